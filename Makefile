@@ -1,0 +1,42 @@
+# Entry points: `make demo`, `make test`, `make bench`, `make deps`.
+JOBS ?= $(shell nproc)
+CMAKE_GEN = -G Ninja
+# Test folders whose code runs on more than one thread; they also run under ThreadSanitizer.
+THREADED = engine;platform;net;standin;e2e
+
+.PHONY: deps demo test test-asan test-tsan bench release format clean
+
+deps:
+	@bash scripts/deps.sh
+
+release: deps
+	@cmake -S . -B build/release $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DQV_TESTS=OFF >/dev/null
+	@cmake --build build/release -j $(JOBS)
+
+demo: release
+	./build/release/app/quoravel
+
+test: deps test-asan test-tsan
+
+test-asan:
+	@cmake -S . -B build/asan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=address >/dev/null
+	@cmake --build build/asan -j $(JOBS)
+	@cd build/asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest -j $(JOBS) --output-on-failure --timeout 600
+
+test-tsan:
+	@cmake -S . -B build/tsan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=thread "-DQV_TEST_FOLDERS=$(THREADED)" >/dev/null
+	@cmake --build build/tsan -j $(JOBS)
+	@cd build/tsan && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+	  ctest -j $(JOBS) --output-on-failure --timeout 600
+
+bench: deps
+	@cmake -S . -B build/bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DQV_TESTS=OFF -DQV_BENCH=ON >/dev/null
+	@cmake --build build/bench -j $(JOBS)
+	@for b in build/bench/bench/qv_bench_*; do [ -x "$$b" ] && "$$b" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true; done
+
+format:
+	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf build

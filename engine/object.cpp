@@ -1,0 +1,324 @@
+#include "engine/object.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/component_registry.h"
+#include "engine/log.h"
+#include "engine/world.h"
+
+namespace qv {
+
+const char* ArgKindName(ArgKind k) {
+  switch (k) {
+    case ArgKind::None:
+      return "none";
+    case ArgKind::Bool:
+      return "bool";
+    case ArgKind::Int:
+      return "int";
+    case ArgKind::Float:
+      return "float";
+    case ArgKind::String:
+      return "string";
+    case ArgKind::Vector:
+      return "vector";
+    case ArgKind::Object:
+      return "object";
+    case ArgKind::Json:
+      return "json";
+    case ArgKind::Record:
+      return "record";
+  }
+  return "?";
+}
+
+JsonPtr ShareJson(const Json& j) {
+  return std::make_shared<const Json>(j);
+}
+
+const MethodTableBase::Entry* MethodTableBase::Find(std::string_view name, ArgKind kind) const {
+  auto it = entries_.find(name);
+  if (it == entries_.end()) return nullptr;
+  const Entry* fallback = nullptr;
+  for (const Entry& e : it->second) {
+    if (e.kind == kind) return &e;
+    if (e.kind == ArgKind::None) fallback = &e;
+  }
+  return fallback;
+}
+
+// ---- Object ------------------------------------------------------------------------------
+
+Object* Object::Create(std::string name, Object* parent) {
+  return World::Current()->NewObject(std::move(name), parent);
+}
+
+Object* Object::Find(std::string_view nameOrPath) {
+  return World::Current()->FindByPath(nameOrPath);
+}
+Object* Object::FindWithTag(std::string_view tag) {
+  return World::Current()->FindByTag(tag);
+}
+std::vector<Object*> Object::FindAllWithTag(std::string_view tag) {
+  return World::Current()->FindAllByTag(tag);
+}
+
+void Object::Destroy(Object* obj, float seconds) {
+  if (!obj) return;
+  if (seconds > 0) {
+    World::Current()->DestroyObjectLater(obj, seconds);
+  } else {
+    World::Current()->DestroyObject(obj);
+  }
+}
+void Object::Destroy(Component* c) {
+  World::Current()->DestroyComponent(c);
+}
+void Object::DontDestroyOnLoad(Object* obj) {
+  World::Current()->MakeSurvivor(obj);
+}
+
+void Object::SetName(std::string name) {
+  World::Current()->Rename(this, std::move(name));
+}
+void Object::SetTag(std::string tag) {
+  World::Current()->Retag(this, std::move(tag));
+}
+void Object::SetActive(bool active) {
+  World::Current()->SetActive(this, active);
+}
+
+Object* Object::root() {
+  Object* o = this;
+  while (o->parent_) o = o->parent_;
+  return o;
+}
+
+void Object::SetParent(Object* parent, bool keepWorldPose) {
+  Vec3 pos = position();
+  Quat rot = rotation();
+  Vec3 scale = lossyScale();
+  World::Current()->SetParent(this, parent);
+  if (keepWorldPose && parent_ == parent) {
+    SetPosition(pos);
+    SetRotation(rot);
+    Vec3 ps = parent_ ? parent_->lossyScale() : Vec3::One();
+    auto div = [](float a, float b) { return b == 0 ? a : a / b; };
+    localScale_ = {div(scale.x, ps.x), div(scale.y, ps.y), div(scale.z, ps.z)};
+  }
+}
+
+int Object::siblingIndex() const {
+  const auto& list = parent_ ? parent_->children_ : std::vector<Object*>{};
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (list[i] == this) return static_cast<int>(i);
+  return 0;
+}
+
+void Object::SetSiblingIndex(int index) {
+  if (!parent_) return;
+  auto& list = parent_->children_;
+  auto it = std::find(list.begin(), list.end(), this);
+  if (it == list.end()) return;
+  list.erase(it);
+  if (index < 0) index = 0;
+  std::size_t pos = std::min<std::size_t>(static_cast<std::size_t>(index), list.size());
+  list.insert(list.begin() + static_cast<std::ptrdiff_t>(pos), this);
+}
+
+Object* Object::FindChild(std::string_view path) const {
+  const Object* cur = this;
+  std::size_t start = 0;
+  while (start < path.size()) {
+    std::size_t slash = path.find('/', start);
+    if (slash == std::string_view::npos) slash = path.size();
+    std::string_view part = path.substr(start, slash - start);
+    start = slash + 1;
+    if (part.empty()) continue;
+    const Object* next = nullptr;
+    for (const Object* c : cur->children_) {
+      if (c->name_ == part) {
+        next = c;
+        break;
+      }
+    }
+    if (!next) return nullptr;
+    cur = next;
+  }
+  return cur == this ? nullptr : const_cast<Object*>(cur);
+}
+
+Object* Object::FindDeep(std::string_view name) const {
+  for (Object* c : children_) {
+    if (c->name_ == name) return c;
+    if (Object* d = c->FindDeep(name)) return d;
+  }
+  return nullptr;
+}
+
+bool Object::IsChildOf(const Object* ancestor) const {
+  for (const Object* o = parent_; o; o = o->parent_)
+    if (o == ancestor) return true;
+  return false;
+}
+
+std::string Object::Path() const {
+  std::string p = name_;
+  for (const Object* o = parent_; o; o = o->parent_) p = o->name_ + "/" + p;
+  return p;
+}
+
+Vec3 Object::lossyScale() const {
+  Vec3 s = localScale_;
+  for (const Object* o = parent_; o; o = o->parent_) s = Vec3::Scale(s, o->localScale_);
+  return s;
+}
+
+Quat Object::rotation() const {
+  Quat q = localRotation_;
+  for (const Object* o = parent_; o; o = o->parent_) q = o->localRotation_ * q;
+  return q;
+}
+
+Vec3 Object::TransformPoint(Vec3 local) const {
+  Vec3 p = local;
+  for (const Object* o = this; o; o = o->parent_)
+    p = o->localPosition_ + o->localRotation_ * Vec3::Scale(o->localScale_, p);
+  return p;
+}
+
+Vec3 Object::position() const {
+  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
+
+Vec3 Object::InverseTransformPoint(Vec3 world) const {
+  Vec3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
+  Vec3 d = localRotation_.Inverse() * (p - localPosition_);
+  auto div = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
+  return {div(d.x, localScale_.x), div(d.y, localScale_.y), div(d.z, localScale_.z)};
+}
+
+void Object::SetPosition(Vec3 p) {
+  localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+}
+
+void Object::SetRotation(Quat q) {
+  localRotation_ = (parent_ ? parent_->rotation().Inverse() * q : q).Normalized();
+}
+
+void Object::LookAt(Vec3 worldTarget, Vec3 up) {
+  Vec3 dir = worldTarget - position();
+  if (dir.SqrLength() < 1e-12f) return;
+  SetRotation(Quat::LookRotation(dir, up));
+}
+
+void Object::Translate(Vec3 delta, bool worldSpace) {
+  SetPosition(position() + (worldSpace ? delta : rotation() * delta));
+}
+
+void Object::Rotate(Vec3 eulerDegrees) {
+  localRotation_ = (localRotation_ * Quat::Euler(eulerDegrees)).Normalized();
+}
+
+Component* Object::AddComponentByType(std::string_view typeName) {
+  Component* c = ComponentRegistry::Create(this, typeName);
+  if (!c) Log::Warning("unknown component type '" + std::string(typeName) + "' on " + Path());
+  return c;
+}
+
+bool Object::SendTo(std::string_view method, const Value& arg) {
+  if (!activeInHierarchy()) return false;
+  bool received = false;
+  ArgKind kind = KindOf(arg);
+  auto comps = components_;
+  for (Component* c : comps) {
+    if (c->destroyed() || !c->enabled()) continue;
+    if (auto* e = c->MethodsTable().Find(method, kind)) {
+      e->thunk(c, arg, method);
+      received = true;
+    }
+  }
+  return received;
+}
+
+static void ReportMissing(const Object* o, std::string_view method, SendOptions opt, bool received) {
+  if (!received && opt.requireReceiver) {
+    Log::Warning("no receiver for " + std::string(method) + " on " + (o ? o->Path() : std::string("(none)")));
+  }
+}
+
+bool Object::SendMessage(std::string_view method, const Value& arg, SendOptions opt) {
+  bool r = SendTo(method, arg);
+  ReportMissing(this, method, opt, r);
+  return r;
+}
+
+bool Object::SendMessageUpwards(std::string_view method, const Value& arg, SendOptions opt) {
+  bool r = false;
+  Ref<Object> cur(this);
+  while (Object* o = cur.get()) {
+    r = o->SendTo(method, arg) || r;
+    cur = Ref<Object>(o->parent_);
+  }
+  ReportMissing(this, method, opt, r);
+  return r;
+}
+
+bool Object::BroadcastMessage(std::string_view method, const Value& arg, SendOptions opt) {
+  bool r = false;
+  std::vector<Ref<Object>> order;
+  std::function<void(Object*)> collect = [&](Object* o) {
+    if (!o->activeInHierarchy()) return;
+    order.emplace_back(o);
+    for (Object* c : o->children_) collect(c);
+  };
+  collect(this);
+  for (auto& ref : order)
+    if (Object* o = ref.get()) r = o->SendTo(method, arg) || r;
+  ReportMissing(this, method, opt, r);
+  return r;
+}
+
+std::size_t Object::runningSequenceCount() const {
+  return World::Current()->SequenceCount(this);
+}
+
+// ---- Component ---------------------------------------------------------------------------
+
+void Component::SetEnabled(bool enabled) {
+  World::Current()->SetEnabled(this, enabled);
+}
+bool Component::isActiveAndEnabled() const {
+  return enabled_ && !destroyed() && object_->activeInHierarchy();
+}
+
+SequenceHandle Component::StartSequence(Sequence seq, std::string_view name) {
+  return World::Current()->StartSequence(object_, this, std::move(seq), name);
+}
+SequenceHandle Component::StartSequenceOn(Object* host, Sequence seq, std::string_view name) {
+  return World::Current()->StartSequence(host, this, std::move(seq), name);
+}
+void Component::StopSequence(SequenceHandle h) {
+  World::Current()->StopSequence(h.id);
+}
+void Component::StopSequence(std::string_view name) {
+  if (!name.empty()) World::Current()->StopSequences(this, name);
+}
+void Component::StopAllSequences() {
+  World::Current()->StopSequences(this, {});
+}
+
+void Component::Invoke(std::string_view method, float seconds) {
+  World::Current()->Invoke(this, method, seconds, 0);
+}
+void Component::InvokeRepeating(std::string_view method, float seconds, float repeatSeconds) {
+  World::Current()->Invoke(this, method, seconds, repeatSeconds > 0 ? repeatSeconds : 0.001f);
+}
+void Component::CancelInvoke(std::string_view method) {
+  World::Current()->CancelInvoke(this, method);
+}
+bool Component::IsInvoking(std::string_view method) const {
+  return World::Current()->IsInvoking(this, method);
+}
+
+}  // namespace qv

@@ -1,0 +1,285 @@
+#pragma once
+// Scene objects and the components attached to them.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/math.h"
+#include "engine/methods.h"
+#include "engine/ref.h"
+#include "engine/value.h"
+
+namespace qv {
+
+class Component;
+class Sequence;
+class World;
+
+// Scene id of objects that survive scene loads.
+constexpr int kSurviveScene = -1;
+
+struct SendOptions {
+  bool requireReceiver = false;  // one warning when nothing received the call
+};
+
+class Object final : public Entity {
+ public:
+  // Creates an active object at the root of the active scene, or under parent.
+  static Object* Create(std::string name, Object* parent = nullptr);
+  // Scene-wide, active objects only; "A/B/C" matches an object C under B under A (a leading "/"
+  // anchors A at a root). First in creation order.
+  static Object* Find(std::string_view nameOrPath);
+  static Object* FindWithTag(std::string_view tag);
+  static std::vector<Object*> FindAllWithTag(std::string_view tag);
+  // Destroys now (seconds == 0) or later in game time.
+  static void Destroy(Object* obj, float seconds = 0);
+  static void Destroy(Component* c);
+  // Moves a root object to the roots that survive scene loads.
+  static void DontDestroyOnLoad(Object* obj);
+
+  const std::string& name() const { return name_; }
+  void SetName(std::string name);
+  const std::string& tag() const { return tag_; }
+  void SetTag(std::string tag);
+  int layer() const { return layer_; }
+  void SetLayer(int layer) { layer_ = layer; }
+  int scene() const { return scene_; }
+  std::uint64_t serial() const { return serial_; }
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const { return activeInHierarchy_ && !destroyed(); }
+  void SetActive(bool active);
+
+  // Hierarchy.
+  Object* parent() const { return parent_; }
+  Object* root();
+  void SetParent(Object* parent, bool keepWorldPose = true);
+  const std::vector<Object*>& children() const { return children_; }
+  std::size_t childCount() const { return children_.size(); }
+  Object* GetChild(std::size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
+  int siblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  void SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+  // Path under this object, inactive children included; first child with each exact name.
+  Object* FindChild(std::string_view path) const;
+  // Depth-first search of the whole subtree by exact name (bones).
+  Object* FindDeep(std::string_view name) const;
+  bool IsChildOf(const Object* ancestor) const;
+  std::string Path() const;  // "Root/Child/Leaf"
+
+  // Transform. Local values are stored; world values derive through the parents.
+  Vec3 localPosition() const { return localPosition_; }
+  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+  Quat localRotation() const { return localRotation_; }
+  void SetLocalRotation(Quat q) { localRotation_ = q.Normalized(); }
+  Vec3 localScale() const { return localScale_; }
+  void SetLocalScale(Vec3 s) { localScale_ = s; }
+  Vec3 localEulerAngles() const { return localRotation_.EulerAngles(); }
+  void SetLocalEulerAngles(Vec3 e) { localRotation_ = Quat::Euler(e); }
+  Vec3 position() const;
+  void SetPosition(Vec3 p);
+  Quat rotation() const;
+  void SetRotation(Quat q);
+  Vec3 eulerAngles() const { return rotation().EulerAngles(); }
+  void SetEulerAngles(Vec3 e) { SetRotation(Quat::Euler(e)); }
+  Vec3 lossyScale() const;
+  Vec3 forward() const { return rotation() * Vec3::Forward(); }
+  Vec3 right() const { return rotation() * Vec3::Right(); }
+  Vec3 up() const { return rotation() * Vec3::Up(); }
+  Vec3 TransformPoint(Vec3 local) const;
+  Vec3 InverseTransformPoint(Vec3 world) const;
+  Vec3 TransformDirection(Vec3 local) const { return rotation() * local; }
+  void LookAt(Vec3 worldTarget, Vec3 up = Vec3::Up());
+  void Translate(Vec3 delta, bool worldSpace = false);
+  void Rotate(Vec3 eulerDegrees);
+
+  // Components.
+  template <class T, class... Args>
+  T* AddComponent(Args&&... args);
+  template <class T>
+  T* GetComponent() const {
+    for (Component* c : components_)
+      if (auto* t = Cast<T>(c)) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetComponents() const {
+    std::vector<T*> out;
+    for (Component* c : components_)
+      if (auto* t = Cast<T>(c)) out.push_back(t);
+    return out;
+  }
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponentInParent() const;
+  const std::vector<Component*>& components() const { return components_; }
+  // Creates a component by registered type name; nullptr (with a warning) for an unknown type.
+  Component* AddComponentByType(std::string_view typeName);
+
+  // Calls by method name.
+  bool SendMessage(std::string_view method, const Value& arg = {}, SendOptions opt = {});
+  bool SendMessageUpwards(std::string_view method, const Value& arg = {}, SendOptions opt = {});
+  bool BroadcastMessage(std::string_view method, const Value& arg = {}, SendOptions opt = {});
+
+  // Sequences hosted here (started by any component, or by code that names this host).
+  std::size_t runningSequenceCount() const;
+
+ private:
+  friend class World;
+  friend class Component;
+  Object() = default;
+  template <class T>
+  static T* Cast(Component* c);
+  void AttachComponent(Component* c, bool callAwake);
+  void ForEachInSubtree(const std::function<void(Object*)>& fn);
+  bool SendTo(std::string_view method, const Value& arg);
+
+  std::string name_;
+  std::string tag_ = "Untagged";
+  int layer_ = 0;
+  int scene_ = 0;
+  std::uint64_t serial_ = 0;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
+  bool awakened_ = false;  // components of an object created inactive wake at first activation
+  Object* parent_ = nullptr;
+  std::vector<Object*> children_;
+  std::vector<Component*> components_;
+  std::vector<std::uint32_t> sequences_;  // ids of sequences hosted here
+  Vec3 localPosition_{};
+  Quat localRotation_{};
+  Vec3 localScale_{1, 1, 1};
+};
+
+#define QV_COMPONENT(Type)                                     \
+ public:                                                       \
+  static constexpr std::string_view kTypeName = #Type;         \
+  std::string_view TypeName() const override {                 \
+    return kTypeName;                                          \
+  }                                                            \
+  const ::qv::MethodTableBase& MethodsTable() const override { \
+    return ::qv::MethodTableFor<Type>();                       \
+  }                                                            \
+                                                               \
+ private:
+
+struct SequenceHandle {
+  std::uint32_t id = 0;
+  explicit operator bool() const { return id != 0; }
+  bool operator==(const SequenceHandle&) const = default;
+};
+
+class Component : public Entity {
+ public:
+  ~Component() override = default;
+
+  Object* object() const { return object_; }
+  const std::string& name() const { return object_->name(); }
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  // Enabled and on an object that is active in the hierarchy.
+  bool isActiveAndEnabled() const;
+
+  virtual std::string_view TypeName() const = 0;
+  virtual const MethodTableBase& MethodsTable() const = 0;
+  // Field values from a template (JSON object); unknown fields are ignored.
+  virtual void LoadFields(const Json& fields) { (void)fields; }
+
+  // Life cycle.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+  // Sequences. Host defaults to this component's object.
+  SequenceHandle StartSequence(Sequence seq, std::string_view name = {});
+  SequenceHandle StartSequenceOn(Object* host, Sequence seq, std::string_view name = {});
+  void StopSequence(SequenceHandle h);
+  void StopSequence(std::string_view name);
+  void StopAllSequences();
+
+  // Delayed calls by name on this component; cancelled when it is destroyed.
+  void Invoke(std::string_view method, float seconds);
+  void InvokeRepeating(std::string_view method, float seconds, float repeatSeconds);
+  void CancelInvoke(std::string_view method = {});
+  bool IsInvoking(std::string_view method = {}) const;
+
+ protected:
+  Component() = default;
+
+ private:
+  friend class Object;
+  friend class World;
+  Object* object_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
+  bool started_ = false;
+};
+
+template <class T>
+T* Object::Cast(Component* c) {
+  if (!c || c->destroyed()) return nullptr;
+  if constexpr (std::is_same_v<T, Component>) {
+    return c;
+  } else {
+    return dynamic_cast<T*>(c);
+  }
+}
+
+// Registers a component with the world and wakes it (defined in world.cpp).
+void RegisterComponent(Object* obj, std::unique_ptr<Component> c);
+
+template <class T, class... Args>
+T* Object::AddComponent(Args&&... args) {
+  static_assert(std::is_base_of_v<Component, T>);
+  auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+  T* raw = owned.get();
+  RegisterComponent(this, std::move(owned));
+  return raw;
+}
+
+template <class T>
+T* Object::GetComponentInChildren(bool includeInactive) const {
+  if (!includeInactive && !activeInHierarchy()) return nullptr;
+  if (T* t = GetComponent<T>()) return t;
+  for (Object* c : children_) {
+    if (!includeInactive && !c->activeSelf()) continue;
+    if (T* t = c->GetComponentInChildren<T>(includeInactive)) return t;
+  }
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> Object::GetComponentsInChildren(bool includeInactive) const {
+  std::vector<T*> out;
+  if (!includeInactive && !activeInHierarchy()) return out;
+  auto mine = GetComponents<T>();
+  out.insert(out.end(), mine.begin(), mine.end());
+  for (Object* c : children_) {
+    if (!includeInactive && !c->activeSelf()) continue;
+    auto sub = c->GetComponentsInChildren<T>(includeInactive);
+    out.insert(out.end(), sub.begin(), sub.end());
+  }
+  return out;
+}
+
+template <class T>
+T* Object::GetComponentInParent() const {
+  for (const Object* o = this; o; o = o->parent_)
+    if (T* t = o->GetComponent<T>()) return t;
+  return nullptr;
+}
+
+}  // namespace qv

@@ -1,0 +1,828 @@
+#include "engine/world.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/log.h"
+#include "engine/main_thread.h"
+
+namespace qv {
+namespace {
+World* g_current = nullptr;
+
+struct SceneRegistryState {
+  std::unordered_map<std::string, SceneBuilder> builders;
+  std::function<SceneBuilder(std::string_view)> fallback;
+};
+SceneRegistryState& Registry() {
+  static SceneRegistryState s;
+  return s;
+}
+
+std::vector<std::string_view> SplitPath(std::string_view path) {
+  std::vector<std::string_view> parts;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t slash = path.find('/', start);
+    if (slash == std::string_view::npos) slash = path.size();
+    if (slash > start) parts.push_back(path.substr(start, slash - start));
+    start = slash + 1;
+  }
+  return parts;
+}
+}  // namespace
+
+// ---- scene registry ----------------------------------------------------------------------
+
+void SceneRegistry::Register(std::string name, SceneBuilder builder) {
+  Registry().builders[std::move(name)] = std::move(builder);
+}
+bool SceneRegistry::Has(std::string_view name) {
+  return Registry().builders.count(std::string(name)) > 0 || static_cast<bool>(Get(name));
+}
+void SceneRegistry::SetFallback(std::function<SceneBuilder(std::string_view)> fallback) {
+  Registry().fallback = std::move(fallback);
+}
+SceneBuilder SceneRegistry::Get(std::string_view name) {
+  auto& r = Registry();
+  auto it = r.builders.find(std::string(name));
+  if (it != r.builders.end()) return it->second;
+  if (r.fallback) return r.fallback(name);
+  return {};
+}
+void SceneRegistry::Clear() {
+  Registry().builders.clear();
+  Registry().fallback = nullptr;
+}
+
+// ---- handles -----------------------------------------------------------------------------
+
+Entity* ResolveEntity(std::uint32_t slot, std::uint32_t generation) {
+  return g_current ? g_current->Resolve(slot, generation) : nullptr;
+}
+
+Entity* World::Resolve(std::uint32_t slot, std::uint32_t gen) const {
+  if (slot >= slots_.size()) return nullptr;
+  const Slot& s = slots_[slot];
+  return (s.alive && s.generation == gen) ? s.entity.get() : nullptr;
+}
+
+std::uint32_t World::AllocSlot(std::unique_ptr<Entity> e) {
+  std::uint32_t index;
+  if (!freeSlots_.empty()) {
+    index = freeSlots_.back();
+    freeSlots_.pop_back();
+  } else {
+    index = static_cast<std::uint32_t>(slots_.size());
+    slots_.emplace_back();
+  }
+  Slot& s = slots_[index];
+  s.generation += 1;
+  if (s.generation == 0) s.generation = 1;
+  s.alive = true;
+  e->slot_ = index;
+  e->generation_ = s.generation;
+  s.entity = std::move(e);
+  return index;
+}
+
+// ---- world -------------------------------------------------------------------------------
+
+World::World() {
+  previous_ = g_current;
+  g_current = this;
+  scenes_.push_back({0, ""});
+  activeScene_ = 0;
+}
+
+World::~World() {
+  // Tear down without running game callbacks: the process or test is ending.
+  for (auto& s : seqs_) {
+    if (s && s->handle) s->handle.destroy();
+  }
+  seqs_.clear();
+  seqById_.clear();
+  for (auto& slot : slots_) slot.alive = false;
+  slots_.clear();
+  g_current = previous_;
+}
+
+World* World::Current() {
+  if (!g_current) {
+    static World fallback;  // code outside a test or app still gets a world
+    return &fallback;
+  }
+  return g_current;
+}
+
+std::vector<Object*>& World::RootList(int scene) {
+  return scene == kSurviveScene ? survivorRoots_ : sceneRoots_;
+}
+
+std::vector<Object*> World::Roots() const {
+  std::vector<Object*> out;
+  for (Object* o : sceneRoots_)
+    if (!o->destroyed()) out.push_back(o);
+  for (Object* o : survivorRoots_)
+    if (!o->destroyed()) out.push_back(o);
+  return out;
+}
+
+void World::IndexAdd(StrMap<std::vector<Object*>>& index, const std::string& key, Object* obj) {
+  auto& list = index[key];
+  // Keep creation order: most additions are the newest object.
+  auto pos = std::upper_bound(list.begin(), list.end(), obj,
+                              [](const Object* a, const Object* b) { return a->serial() < b->serial(); });
+  list.insert(pos, obj);
+}
+
+void World::IndexRemove(StrMap<std::vector<Object*>>& index, const std::string& key, Object* obj) {
+  auto it = index.find(key);
+  if (it == index.end()) return;
+  auto& list = it->second;
+  list.erase(std::remove(list.begin(), list.end(), obj), list.end());
+  if (list.empty()) index.erase(it);
+}
+
+Object* World::NewObject(std::string name, Object* parent) {
+  if (parent && parent->destroyed()) parent = nullptr;
+  auto owned = std::unique_ptr<Object>(new Object());
+  Object* obj = owned.get();
+  AllocSlot(std::move(owned));
+  obj->name_ = std::move(name);
+  obj->serial_ = nextSerial_++;
+  ++liveObjects_;
+  if (parent) {
+    obj->parent_ = parent;
+    obj->scene_ = parent->scene_;
+    parent->children_.push_back(obj);
+    obj->activeInHierarchy_ = parent->activeInHierarchy_;
+  } else {
+    obj->scene_ = buildingScene_ != -2 ? buildingScene_ : activeScene_;
+    RootList(obj->scene_).push_back(obj);
+    obj->activeInHierarchy_ = true;
+  }
+  obj->awakened_ = obj->activeInHierarchy_;
+  IndexAdd(byName_, obj->name_, obj);
+  IndexAdd(byTag_, obj->tag_, obj);
+  return obj;
+}
+
+void World::Rename(Object* obj, std::string name) {
+  if (obj->destroyed()) {
+    obj->name_ = std::move(name);
+    return;
+  }
+  IndexRemove(byName_, obj->name_, obj);
+  obj->name_ = std::move(name);
+  IndexAdd(byName_, obj->name_, obj);
+}
+
+void World::Retag(Object* obj, std::string tag) {
+  if (obj->destroyed()) {
+    obj->tag_ = std::move(tag);
+    return;
+  }
+  IndexRemove(byTag_, obj->tag_, obj);
+  obj->tag_ = std::move(tag);
+  IndexAdd(byTag_, obj->tag_, obj);
+}
+
+void World::WakeComponent(Component* c) {
+  if (c->destroyed()) return;
+  if (!c->awoken_) {
+    c->awoken_ = true;
+    c->Awake();
+  }
+  if (c->destroyed() || !c->object_->activeInHierarchy()) return;
+  if (c->enabled_ && !c->enabledCalled_) {
+    c->enabledCalled_ = true;
+    c->OnEnable();
+  }
+}
+
+void World::AddComponent(Object* obj, std::unique_ptr<Component> owned) {
+  Component* c = owned.get();
+  AllocSlot(std::move(owned));
+  c->object_ = obj;
+  obj->components_.push_back(c);
+  updatables_.push_back(c);
+  pendingStart_.push_back(c);
+  if (obj->activeInHierarchy()) WakeComponent(c);
+}
+
+void World::CollectSubtree(Object* obj, std::vector<Object*>& out) const {
+  out.push_back(obj);
+  for (Object* c : obj->children_) CollectSubtree(c, out);
+}
+
+void World::StopHostedSequences(Object* obj) {
+  if (obj->sequences_.empty()) return;
+  auto ids = std::move(obj->sequences_);
+  obj->sequences_.clear();
+  for (auto id : ids)
+    if (SeqState* s = FindSeq(id)) s->cancelled = true;
+  for (auto id : ids)
+    if (SeqState* s = FindSeq(id); s && !s->running) FinishSequence(s);
+}
+
+void World::SetActive(Object* obj, bool active) {
+  if (obj->destroyed() || obj->activeSelf_ == active) return;
+  obj->activeSelf_ = active;
+  UpdateActiveInHierarchy(obj);
+}
+
+void World::SetEnabled(Component* c, bool enabled) {
+  if (c->destroyed() || c->enabled_ == enabled) return;
+  c->enabled_ = enabled;
+  if (!c->object_->activeInHierarchy()) return;
+  if (enabled) {
+    WakeComponent(c);
+  } else if (c->enabledCalled_) {
+    c->enabledCalled_ = false;
+    c->OnDisable();
+  }
+}
+
+void World::DetachFromParent(Object* obj) {
+  if (obj->parent_) {
+    auto& sib = obj->parent_->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), obj), sib.end());
+  } else {
+    auto& roots = RootList(obj->scene_);
+    roots.erase(std::remove(roots.begin(), roots.end(), obj), roots.end());
+  }
+}
+
+void World::SetParent(Object* obj, Object* parent) {
+  if (obj->destroyed() || obj->parent_ == parent) return;
+  if (parent && (parent == obj || parent->IsChildOf(obj) || parent->destroyed())) {
+    Log::Warning("SetParent: refused, the new parent is the object itself or one of its children");
+    return;
+  }
+  DetachFromParent(obj);
+  obj->parent_ = parent;
+  int scene = parent ? parent->scene_ : (obj->scene_ == kSurviveScene ? activeScene_ : obj->scene_);
+  if (parent) {
+    parent->children_.push_back(obj);
+  } else {
+    RootList(scene).push_back(obj);
+  }
+  std::vector<Object*> subtree;
+  CollectSubtree(obj, subtree);
+  for (Object* o : subtree) o->scene_ = scene;
+  UpdateActiveInHierarchy(obj);
+}
+
+// Recomputes the hierarchy flag of obj's subtree and runs the activation or deactivation
+// callbacks of every object whose flag changed.
+void World::UpdateActiveInHierarchy(Object* obj) {
+  std::vector<Object*> subtree;
+  CollectSubtree(obj, subtree);
+  std::vector<Object*> changed;
+  for (Object* o : subtree) {
+    bool v = o->activeSelf_ && (!o->parent_ || o->parent_->activeInHierarchy_);
+    if (v != o->activeInHierarchy_) {
+      o->activeInHierarchy_ = v;
+      changed.push_back(o);
+    }
+  }
+  for (Object* o : changed) {
+    if (o->destroyed()) continue;
+    auto comps = o->components_;
+    if (o->activeInHierarchy_) {
+      o->awakened_ = true;
+      for (Component* c : comps) {
+        if (!o->activeInHierarchy()) break;
+        WakeComponent(c);
+      }
+    } else {
+      StopHostedSequences(o);
+      for (Component* c : comps) {
+        if (c->destroyed() || !c->enabledCalled_) continue;
+        c->enabledCalled_ = false;
+        c->OnDisable();
+      }
+    }
+  }
+}
+
+void World::MakeSurvivor(Object* obj) {
+  if (!obj || obj->destroyed()) return;
+  Object* root = obj->root();
+  if (root->scene_ == kSurviveScene) return;
+  DetachFromParent(root);
+  std::vector<Object*> subtree;
+  CollectSubtree(root, subtree);
+  for (Object* o : subtree) o->scene_ = kSurviveScene;
+  survivorRoots_.push_back(root);
+}
+
+void World::DestroyObject(Object* obj) {
+  if (!obj || obj->destroyed()) return;
+  DetachFromParent(obj);
+  std::vector<Object*> subtree;
+  CollectSubtree(obj, subtree);
+  // Gone from every lookup and handle at once.
+  for (Object* o : subtree) {
+    o->destroyed_ = true;
+    slots_[o->slot_].alive = false;
+    IndexRemove(byName_, o->name_, o);
+    IndexRemove(byTag_, o->tag_, o);
+    for (Component* c : o->components_) slots_[c->slot_].alive = false;
+    --liveObjects_;
+  }
+  for (Object* o : subtree) StopHostedSequences(o);
+  for (Object* o : subtree)
+    for (Component* c : o->components_) StopSequences(c, {});
+  // Callbacks, parent before children; each still reaches its own components and children.
+  for (Object* o : subtree) {
+    bool wasActive = o->activeInHierarchy_;
+    for (Component* c : std::vector<Component*>(o->components_)) {
+      if (c->destroyed()) continue;
+      if (wasActive && c->enabledCalled_) {
+        c->enabledCalled_ = false;
+        c->OnDisable();
+      }
+      if (c->awoken_) c->OnDestroy();
+    }
+  }
+  for (Object* o : subtree) {
+    o->activeInHierarchy_ = false;
+    for (Component* c : o->components_) {
+      c->destroyed_ = true;
+      toFree_.push_back(c);
+    }
+    toFree_.push_back(o);
+  }
+  updatablesDirty_ = true;
+}
+
+void World::DestroyObjectLater(Object* obj, float seconds) {
+  if (!obj || obj->destroyed()) return;
+  timedDestroys_.push_back({Ref<Object>(obj), clock_.time + seconds});
+}
+
+void World::DestroyComponent(Component* c) {
+  if (!c || c->destroyed()) return;
+  slots_[c->slot_].alive = false;
+  StopSequences(c, {});
+  if (c->enabledCalled_) {
+    c->enabledCalled_ = false;
+    c->OnDisable();
+  }
+  if (c->awoken_) c->OnDestroy();
+  c->destroyed_ = true;
+  auto& list = c->object_->components_;
+  list.erase(std::remove(list.begin(), list.end(), c), list.end());
+  toFree_.push_back(c);
+  updatablesDirty_ = true;
+}
+
+Object* World::FindByPath(std::string_view path) const {
+  bool anchored = !path.empty() && path.front() == '/';
+  auto parts = SplitPath(path);
+  if (parts.empty()) return nullptr;
+  auto it = byName_.find(parts.back());
+  if (it == byName_.end()) return nullptr;
+  for (Object* o : it->second) {
+    if (!o->activeInHierarchy()) continue;
+    Object* cur = o;
+    bool ok = true;
+    for (std::size_t i = parts.size() - 1; i-- > 0;) {
+      cur = cur->parent_;
+      if (!cur || cur->name_ != parts[i]) {
+        ok = false;
+        break;
+      }
+    }
+    if (ok && anchored && cur->parent_) ok = false;
+    if (ok) return o;
+  }
+  return nullptr;
+}
+
+Object* World::FindByTag(std::string_view tag) const {
+  auto it = byTag_.find(tag);
+  if (it == byTag_.end()) return nullptr;
+  for (Object* o : it->second)
+    if (o->activeInHierarchy()) return o;
+  return nullptr;
+}
+
+std::vector<Object*> World::FindAllByTag(std::string_view tag) const {
+  std::vector<Object*> out;
+  auto it = byTag_.find(tag);
+  if (it == byTag_.end()) return out;
+  for (Object* o : it->second)
+    if (o->activeInHierarchy()) out.push_back(o);
+  return out;
+}
+
+// ---- sequences ---------------------------------------------------------------------------
+
+World::SeqState* World::FindSeq(std::uint32_t id) const {
+  auto it = seqById_.find(id);
+  return it == seqById_.end() ? nullptr : it->second;
+}
+
+SequenceHandle World::StartSequence(Object* host, Component* owner, Sequence seq, std::string_view name) {
+  if (!seq.valid()) return {};
+  if (!host || !host->activeInHierarchy()) return {};  // the frame is released with `seq`
+  auto state = std::make_unique<SeqState>();
+  SeqState* s = state.get();
+  s->id = nextSeqId_++;
+  if (nextSeqId_ == 0) nextSeqId_ = 1;
+  s->handle = seq.Release();
+  s->handle.promise().id = s->id;
+  s->host = Ref<Object>(host);
+  s->owner = Ref<Component>(owner);
+  s->name = std::string(name);
+  seqs_.push_back(std::move(state));
+  seqById_[s->id] = s;
+  host->sequences_.push_back(s->id);
+  std::uint32_t id = s->id;
+  ResumeSequence(s);
+  return SequenceHandle{FindSeq(id) ? id : id};
+}
+
+void World::ResumeSequence(SeqState* s) {
+  s->wait = {};
+  s->running = true;
+  s->handle.resume();
+  s->running = false;
+  if (s->handle.done() || s->cancelled) FinishSequence(s);
+}
+
+void World::FinishSequence(SeqState* s) {
+  if (s->finished) return;
+  s->finished = true;
+  std::uint32_t parent = s->waitingParent;
+  if (s->handle) s->handle.destroy();
+  s->handle = {};
+  if (Object* host = s->host.get()) {
+    auto& ids = host->sequences_;
+    ids.erase(std::remove(ids.begin(), ids.end(), s->id), ids.end());
+  }
+  seqById_.erase(s->id);
+  // The state object itself is released when the list is compacted at the end of the frame.
+  if (parent) {
+    SeqState* p = FindSeq(parent);
+    if (p && !p->cancelled && !p->running && p->wait.kind == SequenceWait::Kind::Child) {
+      Object* host = p->host.get();
+      if (host && host->activeInHierarchy()) ResumeSequence(p);
+    }
+  }
+}
+
+void World::StopSequence(std::uint32_t id) {
+  SeqState* s = FindSeq(id);
+  if (!s) return;
+  s->cancelled = true;
+  if (!s->running) FinishSequence(s);
+}
+
+void World::StopSequences(Component* owner, std::string_view name) {
+  std::vector<std::uint32_t> ids;
+  for (auto& s : seqs_) {
+    if (!s || s->finished) continue;
+    if (s->owner.SameAs(owner) && (name.empty() || s->name == name)) ids.push_back(s->id);
+  }
+  for (auto id : ids)
+    if (SeqState* s = FindSeq(id)) s->cancelled = true;
+  for (auto id : ids) StopSequence(id);
+}
+
+bool World::IsRunning(std::uint32_t id) const {
+  SeqState* s = FindSeq(id);
+  return s && !s->finished && !s->cancelled;
+}
+
+std::size_t World::SequenceCount(const Object* host) const {
+  return host->sequences_.size();
+}
+
+void World::Suspend(std::uint32_t id, SequenceWait wait) {
+  SeqState* s = FindSeq(id);
+  if (!s) return;
+  if (wait.kind == SequenceWait::Kind::Child) {
+    if (SeqState* c = FindSeq(wait.child)) c->waitingParent = id;
+  }
+  s->wait = std::move(wait);
+}
+
+std::uint32_t World::StartChild(std::uint32_t parent, Sequence&& child) {
+  SeqState* p = FindSeq(parent);
+  if (!p) return 0;
+  Object* host = p->host.get();
+  SequenceHandle h = StartSequence(host, p->owner.get(), std::move(child), p->name);
+  if (!h || !IsRunning(h.id)) return 0;
+  return h.id;
+}
+
+void World::Unhandled(std::uint32_t id) {
+  SeqState* s = FindSeq(id);
+  Log::Error("sequence '" + (s ? s->name : std::string()) + "' ended by an unexpected error");
+}
+
+void World::RunSequencePhase() {
+  const std::size_t n = seqs_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    SeqState* s = seqs_[i].get();
+    if (!s || s->finished || s->running || s->cancelled) continue;
+    const SequenceWait& w = s->wait;
+    bool ready = false;
+    switch (w.kind) {
+      case SequenceWait::Kind::NextFrame:
+        ready = clock_.frame > w.frame;
+        break;
+      case SequenceWait::Kind::Seconds:
+        ready = clock_.frame > w.frame && clock_.time + 1e-9 >= w.target;
+        break;
+      case SequenceWait::Kind::RealSeconds:
+        ready = clock_.frame > w.frame && clock_.realtime + 1e-9 >= w.target;
+        break;
+      case SequenceWait::Kind::Until:
+        ready = clock_.frame > w.frame && (!w.pred || w.pred());
+        break;
+      default:
+        break;
+    }
+    if (ready) ResumeSequence(s);
+  }
+}
+
+void World::RunEndOfFramePhase() {
+  inEndOfFrame_ = true;
+  const std::size_t n = seqs_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    SeqState* s = seqs_[i].get();
+    if (!s || s->finished || s->running || s->cancelled) continue;
+    if (s->wait.kind == SequenceWait::Kind::EndOfFrame && clock_.frame >= s->wait.frame) ResumeSequence(s);
+  }
+  inEndOfFrame_ = false;
+}
+
+// ---- delayed calls -----------------------------------------------------------------------
+
+void World::Invoke(Component* c, std::string_view method, float seconds, float repeat) {
+  invokes_.push_back({Ref<Component>(c), std::string(method), clock_.time + seconds, repeat, false});
+}
+
+void World::CancelInvoke(Component* c, std::string_view method) {
+  for (auto& e : invokes_)
+    if (e.target.SameAs(c) && (method.empty() || e.method == method)) e.cancelled = true;
+}
+
+bool World::IsInvoking(const Component* c, std::string_view method) const {
+  for (auto& e : invokes_)
+    if (!e.cancelled && e.target.SameAs(c) && (method.empty() || e.method == method)) return true;
+  return false;
+}
+
+void World::RunInvokes() {
+  const std::size_t n = invokes_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (invokes_[i].cancelled || clock_.time + 1e-9 < invokes_[i].due) continue;
+    Component* c = invokes_[i].target.get();
+    std::string method = invokes_[i].method;
+    if (!c) {
+      invokes_[i].cancelled = true;
+      continue;
+    }
+    if (invokes_[i].repeat > 0) {
+      invokes_[i].due += invokes_[i].repeat;
+    } else {
+      invokes_[i].cancelled = true;
+    }
+    if (!c->object()->activeInHierarchy()) continue;
+    if (auto* e = c->MethodsTable().Find(method, ArgKind::None)) {
+      e->thunk(c, Value{}, method);
+    } else {
+      Log::Warning("Invoke: " + std::string(c->TypeName()) + " has no method " + method);
+    }
+  }
+  invokes_.erase(
+      std::remove_if(invokes_.begin(), invokes_.end(), [](const InvokeEntry& e) { return e.cancelled; }),
+      invokes_.end());
+  for (std::size_t i = 0; i < timedDestroys_.size();) {
+    if (clock_.time + 1e-9 >= timedDestroys_[i].due) {
+      Object* o = timedDestroys_[i].target.get();
+      timedDestroys_.erase(timedDestroys_.begin() + static_cast<std::ptrdiff_t>(i));
+      if (o) DestroyObject(o);
+    } else {
+      ++i;
+    }
+  }
+}
+
+// ---- frame -------------------------------------------------------------------------------
+
+void World::FreeDestroyed() {
+  if (updatablesDirty_) {
+    std::erase_if(updatables_, [](Component* c) { return c->destroyed(); });
+    std::erase_if(pendingStart_, [](Component* c) { return c->destroyed(); });
+    updatablesDirty_ = false;
+  }
+  std::erase_if(seqs_, [](const std::unique_ptr<SeqState>& s) { return !s || s->finished; });
+  if (toFree_.empty()) return;
+  auto batch = std::move(toFree_);
+  toFree_.clear();
+  for (Entity* e : batch) {
+    std::uint32_t index = e->slot();
+    Slot& s = slots_[index];
+    s.alive = false;
+    s.entity.reset();
+    freeSlots_.push_back(index);
+  }
+}
+
+void World::Step(float realSeconds) {
+  if (realSeconds < 0) realSeconds = 0;
+  clock_.unscaledDeltaTime = realSeconds;
+  clock_.deltaTime = realSeconds * clock_.timeScale;
+
+  MainThread::Drain();
+  if (inputPump_) inputPump_();
+
+  if (!pendingStart_.empty()) {
+    auto pending = std::move(pendingStart_);
+    pendingStart_.clear();
+    for (Component* c : pending) {
+      if (c->destroyed()) continue;
+      if (c->awoken_ && c->enabled_ && c->object_->activeInHierarchy()) {
+        c->started_ = true;
+        c->Start();
+      } else {
+        pendingStart_.push_back(c);
+      }
+    }
+  }
+
+  const std::size_t n = updatables_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = updatables_[i];
+    if (c->started_ && c->enabled_ && !c->destroyed() && c->object_->activeInHierarchy_) c->Update();
+  }
+
+  RunInvokes();
+  RunSequencePhase();
+
+  const std::size_t m = updatables_.size();
+  for (std::size_t i = 0; i < m; ++i) {
+    Component* c = updatables_[i];
+    if (c->started_ && c->enabled_ && !c->destroyed() && c->object_->activeInHierarchy_) c->LateUpdate();
+  }
+
+  RunEndOfFramePhase();
+  FreeDestroyed();
+  ProcessSceneRequests();
+  if (frameObserver_) frameObserver_();
+
+  clock_.time += clock_.deltaTime;
+  clock_.unscaledTime += clock_.unscaledDeltaTime;
+  clock_.realtime += realSeconds;
+  clock_.frame += 1;
+}
+
+void World::StepFrames(int frames, float realSeconds) {
+  for (int i = 0; i < frames; ++i) Step(realSeconds);
+}
+
+void World::StepSeconds(float seconds, float frameSeconds) {
+  double end = clock_.realtime + seconds;
+  while (clock_.realtime + 1e-9 < end) Step(frameSeconds);
+}
+
+bool World::StepUntil(const std::function<bool()>& pred, float maxSeconds, float frameSeconds) {
+  double end = clock_.realtime + maxSeconds;
+  while (!pred()) {
+    if (clock_.realtime >= end) return pred();
+    Step(frameSeconds);
+  }
+  return true;
+}
+
+// ---- scenes ------------------------------------------------------------------------------
+
+void World::LoadScene(std::string_view name, LoadMode mode) {
+  auto op = std::make_shared<AsyncOperation>();
+  sceneRequests_.push_back({std::string(name), mode, op, 0});
+}
+
+AsyncOp World::LoadSceneAsync(std::string_view name, LoadMode mode) {
+  auto op = std::make_shared<AsyncOperation>();
+  sceneRequests_.push_back({std::string(name), mode, op, asyncLoadFrames_});
+  return op;
+}
+
+void World::ProcessSceneRequests() {
+  if (sceneRequests_.empty()) return;
+  // Loads progress one frame at a time; a finished one switches now, in request order.
+  std::vector<SceneRequest> ready;
+  for (auto& r : sceneRequests_) {
+    if (r.framesLeft > 0) {
+      --r.framesLeft;
+      float total = static_cast<float>(asyncLoadFrames_);
+      r.op->SetProgress(std::min(0.9f, 0.9f * (total - static_cast<float>(r.framesLeft)) / total));
+    }
+  }
+  while (!sceneRequests_.empty() && sceneRequests_.front().framesLeft <= 0) {
+    ready.push_back(std::move(sceneRequests_.front()));
+    sceneRequests_.erase(sceneRequests_.begin());
+  }
+  for (auto& r : ready) PerformSceneLoad(r);
+}
+
+void World::PerformSceneLoad(const SceneRequest& r) {
+  SceneBuilder builder = SceneRegistry::Get(r.name);
+  if (!builder) {
+    Log::Warning("scene '" + r.name + "' is not known; staying in the current scene");
+    r.op->Complete(false);
+    return;
+  }
+  if (r.mode == LoadMode::Single) {
+    auto roots = sceneRoots_;
+    for (Object* o : roots) DestroyObject(o);
+    FreeDestroyed();
+    scenes_.clear();
+  }
+  int id = nextSceneId_++;
+  scenes_.push_back({id, r.name});
+  if (r.mode == LoadMode::Single) activeScene_ = id;
+  int saved = buildingScene_;
+  buildingScene_ = id;
+  builder(r.name);
+  buildingScene_ = saved;
+  r.op->Complete(true);
+  if (sceneObserver_) sceneObserver_(r.name);
+}
+
+bool World::UnloadScene(std::string_view name) {
+  auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](const SceneEntry& e) { return e.name == name; });
+  if (it == scenes_.end() || it->id == activeScene_) return false;
+  int id = it->id;
+  scenes_.erase(it);
+  auto roots = sceneRoots_;
+  for (Object* o : roots)
+    if (o->scene_ == id) DestroyObject(o);
+  return true;
+}
+
+const std::string& World::activeSceneName() const {
+  for (auto& s : scenes_)
+    if (s.id == activeScene_) return s.name;
+  static const std::string empty;
+  return empty;
+}
+
+std::vector<std::string> World::loadedSceneNames() const {
+  std::vector<std::string> out;
+  for (auto& s : scenes_) out.push_back(s.name);
+  return out;
+}
+
+// ---- scheduler entry points ----------------------------------------------------------------
+
+namespace detail {
+void SuspendOn(std::uint32_t id, SequenceWait wait) {
+  World::Current()->Suspend(id, std::move(wait));
+}
+std::uint32_t StartChild(std::uint32_t parent, Sequence&& child) {
+  return World::Current()->StartChild(parent, std::move(child));
+}
+void ReportUnhandled(std::uint32_t id) {
+  World::Current()->Unhandled(id);
+}
+std::uint64_t CurrentFrame() {
+  return World::Current()->clock().frame;
+}
+double CurrentTime() {
+  return World::Current()->clock().time;
+}
+double CurrentRealTime() {
+  return World::Current()->clock().realtime;
+}
+bool InEndOfFramePhase() {
+  return World::Current()->inEndOfFrame();
+}
+void StartCalledSequence(Component* c, Sequence&& s, std::string_view name) {
+  World::Current()->StartSequence(c->object(), c, std::move(s), name);
+}
+}  // namespace detail
+
+SequenceHandle StartSequence(Object* host, Sequence seq, std::string_view name) {
+  return World::Current()->StartSequence(host, nullptr, std::move(seq), name);
+}
+void StopSequence(SequenceHandle h) {
+  World::Current()->StopSequence(h.id);
+}
+bool IsSequenceRunning(SequenceHandle h) {
+  return World::Current()->IsRunning(h.id);
+}
+
+void RegisterComponent(Object* obj, std::unique_ptr<Component> c) {
+  World::Current()->AddComponent(obj, std::move(c));
+}
+
+}  // namespace qv

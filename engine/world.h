@@ -1,0 +1,228 @@
+#pragma once
+// The world: every object, the frame loop, the clock, the sequence scheduler and scene loads.
+// One world is current at a time; tests make their own.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/async.h"
+#include "engine/object.h"
+#include "engine/sequence.h"
+
+namespace qv {
+
+struct Clock {
+  double time = 0;          // game time, scaled
+  double unscaledTime = 0;  // sum of unscaled frame times
+  double realtime = 0;      // real time since start
+  float deltaTime = 0;      // this frame, scaled
+  float unscaledDeltaTime = 0;
+  float timeScale = 1;
+  std::uint64_t frame = 0;
+};
+
+enum class LoadMode { Single, Additive };
+
+// Creates a scene's objects; runs with the new scene active.
+using SceneBuilder = std::function<void(std::string_view sceneName)>;
+
+class SceneRegistry {
+ public:
+  static void Register(std::string name, SceneBuilder builder);
+  static bool Has(std::string_view name);
+  // Asked for names not registered (scene data files); returns an empty builder when unknown.
+  static void SetFallback(std::function<SceneBuilder(std::string_view)> fallback);
+  static SceneBuilder Get(std::string_view name);
+  static void Clear();
+};
+
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  static World* Current();
+
+  // One frame: main-thread queue, input, Start, Update, sequences, LateUpdate, end-of-frame
+  // waits, freeing, scene change, then time advances by realSeconds (times the time scale).
+  void Step(float realSeconds);
+  void StepFrames(int frames, float realSeconds = 1.0f / 60.0f);
+  // Steps frames until at least `seconds` of real time passed.
+  void StepSeconds(float seconds, float frameSeconds = 1.0f / 60.0f);
+  // Steps until pred() is true or maxSeconds passed; returns pred().
+  bool StepUntil(const std::function<bool()>& pred, float maxSeconds, float frameSeconds = 1.0f / 60.0f);
+
+  const Clock& clock() const { return clock_; }
+  void SetTimeScale(float scale) { clock_.timeScale = scale < 0 ? 0 : scale; }
+  // Runs first in each frame's input phase.
+  void SetInputPump(std::function<void()> pump) { inputPump_ = std::move(pump); }
+  // Called after every frame (the transcript's scene watcher, for example).
+  void SetFrameObserver(std::function<void()> fn) { frameObserver_ = std::move(fn); }
+
+  // Scenes.
+  // Switches after the current frame.
+  void LoadScene(std::string_view name, LoadMode mode = LoadMode::Single);
+  // Completes after the configured number of frames, then switches after that frame.
+  AsyncOp LoadSceneAsync(std::string_view name, LoadMode mode = LoadMode::Single);
+  bool UnloadScene(std::string_view name);
+  void SetAsyncLoadFrames(int frames) { asyncLoadFrames_ = frames < 1 ? 1 : frames; }
+  const std::string& activeSceneName() const;
+  std::vector<std::string> loadedSceneNames() const;
+  // Called with the scene name after each load.
+  void SetSceneObserver(std::function<void(std::string_view)> fn) { sceneObserver_ = std::move(fn); }
+
+  // Roots of loaded scenes and of the surviving list, in order.
+  std::vector<Object*> Roots() const;
+  std::size_t objectCount() const { return liveObjects_; }
+
+  // Internals used by Object, Component and the scheduler.
+  Entity* Resolve(std::uint32_t slot, std::uint32_t gen) const;
+  Object* NewObject(std::string name, Object* parent);
+  void AddComponent(Object* obj, std::unique_ptr<Component> c);
+  void DestroyObject(Object* obj);
+  void DestroyObjectLater(Object* obj, float seconds);
+  void DestroyComponent(Component* c);
+  void SetActive(Object* obj, bool active);
+  void SetParent(Object* obj, Object* parent);
+  void Rename(Object* obj, std::string name);
+  void Retag(Object* obj, std::string tag);
+  void MakeSurvivor(Object* obj);
+  Object* FindByPath(std::string_view path) const;
+  Object* FindByTag(std::string_view tag) const;
+  std::vector<Object*> FindAllByTag(std::string_view tag) const;
+  void SetEnabled(Component* c, bool enabled);
+
+  SequenceHandle StartSequence(Object* host, Component* owner, Sequence seq, std::string_view name);
+  void StopSequence(std::uint32_t id);
+  void StopSequences(Component* owner, std::string_view name);  // empty name: all of owner's
+  bool IsRunning(std::uint32_t id) const;
+  std::size_t SequenceCount(const Object* host) const;
+  void Suspend(std::uint32_t id, SequenceWait wait);
+  std::uint32_t StartChild(std::uint32_t parent, Sequence&& child);
+  void Unhandled(std::uint32_t id);
+  bool inEndOfFrame() const { return inEndOfFrame_; }
+
+  void Invoke(Component* c, std::string_view method, float seconds, float repeat);
+  void CancelInvoke(Component* c, std::string_view method);
+  bool IsInvoking(const Component* c, std::string_view method) const;
+
+ private:
+  struct Slot {
+    std::unique_ptr<Entity> entity;
+    std::uint32_t generation = 0;
+    bool alive = false;
+  };
+  struct SeqState {
+    std::uint32_t id = 0;
+    Sequence::Handle handle;
+    Ref<Object> host;
+    Ref<Component> owner;
+    std::string name;
+    std::uint32_t waitingParent = 0;
+    SequenceWait wait;
+    bool running = false;
+    bool cancelled = false;
+    bool finished = false;
+  };
+  struct InvokeEntry {
+    Ref<Component> target;
+    std::string method;
+    double due = 0;
+    float repeat = 0;
+    bool cancelled = false;
+  };
+  struct TimedDestroy {
+    Ref<Object> target;
+    double due = 0;
+  };
+  struct SceneRequest {
+    std::string name;
+    LoadMode mode;
+    AsyncOp op;
+    int framesLeft = 0;
+  };
+  struct SceneEntry {
+    int id;
+    std::string name;
+  };
+  struct StrHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+  };
+  template <class V>
+  using StrMap = std::unordered_map<std::string, V, StrHash, std::equal_to<>>;
+
+  std::uint32_t AllocSlot(std::unique_ptr<Entity> e);
+  void CollectSubtree(Object* obj, std::vector<Object*>& out) const;
+  void UpdateActiveInHierarchy(Object* obj);
+  void IndexAdd(StrMap<std::vector<Object*>>& index, const std::string& key, Object* obj);
+  void IndexRemove(StrMap<std::vector<Object*>>& index, const std::string& key, Object* obj);
+  void DetachFromParent(Object* obj);
+  void WakeComponent(Component* c);
+  void StopHostedSequences(Object* obj);
+  void ResumeSequence(SeqState* s);
+  void FinishSequence(SeqState* s);
+  SeqState* FindSeq(std::uint32_t id) const;
+  void RunSequencePhase();
+  void RunEndOfFramePhase();
+  void RunInvokes();
+  void FreeDestroyed();
+  void ProcessSceneRequests();
+  void PerformSceneLoad(const SceneRequest& r);
+  std::vector<Object*>& RootList(int scene);
+
+  Clock clock_;
+  std::vector<Slot> slots_;
+  std::vector<std::uint32_t> freeSlots_;
+  std::vector<Entity*> toFree_;
+  std::uint64_t nextSerial_ = 1;
+  std::size_t liveObjects_ = 0;
+
+  StrMap<std::vector<Object*>> byName_;
+  StrMap<std::vector<Object*>> byTag_;
+  std::vector<Object*> sceneRoots_;
+  std::vector<Object*> survivorRoots_;
+
+  std::vector<Component*> updatables_;
+  std::vector<Component*> pendingStart_;
+  bool updatablesDirty_ = false;
+
+  std::vector<std::unique_ptr<SeqState>> seqs_;
+  std::unordered_map<std::uint32_t, SeqState*> seqById_;
+  std::uint32_t nextSeqId_ = 1;
+  bool inEndOfFrame_ = false;
+
+  std::vector<InvokeEntry> invokes_;
+  std::vector<TimedDestroy> timedDestroys_;
+
+  std::vector<SceneRequest> sceneRequests_;
+  std::vector<SceneEntry> scenes_;
+  int activeScene_ = 0;
+  int nextSceneId_ = 1;
+  int buildingScene_ = -2;
+  int asyncLoadFrames_ = 3;
+
+  std::function<void()> inputPump_;
+  std::function<void()> frameObserver_;
+  std::function<void(std::string_view)> sceneObserver_;
+  World* previous_ = nullptr;
+};
+
+// Clock accessors for game code.
+struct Time {
+  static double time() { return World::Current()->clock().time; }
+  static float deltaTime() { return World::Current()->clock().deltaTime; }
+  static float unscaledDeltaTime() { return World::Current()->clock().unscaledDeltaTime; }
+  static double realtimeSinceStartup() { return World::Current()->clock().realtime; }
+  static std::uint64_t frameCount() { return World::Current()->clock().frame; }
+  static float timeScale() { return World::Current()->clock().timeScale; }
+  static void SetTimeScale(float s) { World::Current()->SetTimeScale(s); }
+};
+
+}  // namespace qv

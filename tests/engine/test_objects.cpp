@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/world.h"
+
+using namespace qv;
+
+namespace {
+
+std::vector<std::string>* g_events = nullptr;
+
+class Recorder : public Component {
+  QV_COMPONENT(Recorder)
+ public:
+  std::string label = "r";
+  int setterValue = 0;
+  int startSawSetter = -1;
+  void Awake() override { Log("Awake"); }
+  void OnEnable() override { Log("OnEnable"); }
+  void Start() override {
+    startSawSetter = setterValue;
+    Log("Start");
+  }
+  void Update() override { Log("Update"); }
+  void LateUpdate() override { Log("LateUpdate"); }
+  void OnDisable() override { Log("OnDisable"); }
+  void OnDestroy() override { Log("OnDestroy"); }
+  void Log(const std::string& what) {
+    if (g_events) g_events->push_back(label + ":" + what);
+  }
+};
+
+class Reader : public Component {
+  QV_COMPONENT(Reader)
+ public:
+  bool sawChild = false;
+  bool sawSibling = false;
+  void OnDestroy() override {
+    sawChild = object()->FindChild("Child") && object()->FindChild("Child")->GetComponent<Recorder>();
+    sawSibling = object()->GetComponent<Recorder>() != nullptr;
+    if (g_events) g_events->push_back("reader:OnDestroy");
+  }
+};
+
+struct ObjectsTest : ::testing::Test {
+  World world;
+  std::vector<std::string> events;
+  void SetUp() override { g_events = &events; }
+  void TearDown() override { g_events = nullptr; }
+};
+
+TEST_F(ObjectsTest, FindByNameSeesActiveObjectsInCreationOrderAndNamesWithBlanks) {
+  Object* a = Object::Create("Item Slot");
+  Object* b = Object::Create("Item Slot");
+  EXPECT_EQ(Object::Find("Item Slot"), a);
+  a->SetActive(false);
+  EXPECT_EQ(Object::Find("Item Slot"), b);
+  b->SetActive(false);
+  EXPECT_EQ(Object::Find("Item Slot"), nullptr);
+  a->SetActive(true);
+  EXPECT_EQ(Object::Find("Item Slot"), a);
+}
+
+TEST_F(ObjectsTest, FindByPathAndUnderObjectIncludingInactive) {
+  Object* canvas = Object::Create("Canvas_Login");
+  Object* screen = Object::Create("Intro_SelectID", canvas);
+  Object* contents = Object::Create("Contents", screen);
+  Object* title = Object::Create("Title Text", contents);
+  screen->SetActive(false);
+  // Scene-wide lookups see active objects only.
+  EXPECT_EQ(Object::Find("Canvas_Login/Intro_SelectID/Contents/Title Text"), nullptr);
+  EXPECT_EQ(Object::Find("Title Text"), nullptr);
+  // Under an object: inactive children too.
+  EXPECT_EQ(canvas->FindChild("Intro_SelectID/Contents/Title Text"), title);
+  EXPECT_EQ(canvas->FindChild("Intro_SelectID/Missing"), nullptr);
+  screen->SetActive(true);
+  EXPECT_EQ(Object::Find("Canvas_Login/Intro_SelectID/Contents/Title Text"), title);
+  EXPECT_EQ(Object::Find("Contents/Title Text"), title);
+  EXPECT_EQ(Object::Find("/Contents/Title Text"), nullptr);  // anchored at a root
+  EXPECT_EQ(Object::Find("/Canvas_Login/Intro_SelectID"), screen);
+  EXPECT_EQ(title->Path(), "Canvas_Login/Intro_SelectID/Contents/Title Text");
+}
+
+TEST_F(ObjectsTest, FindChildTakesFirstSiblingWithTheNameAndFollowsSiblingOrder) {
+  Object* root = Object::Create("Root");
+  Object* first = Object::Create("Slot", root);
+  Object* second = Object::Create("Slot", root);
+  EXPECT_EQ(root->FindChild("Slot"), first);
+  second->SetAsFirstSibling();
+  EXPECT_EQ(root->FindChild("Slot"), second);
+  EXPECT_EQ(second->siblingIndex(), 0);
+  second->SetSiblingIndex(5);
+  EXPECT_EQ(root->GetChild(1), second);
+}
+
+TEST_F(ObjectsTest, TagsAndDepthFirstSearch) {
+  Object* a = Object::Create("A");
+  a->SetTag("Canvas");
+  Object* b = Object::Create("B");
+  b->SetTag("Canvas");
+  EXPECT_EQ(Object::FindWithTag("Canvas"), a);
+  a->SetActive(false);
+  EXPECT_EQ(Object::FindWithTag("Canvas"), b);
+  EXPECT_EQ(Object::FindAllWithTag("Canvas").size(), 1u);
+  Object* hips = Object::Create("Hips", b);
+  Object* hand = Object::Create("Hand_R", Object::Create("Arm", hips));
+  hips->SetActive(false);
+  EXPECT_EQ(b->FindDeep("Hand_R"), hand);
+}
+
+TEST_F(ObjectsTest, DestroyTakesEffectAtOnceForLookupsAndHandles) {
+  Object* parent = Object::Create("Wnd");
+  Object* child = Object::Create("Btn", parent);
+  Ref<Object> hp(parent), hc(child);
+  auto* rec = child->AddComponent<Recorder>();
+  Ref<Recorder> hr(rec);
+  Object::Destroy(parent);
+  EXPECT_FALSE(hp);
+  EXPECT_FALSE(hc);
+  EXPECT_FALSE(hr);
+  EXPECT_EQ(Object::Find("Wnd"), nullptr);
+  EXPECT_EQ(Object::Find("Btn"), nullptr);
+  // A new object of the same name in the same frame is found, the old one never again.
+  Object* again = Object::Create("Wnd");
+  EXPECT_EQ(Object::Find("Wnd"), again);
+  world.Step(1 / 60.f);
+  EXPECT_FALSE(hp);
+  EXPECT_EQ(world.objectCount(), 1u);
+}
+
+TEST_F(ObjectsTest, SurvivorsAreFoundAndKeepThroughSceneLoads) {
+  SceneRegistry::Register("Next", [](std::string_view) { Object::Create("SceneThing"); });
+  Object* socket = Object::Create("ClientSocket");
+  Object::DontDestroyOnLoad(socket);
+  Object::Create("OldThing");
+  world.LoadScene("Next");
+  EXPECT_NE(Object::Find("OldThing"), nullptr);  // still this frame
+  world.Step(1 / 60.f);
+  EXPECT_EQ(Object::Find("OldThing"), nullptr);
+  EXPECT_EQ(Object::Find("ClientSocket"), socket);
+  EXPECT_NE(Object::Find("SceneThing"), nullptr);
+  EXPECT_EQ(world.activeSceneName(), "Next");
+  SceneRegistry::Clear();
+}
+
+TEST_F(ObjectsTest, ParentingKeepsWorldOrLocalPose) {
+  Object* parent = Object::Create("P");
+  parent->SetLocalPosition({10, 0, 0});
+  parent->SetLocalEulerAngles({0, 90, 0});
+  parent->SetLocalScale({2, 2, 2});
+  Object* c = Object::Create("C");
+  c->SetLocalPosition({1, 2, 3});
+  c->SetParent(parent, true);
+  Vec3 p = c->position();
+  EXPECT_NEAR(p.x, 1, 1e-4);
+  EXPECT_NEAR(p.y, 2, 1e-4);
+  EXPECT_NEAR(p.z, 3, 1e-4);
+  Object* d = Object::Create("D");
+  d->SetLocalPosition({1, 0, 0});
+  d->SetParent(parent, false);
+  EXPECT_EQ(d->localPosition(), Vec3(1, 0, 0));
+  p = d->position();  // rotated 90 degrees about up: +x goes to -z, scaled by 2
+  EXPECT_NEAR(p.x, 10, 1e-4);
+  EXPECT_NEAR(p.z, -2, 1e-4);
+  Vec3 e = Quat::Euler(30, 45, 60).EulerAngles();
+  EXPECT_NEAR(e.x, 30, 1e-3);
+  EXPECT_NEAR(e.y, 45, 1e-3);
+  EXPECT_NEAR(e.z, 60, 1e-3);
+}
+
+TEST_F(ObjectsTest, ParentingRefusesCycles) {
+  Object* a = Object::Create("A");
+  Object* b = Object::Create("B", a);
+  a->SetParent(b);
+  EXPECT_EQ(a->parent(), nullptr);
+  EXPECT_EQ(b->parent(), a);
+}
+
+TEST_F(ObjectsTest, LifeCycleOrderWithSetterRightAfterCreation) {
+  Object* o = Object::Create("O");
+  auto* r = o->AddComponent<Recorder>();
+  EXPECT_EQ(events, (std::vector<std::string>{"r:Awake", "r:OnEnable"}));
+  r->setterValue = 7;  // a creator's setter runs before Start
+  world.Step(1 / 60.f);
+  EXPECT_EQ(r->startSawSetter, 7);
+  EXPECT_EQ(events,
+            (std::vector<std::string>{"r:Awake", "r:OnEnable", "r:Start", "r:Update", "r:LateUpdate"}));
+  events.clear();
+  o->SetActive(false);
+  world.Step(1 / 60.f);
+  o->SetActive(true);
+  EXPECT_EQ(events, (std::vector<std::string>{"r:OnDisable", "r:OnEnable"}));
+  events.clear();
+  Object::Destroy(o);
+  EXPECT_EQ(events, (std::vector<std::string>{"r:OnDisable", "r:OnDestroy"}));
+}
+
+TEST_F(ObjectsTest, ComponentOfInactiveObjectWakesAtFirstActivationAndStartsBeforeFirstUpdate) {
+  Object* o = Object::Create("O");
+  o->SetActive(false);
+  auto* r = o->AddComponent<Recorder>();
+  world.Step(1 / 60.f);
+  EXPECT_TRUE(events.empty());
+  o->SetActive(true);
+  EXPECT_EQ(events, (std::vector<std::string>{"r:Awake", "r:OnEnable"}));
+  world.Step(1 / 60.f);
+  EXPECT_EQ(events[2], "r:Start");
+  EXPECT_EQ(events[3], "r:Update");
+  (void)r;
+}
+
+TEST_F(ObjectsTest, DestroyRunsParentBeforeChildrenAndOwnComponentsStayReachable) {
+  Object* p = Object::Create("P");
+  auto* reader = p->AddComponent<Reader>();
+  p->AddComponent<Recorder>()->label = "p";
+  Object::Create("Child", p)->AddComponent<Recorder>()->label = "c";
+  events.clear();
+  Object::Destroy(p);
+  EXPECT_TRUE(reader->sawChild);
+  EXPECT_TRUE(reader->sawSibling);
+  EXPECT_EQ(events, (std::vector<std::string>{"reader:OnDestroy", "p:OnDisable", "p:OnDestroy", "c:OnDisable",
+                                              "c:OnDestroy"}));
+}
+
+TEST_F(ObjectsTest, TimedDestroyUsesGameTime) {
+  Object* o = Object::Create("Toast");
+  Object::Destroy(o, 0.5f);
+  world.StepSeconds(0.4f);
+  EXPECT_NE(Object::Find("Toast"), nullptr);
+  world.StepSeconds(0.2f);
+  EXPECT_EQ(Object::Find("Toast"), nullptr);
+}
+
+}  // namespace
