@@ -7,7 +7,7 @@ packages=(
   nlohmann-json3-dev libasio-dev libcurl4-openssl-dev libsqlite3-dev libssl-dev
   libcpp-httplib-dev libhowardhinnant-date-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  openssl ca-certificates
+  openssl ca-certificates locales
 )
 
 missing=()
@@ -17,7 +17,17 @@ for p in "${packages[@]}"; do
   fi
 done
 
+ensure_locale() {
+  # Tests show that number text does not follow a decimal-comma locale; they need one to exist.
+  if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+    if [ "$(id -u)" -eq 0 ] && [ -e /usr/share/i18n/locales/de_DE ]; then
+      localedef -i de_DE -f UTF-8 de_DE.UTF-8 >/dev/null 2>&1 || true
+    fi
+  fi
+}
+
 if [ ${#missing[@]} -eq 0 ]; then
+  ensure_locale
   exit 0
 fi
 
@@ -30,3 +40,4 @@ fi
 echo "installing: ${missing[*]}"
 apt-get update -qq
 DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+ensure_locale
