@@ -1,0 +1,130 @@
+#include "engine/assets/scenes.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <vector>
+
+#include "engine/assets/asset_path.h"
+#include "engine/assets/assets.h"
+#include "engine/log.h"
+#include "engine/world.h"
+
+namespace qv {
+namespace {
+
+constexpr std::size_t kMaxSceneObjects = 100000;
+constexpr std::uintmax_t kMaxSceneFileBytes = 64ull << 20;
+
+struct State {
+  std::string scenesDir;
+  std::map<std::string, std::vector<Scenes::Hook>, std::less<>> hooks;
+  std::map<std::string, JsonPtr, std::less<>> data;
+};
+State& S() {
+  static State s;
+  return s;
+}
+
+JsonPtr ReadSceneFile(const std::string& file) {
+  std::error_code ec;
+  auto size = std::filesystem::file_size(file, ec);
+  if (ec || size > kMaxSceneFileBytes) {
+    Log::Warning("scene file " + file + ": cannot read it");
+    return nullptr;
+  }
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  auto j = std::make_shared<Json>(Json::parse(ss.str(), nullptr, false));
+  if (j->is_discarded()) {
+    Log::Warning("scene file " + file + ": not valid JSON");
+    return nullptr;
+  }
+  return j;
+}
+
+}  // namespace
+
+void Scenes::InstallDataFallback(std::string dataDir) {
+  S().scenesDir = dataDir + "/scenes";
+  SceneRegistry::SetFallback([](std::string_view name) -> SceneBuilder {
+    std::string file = FilePath(name);
+    if (file.empty()) return {};
+    return [file](std::string_view sceneName) {
+      JsonPtr j = ReadSceneFile(file);
+      if (j) Build(*j, sceneName);
+    };
+  });
+}
+
+std::string Scenes::FilePath(std::string_view name) {
+  if (S().scenesDir.empty() || name.empty() || name.find_first_of("/\\") != std::string_view::npos) return {};
+  auto found = FindFileNoCase(S().scenesDir, std::string(name) + ".json");
+  return found ? *found : std::string();
+}
+
+void Scenes::OnBuilt(std::string sceneName, Hook hook) {
+  if (hook) S().hooks[std::move(sceneName)].push_back(std::move(hook));
+}
+
+void Scenes::ClearHooks() {
+  S().hooks.clear();
+}
+
+bool Scenes::Build(const Json& scene, std::string_view name) {
+  if (!scene.is_object()) {
+    Log::Warning("scene '" + std::string(name) + "': the data is not an object");
+    return false;
+  }
+  S().data[std::string(name)] = std::make_shared<const Json>(scene);
+  if (auto it = scene.find("objects"); it != scene.end()) {
+    if (!it->is_array()) {
+      Log::Warning("scene '" + std::string(name) + "': 'objects' is not an array");
+    } else {
+      std::size_t n = 0;
+      for (const Json& t : *it) {
+        if (++n > kMaxSceneObjects) {
+          Log::Warning("scene '" + std::string(name) + "': too many root objects; the rest are left out");
+          break;
+        }
+        Assets::Instantiate(t, nullptr);
+      }
+    }
+  }
+  // Hooks may register further hooks; run the ones present now.
+  auto it = S().hooks.find(name);
+  if (it != S().hooks.end()) {
+    auto hooks = it->second;
+    for (auto& h : hooks) h(name);
+  }
+  return true;
+}
+
+JsonPtr Scenes::Data(std::string_view name) {
+  auto it = S().data.find(name);
+  return it == S().data.end() ? nullptr : it->second;
+}
+
+std::optional<Vec3> Scenes::Marker(std::string_view scene, std::string_view marker) {
+  JsonPtr d = Data(scene);
+  if (!d) return std::nullopt;
+  auto m = d->find("markers");
+  if (m == d->end() || !m->is_object()) return std::nullopt;
+  auto p = m->find(std::string(marker));
+  if (p == m->end() || !p->is_array() || p->size() != 3) return std::nullopt;
+  float v[3];
+  for (std::size_t i = 0; i < 3; ++i) {
+    if (!(*p)[i].is_number()) return std::nullopt;
+    double x = (*p)[i].get<double>();
+    if (!std::isfinite(x)) return std::nullopt;
+    v[i] = static_cast<float>(x);
+  }
+  return Vec3{v[0], v[1], v[2]};
+}
+
+}  // namespace qv
