@@ -148,6 +148,18 @@ Object* Object::FindChild(std::string_view path) const {
   return cur == this ? nullptr : const_cast<Object*>(cur);
 }
 
+Object* Object::FindRelative(std::string_view path) {
+  Object* cur = this;
+  while (cur && !path.empty()) {
+    std::size_t slash = path.find('/');
+    std::string_view part = path.substr(0, slash);
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    if (part.empty() || part == ".") continue;
+    cur = part == ".." ? cur->parent_ : cur->FindChild(part);
+  }
+  return cur;
+}
+
 Object* Object::FindDeep(std::string_view name) const {
   for (Object* c : children_) {
     if (c->name_ == name) return c;

@@ -67,6 +67,9 @@ class Object final : public Entity {
   void SetAsLastSibling() { SetSiblingIndex(1 << 30); }
   // Path under this object, inactive children included; first child with each exact name.
   Object* FindChild(std::string_view path) const;
+  // Path relative to this object as templates write it: "" itself, ".." the parent, "A/B" below,
+  // "../Sibling"; inactive objects included. nullptr when a step is missing.
+  Object* FindRelative(std::string_view path);
   // Depth-first search of the whole subtree by exact name (bones).
   Object* FindDeep(std::string_view name) const;
   bool IsChildOf(const Object* ancestor) const;
