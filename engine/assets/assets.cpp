@@ -6,6 +6,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/assets/resources.h"
+#include "engine/audio/audio.h"
 #include "engine/component_registry.h"
 #include "engine/log.h"
 #include "engine/main_thread.h"
@@ -239,8 +240,13 @@ void InstallAssetResolvers() {
     if (Asset a = FindJsonAsset(path, ".controller")) return *a->json();
     return std::nullopt;
   });
-  // Audio clips: AssetData::isAudioClip / clipLength serve the sound player until the audio part
-  // takes a clip loader of its own.
+  // Audio clips by full bundle name or built-in resource path ("Sound/BGM_InstanceField").
+  AudioClips::SetResolver([](std::string_view path) -> AudioClipPtr {
+    Asset a = Assets::Find(path);
+    if (!a) a = Resources::Load(path);
+    if (!a || !a->isAudioClip()) return nullptr;
+    return AudioClips::Make(a->stem(), a->clipLength());
+  });
 }
 
 }  // namespace qv

@@ -1,0 +1,236 @@
+#include "app/app.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <thread>
+
+#include "app/game_registry.h"
+#include "app/options.h"
+#include "app/script.h"
+#include "engine/assets/assets.h"
+#include "engine/assets/build_paths.h"
+#include "engine/assets/resources.h"
+#include "engine/assets/scenes.h"
+#include "engine/http.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/prefs.h"
+#include "engine/transcript.h"
+#include "engine/ui/controls.h"
+#include "engine/world.h"
+#include "platform/build_settings.h"
+#include "platform/call_record.h"
+#include "platform/platform.h"
+
+namespace qv::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string DefaultHome() {
+  const char* home = std::getenv("HOME");
+  return (home && *home) ? std::string(home) + "/.quoravel" : std::string(".quoravel");
+}
+
+std::string ReadFile(const std::string& path, bool& ok) {
+  std::ifstream in(path, std::ios::binary);
+  ok = static_cast<bool>(in);
+  std::stringstream ss;
+  if (ok) ss << in.rdbuf();
+  return ss.str();
+}
+
+// Sends the transcript to standard output or a file.
+class TranscriptOutput {
+ public:
+  bool Open(const std::string& target, std::string& error) {
+    if (target.empty()) return true;
+    if (target == "-") {
+      out_ = stdout;
+    } else {
+      file_ = std::fopen(target.c_str(), "w");
+      if (!file_) {
+        error = "cannot write the transcript to '" + target + "'";
+        return false;
+      }
+      out_ = file_;
+    }
+    Transcript::SetSink([this](const std::string& line) {
+      std::fputs(line.c_str(), out_);
+      std::fputc('\n', out_);
+      std::fflush(out_);
+    });
+    return true;
+  }
+  ~TranscriptOutput() {
+    Transcript::SetSink(nullptr);
+    if (file_) std::fclose(file_);
+  }
+
+ private:
+  std::FILE* out_ = nullptr;
+  std::FILE* file_ = nullptr;
+};
+
+ScriptActions BindActions() {
+  ScriptActions a;
+  a.tap = [](const std::string& path) {
+    Input::Tap(path);
+    return std::string();
+  };
+  a.back = [] { Input::PressBack(); };
+  a.type = [](const std::string& path, const std::string& text) {
+    Input::Type(path, text);
+    return std::string();
+  };
+  a.toggle = [](const std::string& path, bool on) -> std::string {
+    Object* o = Object::Find(path);
+    Toggle* t = o ? o->GetComponent<Toggle>() : nullptr;
+    if (!t) return "no toggle at " + path;
+    if (t->isOn() != on) Input::Tap(path);
+    return "";
+  };
+  a.joystick = [](float x, float y, double seconds) {
+    Input::SetJoystick({x, y}, static_cast<float>(seconds));
+  };
+  a.exists = [](const std::string& path) { return Object::Find(path) != nullptr; };
+  a.report = [](const std::string& line) {
+    auto space = line.find(' ');
+    Transcript::Emit(line.substr(0, space), space == std::string::npos ? "" : line.substr(space + 1));
+  };
+  return a;
+}
+
+}  // namespace
+
+const char* FirstSceneName() {
+  return "Scene_First";
+}
+
+std::string DemoScript() {
+  return "# The road built so far: the client starts and runs its first scene.\n"
+         "wait 1\n"
+         "quit\n";
+}
+
+int Run(const std::vector<std::string>& args) {
+  ParseResult parsed = ParseOptions(args);
+  if (parsed.help) {
+    std::fputs(UsageText().c_str(), stdout);
+    return 0;
+  }
+  if (!parsed.error.empty()) {
+    std::fprintf(stderr, "quoravel: %s\n", parsed.error.c_str());
+    return 2;
+  }
+  Options opt = parsed.options;
+  if (opt.homeDir.empty()) opt.homeDir = DefaultHome();
+  if (opt.dataDir.empty()) opt.dataDir = build_paths::DataDir();
+
+  std::error_code ec;
+  fs::create_directories(opt.homeDir, ec);
+  if (!fs::is_directory(opt.homeDir)) {
+    std::fprintf(stderr, "quoravel: cannot use '%s' as the home folder\n", opt.homeDir.c_str());
+    return 2;
+  }
+  if (!fs::is_directory(opt.dataDir)) {
+    std::fprintf(stderr, "quoravel: no data folder at '%s'\n", opt.dataDir.c_str());
+    return 2;
+  }
+
+  std::string scriptText;
+  if (!opt.inputFile.empty()) {
+    bool ok = false;
+    scriptText = ReadFile(opt.inputFile, ok);
+    if (!ok) {
+      std::fprintf(stderr, "quoravel: cannot read the input script '%s'\n", opt.inputFile.c_str());
+      return 2;
+    }
+  } else if (opt.serverHost.empty()) {
+    scriptText = DemoScript();
+  }
+  ScriptParse script = ParseScript(scriptText);
+  if (!script.error.empty()) {
+    std::fprintf(stderr, "quoravel: input script: %s\n", script.error.c_str());
+    return 2;
+  }
+
+  TranscriptOutput transcript;
+  std::string err;
+  if (!transcript.Open(opt.transcript, err)) {
+    std::fprintf(stderr, "quoravel: %s\n", err.c_str());
+    return 2;
+  }
+
+  World world;
+  Input::Install(world);
+  RegisterEverything();
+  platform::BuildSettings::Load(opt.dataDir);
+  platform::Platform::Load(opt.homeDir);
+  {
+    // Built-in resources: the shipped data first, then what the build packed (the bundle list).
+    Resources::SetRoots({opt.dataDir + "/Resources", build_paths::BuiltResourcesDir()});
+  }
+  Scenes::InstallDataFallback(opt.dataDir);
+  InstallAssetResolvers();
+  Preferences::Open(opt.homeDir + "/prefs.sqlite");
+  platform::CallRecord::SetObserver([](const platform::CallEntry& e) {
+    if (e.kind != platform::CallKind::Query) Transcript::Emit("platform", e.Text());
+  });
+  Input::SetResultObserver([](const InputResult& r) {
+    if (!r.ok) Transcript::Emit("error", r.action + " " + r.path + ": " + r.message);
+  });
+  world.SetSceneObserver([](std::string_view name) { Transcript::Emit("scene", std::string(name)); });
+
+  ScriptRunner runner(script.commands, BindActions());
+  bool scriptQuit = false;
+  world.SetInputPump([&] {
+    if (!runner.Tick(World::Current()->clock().realtime)) scriptQuit = true;
+    Input::Pump();
+  });
+
+  world.LoadScene(FirstSceneName());
+
+  const auto frameTime = std::chrono::duration<double>(1.0 / opt.fps);
+  auto last = std::chrono::steady_clock::now();
+  auto next = last;
+  long long frames = 0;
+  int exitCode = 0;
+  for (;;) {
+    auto now = std::chrono::steady_clock::now();
+    float dt = static_cast<float>(std::chrono::duration<double>(now - last).count());
+    last = now;
+    world.Step(frames == 0 ? 0.0f : dt);
+    platform::Platform::Tick(world.clock().deltaTime);
+    ++frames;
+    if (platform::Platform::Device().IsQuitRequested()) {
+      exitCode = platform::Platform::Device().ExitCode();
+      Transcript::Emit("quit", "code " + std::to_string(exitCode));
+      break;
+    }
+    if (scriptQuit) break;
+    if (opt.frames && frames >= *opt.frames) break;
+    if (opt.seconds && world.clock().realtime >= *opt.seconds) break;
+    next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(frameTime);
+    auto after = std::chrono::steady_clock::now();
+    if (next > after) {
+      std::this_thread::sleep_until(next);
+    } else {
+      next = after;  // running late: never try to catch up with a burst of frames
+    }
+  }
+
+  world.SetInputPump(nullptr);
+  platform::CallRecord::SetObserver(nullptr);
+  Input::SetResultObserver(nullptr);
+  Preferences::Close();
+  Http::Shutdown();
+  return exitCode;
+}
+
+}  // namespace qv::app

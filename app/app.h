@@ -1,0 +1,18 @@
+#pragma once
+// The `quoravel` executable: set-up from the command line, the main loop in real time, shut-down.
+#include <string>
+#include <vector>
+
+namespace qv::app {
+
+// Returns the process exit code: 0 after a normal end, 2 for a bad command line, or the code the
+// game asked to quit with.
+int Run(const std::vector<std::string>& args);
+
+// The input played when no server is given (the demo).
+std::string DemoScript();
+
+// Name of the scene the client opens with.
+const char* FirstSceneName();
+
+}  // namespace qv::app

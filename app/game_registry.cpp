@@ -1,0 +1,21 @@
+#include "app/game_registry.h"
+
+#include "app/app.h"
+#include "engine/anim/register.h"
+#include "engine/ui/register.h"
+#include "engine/world.h"
+
+namespace qv::app {
+
+void RegisterEverything() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  RegisterUiComponents();
+  RegisterAnimAudioComponents();
+  // Until the launch scenes exist, the client opens an empty first scene.
+  if (!SceneRegistry::Has(FirstSceneName()))
+    SceneRegistry::Register(FirstSceneName(), [](std::string_view) {});
+}
+
+}  // namespace qv::app

@@ -1,0 +1,93 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace qv::app {
+namespace {
+
+bool ParseInt(const std::string& s, long long& out) {
+  if (s.empty()) return false;
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && p == s.data() + s.size();
+}
+
+bool ParseDouble(const std::string& s, double& out) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  out = std::strtod(s.c_str(), &end);
+  return end == s.c_str() + s.size() && std::isfinite(out);
+}
+
+}  // namespace
+
+std::string UsageText() {
+  return "usage: quoravel [--server HOST:PORT] [--content URL] [--home DIR] [--data DIR] [--input FILE]\n"
+         "                [--seconds N] [--frames N] [--fps N] [--transcript FILE|-]\n";
+}
+
+ParseResult ParseOptions(const std::vector<std::string>& args) {
+  ParseResult r;
+  auto fail = [&r](std::string msg) {
+    r.error = std::move(msg);
+    return r;
+  };
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& flag = args[i];
+    if (flag == "--help" || flag == "-h") {
+      r.help = true;
+      return r;
+    }
+    static const char* kFlags[] = {"--server",  "--content", "--home", "--data",      "--input",
+                                   "--seconds", "--frames",  "--fps",  "--transcript"};
+    bool known = false;
+    for (const char* f : kFlags) known = known || flag == f;
+    if (!known) return fail("unknown flag '" + flag + "'");
+    if (i + 1 >= args.size()) return fail("flag " + flag + " needs a value");
+    const std::string& v = args[++i];
+    Options& o = r.options;
+    if (flag == "--server") {
+      auto colon = v.rfind(':');
+      long long port = 0;
+      if (colon == std::string::npos || colon == 0 || !ParseInt(v.substr(colon + 1), port) || port < 1 ||
+          port > 65535) {
+        return fail("--server wants HOST:PORT with a port from 1 to 65535, got '" + v + "'");
+      }
+      o.serverHost = v.substr(0, colon);
+      o.serverPort = static_cast<int>(port);
+    } else if (flag == "--content") {
+      if (v.find("://") == std::string::npos) return fail("--content wants a URL, got '" + v + "'");
+      o.contentUrl = v;
+      if (o.contentUrl.back() != '/') o.contentUrl += '/';
+    } else if (flag == "--home") {
+      if (v.empty()) return fail("--home wants a folder");
+      o.homeDir = v;
+    } else if (flag == "--data") {
+      if (v.empty()) return fail("--data wants a folder");
+      o.dataDir = v;
+    } else if (flag == "--input") {
+      if (v.empty()) return fail("--input wants a file");
+      o.inputFile = v;
+    } else if (flag == "--seconds") {
+      double s = 0;
+      if (!ParseDouble(v, s) || s < 0) return fail("--seconds wants a number of seconds, got '" + v + "'");
+      o.seconds = s;
+    } else if (flag == "--frames") {
+      long long n = 0;
+      if (!ParseInt(v, n) || n < 0) return fail("--frames wants a whole number, got '" + v + "'");
+      o.frames = n;
+    } else if (flag == "--fps") {
+      long long n = 0;
+      if (!ParseInt(v, n) || n < 1 || n > 1000)
+        return fail("--fps wants a whole number from 1 to 1000, got '" + v + "'");
+      o.fps = static_cast<int>(n);
+    } else if (flag == "--transcript") {
+      if (v.empty()) return fail("--transcript wants a file or -");
+      o.transcript = v;
+    }
+  }
+  return r;
+}
+
+}  // namespace qv::app

@@ -1,0 +1,56 @@
+#include "engine/transcript.h"
+
+#include <deque>
+#include <mutex>
+
+#include "engine/world.h"
+
+namespace qv {
+namespace {
+constexpr std::size_t kKeep = 5000;
+std::mutex g_mutex;
+std::function<void(const std::string&)> g_sink;
+std::deque<std::string> g_lines;
+}  // namespace
+
+void Transcript::Emit(std::string_view kind, std::string_view text) {
+  char stamp[32];
+  double t = World::Current()->clock().realtime;
+  std::snprintf(stamp, sizeof stamp, "%8.3f ", t);
+  std::string line = std::string(stamp) + std::string(kind) + " " + std::string(text);
+  std::function<void(const std::string&)> sink;
+  {
+    std::lock_guard lock(g_mutex);
+    g_lines.push_back(line);
+    if (g_lines.size() > kKeep) g_lines.pop_front();
+    sink = g_sink;
+  }
+  if (sink) sink(line);
+}
+
+void Transcript::SetSink(std::function<void(const std::string&)> sink) {
+  std::lock_guard lock(g_mutex);
+  g_sink = std::move(sink);
+}
+
+bool Transcript::enabled() {
+  std::lock_guard lock(g_mutex);
+  return static_cast<bool>(g_sink);
+}
+
+std::vector<std::string> Transcript::Lines() {
+  std::lock_guard lock(g_mutex);
+  return {g_lines.begin(), g_lines.end()};
+}
+
+void Transcript::Clear() {
+  std::lock_guard lock(g_mutex);
+  g_lines.clear();
+}
+
+std::string Transcript::Mask(std::string_view secret) {
+  if (secret.empty()) return "";
+  return std::string(secret.substr(0, secret.size() > 4 ? 2 : 0)) + "***";
+}
+
+}  // namespace qv
