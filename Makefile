@@ -14,7 +14,8 @@ release: deps
 	@cmake --build build/release -j $(JOBS)
 
 demo: release
-	./build/release/app/quoravel
+	@rm -rf build/demo-home
+	./build/release/app/quoravel --home build/demo-home --transcript -
 
 test: deps test-asan test-tsan
 
