@@ -26,6 +26,7 @@
 #include "platform/build_settings.h"
 #include "platform/call_record.h"
 #include "platform/platform.h"
+#include "standin/content_folder.h"
 
 namespace qv::app {
 namespace {
@@ -171,6 +172,14 @@ int Run(const std::vector<std::string>& args) {
   Input::Install(world);
   RegisterEverything();
   platform::BuildSettings::Load(opt.dataDir);
+  // The content folder: the one given, else a stand-in serving this build's packed bundles.
+  standin::ContentFolder contentFolder;
+  if (!opt.contentUrl.empty()) {
+    platform::BuildSettings::Mutable().contentBaseUrl = opt.contentUrl;
+  } else if (contentFolder.Start({build_paths::BundlesDir(), platform::BuildSettings::Get().version})) {
+    platform::BuildSettings::Mutable().contentBaseUrl = contentFolder.baseUrl();
+  }
+  Transcript::Emit("content", platform::BuildSettings::Get().contentBaseUrl);
   platform::Platform::Load(opt.homeDir);
   {
     // Built-in resources: the shipped data first, then what the build packed (the bundle list).

@@ -54,6 +54,8 @@ TEST(Executable, RunsAnInputScriptAndWritesTheTranscript) {
   EXPECT_NE(text.find("input tap Nowhere/Button"), std::string::npos) << text;
   EXPECT_NE(text.find("error tap Nowhere/Button"), std::string::npos) << text;
   EXPECT_NE(text.find("input quit"), std::string::npos) << text;
+  // Without --content the client serves its own packed bundles on loopback.
+  EXPECT_NE(text.find("content http://127.0.0.1:"), std::string::npos) << text;
   std::filesystem::remove_all(dir);
 }
 
