@@ -12,6 +12,7 @@
 #include "app/game_registry.h"
 #include "app/options.h"
 #include "app/script.h"
+#include "core/global.h"
 #include "engine/assets/assets.h"
 #include "engine/assets/build_paths.h"
 #include "engine/assets/resources.h"
@@ -186,6 +187,7 @@ int Run(const std::vector<std::string>& args) {
     Resources::SetRoots({opt.dataDir + "/Resources", build_paths::BuiltResourcesDir()});
   }
   Scenes::InstallDataFallback(opt.dataDir);
+  Global::Reset();  // the language of a first launch follows the device
   InstallAssetResolvers();
   Preferences::Open(opt.homeDir + "/prefs.sqlite");
   platform::CallRecord::SetObserver([](const platform::CallEntry& e) {

@@ -1,6 +1,7 @@
 #include "app/game_registry.h"
 
 #include "app/app.h"
+#include "core/tables/localize.h"
 #include "engine/anim/register.h"
 #include "engine/ui/register.h"
 #include "engine/world.h"
@@ -13,6 +14,7 @@ void RegisterEverything() {
   done = true;
   RegisterUiComponents();
   RegisterAnimAudioComponents();
+  RegisterLocalize();
   // Until the launch scenes exist, the client opens an empty first scene.
   if (!SceneRegistry::Has(FirstSceneName()))
     SceneRegistry::Register(FirstSceneName(), [](std::string_view) {});

@@ -42,14 +42,6 @@ int DiscountedPrice(int price, std::span<const float> ratios, int grade) {
 
 }  // namespace
 
-// The text lookup reads the language from here (these replace the text table's own stand-ins).
-int CurrentLanguageNo() {
-  return Global::LanguageNo;
-}
-void SetLanguageNoForTexts(int languageNo) {
-  Global::LanguageNo = languageNo;
-}
-
 bool Global::IsTestServer() {
   const auto& b = qv::platform::BuildSettings::Get();
   return b.applicationIdentifier == b.testApplicationIdentifier;

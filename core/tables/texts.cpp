@@ -1,19 +1,11 @@
 #include "core/tables/texts.h"
 
+#include "core/global.h"
 #include "core/tables/table_info.h"
 
-namespace {
-int g_languageNo = 0;
-}  // namespace
+int CurrentLanguageNo() { return Global::LanguageNo; }
 
-// Weak so that Global can take over the language (see texts.h).
-__attribute__((weak)) int CurrentLanguageNo() {
-  return g_languageNo;
-}
-
-__attribute__((weak)) void SetLanguageNoForTexts(int languageNo) {
-  g_languageNo = languageNo;
-}
+void SetLanguageNoForTexts(int languageNo) { Global::LanguageNo = languageNo; }
 
 const std::string& Texts::Of(const TextPair& pair) {
   return CurrentLanguageNo() <= 0 ? pair[0] : pair[1];

@@ -20,12 +20,8 @@ struct Table_Tip {
   const GameTipInfo* Item(int id) const { return keyIndex.Find(GameTipInfoes, id); }
 };
 
-// The language index of every text pair: 0 Korean, 1 English.
-//
-// Global::LanguageNo is the one source of the language. Until Global feeds it, these two read and
-// write a value of their own: both are weak definitions, and global.cpp replaces them with strong
-// ones (CurrentLanguageNo returning Global::LanguageNo, SetLanguageNoForTexts assigning it), so
-// callers and tests that use these keep working unchanged.
+// The language index of every text pair (0 Korean, 1 English): Global::LanguageNo, read and
+// written here so the table code needs no knowledge of the rest of Global.
 int CurrentLanguageNo();
 void SetLanguageNoForTexts(int languageNo);
 
