@@ -1,7 +1,7 @@
 #include "app/game_registry.h"
 
 #include "app/app.h"
-#include "core/tables/localize.h"
+#include "core/register.h"
 #include "engine/anim/register.h"
 #include "engine/ui/register.h"
 #include "engine/world.h"
@@ -14,7 +14,7 @@ void RegisterEverything() {
   done = true;
   RegisterUiComponents();
   RegisterAnimAudioComponents();
-  RegisterLocalize();
+  RegisterCoreComponents();
   // Until the launch scenes exist, the client opens an empty first scene.
   if (!SceneRegistry::Has(FirstSceneName()))
     SceneRegistry::Register(FirstSceneName(), [](std::string_view) {});

@@ -131,6 +131,7 @@ std::int64_t Global::ItemSellPrice(int sellPrice, int count, int grade) {
 }
 
 void Global::Reset() {
+  ResetAssetLoading();
   LanguageNo = qv::platform::Platform::Device().Language() == qv::platform::SystemLanguage::Korean ? 0 : 1;
   OptionMasterVolume = 0.5f;
   OptionBGMVolume = 0.5f;
