@@ -27,7 +27,9 @@
 #include "platform/build_settings.h"
 #include "platform/call_record.h"
 #include "platform/platform.h"
+#include "net/client_socket.h"
 #include "standin/content_folder.h"
+#include "standin/server.h"
 
 namespace qv::app {
 namespace {
@@ -174,13 +176,26 @@ int Run(const std::vector<std::string>& args) {
   RegisterEverything();
   platform::BuildSettings::Load(opt.dataDir);
   // The content folder: the one given, else a stand-in serving this build's packed bundles.
-  standin::ContentFolder contentFolder;
+  ::standin::ContentFolder contentFolder;
   if (!opt.contentUrl.empty()) {
     platform::BuildSettings::Mutable().contentBaseUrl = opt.contentUrl;
   } else if (contentFolder.Start({build_paths::BundlesDir(), platform::BuildSettings::Get().version})) {
     platform::BuildSettings::Mutable().contentBaseUrl = contentFolder.baseUrl();
   }
   Transcript::Emit("content", platform::BuildSettings::Get().contentBaseUrl);
+  // The main server: the one given, else the stand-in game server in this process.
+  std::unique_ptr<::standin::Server> standinServer;
+  if (!opt.serverHost.empty()) {
+    ClientSocket::SetMainServer(opt.serverHost, opt.serverPort);
+  } else {
+    ::standin::Options so;
+    so.accountsFile = opt.homeDir + "/standin_accounts.json";
+    standinServer = ::standin::Server::Start(so);
+    if (standinServer) {
+      ClientSocket::SetMainServer("127.0.0.1", standinServer->mainPort());
+      Transcript::Emit("server", "stand-in on 127.0.0.1:" + std::to_string(standinServer->mainPort()));
+    }
+  }
   platform::Platform::Load(opt.homeDir);
   {
     // Built-in resources: the shipped data first, then what the build packed (the bundle list).

@@ -20,7 +20,7 @@ extern "C" const char* __tsan_default_suppressions() {
 }
 #endif
 
-namespace qv::standin {
+namespace standin {
 namespace {
 
 constexpr const char* kMaintenancePicture = "Notice/OnCheck.jpg";
@@ -112,7 +112,7 @@ bool ContentFolder::Start(const Options& options, int port) {
     m.port = m.server.bind_to_port("127.0.0.1", port) ? port : -1;
   }
   if (m.port <= 0) {
-    Log::Warning("content folder: cannot listen on 127.0.0.1");
+    qv::Log::Warning("content folder: cannot listen on 127.0.0.1");
     m.port = 0;
     return false;
   }
@@ -155,4 +155,4 @@ std::vector<std::string> ContentFolder::Requests() const {
   return impl_->requests;
 }
 
-}  // namespace qv::standin
+}  // namespace standin

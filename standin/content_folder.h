@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace qv::standin {
+namespace standin {
 
 class ContentFolder {
  public:
@@ -40,4 +40,4 @@ class ContentFolder {
   std::unique_ptr<Impl> impl_;
 };
 
-}  // namespace qv::standin
+}  // namespace standin

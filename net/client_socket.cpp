@@ -1,0 +1,355 @@
+#include "net/client_socket.h"
+
+#include <nlohmann/json.hpp>
+
+#include "core/global.h"
+#include "core/player_info.h"
+#include "engine/assets/resources.h"
+#include "engine/json/json_access.h"
+#include "engine/json/wire.h"
+#include "engine/log.h"
+#include "engine/text/utf.h"
+#include "engine/transcript.h"
+#include "engine/world.h"
+#include "net/lost_link.h"
+#include "net/tcp_link.h"
+#include "platform/build_settings.h"
+#include "platform/platform.h"
+
+namespace {
+
+ClientSocket* g_client = nullptr;
+double g_heartbeatInterval = 5.0;
+double g_connectTimeout = 5.0;
+std::string g_mainServerHost;  // empty: the build's main server
+int g_mainServerPort = 0;
+constexpr int kMainServerSendTimeoutMs = 1000;
+
+double Now() {
+  return qv::Time::realtimeSinceStartup();
+}
+
+// Members that carry an account id or a store receipt, by message key; the transcript shows them
+// masked. The log never carries them at all.
+std::string_view SecretMember(std::string_view type) {
+  if (type == "login" || type == "charlist" || type == "createchar" || type == "initchar" ||
+      type == "explandcharslot" || type == "accountmove") {
+    return "id";
+  }
+  if (type == "storeiap") return "receipt";
+  return {};
+}
+
+// Messages reach the transcript only while it has a sink: re-writing every received message costs
+// more than dispatching it.
+void TranscriptMessage(std::string_view kind, std::string_view type, const nlohmann::ordered_json& envelope) {
+  if (type == "alive") return;  // every 5 s; it would bury what the player sees
+  if (!qv::Transcript::enabled()) return;
+  const std::string_view secret = SecretMember(type);
+  const auto* data = qv::FindMember(envelope, "data");
+  if (secret.empty() || !data || !qv::FindMember(*data, secret)) {
+    qv::Transcript::Emit(kind, qv::WireWrite(envelope));
+    return;
+  }
+  nlohmann::ordered_json masked = envelope;
+  auto& member = masked["data"][std::string(secret)];
+  const std::string text = member.is_string() ? member.get<std::string>() : qv::WireWrite(member);
+  member = qv::Transcript::Mask(text);
+  qv::Transcript::Emit(kind, qv::WireWrite(masked));
+}
+
+}  // namespace
+
+void ClientSocket::Methods(qv::MethodTable<ClientSocket>& m) {
+  m.Add<&ClientSocket::InitSocket>("InitSocket");
+  m.Add<&ClientSocket::Reconnect>("Reconnect");
+  m.Add<&ClientSocket::CloseSocket>("CloseSocket");
+}
+
+ClientSocket::ClientSocket() : queue_(std::make_shared<qv::net::ReceiveQueue>()) {}
+
+ClientSocket::~ClientSocket() {
+  CloseSocket();
+  if (g_client == this) g_client = nullptr;
+}
+
+ClientSocket* ClientSocket::Instance() {
+  return g_client && !g_client->destroyed() ? g_client : nullptr;
+}
+
+ClientSocket* ClientSocket::GetInstance() {
+  if (ClientSocket* existing = Instance()) return existing;
+  qv::Object* obj = qv::Object::Create("ClientSocket");
+  qv::Object::DontDestroyOnLoad(obj);
+  g_client = obj->AddComponent<ClientSocket>();
+  return g_client;
+}
+
+void ClientSocket::Awake() {
+  if (!g_client || g_client->destroyed()) g_client = this;
+  // Each low-memory notice releases what nothing refers to any more, as a zone change does.
+  lowMemoryHandler_ =
+      qv::platform::Platform::Device().AddLowMemoryHandler([] { qv::Resources::UnloadUnused(); });
+}
+
+void ClientSocket::OnDestroy() {
+  CloseSocket();
+  if (lowMemoryHandler_ >= 0) {
+    qv::platform::Platform::Device().RemoveLowMemoryHandler(lowMemoryHandler_);
+    lowMemoryHandler_ = -1;
+  }
+  if (g_client == this) g_client = nullptr;
+}
+
+void ClientSocket::SetHeartbeatInterval(double seconds) {
+  g_heartbeatInterval = seconds > 0 ? seconds : 5.0;
+}
+double ClientSocket::HeartbeatInterval() {
+  return g_heartbeatInterval;
+}
+void ClientSocket::SetConnectTimeout(double seconds) {
+  g_connectTimeout = seconds > 0 ? seconds : 5.0;
+}
+double ClientSocket::ConnectTimeout() {
+  return g_connectTimeout;
+}
+
+void ClientSocket::SetMainServer(std::string host, int port) {
+  g_mainServerHost = std::move(host);
+  g_mainServerPort = port;
+}
+std::string ClientSocket::MainServerHost() {
+  return g_mainServerHost.empty() ? Global::MainServerAddr() : g_mainServerHost;
+}
+int ClientSocket::MainServerPort() {
+  return g_mainServerHost.empty() ? Global::MainServerPort() : g_mainServerPort;
+}
+
+bool ClientSocket::On(std::string_view evt, MessageHandler fn) {
+  return MessageCatalog::Register(evt, std::move(fn));
+}
+
+// ---- Link ----
+
+void ClientSocket::InitSocket() {
+  Open(MainServerHost(), MainServerPort(), kMainServerSendTimeoutMs);
+}
+
+bool ClientSocket::Connect(const std::string& addr, int port) {
+  return Open(addr, port, 0);
+}
+
+void ClientSocket::Reconnect() {
+  if (!Global::address.empty()) {
+    Connect(Global::address, Global::port);
+  } else {
+    InitSocket();
+  }
+}
+
+bool ClientSocket::Open(const std::string& addr, int port, int sendTimeoutMs) {
+  CloseSocket();
+  std::string error;
+  auto link = qv::net::TcpLink::Connect(addr, port, {g_connectTimeout, sendTimeoutMs}, &error);
+  if (!link) {
+    // A failed connect is an ordinary outcome (the pop-up follows), not a warning.
+    qv::Log::Info("net: connect to " + addr + ":" + std::to_string(port) + " failed: " + error);
+    SetDisconnected();
+    return false;
+  }
+  link_ = std::move(link);
+  return OnConnect();
+}
+
+bool ClientSocket::OnConnect() {
+  ++generation_;
+  {
+    std::lock_guard lock(queue_->mutex);
+    queue_->generation = generation_;
+  }
+  lastAliveSend = 0;
+  lastAliveReceived = 0;
+  beatStarted_ = false;
+  beatOutstanding_ = false;
+  Global::IsNetworkWeak = false;
+  if (!link_->StartReceiving(queue_, generation_)) {
+    qv::Log::Warning("Socket BeginReceive Error!");
+    CloseSocket();
+    SetDisconnected();
+    return false;
+  }
+  if (qv::Object::Find("Canvas_InGame")) {
+    // A zone link: (re)initialise the character, exactly as on the first connect.
+    ReqInitChar(PlayerInfo::LastCharIndex, PlayerInfo::MapID, PlayerInfo::ChannelID, PlayerInfo::PortalId, 0);
+    PlayerInfo::PortalId = 0;
+  } else {
+    ReqCheckVersion(qv::platform::BuildSettings::Get().version);
+    if (PlayerInfo::UserID.empty()) {
+      qv::Object* canvas = qv::Object::Find("Canvas_Login");
+      if (qv::Object* panel = canvas ? canvas->FindChild("Intro_SelectID") : nullptr) {
+        panel->SetActive(true);
+        panel->SendMessage("AZ_OnConnected");
+      }
+    }
+  }
+  return true;
+}
+
+void ClientSocket::CloseSocket() {
+  if (!link_) return;
+  link_->Close();
+  link_.reset();
+  lastAliveSend = 0;
+  lastAliveReceived = 0;
+  beatStarted_ = false;
+  beatOutstanding_ = false;
+}
+
+bool ClientSocket::isConnected() const {
+  return link_ && link_->open();
+}
+
+bool ClientSocket::isDisconnected() const {
+  return queue_->lost.load();
+}
+
+void ClientSocket::SetDisconnected() {
+  queue_->lost.store(true);
+}
+
+std::size_t ClientSocket::queuedMessages() const {
+  std::lock_guard lock(queue_->mutex);
+  return queue_->messages.size();
+}
+
+void ClientSocket::QueueReceived(Json message) {
+  std::lock_guard lock(queue_->mutex);
+  queue_->messages.push_back(std::move(message));
+}
+
+// ---- Sending ----
+
+void ClientSocket::Emit(std::string_view evt) {
+  Emit(evt, Json());
+}
+
+void ClientSocket::Emit(std::string_view evt, Json payload) {
+  Json envelope = Json::object();
+  envelope["type"] = std::string(evt);
+  envelope["data"] = std::move(payload);
+  if (Write(qv::WireWrite(envelope))) TranscriptMessage("send", evt, envelope);
+}
+
+void ClientSocket::WriteSocket(std::string_view line) {
+  Write(line);
+}
+
+bool ClientSocket::Write(std::string_view line) {
+  if (!isConnected()) return false;  // dropped: nothing is kept for a later link
+  std::string bytes = qv::IsValidUtf8(line) ? std::string(line) : qv::Utf8Sanitize(line);
+  bytes += "\r\n";
+  std::string error;
+  switch (link_->Send(bytes, &error)) {
+    case qv::net::TcpLink::SendResult::Sent:
+      return true;
+    case qv::net::TcpLink::SendResult::Zero:
+      CloseSocket();
+      SetDisconnected();
+      return false;
+    case qv::net::TcpLink::SendResult::Failed:
+      qv::Log::Warning("Send Error: " + error);
+      CloseSocket();
+      SetDisconnected();
+      return false;
+  }
+  return false;
+}
+
+// ---- Frame step ----
+
+void ClientSocket::Update() {
+  ReleaseLostLink();
+  if (isDisconnected()) {
+    // What arrived before the link was lost is still handled, in order ("shutdown" among it decides
+    // which window opens).
+    DispatchQueue();
+    OnDisconnected();
+    return;
+  }
+  if (link_) UpdateSocket();
+}
+
+// Only the main thread releases a socket; the receive thread just marks its link lost.
+void ClientSocket::ReleaseLostLink() {
+  if (link_ && !link_->open()) CloseSocket();
+}
+
+void ClientSocket::UpdateSocket() {
+  if (!isConnected()) {
+    CloseSocket();
+    SetDisconnected();
+    return;
+  }
+  DispatchQueue();
+  Heartbeat();
+}
+
+void ClientSocket::DispatchQueue() {
+  std::vector<Json> batch;
+  {
+    std::lock_guard lock(queue_->mutex);
+    batch.swap(queue_->messages);
+  }
+  static const Json kNull;
+  for (Json& message : batch) {
+    const Json* type = qv::FindMember(message, "type");
+    if (!type || !type->is_string()) continue;
+    const std::string& key = type->get_ref<const std::string&>();
+    if (!MessageCatalog::HasHandlerSlot(key)) continue;
+    TranscriptMessage("recv", key, message);
+    const Json* data = qv::FindMember(message, "data");
+    try {
+      MessageCatalog::Dispatch(*this, key, data ? *data : kNull);
+    } catch (const std::exception& e) {
+      // A handler that trusted its payload too far: that message is skipped, the batch goes on.
+      qv::Log::Warning("net: the handler of \"" + key + "\" failed: " + e.what());
+    }
+  }
+}
+
+void ClientSocket::Heartbeat() {
+  if (!link_) return;  // a handler of this step closed the link; the next connect starts afresh
+  const double now = Now();
+  if (beatStarted_ && now - lastAliveSend <= g_heartbeatInterval) return;
+  if (beatStarted_ && beatOutstanding_) {
+    CloseSocket();
+    SetDisconnected();
+    Global::IsNetworkWeak = true;
+    return;
+  }
+  beatStarted_ = true;
+  beatOutstanding_ = true;
+  lastAliveSend = now;
+  Json payload = Json::object();
+  payload["time"] = now;
+  Emit("alive", std::move(payload));
+}
+
+void ClientSocket::OnAlive(const Json& /*data*/) {
+  lastAliveReceived = Now();
+  beatOutstanding_ = false;
+}
+
+void ClientSocket::OnShutdown(const Json& /*data*/) {
+  Global::IsShutDown = true;
+}
+
+void ClientSocket::OnDisconnected() {
+  qv::net::OpenLostLinkWindow(Global::IsShutDown);
+  queue_->lost.store(false);
+}
+
+ClientSocket::Hooks& ClientSocket::hooks() {
+  static Hooks h;
+  return h;
+}

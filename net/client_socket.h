@@ -1,0 +1,245 @@
+#pragma once
+// The client's one connection to the game server: the object "ClientSocket", which survives scene
+// loads. Messages are JSON lines ({"type", "data"} and "\r\n"); sends are synchronous on the main
+// thread, receiving runs on one receive thread per link that parses whole lines into the receive
+// queue. Every frame the component takes the whole queue, runs each message's handler in arrival
+// order (see message_catalog.h), then keeps the link alive with the heartbeat "alive". A lost link
+// opens the lost-link pop-up on the next frame step.
+//
+// Everyone sends through ClientSocket::GetInstance() and one builder per message (Req... / Resp...).
+// Builders never wait: the answer arrives later as a message. With no link open a message is
+// dropped.
+#include <nlohmann/json_fwd.hpp>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/color32.h"
+#include "engine/math.h"
+#include "engine/object.h"
+#include "net/message_catalog.h"
+#include "net/packet_action.h"
+
+namespace qv::net {
+class TcpLink;
+struct ReceiveQueue;
+}  // namespace qv::net
+
+class ClientSocket : public qv::Component {
+  QV_COMPONENT(ClientSocket)
+ public:
+  using Json = nlohmann::ordered_json;
+
+  static void Methods(qv::MethodTable<ClientSocket>& m);
+
+  ClientSocket();
+  ~ClientSocket() override;
+
+  // The one instance; creates the object "ClientSocket" (surviving scene loads) when there is none.
+  static ClientSocket* GetInstance();
+  // The instance when one exists; never creates it.
+  static ClientSocket* Instance();
+
+  // ---- Link ----
+  // The sign-in link to the build's main server (send time-out 1000 ms).
+  void InitSocket();
+  // A link to addr:port (no send time-out). False when the connect failed or took longer than the
+  // connect time-out; the lost-link flag is then set.
+  bool Connect(const std::string& addr, int port);
+  // The lost-link pop-up's way back: Connect(Global::address, Global::port) once a channel server
+  // was chosen, InitSocket() before that.
+  void Reconnect();
+  void CloseSocket();
+  bool isConnected() const;
+
+  // {"type": evt, "data": payload}; an absent or empty payload goes out as null.
+  void Emit(std::string_view evt);
+  void Emit(std::string_view evt, Json payload);
+  // Appends "\r\n" and sends the line in full; dropped when no link is open.
+  void WriteSocket(std::string_view line);
+
+  // Sets the handler of a message key (see MessageCatalog::Register).
+  static bool On(std::string_view evt, MessageHandler fn);
+
+  // ---- Frame step ----
+  void Update() override;
+  void OnDestroy() override;
+  void Awake() override;
+  // Connection check, dispatch of the whole queue, heartbeat.
+  void UpdateSocket();
+  // Opens the lost-link pop-up, or the maintenance box after "shutdown"; clears the lost-link flag.
+  void OnDisconnected();
+  void OnAlive(const Json& data);
+  void OnShutdown(const Json& data);
+
+  // Lost-link flag: set by any thread that finds the link lost; the next frame step opens the
+  // pop-up and clears it.
+  bool isDisconnected() const;
+  void SetDisconnected();
+
+  // ---- State ----
+  std::string m_UserId = "1234";  // the account id that account requests carry
+  double lastAliveSend = 0;       // real time of the last heartbeat sent; 0 after a connect or close
+  double lastAliveReceived = 0;   // real time of the last heartbeat answer; 0 after a connect or close
+
+  // Messages waiting for the next frame step.
+  std::size_t queuedMessages() const;
+  // Appends a parsed message to the receive queue as the receive thread does (replays of recorded
+  // sessions, benchmarks).
+  void QueueReceived(Json message);
+  // Counts every link opened by this object; 0 before the first.
+  std::uint64_t linkGeneration() const { return generation_; }
+
+  // ---- Settings (process-wide) ----
+  static void SetHeartbeatInterval(double seconds);  // default 5
+  static double HeartbeatInterval();
+  static void SetConnectTimeout(double seconds);  // default 5
+  static double ConnectTimeout();
+  // Where InitSocket connects instead of the build's main server (the command line's --server, the
+  // in-process stand-in); an empty host goes back to the build's.
+  static void SetMainServer(std::string host, int port);
+  static std::string MainServerHost();
+  static int MainServerPort();
+
+  // ---- Request builders ----
+  // Sign-in and account.
+  void ReqCheckVersion(std::string_view version);
+  void ReqLogin(std::string_view id);
+  void ReqAccountMove(std::string_view id);
+  void ReqCharList();
+  void ReqCreateChar(std::string_view name, int cls, int sex, int face, int hair, Color32 skinColor,
+                     Color32 hairColor);
+  void ReqDeleteChar(int index);
+  void ReqExpandCharSlot();
+  // Zone move and character state.
+  void ReqInitChar(int charIndex, int mapId, int channel, int PortalID, int phaseIndex);
+  void ReqSave(std::string_view type, int nextZoneId, int channelId);
+  void ReqPortal(int itemId, int gold, int portalId);
+  void ReqRegen(qv::Vec3 pos, bool isGem);
+  void ReqAlliance(int alliance);
+  void ReqImmortal(bool immortal);
+  void ReqEnterPhase(int phaseIndex, std::string_view uniqueId);
+  // World synchronisation.
+  void ReqAction(const PACKET_ACTION& act);
+  void ReqSkill(std::string_view attackerId, std::string_view targetId, int skillId, bool isFirst);
+  void ReqActionControl(std::string_view npcKeyId, bool isUser, qv::Vec3 targetPos, float speed,
+                        std::string_view state, float knockdown, float knuckback, float airborne);
+  void ReqOtherCharInfo(std::string_view keyId);
+  void ReqOtherChar(std::string_view keyId);
+  void ReqNpcInfo(std::string_view keyId);
+  void ReqControlNpc(std::string_view command, std::string_view keyId, std::string_view targetId);
+  void ReqNpcHit(std::string_view charKeyId, std::string_view npcKeyId, int npcSkillNo);
+  void ReqSummonNpc(int id, qv::Vec3 pos);
+  void ReqCollect(std::string_view keyId);
+  // Quests, mail and stats.
+  void ReqQuestProgress(int id, int state, int count);
+  void ReqQuestRelease(int id, bool isDelete);
+  void ReqFindNpc(int QuestID, std::string_view findType, int npcId, int func);
+  void ReqMails();
+  void ReqReceiveMail(const std::vector<std::string>& mailIds);
+  void ReqSetStatus();
+  void ReqResetStatus();
+  // Items and shops.
+  void ReqItemBuy(int id, int count);
+  void ReqItemSell(std::string_view keyId, int count);
+  void ReqMassItemSell(const Json& payload);
+  void ReqItemLock(std::string_view keyId, bool isLock);
+  void ReqEnergyPack(bool isOn);
+  void ReqInventoryExpand(int count);
+  void ReqItemRemove(std::string_view keyId);
+  void ReqItemUpdate(std::string_view keyId, int count);
+  void ReqItemMove(std::string_view keyId, std::string_view from, std::string_view to);
+  void ReqItemUpgrade(const Json& payload);
+  void ReqItemIntension(std::string_view keyId, std::optional<std::string_view> protectKeyId, bool lucky);
+  void ReqItemSplit(std::string_view keyId, int count, bool isUI);
+  void ReqItemPromotion(const Json& payload);
+  void ReqItemFusion(std::string_view trgItem, std::string_view srcItem, bool isGemFusion);
+  void ReqItemChangeOption(const Json& payload);
+  void ReqItemUse(std::string_view keyId);
+  void ReqGacha(int id);
+  void ReqCombine(int id);
+  void ReqReceiveCombine();
+  void ReqInstantCombine();
+  void ReqInvenShop(int id, int count);
+  void ReqRefineTrinium(int count);
+  void ReqPromoteTrinium(int id, int count);
+  void ReqCoupon(std::string_view coupon);
+  // The store's receipt text is sent as the JSON value it holds; one that is not JSON is not sent.
+  void ReqStoreIAP(std::string_view receipt);
+  // Transforms and skills.
+  void ReqTransform(int transformId);
+  void ReqRide(int transformId);
+  void ReqSaveSkill(const Json& payload);
+  void ReqOpenSkillSlot(int slot, int index);
+  void ReqSaveSkillStat(const Json& payload);
+  void ReqResetSkillStat(bool active);
+  void ReqBuySkillPoint(const Json& payload);
+  // Party, versus and rankings.
+  void ReqJoinParty(std::string_view userId);
+  void RespJoinParty(std::string_view userId, bool accept);
+  void ReqExitParty();
+  void ReqRemovePartyMember(std::string_view memberId);
+  void ReqJoinPartyDungeon(int dungeonId, int maxCount);
+  void ReqCancelPartyDungeon();
+  void ReqVersus(std::string_view userId);
+  void RespVersus(std::string_view userid, bool accept);
+  void ReqVersusReady();
+  void ReqBattleInfo(int count);
+  void ReqBattleResult(std::string_view type, bool IsWin, int KillCount, int rank);
+  void ReqDualRanks(int from, int to);
+  void ReqMeleeRanks(int from, int to);
+  void ReqRewardRank(std::string_view type);
+  // Events, chat, guilds and others.
+  void ReqTWStat();
+  void ReqExploreResult(int point);
+  void ReqSupportCharge(int index);
+  void ReqAchievementReward(int id);
+  void ReqAttend(std::string_view type);
+  void ReqLevelUpBox(int level);
+  void ReqAdReward();
+  void ReqChannelInfo(int zoneId);
+  void ReqChat(int type, std::string_view target, std::string_view message);
+  void ReqCreateGuild(std::string_view name, int emblem, int emblemColor, int flag, int flagColor);
+  void ReqGuildList(std::string_view filter);
+  void ReqJoinGuild(std::string_view guildid);
+  void ReqGuildInfo(std::string_view guildid);
+  void ReqLeaveGuild();
+  void ReqGuildEdit(std::string_view command, std::string_view param1, std::string_view param2);
+  void ReqCharInfo(std::string_view charId);
+
+  // Work of builders that belongs to subsystems above this one, which fill these in when they
+  // start; an empty one is skipped.
+  struct Hooks {
+    // Resolves a skill hit on the client (the duel and brawl maps against battle characters).
+    std::function<void(const std::string& attackerId, const std::string& targetId, int skillId)>
+        resolveSkillLocally;
+    // The automatic-play energy-pack check after a skill's first hit.
+    std::function<void()> checkEnergyPack;
+    // Marks the local character's automatic combat as waiting for the "findnpc" answer.
+    std::function<void()> markFindNpcPending;
+  };
+  static Hooks& hooks();
+
+ private:
+  // Opens a link; sendTimeoutMs 0 sets none.
+  bool Open(const std::string& addr, int port, int sendTimeoutMs);
+  bool OnConnect();
+  // False when the line was dropped or the send failed.
+  bool Write(std::string_view line);
+  void ReleaseLostLink();
+  void DispatchQueue();
+  void Heartbeat();
+
+  std::shared_ptr<qv::net::ReceiveQueue> queue_;
+  std::unique_ptr<qv::net::TcpLink> link_;
+  std::uint64_t generation_ = 0;
+  bool beatStarted_ = false;      // the link's first heartbeat went out
+  bool beatOutstanding_ = false;  // the last heartbeat has had no answer
+  int lowMemoryHandler_ = -1;
+};

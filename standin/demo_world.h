@@ -1,0 +1,82 @@
+#pragma once
+// The demo world behind the stand-in server: accounts with their character slots and characters,
+// kept in memory and, when a file is named, in a JSON file rewritten after every change. It answers
+// the sign-in and account messages; later subsystems add theirs. Thread-safe.
+#include <nlohmann/json_fwd.hpp>
+
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace standin {
+
+using Json = nlohmann::ordered_json;
+class Session;
+
+class DemoWorld {
+ public:
+  static constexpr int kDefaultSlots = 3;
+  static constexpr int kMaxSlots = 6;
+  static constexpr int kFirstMap = 101000;
+
+  // acceptedVersion: the only version "checkversion" accepts. accountsFile: empty for memory only;
+  // a missing file starts empty, a damaged one starts empty with a warning (and is not overwritten
+  // until the first change).
+  DemoWorld(std::string acceptedVersion, std::string accountsFile);
+
+  // Answers `key` when the demo world knows it; false otherwise.
+  bool Handle(std::string_view key, Session& session, const Json& data);
+
+  // More of the world: later parts of the game add the answers for their own messages here (a key
+  // the world already answers is answered by the added handler instead).
+  using WorldHandler = std::function<void(DemoWorld& world, Session& session, const Json& data)>;
+  void Add(std::string key, WorldHandler handler);
+
+  const std::string& acceptedVersion() const { return acceptedVersion_; }
+  void SetAcceptedVersion(std::string version);
+
+  // Accounts, for tests and tools.
+  bool HasAccount(std::string_view id) const;
+  int Slots(std::string_view id) const;  // kDefaultSlots for an unknown account
+  std::vector<Json> Characters(std::string_view id) const;
+  // Adds a character record as "charlist" sends it (creating the account when needed).
+  void AddCharacter(std::string_view id, Json character);
+  void Clear();
+
+  // A new character's record: level 1 at the first map, alliance 0, nothing worn, "lastConnect" now
+  // in local time as "yyyy-MM-dd HH:mm:ss".
+  static Json NewCharacter(std::string_view name, int cls, int sex, int face, int hair, int skinColor,
+                           int hairColor);
+
+ private:
+  struct Account;
+  Account& AccountOf(std::string_view id);  // creates
+  const Account* FindAccount(std::string_view id) const;
+  bool NameTaken(std::string_view name) const;
+  void Load();
+  void Save() const;
+
+  void OnCheckVersion(Session& s, const Json& data);
+  void OnLogin(Session& s, const Json& data);
+  void OnCharList(Session& s, const Json& data);
+  void OnCreateChar(Session& s, const Json& data);
+  void OnDeleteChar(Session& s, const Json& data);
+  void OnExpandCharSlot(Session& s, const Json& data);
+
+  mutable std::mutex mutex_;
+  std::string acceptedVersion_;
+  std::string accountsFile_;
+  // Accounts in first-seen order: id, slots, characters.
+  struct Account {
+    std::string id;
+    int slots = kDefaultSlots;
+    std::vector<Json> characters;
+  };
+  std::vector<Account> accounts_;
+  std::map<std::string, WorldHandler, std::less<>> added_;  // guarded by mutex_
+};
+
+}  // namespace standin

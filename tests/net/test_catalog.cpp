@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+
+#include "engine/log.h"
+#include "engine/world.h"
+#include "net/client_socket.h"
+#include "net/message_catalog.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+TEST(MessageCatalog, HoldsEveryKeyOnce) {
+  const auto keys = MessageCatalog::Keys();
+  EXPECT_EQ(keys.size(), 130u);
+  std::set<std::string_view> names;
+  std::set<std::string_view> builders;
+  std::size_t slots = 0;
+  for (const auto& k : keys) {
+    EXPECT_TRUE(names.insert(k.key).second) << k.key;
+    if (!k.builder.empty()) {
+      EXPECT_TRUE(builders.insert(k.builder).second) << k.builder;
+    }
+    if (!k.handler.empty()) ++slots;
+    EXPECT_EQ(MessageCatalog::HasHandlerSlot(k.key), !k.handler.empty()) << k.key;
+    EXPECT_EQ(k.direction == MessageDirection::SendOnly, k.handler.empty()) << k.key;
+  }
+  EXPECT_EQ(slots, 121u);
+  EXPECT_EQ(builders.size(), 93u);
+  // The skill-point purchase goes out under one key and comes back under another.
+  EXPECT_FALSE(MessageCatalog::HasHandlerSlot("buyskillpoints"));
+  EXPECT_TRUE(MessageCatalog::HasHandlerSlot("buyskillpoint"));
+  EXPECT_EQ(MessageCatalog::Find("explandcharslot")->hasCaller, false);
+}
+
+TEST(MessageCatalog, RegistrationFillsOnlyExistingSlots) {
+  qv::Log::Clear();
+  EXPECT_FALSE(MessageCatalog::Register("otherchar", [](ClientSocket&, const Json&) {}));  // send-only
+  EXPECT_FALSE(MessageCatalog::Register("NoSuchKey", [](ClientSocket&, const Json&) {}));
+  EXPECT_FALSE(MessageCatalog::Register("Charlist", [](ClientSocket&, const Json&) {}));  // case-sensitive
+  EXPECT_EQ(qv::Log::Count("registration refused", qv::LogLevel::Warning), 3u);
+
+  EXPECT_FALSE(MessageCatalog::IsHandled("coupon"));
+  int first = 0, second = 0;
+  ASSERT_TRUE(MessageCatalog::Register("coupon", [&](ClientSocket&, const Json&) { ++first; }));
+  ASSERT_TRUE(MessageCatalog::Register("coupon", [&](ClientSocket&, const Json&) { ++second; }));
+  qv::World world;
+  ClientSocket* socket = ClientSocket::GetInstance();
+  EXPECT_TRUE(MessageCatalog::Dispatch(*socket, "coupon", Json()));
+  EXPECT_EQ(first, 0);  // the second registration replaced the first
+  EXPECT_EQ(second, 1);
+  MessageCatalog::Unregister("coupon");
+  EXPECT_FALSE(MessageCatalog::IsHandled("coupon"));
+  EXPECT_FALSE(MessageCatalog::Dispatch(*socket, "otherchar", Json()));
+}
+
+TEST(MessageCatalog, AnEmptySlotSaysSoOnce) {
+  qv::Log::Clear();
+  qv::World world;
+  ClientSocket* socket = ClientSocket::GetInstance();
+  ASSERT_FALSE(MessageCatalog::IsHandled("guildedit"));
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(MessageCatalog::Dispatch(*socket, "guildedit", Json::object()));
+  EXPECT_EQ(qv::Log::Count("\"guildedit\" is not handled yet"), 1u);
+}
+
+TEST(MessageCatalog, TheLinkOwnsAliveAndShutdown) {
+  EXPECT_TRUE(MessageCatalog::IsHandled("alive"));
+  EXPECT_TRUE(MessageCatalog::IsHandled("shutdown"));
+  ASSERT_TRUE(MessageCatalog::Register("alive", [](ClientSocket&, const Json&) {}));
+  MessageCatalog::Unregister("alive");  // back to the built-in one, not to an empty slot
+  EXPECT_TRUE(MessageCatalog::IsHandled("alive"));
+}
+
+}  // namespace

@@ -1,0 +1,155 @@
+// The frame step: dispatch of the whole queue in arrival order, the heartbeat, and the lost link.
+// The heartbeat runs on the world's real-time clock, which these tests advance by hand.
+#include "net_fixture.h"
+
+namespace net_test {
+namespace {
+
+class Dispatch : public NetTest {
+ protected:
+  // Connects and waits until the server has the link's first line.
+  void Open() {
+    const std::size_t before = server_->Count("checkversion");
+    ASSERT_TRUE(ConnectMain());
+    ASSERT_TRUE(server_->WaitForCount("checkversion", before + 1, 3));
+  }
+  // The messages of one write, so that they arrive together and are handled in one frame step.
+  void PushTogether(const std::vector<std::pair<std::string, Json>>& messages) {
+    std::string bytes;
+    for (const auto& [type, data] : messages) bytes += Envelope(type, data) + "\r\n";
+    server_->PushRaw(bytes);
+  }
+};
+
+TEST_F(Dispatch, OneFrameHandlesTheWholeBatchInOrderAndSkipsWhatHasNoHandler) {
+  auto order = std::make_shared<std::vector<std::string>>();
+  for (const std::string key : {"notice", "chat", "coupon"}) {
+    Handle(key, [order, key](ClientSocket&, const Json& data) {
+      order->push_back(key + ":" + std::to_string(data.value("n", -1)));
+    });
+  }
+  Open();
+  server_->PushRaw(Envelope("notice", {{"n", 1}}) + "\r\n" + R"({"data":{"n":2}})" + "\r\n" +
+                   Envelope("nosuchkey", {{"n", 3}}) + "\r\n" + R"({"type":7,"data":{}})" + "\r\n" +
+                   Envelope("otherchar", {{"n", 4}}) + "\r\n" + Envelope("chat", {{"n", 5}}) + "\r\n" +
+                   Envelope("coupon", {{"n", 6}}) + "\r\n" + Envelope("notice", {{"n", 7}}) + "\r\n");
+  // Eight messages, all queued before the frame step.
+  ASSERT_TRUE(WaitFor([&] { return socket_->queuedMessages() >= 8; }));
+  Step();
+  EXPECT_EQ(*order, (std::vector<std::string>{"notice:1", "chat:5", "coupon:6", "notice:7"}));
+}
+
+TEST_F(Dispatch, AFailingHandlerSkipsOnlyItsMessage) {
+  auto seen = Collect("chat");
+  Handle("notice", [](ClientSocket&, const Json& data) {
+    (void)data.at("missing").get<int>();  // trusts the payload too far
+  });
+  Open();
+  PushTogether({{"notice", {{"n", 1}}}, {"chat", {{"n", 2}}}});
+  ASSERT_TRUE(StepUntil([&] { return !seen->empty(); }));
+  EXPECT_TRUE(qv::Log::Contains("the handler of \"notice\" failed", qv::LogLevel::Warning));
+  EXPECT_TRUE(socket_->isConnected());
+}
+
+TEST_F(Dispatch, AHandlerThatClosesTheLinkLeavesTheRestOfTheBatchDispatched) {
+  auto notices = Collect("notice");
+  // Stands in for the zone-move reply, which closes the link without raising the lost-link flag.
+  Handle("save", [](ClientSocket& s, const Json&) { s.CloseSocket(); });
+  Open();
+  PushTogether(
+      {{"notice", {{"n", 1}}}, {"save", {{"result", true}}}, {"notice", {{"n", 2}}}, {"notice", {{"n", 3}}}});
+  ASSERT_TRUE(WaitFor([&] { return socket_->queuedMessages() >= 4; }));
+  Step();
+  EXPECT_EQ(notices->size(), 3u);
+  EXPECT_FALSE(socket_->isConnected());
+  Step(30);
+  EXPECT_FALSE(socket_->isDisconnected());
+  EXPECT_EQ(WindowCount("Wnd_Popup_Disconnect"), 0);
+}
+
+TEST_F(Dispatch, TheFirstHeartbeatGoesOutAtTheFirstFrameStep) {
+  Open();
+  EXPECT_EQ(server_->Count("alive"), 0u);
+  Step();
+  ASSERT_TRUE(server_->WaitForCount("alive", 1, 3));
+  const Json beat = Json::parse(server_->Received("alive")[0].text);
+  EXPECT_TRUE(beat["data"]["time"].is_number());
+}
+
+TEST_F(Dispatch, AnUnansweredHeartbeatLosesTheLinkAfterFiveSeconds) {
+  server_->On("alive", [](standin::Session&, const Json&) {});  // never answers
+  Open();
+  Step(1, 0.125f);  // realtime 0: the first heartbeat
+  ASSERT_TRUE(server_->WaitForCount("alive", 1, 3));
+  Step(40, 0.125f);  // 5.0 s after it: not yet more than 5
+  EXPECT_TRUE(socket_->isConnected());
+  EXPECT_FALSE(Global::IsNetworkWeak);
+  Step(2, 0.125f);  // the check at 5.125 s closes; the next frame opens the pop-up
+  EXPECT_FALSE(socket_->isConnected());
+  EXPECT_TRUE(Global::IsNetworkWeak);
+  EXPECT_EQ(WindowCount("Wnd_Popup_Disconnect"), 1);
+  EXPECT_EQ(server_->Count("alive"), 1u);
+  EXPECT_TRUE(server_->WaitUntil([&] { return server_->openSessions() == 0; }, 3));
+
+  // A good connect clears the weak-network mark.
+  ASSERT_TRUE(ConnectMain());
+  EXPECT_FALSE(Global::IsNetworkWeak);
+}
+
+TEST_F(Dispatch, AnAnsweringServerKeepsTheLink) {
+  Step(1, 1.0f);  // start the clock, so that every heartbeat's time differs from "none yet"
+  Open();
+  std::size_t beats = 0;
+  double lastSend = 0;
+  for (int frame = 0; frame < 32; ++frame) {
+    Step(1, 1.0f);
+    if (socket_->lastAliveSend != lastSend) {
+      lastSend = socket_->lastAliveSend;
+      ++beats;
+      // Let the answer come in before the clock moves on.
+      ASSERT_TRUE(server_->WaitForCount("alive", beats, 3));
+      ASSERT_TRUE(WaitFor([&] { return socket_->queuedMessages() >= 1; }));
+    }
+  }
+  EXPECT_TRUE(socket_->isConnected());
+  EXPECT_EQ(beats, 6u);  // at 1, 7, 13, 19, 25 and 31 s
+  EXPECT_FALSE(Global::IsNetworkWeak);
+  EXPECT_GT(socket_->lastAliveReceived, socket_->lastAliveSend);
+}
+
+TEST_F(Dispatch, AfterShutdownALostLinkOpensTheMaintenanceBox) {
+  Open();
+  server_->SendShutdown();
+  server_->CloseSessions();
+  ASSERT_TRUE(WaitLinkDown());
+  Step();
+  EXPECT_TRUE(Global::IsShutDown);
+  EXPECT_EQ(WindowCount("Wnd_Popup_Disconnect"), 0);
+  ASSERT_EQ(WindowCount("Wnd_Popup_N"), 1);
+  auto* box = qv::Object::Find("Wnd_Popup_N")->GetComponent<PopupProbe>();
+  EXPECT_EQ(box->lastInfo,
+            Json({{"kind", 998}, {"title", 80673}, {"content", 80674}, {"factor", 0}, {"factorKey", ""}}));
+
+  // Every later lost link of the run does the same.
+  Open();
+  server_->CloseSessions();
+  ASSERT_TRUE(WaitLinkDown());
+  Step();
+  EXPECT_EQ(WindowCount("Wnd_Popup_N"), 2);
+  EXPECT_EQ(WindowCount("Wnd_Popup_Disconnect"), 0);
+}
+
+TEST_F(Dispatch, ThePopupGoesUnderTheTaggedScreenRoot) {
+  qv::Object* canvas = qv::Object::Create("Canvas_Login");
+  canvas->SetTag("Canvas");
+  Open();
+  server_->CloseSessions();
+  ASSERT_TRUE(WaitLinkDown());
+  Step();
+  qv::Object* popup = qv::Object::Find("Wnd_Popup_Disconnect");
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->parent(), canvas);
+}
+
+}  // namespace
+}  // namespace net_test
