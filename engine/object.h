@@ -152,7 +152,6 @@ class Object final : public Entity {
   std::uint64_t serial_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
-  bool awakened_ = false;  // components of an object created inactive wake at first activation
   Object* parent_ = nullptr;
   std::vector<Object*> children_;
   std::vector<Component*> components_;

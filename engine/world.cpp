@@ -162,7 +162,6 @@ Object* World::NewObject(std::string name, Object* parent) {
     RootList(obj->scene_).push_back(obj);
     obj->activeInHierarchy_ = true;
   }
-  obj->awakened_ = obj->activeInHierarchy_;
   IndexAdd(byName_, obj->name_, obj);
   IndexAdd(byTag_, obj->tag_, obj);
   return obj;
@@ -291,7 +290,6 @@ void World::UpdateActiveInHierarchy(Object* obj) {
     if (o->destroyed()) continue;
     auto comps = o->components_;
     if (o->activeInHierarchy_) {
-      o->awakened_ = true;
       for (Component* c : comps) {
         if (!o->activeInHierarchy()) break;
         WakeComponent(c);
@@ -441,9 +439,9 @@ SequenceHandle World::StartSequence(Object* host, Component* owner, Sequence seq
   seqs_.push_back(std::move(state));
   seqById_[s->id] = s;
   host->sequences_.push_back(s->id);
-  std::uint32_t id = s->id;
-  ResumeSequence(s);
-  return SequenceHandle{FindSeq(id) ? id : id};
+  SequenceHandle handle{s->id};
+  ResumeSequence(s);  // the first step runs now; the handle stays valid (and reads "not running") after it ends
+  return handle;
 }
 
 void World::ResumeSequence(SeqState* s) {
