@@ -2,6 +2,8 @@
 
 #include "app/app.h"
 #include "core/register.h"
+#include "screen/register_boxes.h"
+#include "screen/register_notices.h"
 #include "engine/anim/register.h"
 #include "engine/ui/register.h"
 #include "engine/world.h"
@@ -15,6 +17,8 @@ void RegisterEverything() {
   RegisterUiComponents();
   RegisterAnimAudioComponents();
   RegisterCoreComponents();
+  RegisterScreenComponents();
+  RegisterBoxComponents();
   // Until the launch scenes exist, the client opens an empty first scene.
   if (!SceneRegistry::Has(FirstSceneName()))
     SceneRegistry::Register(FirstSceneName(), [](std::string_view) {});

@@ -12,6 +12,7 @@ namespace {
 BuildSettings Defaults() {
   BuildSettings b;
   b.applicationIdentifier = "com.tolmexgames.quoravel";
+  b.liveApplicationIdentifier = "com.tolmexgames.quoravel";
   b.testApplicationIdentifier = "com.tolmexgames.quoravel.test";
   b.secondStoreApplicationIdentifier = "com.tolmexgames.quoravel.second";
   b.version = "1.0.0";
@@ -54,6 +55,7 @@ bool BuildSettings::Load(const std::string& dataDir) {
     field = it->get<std::string>();
   };
   take("applicationIdentifier", b.applicationIdentifier);
+  take("liveApplicationIdentifier", b.liveApplicationIdentifier);
   take("testApplicationIdentifier", b.testApplicationIdentifier);
   take("secondStoreApplicationIdentifier", b.secondStoreApplicationIdentifier);
   take("version", b.version);

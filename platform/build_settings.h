@@ -6,7 +6,8 @@
 namespace qv::platform {
 
 struct BuildSettings {
-  std::string applicationIdentifier;
+  std::string applicationIdentifier;      // this build
+  std::string liveApplicationIdentifier;  // the main store's build
   std::string testApplicationIdentifier;
   std::string secondStoreApplicationIdentifier;
   std::string version;

@@ -1,0 +1,346 @@
+#include "screen/wnd_popup_type01.h"
+
+#include <nlohmann/json.hpp>
+
+#include "core/global.h"
+#include "core/player_info.h"
+#include "core/tables/table_info.h"
+#include "engine/json/json_access.h"
+#include "engine/log.h"
+#include "engine/world.h"
+#include "net/client_socket.h"
+#include "platform/build_settings.h"
+#include "platform/platform.h"
+#include "screen/box_common.h"
+#include "screen/fx_fade_out.h"
+
+namespace {
+
+constexpr float kCloseSeconds = 0.5f;
+constexpr float kLeaveZoneSeconds = 1.0f;
+constexpr float kDismountSeconds = 1.0f;
+constexpr float kSignOutCheckSeconds = 1.0f;
+constexpr float kSignOutQuitSeconds = 0.5f;
+
+ClientSocket& Socket() {
+  return *ClientSocket::GetInstance();
+}
+
+// A title or text handed by name: a text id, or a text shown as it stands.
+std::string TextMember(const qv::Json& info, std::string_view key) {
+  const qv::Json* v = qv::FindMember(info, key);
+  if (!v || v->is_null()) return {};
+  if (auto id = qv::AsInt(*v)) return boxes::Text(*id);
+  if (auto text = qv::AsString(*v)) return *text;
+  return {};
+}
+
+}  // namespace
+
+void Wnd_Popup_Type01::Methods(qv::MethodTable<Wnd_Popup_Type01>& m) {
+  // The protocol's form; the JSON overload of the setter's own name serves callers that use it.
+  m.Add<&Wnd_Popup_Type01::AZ_SetPopupWndInfoByName>("AZ_SetPopupWndInfoByName");
+  m.Add<&Wnd_Popup_Type01::AZ_SetPopupWndInfoByName>("AZ_SetPopupWndInfo");
+  m.Add<&Wnd_Popup_Type01::AZ_OnClick_OK>("AZ_OnClick_OK");
+  m.Add<&Wnd_Popup_Type01::AZ_OnClick_Cancel>("AZ_OnClick_Cancel");
+  m.Add<&Wnd_Popup_Type01::AZ_OnClick_Cafe>("AZ_OnClick_Cafe");
+  m.Add<&Wnd_Popup_Type01::AZ_OnDisappearMsg>("AZ_OnDisappearMsg");
+}
+
+Wnd_Popup_Type01* Wnd_Popup_Type01::Open(int PopupType, const std::string& Title, const std::string& Contents,
+                                         int FactorNo, const std::string& FactorStringKey,
+                                         qv::Ref<qv::Object> FactorObj, qv::Object* parent) {
+  qv::Object* box = boxes::MakeWindow(kTemplate, parent, kTemplate);
+  auto* self = box ? box->GetComponent<Wnd_Popup_Type01>() : nullptr;
+  if (!self) {
+    if (box) {
+      qv::Log::Warning("Wnd_Popup_N: the template has no message box component");
+      qv::Object::Destroy(box);
+    }
+    return nullptr;
+  }
+  self->AZ_SetPopupWndInfo(PopupType, Title, Contents, FactorNo, FactorStringKey, FactorObj);
+  return self;
+}
+
+void Wnd_Popup_Type01::Awake() {
+  object()->SetLocalScale({1, 1, 1});
+  object()->SetLocalPosition({0, 0, 0});
+  boxes::SetTrigger(object(), "Appear");
+}
+
+void Wnd_Popup_Type01::AZ_SetPopupWndInfo(int PopupType, const std::string& Title,
+                                          const std::string& Contents, int FactorNo,
+                                          const std::string& FactorStringKey, qv::Ref<qv::Object> FactorObj) {
+  m_PopupType = PopupType;
+  m_FactorNo = FactorNo;
+  m_FactorStringKey = FactorStringKey;
+  m_FactorObj = FactorObj;
+  Layout();
+  boxes::SetLabel(object(), "Contents/Title_Text", Title);
+  boxes::SetLabel(object(), "Contents/Contents", Contents);
+  boxes::Report(kTemplate, std::to_string(PopupType) + " " + Title + " | " + Contents);
+}
+
+void Wnd_Popup_Type01::AZ_SetPopupWndInfoByName(qv::JsonPtr info) {
+  const auto kind = info ? qv::GetInt(*info, "kind") : std::nullopt;
+  if (!kind) {
+    qv::Log::Warning("Wnd_Popup_N: AZ_SetPopupWndInfo needs a number \"kind\"; the box stays as it is");
+    return;
+  }
+  AZ_SetPopupWndInfo(*kind, TextMember(*info, "title"), TextMember(*info, "content"),
+                     qv::GetInt(*info, "factor").value_or(0), qv::GetString(*info, "factorKey").value_or(""),
+                     {});
+}
+
+void Wnd_Popup_Type01::Layout() {
+  boxes::Show(object(), "Btn_Group/Btn_Sale", false);
+  const bool okOnly = m_PopupType == static_cast<int>(PopupType::Info) ||
+                      m_PopupType == static_cast<int>(PopupType::LeaveZoneOkOnly);
+  const bool shutdown = m_PopupType == static_cast<int>(PopupType::ServerShutdown);
+  boxes::Show(object(), "Btn_Group/Btn_Confirm", true);
+  boxes::Show(object(), "Btn_Group/Btn_Cancel", !okOnly && !shutdown);
+  boxes::Show(object(), "Btn_Group/Btn_Cafe", shutdown);
+}
+
+void Wnd_Popup_Type01::Lock() {
+  locked_ = true;
+  boxes::LockControls(object());
+}
+
+void Wnd_Popup_Type01::Close() {
+  Lock();
+  if (closing_) return;
+  closing_ = true;
+  StartSequence(AZ_Disappear(), "AZ_Disappear");
+}
+
+qv::Sequence Wnd_Popup_Type01::AZ_Disappear() {
+  closing_ = true;
+  boxes::SetTrigger(object(), "Disappear");
+  co_await qv::Seconds(kCloseSeconds);
+  qv::Object::Destroy(object());
+}
+
+void Wnd_Popup_Type01::AZ_OnDisappearMsg() {
+  Close();
+}
+
+void Wnd_Popup_Type01::AZ_OnClick_OK() {
+  if (locked_) return;
+  switch (static_cast<PopupType>(m_PopupType)) {
+    case PopupType::Info:
+    case PopupType::InfoTwoButtons:
+      Close();
+      return;
+    case PopupType::QuitApp:
+      Lock();
+      boxes::QuitApplication();
+      Close();
+      return;
+    case PopupType::DeleteCharacter:
+      Lock();
+      if (qv::Object* model = qv::Object::Find("SelectCharModel")) qv::Object::Destroy(model);
+      if (qv::Object* mirror = qv::Object::Find("SelectCharModel_Mirror")) qv::Object::Destroy(mirror);
+      Socket().ReqDeleteChar(m_FactorNo);
+      Close();
+      return;
+    case PopupType::Logout:
+      Lock();
+      StartSequence(AZ_Logout(), "AZ_Logout");
+      return;
+    case PopupType::LeaveZone:
+    case PopupType::LeaveZoneOkOnly:
+      Lock();
+      StartSequence(AZ_ExitEventZone(), "AZ_ExitEventZone");
+      return;
+    case PopupType::PartyRequest:
+      Lock();
+      Socket().RespJoinParty(m_FactorStringKey, true);
+      Close();
+      return;
+    case PopupType::VersusRequest:
+      Lock();
+      Socket().RespVersus(m_FactorStringKey, true);
+      Close();
+      return;
+    case PopupType::GiveUpMainQuest:
+      Lock();
+      StartSequence(AZ_ReqReleaseQuest(), "AZ_ReqReleaseQuest");
+      return;
+    case PopupType::GiveUpSubQuest: {
+      Lock();
+      if (Global::PhaseIndex > 0) Socket().ReqEnterPhase(0, "");
+      Socket().ReqQuestRelease(m_FactorNo, true);
+      if (qv::Object* row = m_FactorObj.get()) {
+        row->SendMessage("AZ_DestroySubQuestList");
+        // The row's five-argument setter is reached by name with its arguments as members.
+        qv::Json args = qv::Json::object();
+        args["SubQuestID"] = m_FactorNo;
+        args["ReceiveQuest"] = false;
+        args["IsReqQuestComplete"] = false;
+        args["QuestState"] = 0;
+        args["QuestCount"] = 0;
+        if (qv::Object* still = m_FactorObj.get())
+          still->SendMessage("AZ_SetSubQuestInfo", qv::ShareJson(args));
+      }
+      Close();
+      return;
+    }
+    case PopupType::SellItem:
+      Lock();
+      Socket().ReqItemSell(m_FactorStringKey, 1);
+      Close();
+      return;
+    case PopupType::CreateGuild:
+      Lock();
+      if (qv::Object* w = boxes::OpenInGame("Wnd_Guild_Create")) w->SendMessage("AZ_Network_ReqCreateGuild");
+      Close();
+      return;
+    case PopupType::JoinGuild:
+      Lock();
+      if (qv::Object* w = boxes::OpenInGame("Wnd_Guild_Join"))
+        w->SendMessage("AZ_Netwrok_ReqGuildJoin", m_FactorStringKey);
+      Close();
+      return;
+    case PopupType::GoldPortalMove:
+      Lock();
+      if (qv::Object* w = boxes::OpenInGame("Wnd_Map")) w->SendMessage("AZ_Confirm_MoveGoldPortal");
+      Close();
+      return;
+    case PopupType::BuyCharacterSlot:
+      Lock();
+      if (qv::Object* iap = qv::Object::Find("IAPManager")) {
+        qv::Json args = qv::Json::object();
+        args["productId"] = "tk_char";
+        args["payload"] = "expandcharslot";
+        iap->SendMessage("PurchaseProduct", qv::ShareJson(args));
+      }
+      Close();
+      return;
+    case PopupType::ServerShutdown:
+      Lock();
+      boxes::QuitApplication();
+      return;
+    case PopupType::UpdateRequired:
+      OkOfUpdateRequired();
+      return;
+  }
+  // Any other kind: OK does nothing.
+}
+
+bool Wnd_Popup_Type01::OkOfUpdateRequired() {
+  const auto& build = qv::platform::BuildSettings::Get();
+  const std::string& id = build.applicationIdentifier;
+  std::string page;
+  if (!id.empty() && id == qv::platform::BuildSettings::Get().liveApplicationIdentifier) {
+    page = build.storePageUrl;
+  } else if (!id.empty() && id == build.secondStoreApplicationIdentifier) {
+    page = build.secondStorePageUrl;
+  } else {
+    return false;  // a build of no store: nothing happens and the box stays
+  }
+  Lock();
+  boxes::QuitApplication();
+  boxes::OpenPage(page);
+  return true;
+}
+
+void Wnd_Popup_Type01::AZ_OnClick_Cancel() {
+  if (locked_) return;
+  switch (static_cast<PopupType>(m_PopupType)) {
+    case PopupType::Info:
+    case PopupType::LeaveZoneOkOnly:
+    case PopupType::ServerShutdown:
+      return;  // no Cancel button
+    case PopupType::PartyRequest:
+      Lock();
+      Socket().RespJoinParty(m_FactorStringKey, false);
+      break;
+    case PopupType::VersusRequest:
+      Lock();
+      Socket().RespVersus(m_FactorStringKey, false);
+      break;
+    case PopupType::UpdateRequired:
+      Lock();
+      boxes::QuitApplication();
+      break;
+    default:
+      break;
+  }
+  Close();
+}
+
+void Wnd_Popup_Type01::AZ_OnClick_Cafe() {
+  if (locked_ || m_PopupType != static_cast<int>(PopupType::ServerShutdown)) return;
+  Lock();
+  boxes::QuitApplication();
+  boxes::OpenPage(boxes::CommunityPageUrl());
+}
+
+qv::Sequence Wnd_Popup_Type01::AZ_ExitEventZone() {
+  qv::Object* canvas = boxes::CanvasOf(object());
+  if (!canvas) canvas = boxes::ScreenRoot();
+  Global::LoadingMsg = Global::GetGameTip();
+  Global::LoadingTip = Global::GetGameImageTip();
+  if (qv::Object* fade = canvas ? canvas->FindChild(FX_FadeOut::kObjectName) : nullptr) {
+    fade->SetActive(true);
+    fade->SetAsLastSibling();
+    if (auto* fx = fade->GetComponent<FX_FadeOut>())
+      fx->AZ_SetFadeInfo("Out", 1.5f, 3.0f, qv::Color{0, 0, 0, 0}, true);
+  }
+  co_await qv::Seconds(kLeaveZoneSeconds);
+  Global::PhaseIndex = 0;
+  Global::PhaseQuestID = 0;
+  PlayerInfo::PortalId = 0;
+  PlayerInfo::MapID = PlayerInfo::LastZoneId;
+  Socket().ReqSave("MoveZone", PlayerInfo::MapID, 0);
+  qv::Object::Destroy(object());
+}
+
+qv::Sequence Wnd_Popup_Type01::AZ_ReqReleaseQuest() {
+  if (qv::Object* chat = boxes::OpenInGame("Chatting")) chat->SendMessage("AZ_CancelAutoCombat");
+  if (qv::Object* tracker = boxes::OpenInGame("QuestAndParty/QuestInfo"))
+    tracker->SendMessage("AZ_CancelAutoQuest");
+
+  if (PlayerInfo::TransformId > 0) {
+    const Table_Transform* forms = TableInfo::Transform();
+    const TransformTableInfo* form = forms ? forms->Item(PlayerInfo::TransformId) : nullptr;
+    if (form && form->type == "vehicle") {
+      Socket().ReqRide(0);
+    } else {
+      Socket().ReqTransform(0);
+    }
+    co_await qv::Seconds(kDismountSeconds);
+  }
+
+  const Table_Quest* quests = TableInfo::Quest();
+  const QuestInfo* quest = quests ? quests->Item(m_FactorNo) : nullptr;
+  if (!quest)
+    qv::Log::Warning("Wnd_Popup_N: quest " + std::to_string(m_FactorNo) + " is not in the quest table");
+  // Quests of a group above 2 are given up as their group.
+  const int release = quest && quest->group > 2 ? quest->group : m_FactorNo;
+
+  if (Global::PhaseIndex > 0) Socket().ReqEnterPhase(0, "");
+  Socket().ReqQuestRelease(release, false);
+  Global::PhaseIndex = 0;
+  Global::PhaseQuestID = 0;
+
+  if (qv::Object* regen = qv::Object::Find("QuestInfo/" + std::to_string(release) + "/RegenPosition"))
+    Socket().ReqRegen(regen->position(), false);
+  if (qv::Object* journal = boxes::OpenInGame("Wnd_Quest")) journal->SendMessage("AZ_OnClick_Close");
+  Close();
+}
+
+qv::Sequence Wnd_Popup_Type01::AZ_Logout() {
+  using qv::platform::Platform;
+  Platform::Social().LogOut();
+  // The service is looked up again after every wait: the platform may have been replaced meanwhile.
+  while (Platform::Social().IsInitialized() && Platform::Social().IsLoggedIn())
+    co_await qv::Seconds(kSignOutCheckSeconds);
+  PlayerInfo::UserID.clear();
+  PlayerInfo::LoginBy = PlayerInfo::LoginMethod::Guest;
+  PlayerInfo::StoreSettingsRecord();
+  co_await qv::Seconds(kSignOutQuitSeconds);
+  boxes::QuitApplication();
+}
