@@ -1,12 +1,11 @@
 #include "app/game_registry.h"
 
-#include "app/app.h"
 #include "core/register.h"
-#include "screen/register_boxes.h"
-#include "screen/register_notices.h"
 #include "engine/anim/register.h"
 #include "engine/ui/register.h"
-#include "engine/world.h"
+#include "launch/register.h"
+#include "screen/register_boxes.h"
+#include "screen/register_notices.h"
 
 namespace qv::app {
 
@@ -19,9 +18,7 @@ void RegisterEverything() {
   RegisterCoreComponents();
   RegisterScreenComponents();
   RegisterBoxComponents();
-  // Until the launch scenes exist, the client opens an empty first scene.
-  if (!SceneRegistry::Has(FirstSceneName()))
-    SceneRegistry::Register(FirstSceneName(), [](std::string_view) {});
+  RegisterLaunch();
 }
 
 }  // namespace qv::app

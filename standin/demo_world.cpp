@@ -158,6 +158,8 @@ bool DemoWorld::Handle(std::string_view key, Session& session, const Json& data)
     OnDeleteChar(session, data);
   } else if (key == "explandcharslot") {
     OnExpandCharSlot(session, data);
+  } else if (key == "accountmove") {
+    OnAccountMove(session, data);
   } else {
     return false;
   }
@@ -285,6 +287,42 @@ void DemoWorld::OnExpandCharSlot(Session& s, const Json& data) {
     }
   }
   s.Send("explandcharslot", reply);
+}
+
+// The signed-in account takes the new id with its slots and characters. Refused before "login",
+// for an empty id, and for an id that already holds characters of another account.
+void DemoWorld::OnAccountMove(Session& s, const Json& data) {
+  const auto to = qv::GetString(data, "id");
+  if (!to || to->empty()) {
+    qv::Log::Warning("standin: accountmove without an account id refused");
+    s.Send("accountmove", Refusal("invalid"));
+    return;
+  }
+  if (s.account().empty()) {
+    qv::Log::Warning("standin: accountmove before login refused");
+    s.Send("accountmove", Refusal("login"));
+    return;
+  }
+  const std::string from = s.account();
+  {
+    std::lock_guard lock(mutex_);
+    if (from != *to) {
+      const Account* taken = FindAccount(*to);
+      if (taken && !taken->characters.empty()) {
+        s.Send("accountmove", Refusal("exist"));
+        return;
+      }
+      Account moved = AccountOf(from);
+      std::erase_if(accounts_, [&](const Account& a) { return a.id == from || a.id == *to; });
+      moved.id = *to;
+      accounts_.push_back(std::move(moved));
+      Save();
+    }
+  }
+  s.SetAccount(*to);
+  Json reply = Result(true);
+  reply["id"] = *to;
+  s.Send("accountmove", reply);
 }
 
 // File: {"accounts": [{"id", "maxslot", "characters": [...]}...]}.

@@ -1,7 +1,9 @@
 #pragma once
 // The demo world behind the stand-in server: accounts with their character slots and characters,
 // kept in memory and, when a file is named, in a JSON file rewritten after every change. It answers
-// the sign-in and account messages; later subsystems add theirs. Thread-safe.
+// the sign-in and account messages (the version check, sign-in, the character list, creation,
+// deletion, the slot purchase and the move of an account to another id); later subsystems add
+// theirs. Thread-safe.
 #include <nlohmann/json_fwd.hpp>
 
 #include <functional>
@@ -65,6 +67,7 @@ class DemoWorld {
   void OnCreateChar(Session& s, const Json& data);
   void OnDeleteChar(Session& s, const Json& data);
   void OnExpandCharSlot(Session& s, const Json& data);
+  void OnAccountMove(Session& s, const Json& data);
 
   mutable std::mutex mutex_;
   std::string acceptedVersion_;

@@ -96,6 +96,31 @@ TEST_F(StandinServer, AccountRoadThroughTheDemoWorld) {
   EXPECT_EQ(server_->demo().Slots("acct-1"), 4);
 }
 
+TEST_F(StandinServer, AccountMoveTakesTheCharactersToTheNewId) {
+  server_->demo().AddCharacter("guest-1", standin::DemoWorld::NewCharacter("Mina", 1, 2, 1, 1, 0, 0));
+  server_->demo().AddCharacter("g-taken", standin::DemoWorld::NewCharacter("Other", 1, 1, 1, 1, 0, 0));
+  LineClient c(server_->mainPort());
+  ASSERT_TRUE(c.ok());
+
+  c.Send(Line("accountmove", {{"id", "g-new"}}));  // before login
+  EXPECT_EQ(Reply(c, "accountmove")["result"], false);
+
+  c.Send(Line("login", {{"id", "guest-1"}}));
+  EXPECT_EQ(Reply(c, "login")["result"], true);
+  c.Send(Line("accountmove", {{"id", "g-taken"}}));  // holds another account's characters
+  EXPECT_EQ(Reply(c, "accountmove")["result"], false);
+  c.Send(Line("accountmove", {{"id", ""}}));
+  EXPECT_EQ(Reply(c, "accountmove")["result"], false);
+
+  c.Send(Line("accountmove", {{"id", "g-new"}}));
+  EXPECT_EQ(Reply(c, "accountmove"), Json({{"result", true}, {"id", "g-new"}}));
+  EXPECT_FALSE(server_->demo().HasAccount("guest-1"));
+  ASSERT_EQ(server_->demo().Characters("g-new").size(), 1u);
+  EXPECT_EQ(server_->demo().Characters("g-new")[0]["name"], "Mina");
+  c.Send(Line("charlist", nullptr));  // the session now speaks for the new id
+  EXPECT_EQ(Reply(c, "charlist")["characters"].size(), 1u);
+}
+
 TEST_F(StandinServer, LaterPartsOfTheWorldAddTheirAnswers) {
   server_->demo().Add("mails", [](standin::DemoWorld&, standin::Session& s, const Json&) {
     s.Send("mails", {{"result", true}, {"mails", Json::array()}});

@@ -1,0 +1,54 @@
+#pragma once
+// The characters of the signed-in account, exactly as the last "charlist" reply described them. The
+// index in the list is the character's index on the account (the slot the selection screen shows,
+// the index PlayerInfo::LastCharIndex and the delete and start requests refer to). Static only; main
+// thread only; lives for the whole run, across scene loads.
+#include <nlohmann/json_fwd.hpp>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "core/color32.h"
+#include "core/player_records.h"
+#include "engine/text/date_time.h"
+
+struct CharacterListInfo {
+  std::string Name;
+  int Level = 0;
+  int Class = 0;
+  int Sex = 0;
+  int Face = 0;
+  int Hair = 0;
+  Color32 skinColor;
+  Color32 hairColor;
+  int Alliance = 0;
+  int LastConnectMapID = 0;
+  // A "lastConnect" that does not parse (or is missing) reads as the earliest time there is, so
+  // it never wins the selection screen's "latest played" choice.
+  qv::DateTime lastConnectTime = kEarliest;
+  EquipmentSlots Equipments{};  // by Global::EquipPos; only the five worn places the list sends
+
+  static constexpr qv::DateTime kEarliest{1, 1, 1, 0, 0, 0, 0};
+};
+
+class CharacterList {
+ public:
+  CharacterList() = delete;
+
+  // An account holds at most this many characters (the selection screen's slots); a reply listing
+  // more keeps the first ones, with a warning.
+  static constexpr std::size_t kMaxCharacters = 12;
+
+  static inline std::vector<CharacterListInfo> CharList;
+
+  // Clears the list and rebuilds it from the reply's "characters", in order. A reply whose
+  // "characters" is not an array changes nothing (false, one warning). A record with a member that
+  // is missing or of the wrong type keeps that field's default (one warning for the reply) rather
+  // than being dropped, so the indices stay those of the server.
+  static bool Fill(const nlohmann::ordered_json& reply);
+  // One record from one entry of "characters"; `bad` counts the fields that kept their default.
+  static CharacterListInfo FromJson(const nlohmann::ordered_json& entry, int& bad);
+
+  static void Reset() { CharList.clear(); }
+};

@@ -1,0 +1,32 @@
+#include "launch/register.h"
+
+#include "engine/component_registry.h"
+#include "launch/empty_canvas.h"
+#include "launch/iap_manager.h"
+#include "launch/intro_select_id.h"
+#include "launch/intro_update_and_story.h"
+#include "launch/launch_scenes.h"
+#include "launch/login_system.h"
+#include "launch/login_wnd_login.h"
+#include "launch/sign_in_handlers.h"
+#include "launch/ui_dialog.h"
+#include "launch/wnd_popup_download.h"
+#include "launch/wnd_popup_error.h"
+#include "launch/wnd_popup_play_service.h"
+#include "launch/wnd_toc.h"
+
+void RegisterLaunch() {
+  qv::ComponentRegistry::Register<EmptyCanvas>();
+  qv::ComponentRegistry::Register<Wnd_Popup_PlayService>();
+  qv::ComponentRegistry::Register<Wnd_TOC>();
+  qv::ComponentRegistry::Register<Wnd_Popup_Download>();
+  qv::ComponentRegistry::Register<Wnd_Popup_Error>();
+  qv::ComponentRegistry::Register<LoginSystem>();
+  qv::ComponentRegistry::Register<Intro_UpdateAndStory>();
+  qv::ComponentRegistry::Register<UI_Dialog>();
+  qv::ComponentRegistry::Register<IAPManager>();
+  LaunchScenes::Register();
+  qv::ComponentRegistry::Register<Intro_SelectID>();
+  qv::ComponentRegistry::Register<LoginWndLogin>();
+  SignInHandlers::Register();
+}

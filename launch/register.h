@@ -1,0 +1,4 @@
+#pragma once
+// Makes the launch, sign-in and character-list parts known: their component types to templates by
+// type name, and their message handlers to the protocol. Safe to call more than once.
+void RegisterLaunch();

@@ -1,0 +1,126 @@
+#include "launch/sign_in_handlers.h"
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "core/player_info.h"
+#include "core/tables/texts.h"
+#include "engine/json/json_access.h"
+#include "engine/log.h"
+#include "engine/ui/controls.h"
+#include "net/client_socket.h"
+#include "net/message_catalog.h"
+#include "platform/platform.h"
+#include "screen/ui_notice_group.h"
+#include "screen/wnd_popup_type01.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+using qv::platform::Platform;
+
+constexpr const char* kController = "LoginSystem";
+constexpr const char* kCreateButton = "Intro_Customize/Right_Info/Btn_CharacterCreate";
+
+// "result" as a boolean; a payload without one is skipped with a warning.
+std::optional<bool> ResultOf(std::string_view key, const Json& e) {
+  auto result = qv::GetBool(e, "result");
+  if (!result) qv::Log::Warning(std::string(key) + ": the reply has no boolean \"result\"; it is skipped");
+  return result;
+}
+
+void Notice(std::string_view canvas, int textId, int priority, float seconds) {
+  if (UI_NoticeGroup* channel = UI_NoticeGroup::Find(UI_NoticeGroup::kNormal, canvas))
+    channel->AZ_SetNoticeInfo(priority, Texts::Get(textId), "", 0, 0, seconds, "");
+}
+
+}  // namespace
+
+void SignInHandlers::Register() {
+  MessageCatalog::Register("checkversion", &OnCheckVersion);
+  MessageCatalog::Register("login", &OnLogin);
+  MessageCatalog::Register("charlist", &OnCharList);
+  MessageCatalog::Register("createchar", &OnCreateChar);
+  MessageCatalog::Register("deletechar", &OnDeleteChar);
+  MessageCatalog::Register("explandcharslot", &OnExpandCharSlot);
+  MessageCatalog::Register("accountmove", &OnAccountMove);
+}
+
+void SignInHandlers::OnCheckVersion(ClientSocket&, const Json& e) {
+  const auto result = ResultOf("checkversion", e);
+  if (!result) return;
+  if (*result) {
+    if (qv::Object* controller = qv::Object::Find(kController))
+      controller->SendMessage("AZ_CompleteVersionCheck");
+    return;
+  }
+  // This version cannot go on: the box offers the store page or quitting. Without its template
+  // the box does not open (one warning) and the sign-in simply does not continue.
+  Wnd_Popup_Type01::Open(static_cast<int>(PopupType::UpdateRequired), Texts::Get(kTextUpdateTitle),
+                         Texts::Get(kTextUpdateRequired));
+}
+
+void SignInHandlers::OnLogin(ClientSocket&, const Json& e) {
+  Platform::Analytics().LogLogin();
+  const auto result = ResultOf("login", e);
+  if (!result) return;
+  if (qv::Object* controller = qv::Object::Find(kController)) controller->SendMessage("OnLogin", *result);
+}
+
+void SignInHandlers::OnCharList(ClientSocket&, const Json& e) {
+  if (!e.is_object()) {
+    qv::Log::Warning("charlist: the reply is not an object; it is skipped");
+    return;
+  }
+  if (qv::Object* controller = qv::Object::Find(kController))
+    controller->SendMessage("AZ_NetRevCharList", qv::ShareJson(e));
+}
+
+void SignInHandlers::OnCreateChar(ClientSocket&, const Json& e) {
+  Platform::Analytics().LogEvent("CreateCharacter");
+  const auto result = ResultOf("createchar", e);
+  if (!result) return;
+  qv::Object* canvas = qv::Object::Find("Canvas_Login");
+  if (!canvas) return;
+  if (*result) {
+    if (qv::Object* screen = canvas->FindChild("Intro_Customize"))
+      screen->SendMessage("AZ_SuccessCreateCharacter", qv::ShareJson(e));
+    return;
+  }
+  // Refused, with a reason word or without: the player must be able to try again.
+  Notice("Canvas_Login", kTextCreateRefused, 1, 2.0f);
+  qv::Object* button = canvas->FindChild(kCreateButton);
+  if (auto* b = button ? button->GetComponent<qv::Button>() : nullptr) b->SetInteractable(true);
+}
+
+void SignInHandlers::OnDeleteChar(ClientSocket& socket, const Json&) {
+  socket.ReqCharList();
+}
+
+void SignInHandlers::OnExpandCharSlot(ClientSocket& socket, const Json&) {
+  socket.ReqCharList();
+}
+
+void SignInHandlers::OnAccountMove(ClientSocket& socket, const Json& e) {
+  const auto result = ResultOf("accountmove", e);
+  if (!result) return;
+  if (!*result) {
+    Notice("Canvas_InGame", kTextAccountMoveRefused, 0, 3.5f);
+    return;
+  }
+  const auto id = qv::GetString(e, "id");
+  if (!id || id->empty()) {
+    qv::Log::Warning("accountmove: the reply has no account id; it is skipped");
+    return;
+  }
+  socket.m_UserId = *id;
+  PlayerInfo::UserID = *id;
+  PlayerInfo::LoginBy =
+      id->front() == 'g' ? PlayerInfo::LoginMethod::GooglePlay : PlayerInfo::LoginMethod::Facebook;
+  // Stored now: the move must survive a quit even when the settings window was closed meanwhile.
+  PlayerInfo::StoreSettingsRecord();
+  if (qv::Object* canvas = qv::Object::Find("Canvas_InGame")) {
+    if (qv::Object* window = canvas->FindChild("Wnd_Options")) window->SendMessage("AZ_OnAccountMove", *id);
+  }
+  Notice("Canvas_InGame", kTextAccountMoved, 0, 3.5f);
+}

@@ -1,0 +1,212 @@
+#pragma once
+// The client as the executable sets it up, in a world the test steps: the game's components and
+// scenes, the shipped data, the stand-in content folder serving this build's packed bundles over
+// HTTP on loopback, the stand-in game server with its demo world, the platform stand-ins and the
+// preference store in a fresh home folder. Helpers find objects wherever the scene templates put
+// them, press them as the player does, and read the transcript.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "app/game_registry.h"
+#include "core/global.h"
+#include "core/player_info.h"
+#include "core/tables/table_info.h"
+#include "engine/assets/assets.h"
+#include "engine/assets/build_paths.h"
+#include "engine/assets/resources.h"
+#include "engine/assets/scenes.h"
+#include "engine/http.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/main_thread.h"
+#include "engine/prefs.h"
+#include "engine/transcript.h"
+#include "engine/world.h"
+#include "launch/character_list.h"
+#include "launch/register.h"
+#include "launch/sign_in.h"
+#include "net/client_socket.h"
+#include "platform/build_settings.h"
+#include "platform/call_record.h"
+#include "platform/platform.h"
+#include "platform/standins.h"
+#include "standin/content_folder.h"
+#include "standin/demo_world.h"
+#include "standin/server.h"
+#include "support/temp_dir.h"
+
+namespace e2e {
+
+using Json = nlohmann::ordered_json;
+
+class RoadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    qv::Log::Clear();
+    qv::Transcript::Clear();
+    qv::Transcript::SetSink([](const std::string&) {});
+    qv::MainThread::Clear();
+    qv::platform::CallRecord::Clear();
+    qv::platform::Platform::Reset();
+    world = std::make_unique<qv::World>();
+    qv::Input::Install(*world);
+    // Scene data first: the registry's stand-in first scene is made only when none exists.
+    qv::Scenes::InstallDataFallback(qv::build_paths::DataDir());
+    qv::app::RegisterEverything();
+    RegisterLaunch();
+    ASSERT_TRUE(qv::platform::BuildSettings::Load(qv::build_paths::DataDir()));
+    ASSERT_TRUE(content.Start({qv::build_paths::BundlesDir(), qv::platform::BuildSettings::Get().version}));
+    qv::platform::BuildSettings::Mutable().contentBaseUrl = content.baseUrl();
+    server = standin::Server::Start({});
+    ASSERT_NE(server, nullptr);
+    ClientSocket::SetMainServer("127.0.0.1", server->mainPort());
+    ClientSocket::SetHeartbeatInterval(3600);
+    ClientSocket::SetConnectTimeout(2);
+    Configure([](qv::platform::Settings&) {});
+    qv::Resources::SetRoots(qv::build_paths::ResourceRoots());
+    Global::Reset();
+    PlayerInfo::Reset();
+    TableInfo::Reset();
+    CharacterList::Reset();
+    SignIn::Reset();
+    qv::InstallAssetResolvers();
+    ASSERT_TRUE(qv::Preferences::Open((home / "prefs.sqlite").string()));
+    world->SetSceneObserver([](std::string_view name) { qv::Transcript::Emit("scene", std::string(name)); });
+  }
+
+  void TearDown() override {
+    qv::Input::Reset();
+    world.reset();
+    server.reset();
+    content.Stop();
+    qv::Http::Shutdown();
+    qv::Preferences::Close();
+    ClientSocket::SetMainServer("", 0);
+    ClientSocket::SetHeartbeatInterval(5);
+    ClientSocket::SetConnectTimeout(5);
+    qv::Transcript::SetSink({});
+    qv::MainThread::Clear();
+    Global::Reset();
+    PlayerInfo::Reset();
+    CharacterList::Reset();
+    SignIn::Reset();
+    TableInfo::Reset();
+    qv::platform::Platform::Reset();
+    qv::platform::BuildSettings::Reset();
+  }
+
+  // Fresh platform stand-ins with these settings changed (before the first scene loads).
+  void Configure(const std::function<void(qv::platform::Settings&)>& change) {
+    qv::platform::Settings s;
+    change(s);
+    qv::platform::Platform::Configure(s, home.path().string());
+    Global::Reset();  // the first launch's language follows the device
+  }
+
+  // An earlier run's state: a stored guest account, the terms accepted.
+  void StoreGuest(const std::string& id) {
+    PlayerInfo::UserID = id;
+    PlayerInfo::LoginBy = PlayerInfo::LoginMethod::Guest;
+    PlayerInfo::StoreSettingsRecord();
+    PlayerInfo::Reset();
+  }
+  void AgreedBefore() {
+    qv::Preferences::SetInt("TOC_Agree", 1);
+    qv::Preferences::Save();
+  }
+
+  // ---- Driving ----
+
+  // Steps frames (sleeping a little between them) until pred holds or `seconds` of real time passed.
+  bool StepUntil(const std::function<bool()>& pred, double seconds = 20.0) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(int(seconds * 1000));
+    for (;;) {
+      world->Step(1.0f / 60.0f);
+      if (pred()) return true;
+      if (qv::platform::Platform::Device().IsQuitRequested()) return pred();
+      if (std::chrono::steady_clock::now() >= deadline) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+  void Settle(double seconds = 0.5) {
+    StepUntil([] { return false; }, seconds);
+  }
+  // The first active object of that name anywhere below the roots of the scene.
+  static qv::Object* Active(std::string_view name) {
+    for (qv::Object* root : qv::World::Current()->Roots()) {
+      if (!root->activeInHierarchy()) continue;
+      if (root->name() == name) return root;
+      if (qv::Object* o = root->FindDeep(name); o && o->activeInHierarchy()) return o;
+    }
+    return nullptr;
+  }
+  static bool IsActive(std::string_view name) { return Active(name) != nullptr; }
+  // Active `name` somewhere below the active object `under`.
+  static qv::Object* ActiveIn(std::string_view under, std::string_view name) {
+    qv::Object* parent = Active(under);
+    qv::Object* o = parent ? parent->FindDeep(name) : nullptr;
+    return o && o->activeInHierarchy() ? o : nullptr;
+  }
+  // A tap on the object as the player makes it.
+  static bool Tap(qv::Object* o) {
+    if (!o) return false;
+    const qv::InputResult r = qv::Input::TapNow(o->Path());
+    EXPECT_TRUE(r.ok) << o->Path() << ": " << r.message;
+    return r.ok;
+  }
+
+  // The login scene up to the sign-in link: the download box answered, the bundles downloaded.
+  void ReachSignIn() {
+    world->LoadScene("Scene_Login");
+    ASSERT_TRUE(StepUntil([] { return IsActive("Wnd_Popup_Download"); }));
+    ASSERT_TRUE(Tap(ActiveIn("Wnd_Popup_Download", "Btn_Ok")));
+    ASSERT_TRUE(StepUntil([&] { return server->Count("checkversion") >= 1; }));
+  }
+
+  // ---- Reading ----
+
+  Json LastReceived(std::string_view type) const {
+    auto lines = server->Received(type);
+    return lines.empty() ? Json() : Json::parse(lines.back().text, nullptr, false);
+  }
+  // Transcript lines of one kind, without their time stamps.
+  static std::vector<std::string> Lines(std::string_view kind) {
+    std::vector<std::string> out;
+    const std::string marker = " " + std::string(kind) + " ";
+    for (const std::string& line : qv::Transcript::Lines()) {
+      const auto at = line.find(marker);
+      if (at != std::string::npos && at < 10) out.push_back(line.substr(at + marker.size()));
+    }
+    return out;
+  }
+  static bool HasLine(std::string_view kind, std::string_view fragment) {
+    for (const std::string& l : Lines(kind)) {
+      if (l.find(fragment) != std::string::npos) return true;
+    }
+    return false;
+  }
+  // Index of the first whole transcript line from `from` on containing the fragment; -1 when none.
+  static int IndexOf(std::string_view fragment, int from = 0) {
+    const auto lines = qv::Transcript::Lines();
+    for (std::size_t i = static_cast<std::size_t>(std::max(from, 0)); i < lines.size(); ++i) {
+      if (lines[i].find(fragment) != std::string::npos) return static_cast<int>(i);
+    }
+    return -1;
+  }
+
+  testsupport::TempDir home;
+  std::unique_ptr<qv::World> world;
+  standin::ContentFolder content;
+  std::unique_ptr<standin::Server> server;
+};
+
+}  // namespace e2e
