@@ -91,7 +91,7 @@ class ClientSocket : public qv::Component {
   // Messages waiting for the next frame step.
   std::size_t queuedMessages() const;
   // Appends a parsed message to the receive queue as the receive thread does (replays of recorded
-  // sessions, benchmarks).
+  // streams, benchmarks).
   void QueueReceived(Json message);
   // Counts every link opened by this object; 0 before the first.
   std::uint64_t linkGeneration() const { return generation_; }
