@@ -35,6 +35,7 @@
 #include "launch/register.h"
 #include "launch/sign_in.h"
 #include "net/client_socket.h"
+#include "support/client_state.h"
 #include "platform/build_settings.h"
 #include "platform/call_record.h"
 #include "platform/platform.h"
@@ -90,18 +91,7 @@ class RoadTest : public ::testing::Test {
     content.Stop();
     qv::Http::Shutdown();
     qv::Preferences::Close();
-    ClientSocket::SetMainServer("", 0);
-    ClientSocket::SetHeartbeatInterval(5);
-    ClientSocket::SetConnectTimeout(5);
-    qv::Transcript::SetSink({});
-    qv::MainThread::Clear();
-    Global::Reset();
-    PlayerInfo::Reset();
-    CharacterList::Reset();
-    SignIn::Reset();
-    TableInfo::Reset();
-    qv::platform::Platform::Reset();
-    qv::platform::BuildSettings::Reset();
+    testsupport::ResetClientState();
   }
 
   // Fresh platform stand-ins with these settings changed (before the first scene loads).

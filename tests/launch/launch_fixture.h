@@ -50,6 +50,7 @@
 #include "launch/register.h"
 #include "launch/sign_in.h"
 #include "net/client_socket.h"
+#include "support/client_state.h"
 #include "platform/build_settings.h"
 #include "platform/call_record.h"
 #include "platform/platform.h"
@@ -233,23 +234,11 @@ class LaunchTest : public ::testing::Test {
     qv::Http::Shutdown();
     server_.reset();
     folder_.Stop();
-    ClientSocket::SetMainServer("", 0);
-    ClientSocket::SetHeartbeatInterval(5);
-    ClientSocket::SetConnectTimeout(5);
-    qv::Transcript::SetSink({});
     qv::Display::SetObserver({});
     qv::Preferences::DeleteAll();
-    Global::ResetAssetLoading();
-    Global::Reset();
-    PlayerInfo::Reset();
-    CharacterList::Reset();
-    SignIn::Reset();
-    TableInfo::Reset();
-    qv::MainThread::Clear();
     qv::Resources::Reset();
     qv::Resources::SetRoots(savedRoots_);
-    qv::platform::Platform::Reset();
-    qv::platform::BuildSettings::Reset();
+    testsupport::ResetClientState();
   }
 
   // Fresh platform stand-ins with these settings changed, the device's data folder in the temp dir;

@@ -37,6 +37,7 @@
 #include "launch/register.h"
 #include "launch/sign_in.h"
 #include "net/client_socket.h"
+#include "support/client_state.h"
 #include "net/message_catalog.h"
 #include "platform/build_settings.h"
 #include "platform/platform.h"
@@ -235,21 +236,10 @@ class SignInTest : public ::testing::Test {
     world.reset();  // closes the link
     server.reset();
     content.Stop();
-    ClientSocket::SetMainServer("", 0);
-    ClientSocket::SetHeartbeatInterval(5);
-    ClientSocket::SetConnectTimeout(5);
-    qv::Transcript::SetSink({});
     qv::Preferences::DeleteAll();
     qv::Preferences::Close();
-    Global::Reset();
-    PlayerInfo::Reset();
-    CharacterList::Reset();
-    SignIn::Reset();
-    TableInfo::Reset();
-    qv::MainThread::Clear();
     qv::Resources::SetRoots(savedRoots_);
-    qv::platform::Platform::Reset();
-    qv::platform::BuildSettings::Reset();
+    testsupport::ResetClientState();
   }
 
   // Fresh stand-ins with these settings changed.
