@@ -2,6 +2,7 @@
 
 #include "core/register.h"
 #include "engine/anim/register.h"
+#include "engine/render/register.h"
 #include "engine/ui/register.h"
 #include "launch/register.h"
 #include "screen/register_boxes.h"
@@ -15,6 +16,7 @@ void RegisterEverything() {
   done = true;
   RegisterUiComponents();
   RegisterAnimAudioComponents();
+  RegisterRenderComponents();
   RegisterCoreComponents();
   RegisterScreenComponents();
   RegisterBoxComponents();

@@ -120,4 +120,14 @@ const Json* GetObject(const Json& object, std::string_view key) {
   return v && v->is_object() ? v : nullptr;
 }
 
+bool ReadNumbers(const Json& v, std::size_t minCount, std::size_t maxCount, float* out) {
+  if (!v.is_array() || v.size() < minCount || v.size() > maxCount) return false;
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    auto f = AsFloat(v[i]);
+    if (!f || !std::isfinite(*f)) return false;
+    out[i] = *f;
+  }
+  return true;
+}
+
 }  // namespace qv

@@ -3,6 +3,7 @@
 // "wrong type" both read as nullopt (or nullptr); numbers are JSON numbers only, never text.
 #include <nlohmann/json_fwd.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -30,5 +31,9 @@ std::optional<bool> GetBool(const nlohmann::ordered_json& object, std::string_vi
 std::optional<std::string> GetString(const nlohmann::ordered_json& object, std::string_view key);
 const nlohmann::ordered_json* GetArray(const nlohmann::ordered_json& object, std::string_view key);
 const nlohmann::ordered_json* GetObject(const nlohmann::ordered_json& object, std::string_view key);
+
+// An array of minCount to maxCount finite numbers, each read as AsFloat, into out[0..size); out holds
+// maxCount. false (out unchanged past what was read) when `v` is no such array.
+bool ReadNumbers(const nlohmann::ordered_json& v, std::size_t minCount, std::size_t maxCount, float* out);
 
 }  // namespace qv

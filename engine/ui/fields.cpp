@@ -9,20 +9,6 @@
 #include "engine/ui/events.h"
 
 namespace qv {
-namespace {
-
-bool ReadFloats(const Json& v, std::size_t minCount, std::size_t maxCount, float* out) {
-  if (!v.is_array() || v.size() < minCount || v.size() > maxCount) return false;
-  for (std::size_t i = 0; i < v.size(); ++i) {
-    auto f = AsFloat(v[i]);
-    if (!f) return false;
-    out[i] = *f;
-  }
-  return true;
-}
-
-}  // namespace
-
 const Json* FieldReader::Member(std::string_view key) const {
   return FindMember(fields_, key);
 }
@@ -73,7 +59,7 @@ bool FieldReader::Vector2(std::string_view key, Vec2& out) const {
   const Json* m = Member(key);
   if (!m) return false;
   float f[3] = {0, 0, 0};
-  if (ReadFloats(*m, 2, 3, f)) return out = {f[0], f[1]}, true;
+  if (ReadNumbers(*m, 2, 3, f)) return out = {f[0], f[1]}, true;
   WrongType(key, "[x, y]");
   return false;
 }
@@ -82,7 +68,7 @@ bool FieldReader::Vector3(std::string_view key, Vec3& out) const {
   const Json* m = Member(key);
   if (!m) return false;
   float f[3] = {0, 0, 0};
-  if (ReadFloats(*m, 2, 3, f)) return out = {f[0], f[1], f[2]}, true;
+  if (ReadNumbers(*m, 2, 3, f)) return out = {f[0], f[1], f[2]}, true;
   WrongType(key, "[x, y, z]");
   return false;
 }
@@ -91,7 +77,7 @@ bool FieldReader::Colour(std::string_view key, Color& out) const {
   const Json* m = Member(key);
   if (!m) return false;
   float f[4] = {1, 1, 1, 1};
-  if (ReadFloats(*m, 3, 4, f)) return out = {f[0], f[1], f[2], f[3]}, true;
+  if (ReadNumbers(*m, 3, 4, f)) return out = {f[0], f[1], f[2], f[3]}, true;
   WrongType(key, "[r, g, b, a]");
   return false;
 }

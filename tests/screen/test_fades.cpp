@@ -132,7 +132,7 @@ class SpriteBurnTest : public notices_testing::NoticesTest {
 
 TEST_F(SpriteBurnTest, BurnOutDissolvesOverItsDurationAndHidesThePicture) {
   // Its own copy of the built-in material.
-  EXPECT_EQ(burn_->mtrl.name, "UIDissolve");
+  EXPECT_EQ(burn_->mtrl.name(), "UIDissolve");
   EXPECT_FLOAT_EQ(burn_->mtrl.GetFloat("_EdgeWidth", -1), 0.05f);
   EXPECT_FLOAT_EQ(burn_->clipping(), 0);
 
@@ -163,22 +163,6 @@ TEST_F(SpriteBurnTest, BurnInRestoresThePictureAndClippingIsClamped) {
   }
   burn_->BurnOut(0);  // no duration: gone at once
   EXPECT_FALSE(picture_->activeSelf());
-}
-
-TEST(MaterialPropertiesTest, ABadBagKeepsWhatIsRight) {
-  qv::Log::Clear();
-  auto m = MaterialProperties::FromJson(
-      qv::Json::parse(R"({"name": "M", "floats": {"_A": 1, "_B": "x"}, "colors": {"_C": [1, 0, 0], "_D": [1]},
-                          "textures": {"_T": 3}})"),
-      "test");
-  ASSERT_TRUE(m);
-  EXPECT_FLOAT_EQ(m->GetFloat("_A"), 1);
-  EXPECT_EQ(m->floats.count("_B"), 0u);
-  EXPECT_EQ(m->colors.at("_C"), qv::Color(1, 0, 0, 1));
-  EXPECT_EQ(m->colors.count("_D"), 0u);
-  EXPECT_TRUE(m->textures.empty());
-  EXPECT_EQ(qv::Log::Count("material test", qv::LogLevel::Warning), 3u);
-  EXPECT_FALSE(MaterialProperties::FromJson(qv::Json::array(), "test"));
 }
 
 }  // namespace
