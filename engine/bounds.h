@@ -13,7 +13,8 @@ struct Bounds {
 
   constexpr Bounds() = default;
   // From the centre and the full size.
-  Bounds(Vec3 c, Vec3 size) : center(c), extents{std::fabs(size.x) / 2, std::fabs(size.y) / 2, std::fabs(size.z) / 2} {}
+  Bounds(Vec3 c, Vec3 size)
+      : center(c), extents{std::fabs(size.x) / 2, std::fabs(size.y) / 2, std::fabs(size.z) / 2} {}
   static Bounds FromMinMax(Vec3 lo, Vec3 hi) {
     Bounds b;
     b.SetMinMax(lo, hi);

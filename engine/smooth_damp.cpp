@@ -22,8 +22,23 @@ float SafeMaxSpeed(float s) {
   return s < 0 ? 0.0f : s;
 }
 
+bool Finite(float v) {
+  return std::isfinite(v);
+}
 bool Finite(Vec3 v) {
   return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+float Magnitude(float v) {
+  return std::fabs(v);
+}
+float Magnitude(Vec3 v) {
+  return v.Length();
+}
+float Dot(float a, float b) {
+  return a * b;
+}
+float Dot(Vec3 a, Vec3 b) {
+  return Vec3::Dot(a, b);
 }
 
 // The spring's decay over one step: a cheap, accurate stand-in for exp(-omega * dt).
@@ -32,36 +47,44 @@ float Decay(float omega, float dt) {
   return 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
 }
 
-}  // namespace
-
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed,
-                 float deltaTime) {
+// One step for floats and vectors alike.
+template <class T>
+T Damp(T current, T target, T& velocity, float smoothTime, float maxSpeed, float deltaTime) {
   if (!(deltaTime > 0) || !std::isfinite(deltaTime)) return current;
-  if (!std::isfinite(velocity)) velocity = 0;
-  if (!std::isfinite(target)) {
-    velocity = 0;
+  if (!Finite(velocity)) velocity = T{};
+  if (!Finite(target)) {
+    velocity = T{};
     return current;
   }
-  if (!std::isfinite(current)) {
-    velocity = 0;
+  if (!Finite(current)) {
+    velocity = T{};
     return target;
   }
   smoothTime = SafeSmoothTime(smoothTime);
   const float omega = 2.0f / smoothTime;
   const float decay = Decay(omega, deltaTime);
-  const float originalTarget = target;
+  const T originalTarget = target;
   const float maxChange = SafeMaxSpeed(maxSpeed) * smoothTime;
-  const float change = std::clamp(current - target, -maxChange, maxChange);
+  T change = current - target;
+  const float length = Magnitude(change);
+  if (length > maxChange && length > 0) change = change * (maxChange / length);
   target = current - change;
-  const float temp = (velocity + omega * change) * deltaTime;
-  velocity = (velocity - omega * temp) * decay;
-  float out = target + (change + temp) * decay;
+  const T temp = (velocity + change * omega) * deltaTime;
+  velocity = (velocity - temp * omega) * decay;
+  T out = target + (change + temp) * decay;
   // Never past the target.
-  if ((originalTarget - current > 0) == (out > originalTarget)) {
+  if (Dot(originalTarget - current, out - originalTarget) > 0) {
     out = originalTarget;
-    velocity = 0;
+    velocity = T{};
   }
   return out;
+}
+
+}  // namespace
+
+float SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed,
+                 float deltaTime) {
+  return Damp(current, target, velocity, smoothTime, maxSpeed, deltaTime);
 }
 
 float SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed) {
@@ -86,34 +109,9 @@ float SmoothDampAngle(float current, float target, float& velocity, float smooth
   return SmoothDampAngle(current, target, velocity, smoothTime, maxSpeed, FrameTime());
 }
 
-Vec3 SmoothDamp(Vec3 current, Vec3 target, Vec3& velocity, float smoothTime, float maxSpeed, float deltaTime) {
-  if (!(deltaTime > 0) || !std::isfinite(deltaTime)) return current;
-  if (!Finite(velocity)) velocity = {};
-  if (!Finite(target)) {
-    velocity = {};
-    return current;
-  }
-  if (!Finite(current)) {
-    velocity = {};
-    return target;
-  }
-  smoothTime = SafeSmoothTime(smoothTime);
-  const float omega = 2.0f / smoothTime;
-  const float decay = Decay(omega, deltaTime);
-  const Vec3 originalTarget = target;
-  const float maxChange = SafeMaxSpeed(maxSpeed) * smoothTime;
-  Vec3 change = current - target;
-  const float length = change.Length();
-  if (length > maxChange && length > 0) change = change * (maxChange / length);
-  target = current - change;
-  const Vec3 temp = (velocity + change * omega) * deltaTime;
-  velocity = (velocity - temp * omega) * decay;
-  Vec3 out = target + (change + temp) * decay;
-  if (Vec3::Dot(originalTarget - current, out - originalTarget) > 0) {
-    out = originalTarget;
-    velocity = {};
-  }
-  return out;
+Vec3 SmoothDamp(Vec3 current, Vec3 target, Vec3& velocity, float smoothTime, float maxSpeed,
+                float deltaTime) {
+  return Damp(current, target, velocity, smoothTime, maxSpeed, deltaTime);
 }
 
 Vec3 SmoothDamp(Vec3 current, Vec3 target, Vec3& velocity, float smoothTime, float maxSpeed) {

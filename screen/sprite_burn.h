@@ -19,9 +19,9 @@ class SpriteBurn : public qv::Component {
     m.Add<&SpriteBurn::SetClipping>("SetClipping");
   }
 
-  qv::Material mtrl;                                     // this picture's own copy
+  qv::Material mtrl;                                   // this picture's own copy
   int clipId = qv::ShaderProperty::ToId("_Clipping");  // the dissolve amount's property
-  float burnStartTime = 0;           // game time the current burn started
+  float burnStartTime = 0;                             // game time the current burn started
 
   // Dissolves the picture over `duration` seconds of game time, then hides it.
   void BurnOut(float duration);

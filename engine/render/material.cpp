@@ -124,6 +124,15 @@ std::string_view ShaderProperty::Name(int id) {
   return ValidId(id) ? std::string_view(Table().names[static_cast<std::size_t>(id)]) : std::string_view();
 }
 
+template <class V>
+void Material::Put(std::vector<Prop<V>>& props, int id, V value) {
+  if (V* v = Find(props, id)) {
+    *v = std::move(value);
+  } else if (ValidId(id)) {
+    props.push_back({id, std::move(value)});
+  }
+}
+
 int Material::MainTextureId() {
   static const int id = ShaderProperty::ToId(kMainTexture);
   return id;
@@ -135,11 +144,7 @@ float Material::GetFloat(PropertyKey p, float fallback) const {
 }
 
 void Material::SetFloat(PropertyKey p, float value) {
-  if (float* v = Find(floats_, p.id)) {
-    *v = value;
-  } else if (ValidId(p.id)) {
-    floats_.push_back({p.id, value});
-  }
+  Put(floats_, p.id, value);
 }
 
 Color Material::GetColor(PropertyKey p, Color fallback) const {
@@ -148,11 +153,7 @@ Color Material::GetColor(PropertyKey p, Color fallback) const {
 }
 
 void Material::SetColor(PropertyKey p, Color value) {
-  if (Color* v = Find(colors_, p.id)) {
-    *v = value;
-  } else if (ValidId(p.id)) {
-    colors_.push_back({p.id, value});
-  }
+  Put(colors_, p.id, value);
 }
 
 const MaterialTexture* Material::FindTexture(PropertyKey p) const {
@@ -208,18 +209,20 @@ std::optional<Material> Material::FromJson(const Json& j, std::string_view sourc
     m.SetFloat(name, *f);
     return true;
   });
-  ReadSection(j, "colors", source, "colour", "[r, g, b] or [r, g, b, a]", [&](const std::string& name, const Json& v) {
-    Color c;
-    if (!ReadColor(v, c)) return false;
-    m.SetColor(name, c);
-    return true;
-  });
-  ReadSection(j, "textures", source, "texture", "a path or {texture, offset, scale}", [&](const std::string& name, const Json& v) {
-    MaterialTexture t;
-    if (!ReadTexture(v, t)) return false;
-    if (MaterialTexture* slot = m.TextureSlot(ShaderProperty::ToId(name))) *slot = std::move(t);
-    return true;
-  });
+  ReadSection(j, "colors", source, "colour", "[r, g, b] or [r, g, b, a]",
+              [&](const std::string& name, const Json& v) {
+                Color c;
+                if (!ReadColor(v, c)) return false;
+                m.SetColor(name, c);
+                return true;
+              });
+  ReadSection(j, "textures", source, "texture", "a path or {texture, offset, scale}",
+              [&](const std::string& name, const Json& v) {
+                MaterialTexture t;
+                if (!ReadTexture(v, t)) return false;
+                if (MaterialTexture* slot = m.TextureSlot(ShaderProperty::ToId(name))) *slot = std::move(t);
+                return true;
+              });
   return m;
 }
 

@@ -124,6 +124,8 @@ class Material {
       if (p.id == id) return &p.value;
     return nullptr;
   }
+  template <class V>
+  static void Put(std::vector<Prop<V>>& props, int id, V value);
   static int MainTextureId();
   MaterialTexture* TextureSlot(int id);
 

@@ -25,7 +25,8 @@ void Renderer::SetSharedMaterials(std::vector<MaterialPtr> materials) {
   if (materials.size() > kMaxMaterials) materials.resize(kMaxMaterials);
   // Own copies that stay in the list stay own.
   std::erase_if(own_, [&](const Material* m) {
-    return std::none_of(materials.begin(), materials.end(), [m](const MaterialPtr& p) { return p.get() == m; });
+    return std::none_of(materials.begin(), materials.end(),
+                        [m](const MaterialPtr& p) { return p.get() == m; });
   });
   materials_ = std::move(materials);
 }
@@ -110,14 +111,16 @@ void Renderer::LoadFields(const Json& fields) {
     std::vector<MaterialPtr> loaded;
     for (const Json& e : *list) {
       if (loaded.size() >= kMaxMaterials) {
-        r.Warn("materials", "has more than " + std::to_string(kMaxMaterials) + " entries; the rest was dropped");
+        r.Warn("materials",
+               "has more than " + std::to_string(kMaxMaterials) + " entries; the rest was dropped");
         break;
       }
       if (auto path = AsString(e)) {
         // Material::Load warns about a missing material.
         if (MaterialPtr m = Material::Load(*path)) loaded.push_back(std::move(m));
       } else if (e.is_object()) {
-        if (auto m = Material::FromJson(e, object()->Path())) loaded.push_back(std::make_shared<Material>(std::move(*m)));
+        if (auto m = Material::FromJson(e, object()->Path()))
+          loaded.push_back(std::make_shared<Material>(std::move(*m)));
       } else {
         r.Warn("materials", "has an entry that is neither a path nor a material; skipped");
       }
@@ -225,13 +228,19 @@ void SkinnedMeshRenderer::BindBones(const std::vector<std::string>& names, const
 }
 
 void SkinnedMeshRenderer::BindBonesLike(const SkinnedMeshRenderer& source, const BoneIndex& skeleton) {
-  const auto& from = source.bones();
-  std::vector<Ref<Object>> bound(from.size());
-  for (std::size_t i = 0; i < from.size(); ++i)
-    if (const Object* b = from[i].get()) bound[i] = skeleton.Find(b->name());
+  BindBonesLike(source.bones(), skeleton);
+}
+
+void SkinnedMeshRenderer::BindBonesLike(const std::vector<Ref<Object>>& from, const BoneIndex& skeleton) {
   pending_ = false;
   pendingNames_.clear();
-  bones_ = std::move(bound);
+  // Filled in place (entry i is read before it is written, so `from` may be this list): a part's
+  // rebinding allocates nothing when the list already has its size.
+  bones_.resize(std::min(from.size(), kMaxBones));
+  for (std::size_t i = 0; i < bones_.size(); ++i) {
+    const Object* b = from[i].get();
+    bones_[i] = b ? Ref<Object>(skeleton.Find(b->name())) : Ref<Object>();
+  }
 }
 
 Bounds SkinnedMeshRenderer::bounds() const {
@@ -265,7 +274,8 @@ void SkinnedMeshRenderer::BindPending() const {
   Object* self = object();
   if (!pendingRoot_.empty()) {
     Object* root = self->FindRelative(pendingRoot_);
-    if (!root) Log::Warning("SkinnedMeshRenderer on " + self->Path() + ": no root bone at '" + pendingRoot_ + "'");
+    if (!root)
+      Log::Warning("SkinnedMeshRenderer on " + self->Path() + ": no root bone at '" + pendingRoot_ + "'");
     rootBone_ = root;
   }
   Object* root = rootBone_.get();

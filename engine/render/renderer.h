@@ -128,9 +128,10 @@ class SkinnedMeshRenderer : public Renderer {
   // Entry i takes names[i]'s bone in the skeleton; an empty name, or one the skeleton lacks, gives
   // an empty entry.
   void BindBones(const std::vector<std::string>& names, const BoneIndex& skeleton);
-  // The same list length as source's bones: entry i takes the skeleton's bone of the name of
-  // source's entry i; an empty source entry stays empty.
+  // The same list length as the source's bones: entry i takes the skeleton's bone of the name of
+  // the source's entry i; an empty source entry stays empty.
   void BindBonesLike(const SkinnedMeshRenderer& source, const BoneIndex& skeleton);
+  void BindBonesLike(const std::vector<Ref<Object>>& sourceBones, const BoneIndex& skeleton);
 
   // Around the local bounds placed by the root bone (the drawer's object without one).
   Bounds bounds() const override;

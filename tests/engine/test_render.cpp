@@ -127,8 +127,9 @@ TEST_F(RenderTest, ADescriptionKeepsAtMostItsBound) {
 }
 
 TEST_F(RenderTest, MaterialAssetsAreSharedWhileHeld) {
-  auto bundle = OpenItems({{"XRay.mat.json", R"({"shader": "Corvant/XRay", "colors": {"_Color": [0, 0.5, 1]}})"},
-                           {"Icon.png", "\x89PNG"}});
+  auto bundle =
+      OpenItems({{"XRay.mat.json", R"({"shader": "Corvant/XRay", "colors": {"_Color": [0, 0.5, 1]}})"},
+                 {"Icon.png", "\x89PNG"}});
   ASSERT_TRUE(bundle);
   MaterialPtr a = Material::Load("Assets/Data/items/XRay.mat");
   ASSERT_TRUE(a);
@@ -191,7 +192,8 @@ TEST_F(RenderTest, AnOwnCopyIsMadeOnceAndChangesOneDrawer) {
 
 TEST_F(RenderTest, ExtendingTheListKeepsOwnCopiesOwn) {
   auto* r = Object::Create("Body")->AddComponent<qv::SkinnedMeshRenderer>();
-  MaterialPtr skin = Material::Create("Skin"), mask = Material::Create("XRayMask"), xray = Material::Create("XRay");
+  MaterialPtr skin = Material::Create("Skin"), mask = Material::Create("XRayMask"),
+              xray = Material::Create("XRay");
   r->SetSharedMaterials({skin, nullptr});
   const auto& mine = r->materials();
   ASSERT_EQ(mine.size(), 2u);
@@ -452,7 +454,9 @@ TEST_F(RenderTest, AOneCycleSystemEndsAfterItsLastParticle) {
     float at;  // game time after the step
     bool playing, emitting, alive;
   };
-  const Step steps[] = {{0.5f, true, true, true}, {1.0f, true, false, true}, {1.25f, true, false, true},
+  const Step steps[] = {{0.5f, true, true, true},
+                        {1.0f, true, false, true},
+                        {1.25f, true, false, true},
                         {1.5f, false, false, false}};
   float now = 0;
   for (const auto& s : steps) {

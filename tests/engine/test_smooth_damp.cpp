@@ -113,7 +113,8 @@ TEST(SmoothDampTest, WithoutAFrameTimeItUsesThisFrames) {
   qv::World world;
   world.Step(0.1f);
   float v1 = 0, v2 = 0;
-  EXPECT_FLOAT_EQ(qv::SmoothDamp(0.0f, 1.0f, v1, 1.0f), qv::SmoothDamp(0.0f, 1.0f, v2, 1.0f, qv::kNoSpeedLimit, 0.1f));
+  EXPECT_FLOAT_EQ(qv::SmoothDamp(0.0f, 1.0f, v1, 1.0f),
+                  qv::SmoothDamp(0.0f, 1.0f, v2, 1.0f, qv::kNoSpeedLimit, 0.1f));
   qv::Vec3 w1{}, w2{};
   EXPECT_EQ(qv::SmoothDamp(qv::Vec3{}, qv::Vec3{1, 0, 0}, w1, 1.0f),
             qv::SmoothDamp(qv::Vec3{}, qv::Vec3{1, 0, 0}, w2, 1.0f, qv::kNoSpeedLimit, 0.1f));
