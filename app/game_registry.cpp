@@ -3,21 +3,25 @@
 #include "core/register.h"
 #include "engine/anim/register.h"
 #include "engine/render/register.h"
+#include "engine/register.h"
 #include "engine/ui/register.h"
 #include "launch/register.h"
+#include "net/register.h"
+#include "platform/register.h"
 #include "screen/register_boxes.h"
 #include "screen/register_notices.h"
 
 namespace qv::app {
 
 void RegisterEverything() {
-  static bool done = false;
-  if (done) return;
-  done = true;
+  // Lowest layer first: the reset registry runs its entries in this order.
+  RegisterEngine();
   RegisterUiComponents();
   RegisterAnimAudioComponents();
   RegisterRenderComponents();
+  platform::RegisterPlatform();
   RegisterCoreComponents();
+  RegisterNet();
   RegisterScreenComponents();
   RegisterBoxComponents();
   RegisterLaunch();

@@ -1,5 +1,6 @@
 #pragma once
-// Registers every component type and scene of the game and the engine, once per process.
+// Registers every component type, scene and handler of the game and the engine, and every layer's
+// process-wide state with the reset registry. Safe to call more than once.
 namespace qv::app {
 void RegisterEverything();
 }

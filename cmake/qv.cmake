@@ -14,7 +14,8 @@ function(qv_library name)
   endif()
 endfunction()
 
-# One GoogleTest binary per tests/<folder>.
+# One GoogleTest binary per tests/<folder>, on the shared main of tests/support (a fresh start before
+# every test); the folder defines what it registers in register_for_tests.cpp.
 function(qv_test_folder folder)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   if(QV_TEST_FOLDERS AND NOT folder IN_LIST QV_TEST_FOLDERS)
@@ -25,8 +26,8 @@ function(qv_test_folder folder)
     return()
   endif()
   set(target qv_${folder}_tests)
-  add_executable(${target} ${srcs})
-  target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  add_executable(${target} ${srcs} ${CMAKE_CURRENT_SOURCE_DIR}/support/test_main.cpp)
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock Threads::Threads)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   target_compile_definitions(${target} PRIVATE
     QV_SOURCE_DIR="${PROJECT_SOURCE_DIR}" QV_BINARY_DIR="${PROJECT_BINARY_DIR}")

@@ -207,7 +207,7 @@ qv::Sequence Global::LoadPrefabGated(std::string bundle, std::string path,
   if (result) result->asset = request->asset();
 }
 
-void Global::ResetAssetLoading() {
+void Global::CloseAssetBundles() {
   assetBundles.clear();
   lastLoadFrame = 0;
 }

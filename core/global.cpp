@@ -131,64 +131,6 @@ std::int64_t Global::ItemSellPrice(int sellPrice, int count, int grade) {
 }
 
 void Global::Reset() {
-  ResetAssetLoading();
+  QV_GLOBAL_FIELDS(QV_RESET_FIELD)
   LanguageNo = qv::platform::Platform::Device().Language() == qv::platform::SystemLanguage::Korean ? 0 : 1;
-  OptionMasterVolume = 0.5f;
-  OptionBGMVolume = 0.5f;
-  OptionEffectVolume = 0.75f;
-  OptionVoiceVolume = 0.75f;
-  OptionVibrate = true;
-  OptionAutoOffPrevent = true;
-  OptionGraphicQuality = 1;
-  OptionAutoPotionOn = true;
-  OptionAutoPotionRate = 0.5f;
-  CameraRotateReverse = 1;
-  OptionQuickChatMsg = {};
-  OptionAdShow = true;
-
-  address.clear();
-  port = 0;
-
-  MaxCharacterSlot = 3;
-  SelectCharNo = 1;
-  MainCharObject = {};
-  IsAutoCombat = false;
-  IsAutoQuest = false;
-  IsEffectShow = false;
-  IsEnergyPackOn = false;
-  IsShutDown = false;
-  IsNetworkWeak = false;
-  SafeZone = false;
-  m_FirstPower = -1;
-  mapInfo.reset();
-  EventDungeonType.clear();
-  InputMoveInfo = {};
-  QuestFaildEvent.clear();
-  TriniumMineState = false;
-  AdamGuideAlliance = 0;
-  TriniumRaidStartTime = {};
-  TriniumRaidEndTime = {};
-  partyMembers = {};
-  CameraView_3D = true;
-  CameraCloseUp = false;
-  CameraRotateValue = 0;
-  CameraParam = 10;
-  CameraAngle = {0, 45, 0};
-  camTargetTransform = {};
-  UpgradeItemList.clear();
-  PhaseIndex = 0;
-  PhaseQuestID = 0;
-  PhaseId.clear();
-  MainQuestID = 0;
-  WatchGameStory = {GameStoryType::None, GameStoryType::None};
-  WatchGSFromScene.clear();
-  LoadingMsg.clear();
-  LoadingTip.clear();
-  VehicleOnBoard = false;
-  GetExp = 0;
-  GetGold = 0;
-  GetExplorationPoint = 0;
-  BattleCharCount = 0;
-  BattleCharList.clear();
-  PrevBattleScore = 0;
 }

@@ -2,9 +2,9 @@
 // Process-wide settings, run-time state, camera and input state, party slots, battle characters,
 // loading texts, constants and small lookup tables. Static only; main thread only.
 //
-// The fields start with their defaults; Reset() puts every changeable field back and reads the
-// device's system language for LanguageNo, so the application calls it once the platform is loaded
-// (tests call it in their set-up).
+// The changeable fields start with their defaults (QV_GLOBAL_FIELDS); Reset() puts them back and
+// reads the device's system language for LanguageNo, so the application calls it once the platform
+// is loaded. Open asset bundles are not fields: CloseAssetBundles() closes them.
 #include <array>
 #include <cstdint>
 #include <map>
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/color32.h"
+#include "core/field_list.h"
 #include "core/player_records.h"
 #include "core/tables/world_tables.h"
 #include "engine/assets/bundle.h"
@@ -103,69 +104,76 @@ class Global {
   static constexpr int Index(EquipPos p) { return static_cast<int>(p); }
   static constexpr int Index(ItemOptions o) { return static_cast<int>(o); }
 
-  // ---- Language and settings (kept in the local settings record) ----
-  static inline int LanguageNo = 0;  // 0 Korean, 1 English
-  static inline float OptionMasterVolume = 0.5f;
-  static inline float OptionBGMVolume = 0.5f;
-  static inline float OptionEffectVolume = 0.75f;
-  static inline float OptionVoiceVolume = 0.75f;
-  static inline bool OptionVibrate = true;
-  static inline bool OptionAutoOffPrevent = true;
-  static inline int OptionGraphicQuality = 1;  // 0 Low, 1 Normal, 2 High, 3 Best
-  static inline bool OptionAutoPotionOn = true;
-  static inline float OptionAutoPotionRate = 0.5f;  // fraction of maximum HP
-  static inline float CameraRotateReverse = 1;      // 1 normal, -1 reversed
-  static inline std::array<std::string, 5> OptionQuickChatMsg{};
-  static inline bool OptionAdShow = true;
+  // ---- Changeable fields ----
+  // Each with its default, declared once (core/field_list.h).
+  using QuickChatMessages = std::array<std::string, 5>;
+  using PartySlots = std::array<std::optional<PartyMemeberInfo>, 4>;  // empty slot: nullopt
+  using WatchedStories = std::array<GameStoryType, 2>;
 
-  // ---- Game server endpoint ----
-  static inline std::string address;
-  static inline int port = 0;
+#define QV_GLOBAL_FIELDS(X)                                                                          \
+  /* Language and settings (kept in the local settings record) */                                    \
+  X(int, LanguageNo, 0) /* 0 Korean, 1 English; Reset() takes the device's language */               \
+  X(float, OptionMasterVolume, 0.5f)                                                                 \
+  X(float, OptionBGMVolume, 0.5f)                                                                    \
+  X(float, OptionEffectVolume, 0.75f)                                                                \
+  X(float, OptionVoiceVolume, 0.75f)                                                                 \
+  X(bool, OptionVibrate, true)                                                                       \
+  X(bool, OptionAutoOffPrevent, true)                                                                \
+  X(int, OptionGraphicQuality, 1) /* 0 Low, 1 Normal, 2 High, 3 Best */                              \
+  X(bool, OptionAutoPotionOn, true)                                                                  \
+  X(float, OptionAutoPotionRate, 0.5f) /* fraction of maximum HP */                                  \
+  X(float, CameraRotateReverse, 1)     /* 1 normal, -1 reversed */                                   \
+  X(QuickChatMessages, OptionQuickChatMsg, {})                                                       \
+  X(bool, OptionAdShow, true)                                                                        \
+  /* Game server endpoint */                                                                         \
+  X(std::string, address, {})                                                                        \
+  X(int, port, 0)                                                                                    \
+  /* Run-time state */                                                                               \
+  X(int, MaxCharacterSlot, 3)                                                                        \
+  X(int, SelectCharNo, 1) /* 1..6 */                                                                 \
+  X(qv::Ref<qv::Object>, MainCharObject, {})                                                         \
+  X(bool, IsAutoCombat, false)                                                                       \
+  X(bool, IsAutoQuest, false)                                                                        \
+  X(bool, IsEffectShow, false)                                                                       \
+  X(bool, IsEnergyPackOn, false)                                                                     \
+  X(bool, IsShutDown, false)                                                                         \
+  X(bool, IsNetworkWeak, false)                                                                      \
+  X(bool, SafeZone, false)                                                                           \
+  X(float, m_FirstPower, -1)                                                                         \
+  X(std::optional<MapInfo>, mapInfo,                                                                 \
+    {}) /* a copy of the current map's record: it never outlives its table */                        \
+  X(std::string, EventDungeonType, {})                                                               \
+  X(qv::Vec3, InputMoveInfo, {})                                                                     \
+  X(std::string, QuestFaildEvent, {})                                                                \
+  X(bool, TriniumMineState, false)                                                                   \
+  X(int, AdamGuideAlliance, 0)                                                                       \
+  X(qv::DateTime, TriniumRaidStartTime, {})                                                          \
+  X(qv::DateTime, TriniumRaidEndTime, {})                                                            \
+  X(PartySlots, partyMembers, {})                                                                    \
+  X(bool, CameraView_3D, true)                                                                       \
+  X(bool, CameraCloseUp, false)                                                                      \
+  X(float, CameraRotateValue, 0)                                                                     \
+  X(float, CameraParam, 10)                                                                          \
+  X(qv::Vec3, CameraAngle, (qv::Vec3{0, 45, 0}))                                                     \
+  X(qv::Ref<qv::Object>, camTargetTransform, {}) /* the object whose transform the camera follows */ \
+  X(std::vector<MyItemInfoPtr>, UpgradeItemList, {})                                                 \
+  X(int, PhaseIndex, 0)                                                                              \
+  X(int, PhaseQuestID, 0)                                                                            \
+  X(std::string, PhaseId, {})                                                                        \
+  X(int, MainQuestID, 0)                                                                             \
+  X(WatchedStories, WatchGameStory, (WatchedStories{GameStoryType::None, GameStoryType::None}))      \
+  X(std::string, WatchGSFromScene, {})                                                               \
+  X(std::string, LoadingMsg, {})                                                                     \
+  X(std::string, LoadingTip, {})                                                                     \
+  X(bool, VehicleOnBoard, false)                                                                     \
+  X(int, GetExp, 0)                                                                                  \
+  X(std::int64_t, GetGold, 0)                                                                        \
+  X(int, GetExplorationPoint, 0)                                                                     \
+  X(int, BattleCharCount, 0)                                                                         \
+  X(std::vector<std::shared_ptr<CharacterBasicInfo>>, BattleCharList, {})                            \
+  X(int, PrevBattleScore, 0)
 
-  // ---- Run-time state ----
-  static inline int MaxCharacterSlot = 3;
-  static inline int SelectCharNo = 1;  // 1..6
-  static inline qv::Ref<qv::Object> MainCharObject;
-  static inline bool IsAutoCombat = false;
-  static inline bool IsAutoQuest = false;
-  static inline bool IsEffectShow = false;
-  static inline bool IsEnergyPackOn = false;
-  static inline bool IsShutDown = false;
-  static inline bool IsNetworkWeak = false;
-  static inline bool SafeZone = false;
-  static inline float m_FirstPower = -1;
-  // A copy of the current map's record, so it never outlives its table.
-  static inline std::optional<MapInfo> mapInfo;
-  static inline std::string EventDungeonType;
-  static inline qv::Vec3 InputMoveInfo;
-  static inline std::string QuestFaildEvent;
-  static inline bool TriniumMineState = false;
-  static inline int AdamGuideAlliance = 0;
-  static inline qv::DateTime TriniumRaidStartTime;
-  static inline qv::DateTime TriniumRaidEndTime;
-  static inline std::array<std::optional<PartyMemeberInfo>, 4> partyMembers{};  // empty slot: nullopt
-  static inline bool CameraView_3D = true;
-  static inline bool CameraCloseUp = false;
-  static inline float CameraRotateValue = 0;
-  static inline float CameraParam = 10;
-  static inline qv::Vec3 CameraAngle{0, 45, 0};
-  static inline qv::Ref<qv::Object> camTargetTransform;  // the object whose transform the camera follows
-  static inline std::vector<MyItemInfoPtr> UpgradeItemList;
-  static inline int PhaseIndex = 0;
-  static inline int PhaseQuestID = 0;
-  static inline std::string PhaseId;
-  static inline int MainQuestID = 0;
-  static inline std::array<GameStoryType, 2> WatchGameStory{GameStoryType::None, GameStoryType::None};
-  static inline std::string WatchGSFromScene;
-  static inline std::string LoadingMsg;
-  static inline std::string LoadingTip;
-  static inline bool VehicleOnBoard = false;
-  static inline int GetExp = 0;
-  static inline std::int64_t GetGold = 0;
-  static inline int GetExplorationPoint = 0;
-  static inline int BattleCharCount = 0;
-  static inline std::vector<std::shared_ptr<CharacterBasicInfo>> BattleCharList;
-  static inline int PrevBattleScore = 0;
+  QV_GLOBAL_FIELDS(QV_DECLARE_FIELD)
 
   // ---- Constants ----
   static constexpr int MAX_ITEM_LEVEL = 20;
@@ -250,7 +258,9 @@ class Global {
   // points at or past the end entry give the highest grade.
   static int GradeOf(int points, std::span<const int> thresholds);
   // Grade of a trinium crystal by its item id.
-  static constexpr int TriniumCrystalGrade(int itemId) { return (itemId - triniumBaseId) / 10; }
+  static constexpr int TriniumCrystalGrade(int itemId) {
+    return (itemId - triniumBaseId) / 10;
+  }
   // A price in battle points ("honor") or exploration points ("mark") after the grade's reduction,
   // rounded to the nearest whole number, halves to even. A grade outside the table keeps the price.
   static int HonorPrice(int price, int battleGrade);
@@ -259,7 +269,8 @@ class Global {
   // A grade outside 0..9 brings nothing.
   static std::int64_t ItemSellPrice(int sellPrice, int count, int grade);
 
-  // Every changeable field back to its default; LanguageNo from the device's system language.
+  // Every field of QV_GLOBAL_FIELDS back to its default, LanguageNo from the device's system
+  // language. Leaves the asset bundles open (CloseAssetBundles).
   static void Reset();
 
   // ---- Asset bundles and asset loading (core/asset_bundles.cpp) ----
@@ -302,8 +313,9 @@ class Global {
   static qv::Sequence LoadPrefabGated(std::string bundle, std::string path,
                                       std::shared_ptr<PrefabLoad> result);
 
-  // Closes every registered bundle, empties the registry and puts the frame gate back at 0 (tests).
-  static void ResetAssetLoading();
+  // Closes every registered bundle, empties the registry and puts the frame gate back at 0. Leaves
+  // the fields alone (Reset).
+  static void CloseAssetBundles();
 };
 
 template <>

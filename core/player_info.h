@@ -1,6 +1,6 @@
 #pragma once
 // The signed-in account and the character being played. Static only; main thread only. The server
-// fills it; the client reads it everywhere. Reset() puts every field back to its default (tests).
+// fills it; the client reads it everywhere. Reset() puts every field of QV_PLAYER_INFO_FIELDS back.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +15,7 @@
 
 #include "core/battle_stats.h"
 #include "core/color32.h"
+#include "core/field_list.h"
 #include "core/global.h"
 #include "core/player_records.h"
 #include "engine/math.h"
@@ -34,93 +35,100 @@ class PlayerInfo {
     bool operator==(const SetItem&) const = default;
   };
 
-  // ---- Account ----
-  static inline LoginMethod LoginBy = LoginMethod::Guest;
-  static inline std::string UserID;
+  // ---- Changeable fields ----
+  // Each with its default, declared once (core/field_list.h).
+  using WeeklyExploreByType = std::map<std::string, ::WeeklyExplore>;
+  using ConquestByType = std::map<std::string, ConquestInfo>;
+  using FreeGachaPair = std::array<FreeGachaInfo, 2>;  // [0] basic, [1] advanced
+  using AchievementByType = std::map<std::string, MyAchievementInfo>;
 
-  // ---- Character identity and look ----
-  static inline std::string keyId = "Tolmex001";
-  static inline std::string CharId;
-  static inline std::string CharName = "TolmexGames";
-  static inline int Tribe = 1;
-  static inline int Class = 1;  // 1 Warrior, 2 Ghost, 3 Esper
-  static inline int Sex = 1;    // 1 male, 2 female
-  static inline int Face = 1;
-  static inline Color32 SkinColor{220, 172, 151, 255};
-  static inline int Hair = 1;
-  static inline Color32 HairColor{200, 85, 62, 255};
-  static inline std::string DialogImage;
-  static inline int Alliance = 0;
+#define QV_PLAYER_INFO_FIELDS(X)                                                          \
+  /* Account */                                                                           \
+  X(LoginMethod, LoginBy, LoginMethod::Guest)                                             \
+  X(std::string, UserID, {})                                                              \
+  /* Character identity and look */                                                       \
+  X(std::string, keyId, "Tolmex001")                                                      \
+  X(std::string, CharId, {})                                                              \
+  X(std::string, CharName, "TolmexGames")                                                 \
+  X(int, Tribe, 1)                                                                        \
+  X(int, Class, 1) /* 1 Warrior, 2 Ghost, 3 Esper */                                      \
+  X(int, Sex, 1)   /* 1 male, 2 female */                                                 \
+  X(int, Face, 1)                                                                         \
+  X(Color32, SkinColor, (Color32{220, 172, 151, 255}))                                    \
+  X(int, Hair, 1)                                                                         \
+  X(Color32, HairColor, (Color32{200, 85, 62, 255}))                                      \
+  X(std::string, DialogImage, {})                                                         \
+  X(int, Alliance, 0)                                                                     \
+  /* Progress, currencies and points */                                                   \
+  X(int, Level, 1)                                                                        \
+  X(int, Exp, 0)                                                                          \
+  X(std::int64_t, Gold, 0)                                                                \
+  X(std::int64_t, BindGold, 0)                                                            \
+  X(int, Gem, 0)                                                                          \
+  X(int, BindGem, 0)                                                                      \
+  X(int, Trinium, 0)                                                                      \
+  X(int, BindTrinium, 0)                                                                  \
+  X(int, BattlePoint, 0)      /* spendable "honor" */                                     \
+  X(int, BattlePointStack, 0) /* accumulated; decides the battle grade */                 \
+  X(int, ExplorePoint, 0)     /* spendable "mark" */                                      \
+  X(int, ExplorePointStack, 0)                                                            \
+  X(WeeklyExploreByType, WeeklyExplore, {}) /* this week's exploration by dungeon type */ \
+  X(int, SupportPoint, 0)                                                                 \
+  X(int, Mileage, 0)                                                                      \
+  X(int, IntensionSolution, 0)                                                            \
+  X(int, LevelUPBox, 1)                                                                   \
+  X(int, OpenFlag, 0)                                                                     \
+  X(int, CatacombFloor, 0)                                                                \
+  X(int, BuySkillPoints, 0)                                                               \
+  X(int, MaxInventory, 100)                                                               \
+  X(int, LoginCount, 0)                                                                   \
+  /* Body and place */                                                                    \
+  X(int, MaxHP, 1000)                                                                     \
+  X(int, CurHP, 1000)                                                                     \
+  X(int, Strength, 0)                                                                     \
+  X(int, Intelligence, 0)                                                                 \
+  X(int, Constitution, 0)                                                                 \
+  X(int, Dexterity, 0)                                                                    \
+  X(int, TransformId, 0)                                                                  \
+  X(int, MapID, -1) /* 0: the login scene */                                              \
+  X(int, ChannelID, 1)                                                                    \
+  X(int, PortalId, 0)                                                                     \
+  X(qv::Vec3, Position, {})                                                               \
+  X(int, LastZoneId, -1)                                                                  \
+  X(qv::Vec3, LastPosition, {})                                                           \
+  X(int, LastCharIndex, 0)                                                                \
+  X(std::optional<std::string>, PhaseUniqueId, {}) /* none outside a phase */             \
+  /* Lists and sub-records */                                                             \
+  X(EquipmentSlots, Equipments, {})                                                       \
+  X(std::vector<MyItemInfoPtr>, Inventory, {})                                            \
+  X(std::vector<MyItemInfoPtr>, TriniumInven, {})                                         \
+  X(std::vector<MyItemInfoPtr>, CostumeInven, {})                                         \
+  X(std::vector<MyQuestInfo>, QuestList, {})                                              \
+  X(std::vector<MySkillInfo>, SkillList, {})                                              \
+  X(MySkillSlot, SkillSlot, {})                                                           \
+  X(OptionTotals, options, {})        /* by option id (Global::ItemOptions) */            \
+  X(PassiveLevels, passiveSkills, {}) /* passive skill level by option id */              \
+  X(ConquestByType, conquestInfo, {})                                                     \
+  X(FreeGachaPair, freeGacha, {})                                                         \
+  X(AchievementByType, AchievementProgress, {})                                           \
+  X(WeeklyRecord, weeklyRecord, {})                                                       \
+  X(std::optional<::CombineItem>, combineItem, {}) /* none when idle */                   \
+  X(AttendInfo, Attend, {})                                                               \
+  X(std::optional<MyGuildinfo>, GuildInfo, {}) /* none when not in a guild */             \
+  X(std::vector<MyBuffInfo>, BuffInfo, {})                                                \
+  X(std::vector<MyBuffInfo>, EventBuffInfo, {})                                           \
+  X(std::vector<MyPetInfo>, PetInfo, {})
 
-  // ---- Progress, currencies and points ----
-  static inline int Level = 1;
-  static inline int Exp = 0;
-  static inline std::int64_t Gold = 0;
-  static inline std::int64_t BindGold = 0;
-  static inline int Gem = 0;
-  static inline int BindGem = 0;
-  static inline int Trinium = 0;
-  static inline int BindTrinium = 0;
-  static inline int BattlePoint = 0;       // spendable "honor"
-  static inline int BattlePointStack = 0;  // accumulated; decides the battle grade
-  static inline int ExplorePoint = 0;      // spendable "mark"
-  static inline int ExplorePointStack = 0;
-  // This week's exploration by dungeon type.
-  static inline std::map<std::string, ::WeeklyExplore> WeeklyExplore;
-  static inline int SupportPoint = 0;
-  static inline int Mileage = 0;
-  static inline int IntensionSolution = 0;
-  static inline int LevelUPBox = 1;
-  static inline int OpenFlag = 0;
-  static inline int CatacombFloor = 0;
-  static inline int BuySkillPoints = 0;
-  static inline int MaxInventory = 100;
-  static inline int LoginCount = 0;
-
-  // ---- Body and place ----
-  static inline int MaxHP = 1000;
-  static inline int CurHP = 1000;
-  static inline int Strength = 0;
-  static inline int Intelligence = 0;
-  static inline int Constitution = 0;
-  static inline int Dexterity = 0;
-  static inline int TransformId = 0;
-  static inline int MapID = -1;  // 0: the login scene
-  static inline int ChannelID = 1;
-  static inline int PortalId = 0;
-  static inline qv::Vec3 Position;
-  static inline int LastZoneId = -1;
-  static inline qv::Vec3 LastPosition;
-  static inline int LastCharIndex = 0;
-  static inline std::optional<std::string> PhaseUniqueId;  // none outside a phase
-
-  // ---- Lists and sub-records ----
-  static inline EquipmentSlots Equipments{};
-  static inline std::vector<MyItemInfoPtr> Inventory;
-  static inline std::vector<MyItemInfoPtr> TriniumInven;
-  static inline std::vector<MyItemInfoPtr> CostumeInven;
-  static inline std::vector<MyQuestInfo> QuestList;
-  static inline std::vector<MySkillInfo> SkillList;
-  static inline MySkillSlot SkillSlot;
-  static inline OptionTotals options{};         // by option id (Global::ItemOptions)
-  static inline PassiveLevels passiveSkills{};  // passive skill level by option id
-  static inline std::map<std::string, ConquestInfo> conquestInfo;
-  static inline std::array<FreeGachaInfo, 2> freeGacha{};  // [0] basic, [1] advanced
-  static inline std::map<std::string, MyAchievementInfo> AchievementProgress;
-  static inline WeeklyRecord weeklyRecord;
-  static inline std::optional<::CombineItem> combineItem;  // none when idle
-  static inline AttendInfo Attend;
-  static inline std::optional<MyGuildinfo> GuildInfo;  // none when not in a guild
-  static inline std::vector<MyBuffInfo> BuffInfo;
-  static inline std::vector<MyBuffInfo> EventBuffInfo;
-  static inline std::vector<MyPetInfo> PetInfo;
+  QV_PLAYER_INFO_FIELDS(QV_DECLARE_FIELD)
 
   // ---- Derived values ----
   static int BattleGrade();   // 0..5 from BattlePointStack
   static int ExploreGrade();  // 0..7 from ExplorePointStack
   // Stat points of the first Level level records, minus the spent ones, plus the 15 of every character.
   static int GetRemainStatPoint();
-  static std::int64_t GoldAmount() { return Gold + BindGold; }
+  static std::int64_t GoldAmount() {
+    return Gold + BindGold;
+  }
   static int GemAmount();
   static int TriniumAmount();
   // Count of Inventory and Equipments items with this id (costumes and crystals not counted).

@@ -10,6 +10,10 @@ std::unordered_map<std::string, ComponentRegistry::Factory>& Factories() {
 }
 }  // namespace
 
+void ComponentRegistry::Clear() {
+  Factories().clear();
+}
+
 void ComponentRegistry::Register(std::string typeName, Factory factory) {
   Factories()[std::move(typeName)] = std::move(factory);
 }

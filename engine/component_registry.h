@@ -19,6 +19,8 @@ class ComponentRegistry {
   static bool Has(std::string_view typeName);
   // nullptr for an unknown type.
   static Component* Create(Object* obj, std::string_view typeName);
+  // Forgets every type (a fresh start; registration functions fill it again).
+  static void Clear();
 };
 
 }  // namespace qv

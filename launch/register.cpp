@@ -1,6 +1,8 @@
 #include "launch/register.h"
 
 #include "engine/component_registry.h"
+#include "engine/resets.h"
+#include "launch/character_list.h"
 #include "launch/empty_canvas.h"
 #include "launch/iap_manager.h"
 #include "launch/intro_select_id.h"
@@ -8,6 +10,7 @@
 #include "launch/launch_scenes.h"
 #include "launch/login_system.h"
 #include "launch/login_wnd_login.h"
+#include "launch/sign_in.h"
 #include "launch/sign_in_handlers.h"
 #include "launch/ui_dialog.h"
 #include "launch/wnd_popup_download.h"
@@ -29,4 +32,8 @@ void RegisterLaunch() {
   qv::ComponentRegistry::Register<Intro_SelectID>();
   qv::ComponentRegistry::Register<LoginWndLogin>();
   SignInHandlers::Register();
+  qv::Resets::Add("launch.sign_in", [] {
+    SignIn::Reset();
+    CharacterList::Reset();
+  });
 }

@@ -19,8 +19,10 @@
 namespace {
 
 ClientSocket* g_client = nullptr;
-double g_heartbeatInterval = 5.0;
-double g_connectTimeout = 5.0;
+constexpr double kDefaultHeartbeatInterval = 5.0;
+constexpr double kDefaultConnectTimeout = 5.0;
+double g_heartbeatInterval = kDefaultHeartbeatInterval;
+double g_connectTimeout = kDefaultConnectTimeout;
 std::string g_mainServerHost;  // empty: the build's main server
 int g_mainServerPort = 0;
 constexpr int kMainServerSendTimeoutMs = 1000;
@@ -102,13 +104,13 @@ void ClientSocket::OnDestroy() {
 }
 
 void ClientSocket::SetHeartbeatInterval(double seconds) {
-  g_heartbeatInterval = seconds > 0 ? seconds : 5.0;
+  g_heartbeatInterval = seconds > 0 ? seconds : kDefaultHeartbeatInterval;
 }
 double ClientSocket::HeartbeatInterval() {
   return g_heartbeatInterval;
 }
 void ClientSocket::SetConnectTimeout(double seconds) {
-  g_connectTimeout = seconds > 0 ? seconds : 5.0;
+  g_connectTimeout = seconds > 0 ? seconds : kDefaultConnectTimeout;
 }
 double ClientSocket::ConnectTimeout() {
   return g_connectTimeout;
@@ -118,6 +120,14 @@ void ClientSocket::SetMainServer(std::string host, int port) {
   g_mainServerHost = std::move(host);
   g_mainServerPort = port;
 }
+void ClientSocket::ResetSettings() {
+  g_heartbeatInterval = kDefaultHeartbeatInterval;
+  g_connectTimeout = kDefaultConnectTimeout;
+  g_mainServerHost.clear();
+  g_mainServerPort = 0;
+  hooks() = {};
+}
+
 std::string ClientSocket::MainServerHost() {
   return g_mainServerHost.empty() ? Global::MainServerAddr() : g_mainServerHost;
 }

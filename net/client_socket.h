@@ -106,6 +106,8 @@ class ClientSocket : public qv::Component {
   static void SetMainServer(std::string host, int port);
   static std::string MainServerHost();
   static int MainServerPort();
+  // These settings back at their defaults, and every hook empty.
+  static void ResetSettings();
 
   // ---- Request builders ----
   // Sign-in and account.

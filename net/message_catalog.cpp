@@ -189,17 +189,19 @@ void BuiltIn(SlotMap& slots, std::string_view key) {
   }
 }
 
+SlotMap FreshSlots() {
+  SlotMap m;
+  m.reserve(MessageCatalog::kHandlerSlots * 2);
+  for (const auto& k : kKeys) {
+    if (!k.handler.empty()) m.emplace(std::string(k.key), Slot{{}, &k, false});
+  }
+  BuiltIn(m, "alive");
+  BuiltIn(m, "shutdown");
+  return m;
+}
+
 SlotMap& Slots() {
-  static SlotMap slots = [] {
-    SlotMap m;
-    m.reserve(MessageCatalog::kHandlerSlots * 2);
-    for (const auto& k : kKeys) {
-      if (!k.handler.empty()) m.emplace(std::string(k.key), Slot{{}, &k, false});
-    }
-    BuiltIn(m, "alive");
-    BuiltIn(m, "shutdown");
-    return m;
-  }();
+  static SlotMap slots = FreshSlots();
   return slots;
 }
 
@@ -232,6 +234,10 @@ bool MessageCatalog::Register(std::string_view key, MessageHandler handler) {
   }
   it->second.handler = std::move(handler);
   return true;
+}
+
+void MessageCatalog::Reset() {
+  Slots() = FreshSlots();
 }
 
 void MessageCatalog::Unregister(std::string_view key) {

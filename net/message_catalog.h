@@ -56,6 +56,8 @@ class MessageCatalog {
   // Puts the "not handled yet" placeholder back (the built-in handlers of the link for "alive" and
   // "shutdown").
   static void Unregister(std::string_view key);
+  // Every slot as at the start: placeholders, the link's built-in handlers, nothing reported yet.
+  static void Reset();
   // The handler now in the slot; empty for a key without one or while the placeholder is in it.
   static MessageHandler Handler(std::string_view key);
   static bool IsHandled(std::string_view key);

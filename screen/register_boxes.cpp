@@ -1,6 +1,7 @@
 #include "screen/register_boxes.h"
 
 #include "engine/component_registry.h"
+#include "engine/resets.h"
 #include "screen/wnd_notice_pictures.h"
 #include "screen/wnd_popup_confirm.h"
 #include "screen/wnd_popup_disconnect.h"
@@ -15,4 +16,5 @@ void RegisterBoxComponents() {
   qv::ComponentRegistry::Register<Wnd_OnCheck>();
   qv::ComponentRegistry::Register<Wnd_OnCreate>();
   qv::ComponentRegistry::Register<Wnd_OnMain>();
+  qv::Resets::Add("screen.notice_pictures", [] { Wnd_OnMain::isShown = false; });
 }

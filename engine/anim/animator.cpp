@@ -71,6 +71,9 @@ void StateBehaviourRegistry::Register(std::string type, Factory factory) {
 bool StateBehaviourRegistry::Has(std::string_view type) {
   return BehaviourFactories().find(type) != BehaviourFactories().end();
 }
+void StateBehaviourRegistry::Clear() {
+  BehaviourFactories().clear();
+}
 std::shared_ptr<StateBehaviour> StateBehaviourRegistry::Create(std::string_view type) {
   auto it = BehaviourFactories().find(type);
   if (it == BehaviourFactories().end() || !it->second) return nullptr;

@@ -93,6 +93,7 @@ class StateBehaviourRegistry {
   }
   static bool Has(std::string_view type);
   static std::shared_ptr<StateBehaviour> Create(std::string_view type);  // nullptr when unknown
+  static void Clear();
 };
 
 class Animator : public Component {

@@ -3,6 +3,7 @@
 #include "engine/anim/animator.h"
 #include "engine/audio/audio.h"
 #include "engine/component_registry.h"
+#include "engine/resets.h"
 
 namespace qv {
 
@@ -10,6 +11,16 @@ void RegisterAnimAudioComponents() {
   ComponentRegistry::Register<Animator>();
   ComponentRegistry::Register<AudioSource>();
   ComponentRegistry::Register<AudioListener>();
+  Resets::Add("engine.animation", [] {
+    StateBehaviourRegistry::Clear();
+    Animator::SetControllerLoader(nullptr);
+  });
+  Resets::Add("engine.audio", [] {
+    AudioClips::Clear();
+    AudioClips::SetResolver(nullptr);
+    AudioListener::Reset();
+    Audio::SetStartObserver({});
+  });
 }
 
 }  // namespace qv

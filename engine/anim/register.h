@@ -3,7 +3,8 @@
 
 namespace qv {
 
-// Animator, AudioSource, AudioListener. Safe to call more than once.
+// Animator, AudioSource, AudioListener; their shared state (behaviour types, the controller loader,
+// clips, the listener) joins the reset registry. Safe to call more than once.
 void RegisterAnimAudioComponents();
 
 }  // namespace qv

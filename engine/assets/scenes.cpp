@@ -76,6 +76,10 @@ void Scenes::ClearHooks() {
   S().hooks.clear();
 }
 
+void Scenes::Reset() {
+  S() = State{};
+}
+
 bool Scenes::Build(const Json& scene, std::string_view name) {
   if (!scene.is_object()) {
     Log::Warning("scene '" + std::string(name) + "': the data is not an object");

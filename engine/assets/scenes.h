@@ -30,6 +30,8 @@ class Scenes {
 
   static void OnBuilt(std::string sceneName, Hook hook);
   static void ClearHooks();
+  // No data folder, no hooks, no built scene data (the registry's fallback is SceneRegistry's own).
+  static void Reset();
 
   // Builds the scene's objects into the scene being loaded and runs the hooks of `name`; false
   // (one warning) when it is not a scene object. Used by the fallback; tests call it too.

@@ -23,18 +23,11 @@ inline std::vector<qv::LogEntry> TableWarnings() {
   return out;
 }
 
-// Resource roots and loaded tables are process-wide; every test starts from none loaded and puts the
-// roots back as it found them.
+// Resource roots and loaded tables are process-wide; every test starts from none loaded (the shared
+// test main's fresh start).
 class TablesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    savedRoots_ = qv::Resources::roots();
-    TableInfo::Reset();
-    qv::Log::Clear();
-  }
   void TearDown() override {
-    TableInfo::Reset();
-    qv::Resources::SetRoots(savedRoots_);
     if (!dir_.empty()) {
       std::error_code ec;
       std::filesystem::remove_all(dir_, ec);
@@ -61,7 +54,6 @@ class TablesTest : public ::testing::Test {
   std::filesystem::path dir_;
 
  private:
-  std::vector<std::string> savedRoots_;
 };
 
 }  // namespace tables_testing

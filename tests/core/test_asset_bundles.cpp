@@ -35,18 +35,6 @@ std::size_t Warnings(std::string_view fragment) {
 
 class AssetBundlesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Global::ResetAssetLoading();
-    qv::Log::Clear();
-    savedRoots_ = qv::Resources::roots();
-    qv::Assets::SetAsyncLoadFrames(1);
-  }
-  void TearDown() override {
-    Global::ResetAssetLoading();
-    qv::MainThread::Clear();
-    qv::Resources::SetRoots(savedRoots_);
-  }
-
   // A small "ui" bundle, packed and registered.
   void RegisterUi() {
     const fs::path src = dir_ / "src/ui";
@@ -60,7 +48,6 @@ class AssetBundlesTest : public ::testing::Test {
 
   qv::World world;
   core_testing::TempDir dir_;
-  std::vector<std::string> savedRoots_;
 };
 
 // ---- registry and synchronous loads ---------------------------------------------------------

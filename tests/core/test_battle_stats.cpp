@@ -155,18 +155,6 @@ EquipmentSlots FullSet() {
 
 class BattleStatsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    qv::platform::Platform::Reset();
-    Global::Reset();
-    PlayerInfo::Reset();
-    qv::Log::Clear();
-  }
-  void TearDown() override {
-    PlayerInfo::Reset();
-    Global::Reset();
-    qv::platform::Platform::Reset();
-  }
-
   void WriteAllTables() {
     tables_.Write(Coefficients());
     tables_.Write(Levels());

@@ -15,17 +15,6 @@ namespace {
 
 class GlobalTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    qv::platform::Platform::Reset();
-    qv::platform::BuildSettings::Reset();
-    Global::Reset();
-  }
-  void TearDown() override {
-    qv::platform::BuildSettings::Reset();
-    qv::platform::Platform::Reset();
-    Global::Reset();
-  }
-
   static void UseDeviceLanguage(qv::platform::SystemLanguage language) {
     qv::platform::Settings s;
     s.device.language = language;

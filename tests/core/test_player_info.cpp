@@ -23,15 +23,7 @@ MyItemInfoPtr Item(int id, int count, int level = 1, float point = 0, int intens
   return item;
 }
 
-class PlayerInfoTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    qv::platform::Platform::Reset();
-    Global::Reset();
-    PlayerInfo::Reset();
-  }
-  void TearDown() override { PlayerInfo::Reset(); }
-};
+class PlayerInfoTest : public ::testing::Test {};
 
 TEST_F(PlayerInfoTest, RemainingStatPointsWalkTheFirstLevelRecords) {
   stat_test::TableFolder tables;

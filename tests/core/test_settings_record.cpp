@@ -105,25 +105,6 @@ void ExpectEveryFieldChanged() {
 
 class SettingsRecordTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    qv::platform::Platform::Reset();
-    qv::Preferences::Close();
-    qv::Preferences::DeleteAll();
-    qv::Display::Reset();
-    qv::AudioListener::Reset();
-    Global::Reset();
-    PlayerInfo::Reset();
-    qv::Log::Clear();
-  }
-  void TearDown() override {
-    qv::Preferences::Close();
-    qv::Preferences::DeleteAll();
-    qv::Display::Reset();
-    qv::AudioListener::Reset();
-    Global::Reset();
-    PlayerInfo::Reset();
-  }
-
   static void Store(const std::string& bytes) { qv::Preferences::SetString(kKey, qv::Base64Encode(bytes)); }
 };
 

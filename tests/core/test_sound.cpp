@@ -33,11 +33,6 @@ constexpr float kFrame = 1 / 60.f;
 class SoundTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Global::Reset();
-    Global::ResetAssetLoading();
-    qv::AudioListener::Reset();
-    qv::Log::Clear();
-    savedRoots_ = qv::Resources::roots();
     // The shipped template "Sound/SoundSource" and music "Sound/BGM_InstanceField".
     qv::Resources::SetRoots({qv::build_paths::DataDir() + "/Resources"});
     qv::RegisterAnimAudioComponents();
@@ -57,14 +52,6 @@ class SoundTest : public ::testing::Test {
     Global::mapInfo = MapInfo{};
     Global::mapInfo->bgm = "Theme/Map";
   }
-  void TearDown() override {
-    Global::ResetAssetLoading();
-    qv::MainThread::Clear();
-    qv::Resources::SetRoots(savedRoots_);
-    qv::AudioListener::Reset();
-    Global::Reset();
-  }
-
   static qv::Object* BGM() { return qv::Object::Find("BGM"); }
   static qv::AudioSource* BGMSource() {
     qv::Object* bgm = BGM();
@@ -89,7 +76,6 @@ class SoundTest : public ::testing::Test {
 
   qv::World world;
   core_testing::TempDir dir_;
-  std::vector<std::string> savedRoots_;
 };
 
 // ---- music ----------------------------------------------------------------------------------
@@ -279,7 +265,7 @@ TEST_F(SoundTest, MissingClipPlaysNothingAndItsObjectGoesNextFrame) {
 }
 
 TEST_F(SoundTest, UnloadedSoundBundleEndsTheStepWithAWarning) {
-  Global::ResetAssetLoading();
+  Global::CloseAssetBundles();
   GeneratorSound* gs = GeneratorSound::CreateObject();
   gs->AZ_vPlayBGM("Theme/Long", true);
   ASSERT_NE(BGM(), nullptr);
@@ -373,7 +359,7 @@ TEST_F(SoundTest, ComponentsAreKnownByTypeName) {
 }
 
 TEST_F(SoundTest, ShippedSoundBundleHoldsEveryTrackAndSound) {
-  Global::ResetAssetLoading();
+  Global::CloseAssetBundles();
   const std::string out = (dir_ / "shipped_sound").string();
   ASSERT_TRUE(qv::PackBundle(qv::build_paths::DataDir() + "/bundles/sound", "sound", out));
   ASSERT_TRUE(Global::RegisterAssetBundle("sound", out));

@@ -35,7 +35,6 @@
 #include "launch/register.h"
 #include "launch/sign_in.h"
 #include "net/client_socket.h"
-#include "support/client_state.h"
 #include "platform/build_settings.h"
 #include "platform/call_record.h"
 #include "platform/platform.h"
@@ -52,12 +51,7 @@ using Json = nlohmann::ordered_json;
 class RoadTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    qv::Log::Clear();
-    qv::Transcript::Clear();
     qv::Transcript::SetSink([](const std::string&) {});
-    qv::MainThread::Clear();
-    qv::platform::CallRecord::Clear();
-    qv::platform::Platform::Reset();
     world = std::make_unique<qv::World>();
     qv::Input::Install(*world);
     // Scene data first: the registry's stand-in first scene is made only when none exists.
@@ -74,24 +68,17 @@ class RoadTest : public ::testing::Test {
     ClientSocket::SetConnectTimeout(2);
     Configure([](qv::platform::Settings&) {});
     qv::Resources::SetRoots(qv::build_paths::ResourceRoots());
-    Global::Reset();
-    PlayerInfo::Reset();
-    TableInfo::Reset();
-    CharacterList::Reset();
-    SignIn::Reset();
     qv::InstallAssetResolvers();
     ASSERT_TRUE(qv::Preferences::Open((home / "prefs.sqlite").string()));
     world->SetSceneObserver([](std::string_view name) { qv::Transcript::Emit("scene", std::string(name)); });
   }
 
   void TearDown() override {
-    qv::Input::Reset();
     world.reset();
     server.reset();
     content.Stop();
     qv::Http::Shutdown();
-    qv::Preferences::Close();
-    testsupport::ResetClientState();
+    qv::Preferences::Close();  // before the home folder goes
   }
 
   // Fresh platform stand-ins with these settings changed (before the first scene loads).

@@ -94,13 +94,9 @@ struct AnimatorTest : ::testing::Test {
   std::vector<std::string> calls;
   void SetUp() override {
     g_calls = &calls;
-    Log::Clear();
     RegisterAnimAudioComponents();
   }
-  void TearDown() override {
-    g_calls = nullptr;
-    Animator::SetControllerLoader(nullptr);
-  }
+  void TearDown() override { g_calls = nullptr; }
   // Built the way templates are: inactive, fields set, then activated.
   Animator* Make(const std::string& controllerJson, const std::string& name = "Wnd") {
     Object* o = Object::Create(name);

@@ -70,18 +70,10 @@ class AssetsTest : public ::testing::Test {
     std::string pattern = (fs::temp_directory_path() / "qv_assets_XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
-    qv::MainThread::Clear();
-    qv::Log::Clear();
-    qv::Assets::SetAsyncLoadFrames(1);
-    qv::Resources::Reset();
     qv::ComponentRegistry::Register<Probe>();
     g_events.clear();
   }
   void TearDown() override {
-    qv::Resources::Reset();
-    qv::Scenes::ClearHooks();
-    qv::SceneRegistry::Clear();
-    qv::MainThread::Clear();
     std::error_code ec;
     fs::remove_all(dir_, ec);
   }

@@ -29,18 +29,7 @@ class SelfRemoving : public Component {
 
 struct AudioTest : ::testing::Test {
   World world;
-  void SetUp() override {
-    Log::Clear();
-    AudioClips::Clear();
-    AudioListener::Reset();
-    RegisterAnimAudioComponents();
-  }
-  void TearDown() override {
-    AudioClips::SetResolver(nullptr);
-    Audio::SetStartObserver(nullptr);
-    AudioClips::Clear();
-    AudioListener::Reset();
-  }
+  void SetUp() override { RegisterAnimAudioComponents(); }
   AudioSource* Source(const std::string& name, float clipLength, bool loop = false) {
     auto* s = Object::Create(name)->AddComponent<AudioSource>();
     s->SetClip(AudioClips::Make("clip_" + name, clipLength));

@@ -18,13 +18,8 @@ namespace {
 class WallClockTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Log::Clear();
     WallClock::SetLocalOffsetMinutes(540);
     WallClock::SetFixed(*DateTime::Make(2024, 3, 5, 20, 0, 0));
-  }
-  void TearDown() override {
-    WallClock::UseSystem();
-    WallClock::UseMachineOffset();
   }
 };
 

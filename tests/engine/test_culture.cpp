@@ -19,14 +19,7 @@ DateTime At(int y, int mo, int d, int h = 0, int mi = 0, int s = 0, int ms = 0) 
 
 class CultureTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Log::Clear();
-    WallClock::SetLocalOffsetMinutes(540);
-  }
-  void TearDown() override {
-    Culture::Set("en-US");
-    WallClock::UseMachineOffset();
-  }
+  void SetUp() override { WallClock::SetLocalOffsetMinutes(540); }
 };
 
 TEST(DateTime, UnixMillisRoundTripAcrossTheCalendar) {

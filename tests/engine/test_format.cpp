@@ -14,11 +14,7 @@
 namespace qv {
 namespace {
 
-class FormatTest : public ::testing::Test {
- protected:
-  void SetUp() override { Log::Clear(); }
-  void TearDown() override { Culture::Set("en-US"); }
-};
+class FormatTest : public ::testing::Test {};
 
 struct Case {
   const char* pattern;

@@ -140,10 +140,6 @@ class ServerThread {
 class HttpTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    qv::MainThread::Clear();
-    qv::Log::Clear();
-    qv::Http::Configure(qv::HttpSettings{});
-    qv::Http::SetCaFile("");
     std::string pattern = (fs::temp_directory_path() / "qv_http_XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
@@ -160,9 +156,6 @@ class HttpTest : public ::testing::Test {
     // Closing the client's connections first lets the server's keep-alive loops end at once.
     qv::Http::Shutdown();
     server_->Stop();
-    qv::MainThread::Clear();
-    qv::Http::Configure(qv::HttpSettings{});
-    qv::Http::SetCaFile("");
     std::error_code ec;
     fs::remove_all(dir_, ec);
   }

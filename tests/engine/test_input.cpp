@@ -53,10 +53,8 @@ struct InputTest : ::testing::Test {
   void SetUp() override {
     RegisterUiComponents();
     Input::Install(world);
-    Log::Clear();
     canvas = Object::Create("Canvas_Login");
   }
-  void TearDown() override { Input::Reset(); }
   Button* MakeButton(const std::string& path, int* clicks) {
     Object* parent = canvas;
     std::string rest = path;

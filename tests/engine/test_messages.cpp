@@ -48,10 +48,7 @@ class Other : public Component {
 
 struct MessagesTest : ::testing::Test {
   World world;
-  void SetUp() override {
-    g_calls.clear();
-    Log::Clear();
-  }
+  void SetUp() override { g_calls.clear(); }
 };
 
 TEST_F(MessagesTest, ReachesEveryEnabledComponentOfAnActiveObject) {

@@ -23,12 +23,10 @@ namespace fs = std::filesystem;
 class PrefsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    qv::Preferences::Close();
     std::string pattern = (fs::temp_directory_path() / "qv_prefs_XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
     path_ = (dir_ / "prefs.sqlite").string();
-    qv::Log::Clear();
   }
   void TearDown() override {
     qv::Preferences::Close();

@@ -72,7 +72,6 @@ struct UiTest : ::testing::Test {
   void SetUp() override {
     RegisterUiComponents();
     ComponentRegistry::Register<Wnd_Test>();
-    Log::Clear();
   }
 };
 

@@ -50,7 +50,6 @@
 #include "launch/register.h"
 #include "launch/sign_in.h"
 #include "net/client_socket.h"
-#include "support/client_state.h"
 #include "platform/build_settings.h"
 #include "platform/call_record.h"
 #include "platform/platform.h"
@@ -182,35 +181,13 @@ class LaunchTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(Packed().list.empty()) << "the test bundles did not pack";
-    qv::Log::Clear();
-    qv::Transcript::Clear();
     qv::Transcript::SetSink([](const std::string&) {});
-    qv::MainThread::Clear();
-    qv::platform::Platform::Reset();
-    qv::platform::CallRecord::Clear();
-    qv::platform::BuildSettings::Reset();
     qv::platform::BuildSettings::Mutable().version = "1.0.0";
-    qv::Display::Reset();
-    Global::ResetAssetLoading();
-    PlayerInfo::Reset();
-    TableInfo::Reset();
-    CharacterList::Reset();
-    SignIn::Reset();
-    savedRoots_ = qv::Resources::roots();
-    qv::Resources::Reset();
     qv::Resources::SetRoots({qv::build_paths::DataDir() + "/Resources", Packed().resources.string()});
-    qv::Preferences::DeleteAll();
-    qv::RegisterUiComponents();
-    qv::RegisterAnimAudioComponents();
-    RegisterCoreComponents();
-    RegisterBoxComponents();
-    RegisterScreenComponents();
-    RegisterLaunch();
     qv::InstallAssetResolvers();
     qv::Scenes::InstallDataFallback(qv::build_paths::DataDir());
     ClientSocket::SetHeartbeatInterval(3600);
     ClientSocket::SetConnectTimeout(2);
-    ClientSocket::hooks() = {};
     device_ = home_ / "device";
     fs::create_directories(device_);
     Configure([](qv::platform::Settings&) {});
@@ -229,16 +206,10 @@ class LaunchTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    qv::Input::Reset();
     world.reset();
-    qv::Http::Shutdown();
+    qv::Http::Shutdown();  // no download still running when the folder stops
     server_.reset();
     folder_.Stop();
-    qv::Display::SetObserver({});
-    qv::Preferences::DeleteAll();
-    qv::Resources::Reset();
-    qv::Resources::SetRoots(savedRoots_);
-    testsupport::ResetClientState();
   }
 
   // Fresh platform stand-ins with these settings changed, the device's data folder in the temp dir;
@@ -333,7 +304,6 @@ class LaunchTest : public ::testing::Test {
   std::unique_ptr<qv::World> world;
 
  private:
-  std::vector<std::string> savedRoots_;
 };
 
 }  // namespace launch_road_testing

@@ -37,7 +37,6 @@
 #include "launch/register.h"
 #include "launch/sign_in.h"
 #include "net/client_socket.h"
-#include "support/client_state.h"
 #include "net/message_catalog.h"
 #include "platform/build_settings.h"
 #include "platform/platform.h"
@@ -185,20 +184,8 @@ inline bool Pressable(std::string_view path) {
 class SignInTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    qv::Log::Clear();
-    qv::Transcript::Clear();
-    qv::MainThread::Clear();
-    qv::platform::Platform::Reset();
-    qv::platform::BuildSettings::Reset();
-    Global::Reset();
-    PlayerInfo::Reset();
-    TableInfo::Reset();
-    CharacterList::Reset();
-    SignIn::Reset();
-    savedRoots_ = qv::Resources::roots();
     qv::Resources::SetRoots({qv::build_paths::DataDir() + "/Resources"});
     ASSERT_TRUE(qv::Preferences::Open((home_ / "prefs.sqlite").string()));
-    qv::Preferences::DeleteAll();
     qv::RegisterUiComponents();
     qv::RegisterAnimAudioComponents();
     RegisterCoreComponents();
@@ -209,7 +196,6 @@ class SignInTest : public ::testing::Test {
     qv::ComponentRegistry::Register<ScreenProbe>();
     ClientSocket::SetHeartbeatInterval(3600);
     ClientSocket::SetConnectTimeout(2);
-    ClientSocket::hooks() = {};
     Configure([](qv::platform::Settings&) {});
 
     static bool opened = false;
@@ -232,14 +218,10 @@ class SignInTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    qv::Input::Reset();
     world.reset();  // closes the link
     server.reset();
     content.Stop();
-    qv::Preferences::DeleteAll();
-    qv::Preferences::Close();
-    qv::Resources::SetRoots(savedRoots_);
-    testsupport::ResetClientState();
+    qv::Preferences::Close();  // before the home folder goes
   }
 
   // Fresh stand-ins with these settings changed.
@@ -321,7 +303,6 @@ class SignInTest : public ::testing::Test {
   ControllerProbe* controller = nullptr;
 
  private:
-  std::vector<std::string> savedRoots_;
 };
 
 }  // namespace launch_testing

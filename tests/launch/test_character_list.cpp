@@ -35,14 +35,7 @@ Json Reply(std::vector<Json> characters) {
   return {{"result", true}, {"maxslot", 3}, {"characters", Json(std::move(characters))}};
 }
 
-class CharacterListTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    CharacterList::Reset();
-    qv::Log::Clear();
-  }
-  void TearDown() override { CharacterList::Reset(); }
-};
+class CharacterListTest : public ::testing::Test {};
 
 TEST_F(CharacterListTest, ReadsEveryFieldInOrder) {
   Json weaponOnly = Character("Hana");

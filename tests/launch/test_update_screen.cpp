@@ -179,7 +179,7 @@ TEST_F(UpdateScreenTest, AFileThatDoesNotMatchTheListIsNeverRecorded) {
     SCOPED_TRACE(c.name);
     NewWorld();
     qv::Preferences::DeleteAll();
-    Global::ResetAssetLoading();
+    Global::CloseAssetBundles();
     const std::size_t before = BundleGets().size();
     folder_.PutFile("1.0.0/character", c.served);
     OpenUpdateScreen();

@@ -74,16 +74,7 @@ inline void OpenWindowBundle() {
 class NetTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    qv::Log::Clear();
-    qv::Transcript::Clear();
-    qv::MainThread::Clear();
-    qv::platform::Platform::Reset();
-    Global::Reset();
-    PlayerInfo::Reset();
     PlayerInfo::UserID = "stored-account";  // no sign-in panel unless a test asks for it
-    ClientSocket::SetHeartbeatInterval(5.0);
-    ClientSocket::SetConnectTimeout(5.0);
-    ClientSocket::hooks() = {};
     OpenWindowBundle();
     world_ = std::make_unique<qv::World>();
     server_ = standin::Server::Start(ServerOptions());
@@ -96,9 +87,6 @@ class NetTest : public ::testing::Test {
   void TearDown() override {
     world_.reset();  // closes the link
     server_.reset();
-    for (const auto& key : registered_) MessageCatalog::Unregister(key);
-    ClientSocket::SetMainServer("", 0);
-    ClientSocket::hooks() = {};
   }
 
   // The demo world stays out of the way: only scripted answers and "alive" come back.
@@ -111,7 +99,6 @@ class NetTest : public ::testing::Test {
   // A handler for `key` that only this test uses.
   void Handle(const std::string& key, MessageHandler fn) {
     ASSERT_TRUE(MessageCatalog::Register(key, std::move(fn)));
-    registered_.push_back(key);
   }
   // Collects the payloads of `key` in arrival order.
   std::shared_ptr<std::vector<Json>> Collect(const std::string& key) {
@@ -168,7 +155,6 @@ class NetTest : public ::testing::Test {
   std::unique_ptr<qv::World> world_;
   std::unique_ptr<standin::Server> server_;
   ClientSocket* socket_ = nullptr;
-  std::vector<std::string> registered_;
 };
 
 inline std::string Envelope(std::string_view type, const Json& data) {

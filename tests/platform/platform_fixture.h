@@ -9,20 +9,16 @@
 #include "platform/call_record.h"
 #include "platform/platform.h"
 #include "platform/standins.h"
+#include "support/test_main.h"
 
 namespace qv::platform::testing {
 
-// Every test starts from default stand-ins, an empty record, an empty main-thread queue and log.
+// Every test starts from default stand-ins, an empty record, an empty main-thread queue and log
+// (the shared test main's fresh start).
 class PlatformTest : public ::testing::Test {
  protected:
-  void SetUp() override { Clean(); }
-  void TearDown() override { Clean(); }
-
-  static void Clean() {
-    Platform::Reset();
-    MainThread::Clear();
-    Log::Clear();
-  }
+  // The next case of a table starts as fresh as a test does.
+  static void Clean() { testsupport::FreshStart(); }
 
   static std::size_t Warnings() {
     std::size_t n = 0;

@@ -152,22 +152,13 @@ inline qv::platform::StandInDevice& Device() {
 class BoxesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    qv::platform::Platform::Reset();
-    qv::platform::BuildSettings::Reset();
     auto& build = qv::platform::BuildSettings::Mutable();
     build.storePageUrl = "https://store.test/app";
     build.secondStorePageUrl = "https://second-store.test/app";
     build.communityPageUrl = "https://community.test/";
-    Global::Reset();
-    PlayerInfo::Reset();
-    TableInfo::Reset();
-    savedRoots_ = qv::Resources::roots();
     qv::Resources::SetRoots({qv::build_paths::DataDir() + "/Resources"});
-    qv::Preferences::DeleteAll();
     qv::WallClock::SetLocalOffsetMinutes(540);
     qv::WallClock::SetFixed(*qv::DateTime::Make(2024, 2, 9, 3, 0, 0));  // 12:00 in Korea
-    qv::Log::Clear();
-    qv::Transcript::Clear();
     qv::Transcript::SetSink([](const std::string&) {});
     qv::RegisterUiComponents();
     qv::RegisterAnimAudioComponents();
@@ -177,7 +168,6 @@ class BoxesTest : public ::testing::Test {
     qv::ComponentRegistry::Register<CallProbe>();
     ClientSocket::SetHeartbeatInterval(3600);  // no heartbeat in the way of long countdowns
     ClientSocket::SetConnectTimeout(2);
-    ClientSocket::hooks() = {};
 
     const std::string& bundle = PackedUi();
     ASSERT_FALSE(bundle.empty());
@@ -191,19 +181,6 @@ class BoxesTest : public ::testing::Test {
   void TearDown() override {
     world.reset();  // closes the link without running game code
     server_.reset();
-    ClientSocket::SetMainServer("", 0);
-    ClientSocket::SetHeartbeatInterval(5);
-    ClientSocket::SetConnectTimeout(5);
-    qv::Transcript::SetSink({});
-    qv::WallClock::UseSystem();
-    qv::WallClock::UseMachineOffset();
-    qv::Preferences::DeleteAll();
-    Global::Reset();
-    PlayerInfo::Reset();
-    TableInfo::Reset();
-    qv::MainThread::Clear();
-    qv::Resources::SetRoots(savedRoots_);
-    qv::platform::BuildSettings::Reset();
   }
 
   // A stand-in server that answers nothing; the socket connects to it as its main server.
@@ -267,7 +244,6 @@ class BoxesTest : public ::testing::Test {
   qv::Object* canvas_ = nullptr;
 
  private:
-  std::vector<std::string> savedRoots_;
 };
 
 }  // namespace boxes_testing

@@ -100,14 +100,7 @@ inline bool Shown(const qv::Object* root, std::string_view path) {
 class NoticesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    qv::platform::Platform::Reset();
-    Global::Reset();
-    PlayerInfo::Reset();
-    TableInfo::Reset();
-    savedRoots_ = qv::Resources::roots();
     qv::Resources::SetRoots({qv::build_paths::DataDir() + "/Resources"});
-    qv::Log::Clear();
-    qv::Transcript::Clear();
     qv::RegisterUiComponents();
     qv::RegisterAnimAudioComponents();
     qv::InstallAssetResolvers();
@@ -131,14 +124,6 @@ class NoticesTest : public ::testing::Test {
     goods_->SetActive(false);
   }
 
-  void TearDown() override {
-    Global::Reset();
-    PlayerInfo::Reset();
-    TableInfo::Reset();
-    qv::MainThread::Clear();
-    qv::Resources::SetRoots(savedRoots_);
-  }
-
   // Tests of window openers use the bundle with stand-in windows.
   virtual bool UseWindows() const { return false; }
 
@@ -147,7 +132,6 @@ class NoticesTest : public ::testing::Test {
   qv::Object* goods_ = nullptr;
 
  private:
-  std::vector<std::string> savedRoots_;
 };
 
 }  // namespace notices_testing

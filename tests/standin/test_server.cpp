@@ -40,7 +40,6 @@ Json Reply(LineClient& c, std::string_view expectType) {
 class StandinServer : public ::testing::Test {
  protected:
   void SetUp() override {
-    qv::Log::Clear();
     server_ = standin::Server::Start(Options());
     ASSERT_NE(server_, nullptr);
   }

@@ -1,0 +1,14 @@
+#include "core/register.h"
+#include "engine/anim/register.h"
+#include "engine/register.h"
+#include "engine/ui/register.h"
+#include "platform/register.h"
+#include "support/test_main.h"
+
+void testsupport::RegisterForTests() {
+  qv::RegisterEngine();
+  qv::RegisterUiComponents();
+  qv::RegisterAnimAudioComponents();
+  qv::platform::RegisterPlatform();
+  RegisterCoreComponents();
+}

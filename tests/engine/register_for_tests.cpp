@@ -1,0 +1,10 @@
+#include "engine/anim/register.h"
+#include "engine/register.h"
+#include "engine/ui/register.h"
+#include "support/test_main.h"
+
+void testsupport::RegisterForTests() {
+  qv::RegisterEngine();
+  qv::RegisterUiComponents();
+  qv::RegisterAnimAudioComponents();
+}

@@ -1,0 +1,6 @@
+#include "engine/register.h"
+#include "support/test_main.h"
+
+void testsupport::RegisterForTests() {
+  qv::RegisterEngine();
+}

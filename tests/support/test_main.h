@@ -1,0 +1,14 @@
+#pragma once
+// The shared main of every test binary starts each test from the state of a fresh process.
+
+namespace testsupport {
+
+// Defined once in each test binary (tests/<folder>/register_for_tests.cpp): registers what its
+// tests need, lowest layer first, and with it each layer's resets.
+void RegisterForTests();
+
+// Every registered reset, then RegisterForTests. The shared main runs it before every test; a test
+// may run it to start over as a new process would (a second launch on the same home folder).
+void FreshStart();
+
+}  // namespace testsupport
