@@ -1,5 +1,6 @@
 #include "engine/anim/register.h"
 #include "engine/register.h"
+#include "engine/render/register.h"
 #include "engine/ui/register.h"
 #include "support/test_main.h"
 
@@ -7,4 +8,5 @@ void testsupport::RegisterForTests() {
   qv::RegisterEngine();
   qv::RegisterUiComponents();
   qv::RegisterAnimAudioComponents();
+  qv::RegisterRenderComponents();
 }
