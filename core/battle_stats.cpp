@@ -1,5 +1,6 @@
 #include "core/battle_stats.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -24,6 +25,9 @@ constexpr int kCriticalRatio = Global::Index(Global::ItemOptions::CriticalRatio)
 constexpr int kAttackFaster = Global::Index(Global::ItemOptions::AttackFaster);
 constexpr int kRecovery = Global::Index(Global::ItemOptions::Recovery);
 constexpr int kArmourSlots = 6;  // Belt, Chest, Gloves, Legs, Pants, Shoulders
+// Set bonuses are listed for item grades 3 up to this one.
+constexpr int kLastSetGrade =
+    3 + static_cast<int>(std::tuple_size_v<decltype(SetItemInfo::Option::value)>) - 1;
 
 // steps x percentPerStep x 0.01 + 1
 float Growth(std::int64_t steps, float percentPerStep) {
@@ -203,6 +207,12 @@ OptionTotals ComputeOptionTotals(const EquipmentSlots& equipments, const Passive
     if (sets[s].count < 2) continue;
     const SetItemInfo* set = tables.sets ? tables.sets->Item(sets[s].setId) : nullptr;
     if (!set) continue;
+    if (sets[s].grade > kLastSetGrade) {
+      qv::Log::Warning("option totals: set " + std::to_string(set->id) + " has no bonus for grade " +
+                       std::to_string(sets[s].grade) + " (grades 3 to " + std::to_string(kLastSetGrade) +
+                       "); it adds nothing");
+      continue;
+    }
     for (const auto& opt : set->options)
       AddOption(totals, opt.optionId, opt.ValueForGrade(sets[s].grade), "set", set->id);
   }

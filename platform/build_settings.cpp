@@ -14,7 +14,7 @@ BuildSettings Defaults() {
   b.applicationIdentifier = "com.tolmexgames.quoravel";
   b.liveApplicationIdentifier = "com.tolmexgames.quoravel";
   b.testApplicationIdentifier = "com.tolmexgames.quoravel.test";
-  b.secondStoreApplicationIdentifier = "com.tolmexgames.quoravel.second";
+  b.secondStoreApplicationIdentifier = "com.tolmexgames.quoravelDist";
   b.version = "1.0.0";
   b.liveMainServerHost = "main.quoravel.invalid";
   b.testMainServerHost = "test.quoravel.invalid";

@@ -92,6 +92,22 @@ TEST_F(AssetBundlesTest, RegistersEachNameOnce) {
   EXPECT_EQ(Global::assetBundles.size(), 1u);
 }
 
+// Resetting the game state and closing the bundles are separate calls; neither does the other's work.
+TEST_F(AssetBundlesTest, ResetKeepsTheBundlesAndClosingKeepsTheState) {
+  RegisterUi();
+  Global::IsEffectShow = true;
+  Global::Reset();
+  EXPECT_FALSE(Global::IsEffectShow);
+  EXPECT_NE(Global::FindAssetBundle("ui"), nullptr);
+  EXPECT_TRUE(Global::LoadPrefab("ui", kWindow));
+
+  Global::IsEffectShow = true;
+  Global::CloseAssetBundles();
+  EXPECT_TRUE(Global::IsEffectShow);
+  EXPECT_EQ(Global::FindAssetBundle("ui"), nullptr);
+  EXPECT_TRUE(Global::assetBundles.empty());
+}
+
 TEST_F(AssetBundlesTest, UnregisteredBundleGivesNothingWithOneWarning) {
   RegisterUi();
   world.Step(1 / 60.f);  // past frame 0, so the gate would accept

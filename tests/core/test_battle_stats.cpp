@@ -391,6 +391,7 @@ struct SetCase {
   std::vector<int> grades;  // set pieces worn, one per armour slot
   float defenceIncrease;    // expected options[6]
   float criticalDamage;     // expected options[9]
+  std::size_t warnings = 0;
 };
 
 TEST(OptionTotals, SetBonusByGradePair) {
@@ -403,7 +404,8 @@ TEST(OptionTotals, SetBonusByGradePair) {
       {"grade 2 never counts", {2, 2, 2}, 0, 0},
       {"grade 3 is the lowest", {3, 3}, 1, 10},
       {"grade 10 is the highest", {10, 10}, 23, 80},
-      {"a grade past the table adds nothing", {11, 11}, 0, 0},
+      {"a grade past the table adds nothing, with a warning", {11, 11}, 0, 0, 1},
+      {"only the pair past the table is skipped", {10, 10, 11, 11}, 23, 80, 1},
   };
   const Table_Item items = Items();
   const Table_SetItem sets = Sets();
@@ -413,9 +415,12 @@ TEST(OptionTotals, SetBonusByGradePair) {
     SCOPED_TRACE(c.name);
     EquipmentSlots eq{};
     for (std::size_t i = 0; i < c.grades.size(); ++i) eq[i] = Item(armourIds[i], 1, c.grades[i], 10);
+    qv::Log::Clear();
     const OptionTotals o = ComputeOptionTotals(eq, PassiveLevels{}, tables);
     EXPECT_FLOAT_EQ(o[6], c.defenceIncrease);
     EXPECT_FLOAT_EQ(o[9], c.criticalDamage);
+    EXPECT_EQ(qv::Log::Count("has no bonus for grade 11 (grades 3 to 10)", qv::LogLevel::Warning),
+              c.warnings);
   }
 }
 
