@@ -1,6 +1,7 @@
 #include "core/register.h"
 #include "engine/anim/register.h"
 #include "engine/register.h"
+#include "engine/render/register.h"
 #include "engine/ui/register.h"
 #include "platform/register.h"
 #include "support/test_main.h"
@@ -9,6 +10,7 @@ void testsupport::RegisterForTests() {
   qv::RegisterEngine();
   qv::RegisterUiComponents();
   qv::RegisterAnimAudioComponents();
+  qv::RegisterRenderComponents();
   qv::platform::RegisterPlatform();
   RegisterCoreComponents();
 }

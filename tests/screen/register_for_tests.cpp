@@ -1,6 +1,7 @@
 #include "core/register.h"
 #include "engine/anim/register.h"
 #include "engine/register.h"
+#include "engine/render/register.h"
 #include "engine/ui/register.h"
 #include "net/register.h"
 #include "platform/register.h"
@@ -12,6 +13,7 @@ void testsupport::RegisterForTests() {
   qv::RegisterEngine();
   qv::RegisterUiComponents();
   qv::RegisterAnimAudioComponents();
+  qv::RegisterRenderComponents();
   qv::platform::RegisterPlatform();
   RegisterCoreComponents();
   RegisterNet();
