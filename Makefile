@@ -4,7 +4,7 @@ CMAKE_GEN = -G Ninja
 # Test folders whose code runs on more than one thread; they also run under ThreadSanitizer.
 THREADED = engine;platform;net;standin;e2e
 
-.PHONY: deps demo test test-asan test-tsan bench release format clean
+.PHONY: deps demo test test-asan test-tsan bench release format check-layers clean
 
 deps:
 	@bash scripts/deps.sh
@@ -35,6 +35,9 @@ bench: deps
 	@cmake -S . -B build/bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DQV_TESTS=OFF -DQV_BENCH=ON >/dev/null
 	@cmake --build build/bench -j $(JOBS)
 	@for b in build/bench/bench/qv_bench_*; do [ -x "$$b" ] && "$$b" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true; done
+
+check-layers:
+	@bash scripts/check_layers.sh
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
