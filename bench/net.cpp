@@ -125,7 +125,7 @@ void BM_ReceivePath(benchmark::State& state) {
     queue.clear();
     for (std::size_t at = 0; at < s.bytes.size(); at += 1024) {
       const std::size_t n = std::min<std::size_t>(1024, s.bytes.size() - at);
-      framer.Feed(s.bytes.data() + at, n, [&](Json&& m) {
+      framer.Feed(s.bytes.data() + at, n, [&](Json&& m, std::string_view) {
         std::lock_guard lock(mutex);
         queue.push_back(std::move(m));
         return true;

@@ -12,6 +12,7 @@
 #include "core/color32.h"
 #include "core/player_records.h"
 #include "engine/text/date_time.h"
+#include "net/payload.h"
 
 struct CharacterListInfo {
   std::string Name;
@@ -42,13 +43,15 @@ class CharacterList {
 
   static inline std::vector<CharacterListInfo> CharList;
 
-  // Clears the list and rebuilds it from the reply's "characters", in order. A reply whose
-  // "characters" is not an array changes nothing (false, one warning). A record with a member that
-  // is missing or of the wrong type keeps that field's default (one warning for the reply) rather
-  // than being dropped, so the indices stay those of the server.
+  // Clears the list and rebuilds it from the reply's "characters", in order (null or absent: no
+  // character). A reply whose "characters" is of another type changes nothing (false, one warning).
+  // A record with a member that is missing or of the wrong type, or a "lastConnect" that does not
+  // parse, keeps that field's default (one warning for the reply) rather than being dropped, so the
+  // indices stay those of the server.
+  static bool Fill(qv::net::Payload& reply);
   static bool Fill(const nlohmann::ordered_json& reply);
-  // One record from one entry of "characters"; `bad` counts the fields that kept their default.
-  static CharacterListInfo FromJson(const nlohmann::ordered_json& entry, int& bad);
+  // One record from one entry of "characters".
+  static CharacterListInfo FromJson(qv::net::Payload& entry);
 
   static void Reset() { CharList.clear(); }
 };

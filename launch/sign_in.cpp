@@ -7,11 +7,11 @@
 #include "core/global.h"
 #include "core/player_info.h"
 #include "core/tables/texts.h"
-#include "engine/json/json_access.h"
 #include "engine/log.h"
 #include "launch/character_list.h"
 #include "launch/window_lines.h"
 #include "net/client_socket.h"
+#include "net/payload.h"
 #include "platform/platform.h"
 #include "screen/box_common.h"
 #include "screen/ui_notice_group.h"
@@ -202,20 +202,12 @@ void SignIn::OnLogin(bool result) {
 }
 
 void SignIn::NetRevCharList(qv::Component& controller, const Json& reply) {
-  if (!qv::GetArray(reply, "characters")) {
-    qv::Log::Warning("charlist: the reply has no \"characters\" array; it is skipped");
-    return;
-  }
-  // "result" is not consulted: the slot count and the list stand whatever it says.
-  if (const auto slots = qv::GetInt(reply, "maxslot");
-      slots && *slots >= 0 && *slots <= static_cast<int>(CharacterList::kMaxCharacters)) {
-    Global::MaxCharacterSlot = *slots;
-  } else {
-    qv::Log::Warning("charlist: \"maxslot\" is missing or outside 0.." +
-                     std::to_string(CharacterList::kMaxCharacters) + "; the slot count stays " +
-                     std::to_string(Global::MaxCharacterSlot));
-  }
-  CharacterList::Fill(reply);
+  qv::net::Payload p("charlist", reply);
+  if (!CharacterList::Fill(p)) return;
+  // "result" is not consulted: the slot count and the list stand whatever it says. A slot count
+  // that is missing or out of range keeps the one there was.
+  Global::MaxCharacterSlot =
+      p.Count("maxslot", static_cast<int>(CharacterList::kMaxCharacters), Global::MaxCharacterSlot);
   const bool empty = CharacterList::CharList.empty();
 
   controller.StartSequence(HideTitleScreen(empty ? kBurnEmpty : kBurnFilled), "AZ_HideTitleScreen");

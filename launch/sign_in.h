@@ -60,8 +60,9 @@ class SignIn {
   // and asks for the character list.
   static void OnLogin(bool result);
   // The character list (LoginSystem.AZ_NetRevCharList): slot count, list, burn-out started on
-  // `controller`, class choice (no character) or selection, the three notice pictures. A reply
-  // without a "characters" array changes nothing (one warning).
+  // `controller`, class choice (no character) or selection, the three notice pictures.
+  // "characters" null or absent is an empty list; of another type, the reply changes nothing (one
+  // warning).
   static void NetRevCharList(qv::Component& controller, const nlohmann::ordered_json& reply);
   // The title burn-out (LoginSystem.AZ_HideTitleScreen), a timed sequence.
   static qv::Sequence HideTitleScreen(float BurnTime);

@@ -1,15 +1,16 @@
 #include "launch/sign_in_handlers.h"
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 #include "core/player_info.h"
 #include "core/tables/texts.h"
-#include "engine/json/json_access.h"
 #include "engine/log.h"
 #include "engine/ui/controls.h"
 #include "net/client_socket.h"
 #include "net/message_catalog.h"
+#include "net/payload.h"
 #include "platform/platform.h"
 #include "screen/ui_notice_group.h"
 #include "screen/wnd_popup_type01.h"
@@ -17,16 +18,20 @@
 namespace {
 
 using Json = nlohmann::ordered_json;
+using qv::net::Payload;
 using qv::platform::Platform;
 
 constexpr const char* kController = "LoginSystem";
 constexpr const char* kCreateButton = "Intro_Customize/Right_Info/Btn_CharacterCreate";
 
-// "result" as a boolean; a payload without one is skipped with a warning.
-std::optional<bool> ResultOf(std::string_view key, const Json& e) {
-  auto result = qv::GetBool(e, "result");
-  if (!result) qv::Log::Warning(std::string(key) + ": the reply has no boolean \"result\"; it is skipped");
-  return result;
+// "result" as a boolean. A reply without one leaves the player waiting on that road with nothing to
+// press: the link is given up, so the lost-link pop-up offers the reconnect, which asks again.
+std::optional<bool> ResultOf(ClientSocket& socket, Payload& p) {
+  const bool result = p.Bool("result");
+  if (p) return result;
+  socket.CloseSocket();
+  socket.SetDisconnected();
+  return std::nullopt;
 }
 
 void Notice(std::string_view canvas, int textId, int priority, float seconds) {
@@ -46,8 +51,9 @@ void SignInHandlers::Register() {
   MessageCatalog::Register("accountmove", &OnAccountMove);
 }
 
-void SignInHandlers::OnCheckVersion(ClientSocket&, const Json& e) {
-  const auto result = ResultOf("checkversion", e);
+void SignInHandlers::OnCheckVersion(ClientSocket& socket, const Json& e) {
+  Payload p("checkversion", e);
+  const auto result = ResultOf(socket, p);
   if (!result) return;
   if (*result) {
     if (qv::Object* controller = qv::Object::Find(kController))
@@ -60,25 +66,24 @@ void SignInHandlers::OnCheckVersion(ClientSocket&, const Json& e) {
                          Texts::Get(kTextUpdateRequired));
 }
 
-void SignInHandlers::OnLogin(ClientSocket&, const Json& e) {
+void SignInHandlers::OnLogin(ClientSocket& socket, const Json& e) {
   Platform::Analytics().LogLogin();
-  const auto result = ResultOf("login", e);
+  Payload p("login", e);
+  const auto result = ResultOf(socket, p);
   if (!result) return;
   if (qv::Object* controller = qv::Object::Find(kController)) controller->SendMessage("OnLogin", *result);
 }
 
 void SignInHandlers::OnCharList(ClientSocket&, const Json& e) {
-  if (!e.is_object()) {
-    qv::Log::Warning("charlist: the reply is not an object; it is skipped");
-    return;
-  }
+  if (!Payload("charlist", e).ExpectObject()) return;
   if (qv::Object* controller = qv::Object::Find(kController))
     controller->SendMessage("AZ_NetRevCharList", qv::ShareJson(e));
 }
 
-void SignInHandlers::OnCreateChar(ClientSocket&, const Json& e) {
+void SignInHandlers::OnCreateChar(ClientSocket& socket, const Json& e) {
   Platform::Analytics().LogEvent("CreateCharacter");
-  const auto result = ResultOf("createchar", e);
+  Payload p("createchar", e);
+  const auto result = ResultOf(socket, p);
   if (!result) return;
   qv::Object* canvas = qv::Object::Find("Canvas_Login");
   if (!canvas) return;
@@ -102,25 +107,27 @@ void SignInHandlers::OnExpandCharSlot(ClientSocket& socket, const Json&) {
 }
 
 void SignInHandlers::OnAccountMove(ClientSocket& socket, const Json& e) {
-  const auto result = ResultOf("accountmove", e);
+  Payload p("accountmove", e);
+  const auto result = ResultOf(socket, p);
   if (!result) return;
   if (!*result) {
     Notice("Canvas_InGame", kTextAccountMoveRefused, 0, 3.5f);
     return;
   }
-  const auto id = qv::GetString(e, "id");
-  if (!id || id->empty()) {
-    qv::Log::Warning("accountmove: the reply has no account id; it is skipped");
+  const std::string id = p.String("id");
+  if (!p) return;
+  if (id.empty()) {
+    p.Fault("id", "non-empty text");
     return;
   }
-  socket.m_UserId = *id;
-  PlayerInfo::UserID = *id;
+  socket.m_UserId = id;
+  PlayerInfo::UserID = id;
   PlayerInfo::LoginBy =
-      id->front() == 'g' ? PlayerInfo::LoginMethod::GooglePlay : PlayerInfo::LoginMethod::Facebook;
+      id.front() == 'g' ? PlayerInfo::LoginMethod::GooglePlay : PlayerInfo::LoginMethod::Facebook;
   // Stored now: the move must survive a quit even when the settings window was closed meanwhile.
   PlayerInfo::StoreSettingsRecord();
   if (qv::Object* canvas = qv::Object::Find("Canvas_InGame")) {
-    if (qv::Object* window = canvas->FindChild("Wnd_Options")) window->SendMessage("AZ_OnAccountMove", *id);
+    if (qv::Object* window = canvas->FindChild("Wnd_Options")) window->SendMessage("AZ_OnAccountMove", id);
   }
   Notice("Canvas_InGame", kTextAccountMoved, 0, 3.5f);
 }

@@ -2,7 +2,9 @@
 // The protocol's handlers of the sign-in link and the account requests. Apart from the account
 // move they decide nothing: they hand the answer to the login controller "LoginSystem" or the
 // creation screen by method name, or ask for the character list again. A receiver that does not
-// exist is skipped. Main thread (the frame's dispatch).
+// exist is skipped. A "checkversion", "login", "createchar" or "accountmove" reply without a
+// boolean "result" gives up the link (one warning): the lost-link pop-up then offers the
+// reconnect, which asks again. Main thread (the frame's dispatch).
 #include <nlohmann/json_fwd.hpp>
 
 class ClientSocket;

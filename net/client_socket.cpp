@@ -1,5 +1,6 @@
 #include "net/client_socket.h"
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "core/global.h"
@@ -12,6 +13,8 @@
 #include "engine/transcript.h"
 #include "engine/world.h"
 #include "net/lost_link.h"
+#include "net/masked_line.h"
+#include "net/received_message.h"
 #include "net/tcp_link.h"
 #include "platform/build_settings.h"
 #include "platform/platform.h"
@@ -25,7 +28,10 @@ double g_heartbeatInterval = kDefaultHeartbeatInterval;
 double g_connectTimeout = kDefaultConnectTimeout;
 std::string g_mainServerHost;  // empty: the build's main server
 int g_mainServerPort = 0;
+std::function<void(std::string_view)> g_writeObserver;
 constexpr int kMainServerSendTimeoutMs = 1000;
+// Builders' payloads are shallow; deeper than this the wire writer's own guard applies.
+constexpr int kMaxPayloadDepth = 64;
 
 double Now() {
   return qv::Time::realtimeSinceStartup();
@@ -42,22 +48,49 @@ std::string_view SecretMember(std::string_view type) {
   return {};
 }
 
-// Messages reach the transcript only while it has a sink: re-writing every received message costs
-// more than dispatching it.
-void TranscriptMessage(std::string_view kind, std::string_view type, const nlohmann::ordered_json& envelope) {
+// Messages reach the transcript only while it has a sink. `line` is the message as it went on the
+// wire or arrived; secrets in it are masked where they stand.
+void TranscriptMessage(std::string_view kind, std::string_view type, const nlohmann::ordered_json& envelope,
+                       std::string_view line) {
   if (type == "alive") return;  // every 5 s; it would bury what the player sees
   if (!qv::Transcript::enabled()) return;
   const std::string_view secret = SecretMember(type);
-  const auto* data = qv::FindMember(envelope, "data");
-  if (secret.empty() || !data || !qv::FindMember(*data, secret)) {
-    qv::Transcript::Emit(kind, qv::WireWrite(envelope));
+  if (secret.empty()) {
+    qv::Transcript::Emit(kind, line);
     return;
   }
-  nlohmann::ordered_json masked = envelope;
-  auto& member = masked["data"][std::string(secret)];
-  const std::string text = member.is_string() ? member.get<std::string>() : qv::WireWrite(member);
-  member = qv::Transcript::Mask(text);
-  qv::Transcript::Emit(kind, qv::WireWrite(masked));
+  if (auto masked = qv::net::MaskedLine(line, secret)) {
+    qv::Transcript::Emit(kind, *masked);
+    return;
+  }
+  // A line the masking cannot read as it stands: the message written anew, masked.
+  nlohmann::ordered_json copy = envelope;
+  if (auto* data = copy.is_object() ? &copy["data"] : nullptr; data && data->is_object()) {
+    for (auto it = data->begin(); it != data->end(); ++it) {
+      if (it.key() != secret) continue;
+      const std::string text = it->is_string() ? it->get<std::string>() : qv::WireWrite(*it);
+      *it = qv::Transcript::Mask(text);
+    }
+  }
+  qv::Transcript::Emit(kind, qv::WireWrite(copy));
+}
+
+// The server reads numbers only: a non-finite fractional member goes out as 0, with one warning.
+void ZeroNonFinite(nlohmann::ordered_json& value, std::string_view evt, std::string_view name, int depth) {
+  if (value.is_number_float()) {
+    if (!std::isfinite(value.get<double>())) {
+      qv::Log::Warning("net: \"" + std::string(evt) + "\" member \"" + std::string(name) +
+                       "\" is not a finite number; 0 is sent");
+      value = 0.0;
+    }
+    return;
+  }
+  if (depth >= kMaxPayloadDepth) return;
+  if (value.is_object()) {
+    for (auto it = value.begin(); it != value.end(); ++it) ZeroNonFinite(*it, evt, it.key(), depth + 1);
+  } else if (value.is_array()) {
+    for (auto& element : value) ZeroNonFinite(element, evt, name, depth + 1);
+  }
 }
 
 }  // namespace
@@ -234,7 +267,11 @@ std::size_t ClientSocket::queuedMessages() const {
 
 void ClientSocket::QueueReceived(Json message) {
   std::lock_guard lock(queue_->mutex);
-  queue_->messages.push_back(std::move(message));
+  queue_->messages.push_back(qv::net::ReceivedMessage{std::move(message), {}, 0});
+}
+
+void ClientSocket::SetWriteObserver(std::function<void(std::string_view line)> observer) {
+  g_writeObserver = std::move(observer);
 }
 
 // ---- Sending ----
@@ -244,10 +281,12 @@ void ClientSocket::Emit(std::string_view evt) {
 }
 
 void ClientSocket::Emit(std::string_view evt, Json payload) {
+  ZeroNonFinite(payload, evt, "data", 0);
   Json envelope = Json::object();
   envelope["type"] = std::string(evt);
   envelope["data"] = std::move(payload);
-  if (Write(qv::WireWrite(envelope))) TranscriptMessage("send", evt, envelope);
+  const std::string line = qv::WireWrite(envelope);
+  if (Write(line)) TranscriptMessage("send", evt, envelope, line);
 }
 
 void ClientSocket::WriteSocket(std::string_view line) {
@@ -255,6 +294,7 @@ void ClientSocket::WriteSocket(std::string_view line) {
 }
 
 bool ClientSocket::Write(std::string_view line) {
+  if (g_writeObserver) g_writeObserver(line);
   if (!isConnected()) return false;  // dropped: nothing is kept for a later link
   std::string bytes = qv::IsValidUtf8(line) ? std::string(line) : qv::Utf8Sanitize(line);
   bytes += "\r\n";
@@ -282,11 +322,17 @@ void ClientSocket::Update() {
   if (isDisconnected()) {
     // What arrived before the link was lost is still handled, in order ("shutdown" among it decides
     // which window opens).
-    DispatchQueue();
+    DispatchQueue(false);
     OnDisconnected();
     return;
   }
-  if (link_) UpdateSocket();
+  if (link_) {
+    UpdateSocket();
+  } else {
+    // Without a link only what was queued by hand; a closed link's last messages wait for the
+    // next link's first step.
+    DispatchQueue(true);
+  }
 }
 
 // Only the main thread releases a socket; the receive thread just marks its link lost.
@@ -300,23 +346,32 @@ void ClientSocket::UpdateSocket() {
     SetDisconnected();
     return;
   }
-  DispatchQueue();
+  DispatchQueue(false);
   Heartbeat();
 }
 
-void ClientSocket::DispatchQueue() {
-  std::vector<Json> batch;
+void ClientSocket::DispatchQueue(bool queuedByHandOnly) {
+  std::vector<qv::net::ReceivedMessage> batch;
   {
     std::lock_guard lock(queue_->mutex);
-    batch.swap(queue_->messages);
+    if (!queuedByHandOnly) {
+      batch.swap(queue_->messages);
+    } else {
+      std::vector<qv::net::ReceivedMessage> kept;
+      for (auto& entry : queue_->messages) (entry.generation == 0 ? batch : kept).push_back(std::move(entry));
+      queue_->messages.swap(kept);
+    }
   }
   static const Json kNull;
-  for (Json& message : batch) {
+  for (qv::net::ReceivedMessage& entry : batch) {
+    const Json& message = entry.message;
     const Json* type = qv::FindMember(message, "type");
     if (!type || !type->is_string()) continue;
     const std::string& key = type->get_ref<const std::string&>();
     if (!MessageCatalog::HasHandlerSlot(key)) continue;
-    TranscriptMessage("recv", key, message);
+    if (entry.text.empty() && qv::Transcript::enabled())
+      entry.text = message.dump(-1, ' ', false, Json::error_handler_t::replace);
+    TranscriptMessage("recv", key, message, entry.text);
     const Json* data = qv::FindMember(message, "data");
     try {
       MessageCatalog::Dispatch(*this, key, data ? *data : kNull);

@@ -91,8 +91,11 @@ class ClientSocket : public qv::Component {
   // Messages waiting for the next frame step.
   std::size_t queuedMessages() const;
   // Appends a parsed message to the receive queue as the receive thread does (replays of recorded
-  // streams, benchmarks).
+  // streams, tests, benchmarks). The next frame step dispatches it whether or not a link is open.
   void QueueReceived(Json message);
+  // Sees every line handed to the link, sent or dropped for want of one (tests and tools);
+  // empty: none.
+  static void SetWriteObserver(std::function<void(std::string_view line)> observer);
   // Counts every link opened by this object; 0 before the first.
   std::uint64_t linkGeneration() const { return generation_; }
 
@@ -235,7 +238,8 @@ class ClientSocket : public qv::Component {
   // False when the line was dropped or the send failed.
   bool Write(std::string_view line);
   void ReleaseLostLink();
-  void DispatchQueue();
+  // Runs the handlers of the queued messages in order; `queuedByHandOnly` leaves a link's own.
+  void DispatchQueue(bool queuedByHandOnly);
   void Heartbeat();
 
   std::shared_ptr<qv::net::ReceiveQueue> queue_;

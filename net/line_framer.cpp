@@ -46,7 +46,7 @@ LineFramer::Status LineFramer::Feed(const char* data, std::size_t size, const Si
                      " bytes that is not a JSON object (" + (msg ? std::string("not an object") : error) +
                      ")");
       } else {
-        go = sink(std::move(*msg));
+        go = sink(std::move(*msg), segment);
       }
     }
     start = end + 1;

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "engine/text/utf.h"
 
@@ -24,8 +25,9 @@ class LineFramer {
 
   enum class Status { Ok, LineTooLong };
 
-  // Called once per message, in order; returns false to stop (the rest of this read is dropped).
-  using Sink = std::function<bool(nlohmann::ordered_json&& message)>;
+  // Called once per message with the line it was parsed from, in order; returns false to stop (the
+  // rest of this read is dropped).
+  using Sink = std::function<bool(nlohmann::ordered_json&& message, std::string_view line)>;
 
   // One read. LineTooLong (with one warning) when the text after the last line feed exceeds
   // kMaxPendingBytes; the framer then holds nothing.

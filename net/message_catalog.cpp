@@ -15,143 +15,143 @@ using D = MessageDirection;
 // clang-format off
 constexpr std::array<MessageKeyInfo, MessageCatalog::kKeyCount> kKeys{{
     // Link and sign-in.
-    {"alive", D::Heartbeat, "", "OnAlive"},
-    {"shutdown", D::Push, "", "OnShutdown"},
-    {"checkversion", D::RequestReply, "ReqCheckVersion", "OnCheckVersion"},
-    {"login", D::RequestReply, "ReqLogin", "OnLogin"},
-    {"accountmove", D::RequestReply, "ReqAccountMove", "OnAccountMove"},
-    {"charlist", D::RequestReply, "ReqCharList", "OnCharList"},
-    {"createchar", D::RequestReply, "ReqCreateChar", "OnCreateChar"},
-    {"deletechar", D::RequestReply, "ReqDeleteChar", "OnDeleteChar"},
-    {"explandcharslot", D::RequestReply, "ReqExpandCharSlot", "OnExpandCharSlot", false},
+    {"alive", D::Heartbeat, "", "OnAlive", "net"},
+    {"shutdown", D::Push, "", "OnShutdown", "net"},
+    {"checkversion", D::RequestReply, "ReqCheckVersion", "OnCheckVersion", "launch"},
+    {"login", D::RequestReply, "ReqLogin", "OnLogin", "launch"},
+    {"accountmove", D::RequestReply, "ReqAccountMove", "OnAccountMove", "launch"},
+    {"charlist", D::RequestReply, "ReqCharList", "OnCharList", "launch"},
+    {"createchar", D::RequestReply, "ReqCreateChar", "OnCreateChar", "launch"},
+    {"deletechar", D::RequestReply, "ReqDeleteChar", "OnDeleteChar", "launch"},
+    {"explandcharslot", D::RequestReply, "ReqExpandCharSlot", "OnExpandCharSlot", "launch", false},
     // Zone move and character state.
-    {"save", D::RequestReply, "ReqSave", "OnSave"},
-    {"initchar", D::RequestReply, "ReqInitChar", "OnInitChar"},
-    {"initskills", D::Push, "", "OnInitSkills"},
-    {"initinventory", D::Push, "", "OninitInventory"},
-    {"initquest", D::Push, "", "OnInitQuest"},
-    {"initachievement", D::Push, "", "OnInitAchivements"},
-    {"portal", D::RequestReply, "ReqPortal", "OnPortal"},
-    {"regen", D::RequestReply, "ReqRegen", "OnRegen"},
-    {"alliance", D::RequestReply, "ReqAlliance", "OnAlliance"},
-    {"expinfo", D::Push, "", "OnExpInfo"},
-    {"immortal", D::RequestReply, "ReqImmortal", "OnImmortal"},
+    {"save", D::RequestReply, "ReqSave", "OnSave", "world"},
+    {"initchar", D::RequestReply, "ReqInitChar", "OnInitChar", "world"},
+    {"initskills", D::Push, "", "OnInitSkills", "world"},
+    {"initinventory", D::Push, "", "OninitInventory", "world"},
+    {"initquest", D::Push, "", "OnInitQuest", "world"},
+    {"initachievement", D::Push, "", "OnInitAchivements", "world"},
+    {"portal", D::RequestReply, "ReqPortal", "OnPortal", "world"},
+    {"regen", D::RequestReply, "ReqRegen", "OnRegen", "world"},
+    {"alliance", D::RequestReply, "ReqAlliance", "OnAlliance", "world"},
+    {"expinfo", D::Push, "", "OnExpInfo", "world"},
+    {"immortal", D::RequestReply, "ReqImmortal", "OnImmortal", "world"},
     // World synchronisation.
-    {"appear", D::Push, "", "OnAppear"},
-    {"disappear", D::Push, "", "OnDisappear"},
-    {"othercharinfo", D::RequestReply, "ReqOtherCharInfo", "OnOtherCharInfo"},
-    {"action", D::BothWays, "ReqAction", "OnAction"},
-    {"skill", D::BothWays, "ReqSkill", "OnSkill"},
-    {"status", D::Push, "", "OnStatus"},
-    {"inventory", D::Push, "", "OnInventory"},
-    {"characterdie", D::Push, "", "OnCharacterDie"},
-    {"npcappear", D::Push, "", "OnNpcAppear"},
-    {"npcdisappear", D::Push, "", "OnNpcDisappear"},
-    {"actioncontrol", D::BothWays, "ReqActionControl", "OnActionControl"},
-    {"npcstate", D::Push, "", "OnNpcState"},
-    {"otherchar", D::SendOnly, "ReqOtherChar", ""},
-    {"npcinfo", D::SendOnly, "ReqNpcInfo", ""},
-    {"controlnpc", D::SendOnly, "ReqControlNpc", ""},
-    {"npchit", D::SendOnly, "ReqNpcHit", ""},
-    {"summonnpc", D::SendOnly, "ReqSummonNpc", "", false},
+    {"appear", D::Push, "", "OnAppear", "character"},
+    {"disappear", D::Push, "", "OnDisappear", "character"},
+    {"othercharinfo", D::RequestReply, "ReqOtherCharInfo", "OnOtherCharInfo", "character"},
+    {"action", D::BothWays, "ReqAction", "OnAction", "character"},
+    {"skill", D::BothWays, "ReqSkill", "OnSkill", "character"},
+    {"status", D::Push, "", "OnStatus", "character"},
+    {"inventory", D::Push, "", "OnInventory", "character"},
+    {"characterdie", D::Push, "", "OnCharacterDie", "character"},
+    {"npcappear", D::Push, "", "OnNpcAppear", "character"},
+    {"npcdisappear", D::Push, "", "OnNpcDisappear", "character"},
+    {"actioncontrol", D::BothWays, "ReqActionControl", "OnActionControl", "character"},
+    {"npcstate", D::Push, "", "OnNpcState", "character"},
+    {"otherchar", D::SendOnly, "ReqOtherChar", "", ""},
+    {"npcinfo", D::SendOnly, "ReqNpcInfo", "", ""},
+    {"controlnpc", D::SendOnly, "ReqControlNpc", "", ""},
+    {"npchit", D::SendOnly, "ReqNpcHit", "", ""},
+    {"summonnpc", D::SendOnly, "ReqSummonNpc", "", "", false},
     // Quests, mail and stats.
-    {"questprogress", D::RequestReply, "ReqQuestProgress", "OnQuestProgress"},
-    {"questrelease", D::RequestReply, "ReqQuestRelease", "OnQuestRelease"},
-    {"findnpc", D::RequestReply, "ReqFindNpc", "OnFindNpc"},
-    {"mails", D::RequestReply, "ReqMails", "OnMails"},
-    {"receivemail", D::RequestReply, "ReqReceiveMail", "OnReceiveMail"},
-    {"setstatus", D::RequestReply, "ReqSetStatus", "OnSetStatus"},
-    {"resetstatus", D::RequestReply, "ReqResetStatus", "OnResetStatus"},
+    {"questprogress", D::RequestReply, "ReqQuestProgress", "OnQuestProgress", "world"},
+    {"questrelease", D::RequestReply, "ReqQuestRelease", "OnQuestRelease", "world"},
+    {"findnpc", D::RequestReply, "ReqFindNpc", "OnFindNpc", "world"},
+    {"mails", D::RequestReply, "ReqMails", "OnMails", "growth_social"},
+    {"receivemail", D::RequestReply, "ReqReceiveMail", "OnReceiveMail", "growth_social"},
+    {"setstatus", D::RequestReply, "ReqSetStatus", "OnSetStatus", "growth_social"},
+    {"resetstatus", D::RequestReply, "ReqResetStatus", "OnResetStatus", "growth_social"},
     // Inventory synchronisation.
-    {"itemadd", D::Push, "", "OnItemAdd"},
-    {"itemremove", D::RequestReply, "ReqItemRemove", "OnItemRemove", false},
-    {"itemupdate", D::RequestReply, "ReqItemUpdate", "OnItemUpdate", false},
-    {"itemmove", D::RequestReply, "ReqItemMove", "OnItemMove"},
-    {"itemlock", D::SendOnly, "ReqItemLock", ""},
-    {"petinfo", D::Push, "", "OnPetInfo"},
-    {"triniumadd", D::Push, "", "OnTriniumAdd"},
-    {"triniumremove", D::Push, "", "OnTriniumRemove"},
-    {"triniumupdate", D::Push, "", "OnTriniumUpdate"},
-    {"costumeadd", D::Push, "", "OnCostumeAdd"},
-    {"costumeremove", D::Push, "", "OnCostumeRemove"},
-    {"intensionsolution", D::Push, "", "OnIntensionSolution"},
-    {"energypack", D::RequestReply, "ReqEnergyPack", "OnEnergyPack"},
-    {"collect", D::RequestReply, "ReqCollect", "OnCollect"},
+    {"itemadd", D::Push, "", "OnItemAdd", "items"},
+    {"itemremove", D::RequestReply, "ReqItemRemove", "OnItemRemove", "items", false},
+    {"itemupdate", D::RequestReply, "ReqItemUpdate", "OnItemUpdate", "items", false},
+    {"itemmove", D::RequestReply, "ReqItemMove", "OnItemMove", "items"},
+    {"itemlock", D::SendOnly, "ReqItemLock", "", ""},
+    {"petinfo", D::Push, "", "OnPetInfo", "items"},
+    {"triniumadd", D::Push, "", "OnTriniumAdd", "items"},
+    {"triniumremove", D::Push, "", "OnTriniumRemove", "items"},
+    {"triniumupdate", D::Push, "", "OnTriniumUpdate", "items"},
+    {"costumeadd", D::Push, "", "OnCostumeAdd", "items"},
+    {"costumeremove", D::Push, "", "OnCostumeRemove", "items"},
+    {"intensionsolution", D::Push, "", "OnIntensionSolution", "items"},
+    {"energypack", D::RequestReply, "ReqEnergyPack", "OnEnergyPack", "items"},
+    {"collect", D::RequestReply, "ReqCollect", "OnCollect", "items"},
     // Item operations, shops, skills.
-    {"itemupgrade", D::RequestReply, "ReqItemUpgrade", "OnItemUpgrade"},
-    {"itemintension", D::RequestReply, "ReqItemIntension", "OnItemIntension"},
-    {"itemsplit", D::RequestReply, "ReqItemSplit", "OnItemSplit"},
-    {"itemfusion", D::RequestReply, "ReqItemFusion", "OnItemFusion"},
-    {"itempromotion", D::RequestReply, "ReqItemPromotion", "OnItemPromotion"},
-    {"itemchangeoption", D::RequestReply, "ReqItemChangeOption", "OnItemChangeOption"},
-    {"itemuse", D::RequestReply, "ReqItemUse", "OnItemUse"},
-    {"inventoryexpand", D::RequestReply, "ReqInventoryExpand", "OnInventoryExpand"},
-    {"combine", D::RequestReply, "ReqCombine", "OnCombine"},
-    {"receivecombine", D::RequestReply, "ReqReceiveCombine", "OnReceiveCombine"},
-    {"instantcombine", D::RequestReply, "ReqInstantCombine", "OnInstantCombine"},
-    {"refinetrinium", D::RequestReply, "ReqRefineTrinium", "OnRefineTrinium"},
-    {"promotetrinium", D::RequestReply, "ReqPromoteTrinium", "OnPromoteTrinium"},
-    {"itembuy", D::RequestReply, "ReqItemBuy", "OnItemBuy"},
-    {"itemsell", D::RequestReply, "ReqItemSell", "OnItemSell"},
-    {"massitemsell", D::RequestReply, "ReqMassItemSell", "OnMassItemSell"},
-    {"invenshop", D::RequestReply, "ReqInvenShop", "OnInvenShop"},
-    {"gacha", D::RequestReply, "ReqGacha", "OnGacha", false},
-    {"transform", D::RequestReply, "ReqTransform", "OnTransform"},
-    {"ride", D::RequestReply, "ReqRide", "OnRide"},
-    {"saveskill", D::RequestReply, "ReqSaveSkill", "OnSaveSkill"},
-    {"openskillslot", D::RequestReply, "ReqOpenSkillSlot", "OnOpenSkillSlot"},
-    {"saveskillstat", D::RequestReply, "ReqSaveSkillStat", "OnSaveSkillStat"},
-    {"resetskillstat", D::RequestReply, "ReqResetSkillStat", "OnResetSkillStat"},
-    {"buyskillpoints", D::SendOnly, "ReqBuySkillPoint", ""},
-    {"buyskillpoint", D::Push, "", "OnBuySkillPoint"},
+    {"itemupgrade", D::RequestReply, "ReqItemUpgrade", "OnItemUpgrade", "items"},
+    {"itemintension", D::RequestReply, "ReqItemIntension", "OnItemIntension", "items"},
+    {"itemsplit", D::RequestReply, "ReqItemSplit", "OnItemSplit", "items"},
+    {"itemfusion", D::RequestReply, "ReqItemFusion", "OnItemFusion", "items"},
+    {"itempromotion", D::RequestReply, "ReqItemPromotion", "OnItemPromotion", "items"},
+    {"itemchangeoption", D::RequestReply, "ReqItemChangeOption", "OnItemChangeOption", "items"},
+    {"itemuse", D::RequestReply, "ReqItemUse", "OnItemUse", "items"},
+    {"inventoryexpand", D::RequestReply, "ReqInventoryExpand", "OnInventoryExpand", "items"},
+    {"combine", D::RequestReply, "ReqCombine", "OnCombine", "items"},
+    {"receivecombine", D::RequestReply, "ReqReceiveCombine", "OnReceiveCombine", "items"},
+    {"instantcombine", D::RequestReply, "ReqInstantCombine", "OnInstantCombine", "items"},
+    {"refinetrinium", D::RequestReply, "ReqRefineTrinium", "OnRefineTrinium", "items"},
+    {"promotetrinium", D::RequestReply, "ReqPromoteTrinium", "OnPromoteTrinium", "items"},
+    {"itembuy", D::RequestReply, "ReqItemBuy", "OnItemBuy", "items"},
+    {"itemsell", D::RequestReply, "ReqItemSell", "OnItemSell", "items"},
+    {"massitemsell", D::RequestReply, "ReqMassItemSell", "OnMassItemSell", "items"},
+    {"invenshop", D::RequestReply, "ReqInvenShop", "OnInvenShop", "items"},
+    {"gacha", D::RequestReply, "ReqGacha", "OnGacha", "items", false},
+    {"transform", D::RequestReply, "ReqTransform", "OnTransform", "character"},
+    {"ride", D::RequestReply, "ReqRide", "OnRide", "character"},
+    {"saveskill", D::RequestReply, "ReqSaveSkill", "OnSaveSkill", "character"},
+    {"openskillslot", D::RequestReply, "ReqOpenSkillSlot", "OnOpenSkillSlot", "character"},
+    {"saveskillstat", D::RequestReply, "ReqSaveSkillStat", "OnSaveSkillStat", "character"},
+    {"resetskillstat", D::RequestReply, "ReqResetSkillStat", "OnResetSkillStat", "character"},
+    {"buyskillpoints", D::SendOnly, "ReqBuySkillPoint", "", ""},
+    {"buyskillpoint", D::Push, "", "OnBuySkillPoint", "character"},
     // Party, versus and rankings.
-    {"reqjoinparty", D::Relayed, "ReqJoinParty", "OnReqJoinParty"},
-    {"respjoinparty", D::Answer, "RespJoinParty", "OnRespJoinParty"},
-    {"exitparty", D::RequestReply, "ReqExitParty", "OnExitParty"},
-    {"updateparty", D::Push, "", "OnUpdateParty"},
-    {"joinPartyDungeon", D::RequestReply, "ReqJoinPartyDungeon", "OnJoinPartyDungeon"},
-    {"partydungeonstate", D::Push, "", "PartyDungeonState"},
-    {"removepartymember", D::SendOnly, "ReqRemovePartyMember", ""},
-    {"cancelpartydungeon", D::SendOnly, "ReqCancelPartyDungeon", ""},
-    {"reqversus", D::Relayed, "ReqVersus", "OnReqVersus"},
-    {"respversus", D::Answer, "RespVersus", "OnRespVersus"},
-    {"versusready", D::RequestReply, "ReqVersusReady", "OnVersusReady"},
-    {"versusresult", D::Push, "", "OnVersusResult"},
-    {"battleinfo", D::RequestReply, "ReqBattleInfo", "OnBattleInfo"},
-    {"battleresult", D::RequestReply, "ReqBattleResult", "OnBattleResult"},
-    {"battlepoint", D::Push, "", "OnBattlePoint"},
-    {"dualranks", D::RequestReply, "ReqDualRanks", "OnDualRanks"},
-    {"meleeranks", D::RequestReply, "ReqMeleeRanks", "OnMeleeRanks"},
-    {"rankreward", D::RequestReply, "ReqRewardRank", "OnRankReward"},
+    {"reqjoinparty", D::Relayed, "ReqJoinParty", "OnReqJoinParty", "growth_social"},
+    {"respjoinparty", D::Answer, "RespJoinParty", "OnRespJoinParty", "growth_social"},
+    {"exitparty", D::RequestReply, "ReqExitParty", "OnExitParty", "growth_social"},
+    {"updateparty", D::Push, "", "OnUpdateParty", "growth_social"},
+    {"joinPartyDungeon", D::RequestReply, "ReqJoinPartyDungeon", "OnJoinPartyDungeon", "growth_social"},
+    {"partydungeonstate", D::Push, "", "PartyDungeonState", "growth_social"},
+    {"removepartymember", D::SendOnly, "ReqRemovePartyMember", "", ""},
+    {"cancelpartydungeon", D::SendOnly, "ReqCancelPartyDungeon", "", ""},
+    {"reqversus", D::Relayed, "ReqVersus", "OnReqVersus", "modes"},
+    {"respversus", D::Answer, "RespVersus", "OnRespVersus", "modes"},
+    {"versusready", D::RequestReply, "ReqVersusReady", "OnVersusReady", "modes"},
+    {"versusresult", D::Push, "", "OnVersusResult", "modes"},
+    {"battleinfo", D::RequestReply, "ReqBattleInfo", "OnBattleInfo", "modes"},
+    {"battleresult", D::RequestReply, "ReqBattleResult", "OnBattleResult", "modes"},
+    {"battlepoint", D::Push, "", "OnBattlePoint", "modes"},
+    {"dualranks", D::RequestReply, "ReqDualRanks", "OnDualRanks", "modes"},
+    {"meleeranks", D::RequestReply, "ReqMeleeRanks", "OnMeleeRanks", "modes"},
+    {"rankreward", D::RequestReply, "ReqRewardRank", "OnRankReward", "modes"},
     // Events, achievements, chat, guilds and others.
-    {"twuserstate", D::Push, "", "OnTWUserState"},
-    {"twstate", D::RequestReply, "ReqTWStat", "OnTWState"},
-    {"triniumcharge", D::Push, "", "OnTriniumCharge"},
-    {"triniumraidstate", D::Push, "", "OnTriniumRaidState"},
-    {"exploreresult", D::RequestReply, "ReqExploreResult", "OnExploreResult"},
-    {"enterphase", D::RequestReply, "ReqEnterPhase", "OnEnterPhase"},
-    {"conquest", D::Push, "", "OnConquest"},
-    {"openflag", D::Push, "", "OnOpenFlag"},
-    {"conquestinfo", D::Push, "", "OnConquestInfo"},
-    {"eventBuff", D::Push, "", "OnEventBuff"},
-    {"supportcharge", D::RequestReply, "ReqSupportCharge", "OnSupportCharge"},
-    {"attend", D::RequestReply, "ReqAttend", "OnAttend"},
-    {"levelupbox", D::RequestReply, "ReqLevelUpBox", "OnLevelUpBox"},
-    {"adreward", D::RequestReply, "ReqAdReward", "OnAdReward", false},
-    {"achievementprogress", D::Push, "", "OnAchievementProgress"},
-    {"achievementreward", D::RequestReply, "ReqAchievementReward", "OnAchievementReward"},
-    {"chat", D::BothWays, "ReqChat", "OnChat"},
-    {"notice", D::Push, "", "OnNotice"},
-    {"channelinfo", D::RequestReply, "ReqChannelInfo", "OnChannelInfo"},
-    {"coupon", D::RequestReply, "ReqCoupon", "OnCoupon"},
-    {"storeiap", D::RequestReply, "ReqStoreIAP", "OnStoreIAP"},
-    {"createguild", D::RequestReply, "ReqCreateGuild", "OnCreateGuild"},
-    {"guildlist", D::RequestReply, "ReqGuildList", "OnGuildList"},
-    {"joinguild", D::RequestReply, "ReqJoinGuild", "OnJoinGuild"},
-    {"guildinfo", D::RequestReply, "ReqGuildInfo", "OnGuildInfo"},
-    {"leaveguild", D::RequestReply, "ReqLeaveGuild", "OnLeaveGuild"},
-    {"guildedit", D::RequestReply, "ReqGuildEdit", "OnGuildEdit"},
-    {"charinfo", D::RequestReply, "ReqCharInfo", "OnCharInfo"},
+    {"twuserstate", D::Push, "", "OnTWUserState", "modes"},
+    {"twstate", D::RequestReply, "ReqTWStat", "OnTWState", "modes"},
+    {"triniumcharge", D::Push, "", "OnTriniumCharge", "modes"},
+    {"triniumraidstate", D::Push, "", "OnTriniumRaidState", "modes"},
+    {"exploreresult", D::RequestReply, "ReqExploreResult", "OnExploreResult", "modes"},
+    {"enterphase", D::RequestReply, "ReqEnterPhase", "OnEnterPhase", "modes"},
+    {"conquest", D::Push, "", "OnConquest", "modes"},
+    {"openflag", D::Push, "", "OnOpenFlag", "modes"},
+    {"conquestinfo", D::Push, "", "OnConquestInfo", "modes"},
+    {"eventBuff", D::Push, "", "OnEventBuff", "modes"},
+    {"supportcharge", D::RequestReply, "ReqSupportCharge", "OnSupportCharge", "modes"},
+    {"attend", D::RequestReply, "ReqAttend", "OnAttend", "modes"},
+    {"levelupbox", D::RequestReply, "ReqLevelUpBox", "OnLevelUpBox", "modes"},
+    {"adreward", D::RequestReply, "ReqAdReward", "OnAdReward", "modes", false},
+    {"achievementprogress", D::Push, "", "OnAchievementProgress", "modes"},
+    {"achievementreward", D::RequestReply, "ReqAchievementReward", "OnAchievementReward", "modes"},
+    {"chat", D::BothWays, "ReqChat", "OnChat", "growth_social"},
+    {"notice", D::Push, "", "OnNotice", "growth_social"},
+    {"channelinfo", D::RequestReply, "ReqChannelInfo", "OnChannelInfo", "growth_social"},
+    {"coupon", D::RequestReply, "ReqCoupon", "OnCoupon", "items"},
+    {"storeiap", D::RequestReply, "ReqStoreIAP", "OnStoreIAP", "items"},
+    {"createguild", D::RequestReply, "ReqCreateGuild", "OnCreateGuild", "growth_social"},
+    {"guildlist", D::RequestReply, "ReqGuildList", "OnGuildList", "growth_social"},
+    {"joinguild", D::RequestReply, "ReqJoinGuild", "OnJoinGuild", "growth_social"},
+    {"guildinfo", D::RequestReply, "ReqGuildInfo", "OnGuildInfo", "growth_social"},
+    {"leaveguild", D::RequestReply, "ReqLeaveGuild", "OnLeaveGuild", "growth_social"},
+    {"guildedit", D::RequestReply, "ReqGuildEdit", "OnGuildEdit", "growth_social"},
+    {"charinfo", D::RequestReply, "ReqCharInfo", "OnCharInfo", "growth_social"},
 }};
 // clang-format on
 
@@ -170,6 +170,7 @@ struct Slot {
   MessageHandler handler;  // empty: not handled yet
   const MessageKeyInfo* info = nullptr;
   bool reported = false;  // "not handled yet" was logged
+  std::size_t fills = 0;
 };
 
 struct StrHash {
@@ -179,24 +180,32 @@ struct StrHash {
 
 using SlotMap = std::unordered_map<std::string, Slot, StrHash, std::equal_to<>>;
 
-void BuiltIn(SlotMap& slots, std::string_view key) {
-  auto it = slots.find(key);
-  if (it == slots.end()) return;
+// The link's own handlers; false for every other key.
+bool BuiltIn(Slot& slot, std::string_view key) {
   if (key == "alive") {
-    it->second.handler = [](ClientSocket& s, const nlohmann::ordered_json& data) { s.OnAlive(data); };
+    slot.handler = [](ClientSocket& s, const nlohmann::ordered_json& data) { s.OnAlive(data); };
   } else if (key == "shutdown") {
-    it->second.handler = [](ClientSocket& s, const nlohmann::ordered_json& data) { s.OnShutdown(data); };
+    slot.handler = [](ClientSocket& s, const nlohmann::ordered_json& data) { s.OnShutdown(data); };
+  } else {
+    return false;
   }
+  return true;
+}
+
+void Restore(SlotMap::value_type& entry) {
+  Slot& slot = entry.second;
+  slot.handler = nullptr;
+  slot.reported = false;
+  slot.fills = BuiltIn(slot, entry.first) ? 1 : 0;
 }
 
 SlotMap FreshSlots() {
   SlotMap m;
   m.reserve(MessageCatalog::kHandlerSlots * 2);
   for (const auto& k : kKeys) {
-    if (!k.handler.empty()) m.emplace(std::string(k.key), Slot{{}, &k, false});
+    if (!k.handler.empty()) m.emplace(std::string(k.key), Slot{{}, &k, false, 0});
   }
-  BuiltIn(m, "alive");
-  BuiltIn(m, "shutdown");
+  for (auto& entry : m) Restore(entry);
   return m;
 }
 
@@ -233,18 +242,25 @@ bool MessageCatalog::Register(std::string_view key, MessageHandler handler) {
     return false;
   }
   it->second.handler = std::move(handler);
+  ++it->second.fills;
   return true;
-}
-
-void MessageCatalog::Reset() {
-  Slots() = FreshSlots();
 }
 
 void MessageCatalog::Unregister(std::string_view key) {
   auto it = Slots().find(key);
   if (it == Slots().end()) return;
-  it->second.handler = nullptr;
-  BuiltIn(Slots(), key);
+  const bool reported = it->second.reported;
+  Restore(*it);
+  it->second.reported = reported;
+}
+
+std::size_t MessageCatalog::Fills(std::string_view key) {
+  auto it = Slots().find(key);
+  return it == Slots().end() ? 0 : it->second.fills;
+}
+
+void MessageCatalog::Reset() {
+  for (auto& entry : Slots()) Restore(entry);
 }
 
 MessageHandler MessageCatalog::Handler(std::string_view key) {
@@ -271,8 +287,8 @@ bool MessageCatalog::Dispatch(ClientSocket& socket, std::string_view type,
   if (!slot.handler) {
     if (!slot.reported) {
       slot.reported = true;
-      qv::Log::Info("net: \"" + it->first + "\" is not handled yet (" + std::string(slot.info->handler) +
-                    ")");
+      qv::Log::Warning("net: \"" + it->first + "\" is not handled yet (" + std::string(slot.info->handler) +
+                       ", " + std::string(slot.info->folder) + "/); the message is skipped");
     }
     return true;
   }

@@ -9,7 +9,8 @@
 //     MessageCatalog::Register("charlist", &OnCharList);
 //   }
 //
-// A slot nobody filled yet answers "not handled yet" (logged once per key). Main thread only.
+// The catalogue names the folder whose registration function fills each slot. A slot nobody filled
+// yet answers "not handled yet" (one warning per key). Main thread only.
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstddef>
@@ -34,6 +35,7 @@ struct MessageKeyInfo {
   MessageDirection direction;
   std::string_view builder;  // empty: the client never sends it by a builder
   std::string_view handler;  // empty: no handler slot
+  std::string_view folder;   // the folder that fills the slot
   bool hasCaller = true;     // false for a builder that nothing in the client calls
 };
 
@@ -56,13 +58,17 @@ class MessageCatalog {
   // Puts the "not handled yet" placeholder back (the built-in handlers of the link for "alive" and
   // "shutdown").
   static void Unregister(std::string_view key);
-  // Every slot as at the start: placeholders, the link's built-in handlers, nothing reported yet.
+  // Every slot as at the start: placeholders, the link's built-in handlers, nothing reported or
+  // filled yet.
   static void Reset();
   // The handler now in the slot; empty for a key without one or while the placeholder is in it.
   static MessageHandler Handler(std::string_view key);
   static bool IsHandled(std::string_view key);
   // Slots holding a real handler.
   static std::size_t HandledCount();
+  // How often the slot was filled since the last Reset (the link's own "alive" and "shutdown"
+  // count once); a slot filled twice was claimed by two registrations.
+  static std::size_t Fills(std::string_view key);
 
   // Runs the slot of `type` with `data`. False when `type` has no slot (the message is skipped).
   static bool Dispatch(ClientSocket& socket, std::string_view type, const nlohmann::ordered_json& data);

@@ -20,6 +20,7 @@
 
 #include "engine/log.h"
 #include "net/line_framer.h"
+#include "net/received_message.h"
 
 namespace qv::net {
 namespace {
@@ -172,10 +173,11 @@ bool TcpLink::StartReceiving(std::shared_ptr<ReceiveQueue> queue, std::uint64_t 
 void TcpLink::ReceiveLoop(std::shared_ptr<ReceiveQueue> queue, std::uint64_t generation) {
   LineFramer framer;
   char buffer[kReadSize];
-  const LineFramer::Sink sink = [&](nlohmann::ordered_json&& message) {
+  const LineFramer::Sink sink = [&](nlohmann::ordered_json&& message, std::string_view line) {
+    ReceivedMessage entry{std::move(message), std::string(line), generation};
     std::lock_guard lock(queue->mutex);
     if (state_.load() != kOpen || queue->generation != generation) return false;
-    queue->messages.push_back(std::move(message));
+    queue->messages.push_back(std::move(entry));
     return true;
   };
   try {

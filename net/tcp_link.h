@@ -19,12 +19,14 @@
 
 namespace qv::net {
 
+struct ReceivedMessage;  // net/received_message.h
+
 // The only data the two threads share.
 struct ReceiveQueue {
   std::mutex mutex;
-  std::vector<nlohmann::ordered_json> messages;  // guarded by mutex
-  std::uint64_t generation = 0;                  // guarded by mutex: the link allowed to append
-  std::atomic<bool> lost{false};                 // the lost-link flag
+  std::vector<ReceivedMessage> messages;  // guarded by mutex
+  std::uint64_t generation = 0;           // guarded by mutex: the link allowed to append
+  std::atomic<bool> lost{false};          // the lost-link flag
 };
 
 class TcpLink {

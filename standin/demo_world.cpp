@@ -5,6 +5,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <utility>
 
 #include "engine/clock.h"
 #include "engine/json/json_access.h"
@@ -45,6 +46,16 @@ bool IsCharacterRecord(const Json& c) {
 
 DemoWorld::DemoWorld(std::string acceptedVersion, std::string accountsFile)
     : acceptedVersion_(std::move(acceptedVersion)), accountsFile_(std::move(accountsFile)) {
+  using Answer = void (DemoWorld::*)(Session&, const Json&);
+  const std::pair<const char*, Answer> own[] = {
+      {"checkversion", &DemoWorld::OnCheckVersion}, {"login", &DemoWorld::OnLogin},
+      {"charlist", &DemoWorld::OnCharList},         {"createchar", &DemoWorld::OnCreateChar},
+      {"deletechar", &DemoWorld::OnDeleteChar},     {"explandcharslot", &DemoWorld::OnExpandCharSlot},
+      {"accountmove", &DemoWorld::OnAccountMove},
+  };
+  for (const auto& [key, answer] : own) {
+    own_[key] = [answer](DemoWorld& world, Session& s, const Json& data) { (world.*answer)(s, data); };
+  }
   if (!accountsFile_.empty()) Load();
 }
 
@@ -137,32 +148,17 @@ void DemoWorld::Add(std::string key, WorldHandler handler) {
 }
 
 bool DemoWorld::Handle(std::string_view key, Session& session, const Json& data) {
-  WorldHandler added;
+  WorldHandler handler;
   {
     std::lock_guard lock(mutex_);
-    if (auto it = added_.find(key); it != added_.end()) added = it->second;
+    if (auto it = added_.find(key); it != added_.end()) {
+      handler = it->second;
+    } else if (auto own = own_.find(key); own != own_.end()) {
+      handler = own->second;
+    }
   }
-  if (added) {
-    added(*this, session, data);
-    return true;
-  }
-  if (key == "checkversion") {
-    OnCheckVersion(session, data);
-  } else if (key == "login") {
-    OnLogin(session, data);
-  } else if (key == "charlist") {
-    OnCharList(session, data);
-  } else if (key == "createchar") {
-    OnCreateChar(session, data);
-  } else if (key == "deletechar") {
-    OnDeleteChar(session, data);
-  } else if (key == "explandcharslot") {
-    OnExpandCharSlot(session, data);
-  } else if (key == "accountmove") {
-    OnAccountMove(session, data);
-  } else {
-    return false;
-  }
+  if (!handler) return false;
+  handler(*this, session, data);  // outside the lock: answers take it themselves
   return true;
 }
 
@@ -247,16 +243,19 @@ void DemoWorld::OnCreateChar(Session& s, const Json& data) {
   s.Send("createchar", reply);
 }
 
+// The client's request names only the index; an id in the payload, as the other account messages
+// carry, names the account instead of the signed-in one.
 void DemoWorld::OnDeleteChar(Session& s, const Json& data) {
   const auto index = qv::GetInt(data, "charindex");
+  const std::string id = qv::GetString(data, "id").value_or(s.account());
   bool ok = false;
   if (!index) {
     qv::Log::Warning("standin: deletechar without a character index refused");
-  } else if (s.account().empty()) {
-    qv::Log::Warning("standin: deletechar before login refused");
+  } else if (id.empty()) {
+    qv::Log::Warning("standin: deletechar without an account refused");
   } else {
     std::lock_guard lock(mutex_);
-    Account& a = AccountOf(s.account());
+    Account& a = AccountOf(id);
     if (*index >= 0 && *index < static_cast<int>(a.characters.size())) {
       a.characters.erase(a.characters.begin() + *index);
       ok = true;

@@ -2,8 +2,8 @@
 // The demo world behind the stand-in server: accounts with their character slots and characters,
 // kept in memory and, when a file is named, in a JSON file rewritten after every change. It answers
 // the sign-in and account messages (the version check, sign-in, the character list, creation,
-// deletion, the slot purchase and the move of an account to another id); later subsystems add
-// theirs. Thread-safe.
+// deletion, the slot purchase and the move of an account to another id) through one map of answers
+// by key, to which later subsystems add theirs. Thread-safe.
 #include <nlohmann/json_fwd.hpp>
 
 #include <functional>
@@ -79,7 +79,10 @@ class DemoWorld {
     std::vector<Json> characters;
   };
   std::vector<Account> accounts_;
-  std::map<std::string, WorldHandler, std::less<>> added_;  // guarded by mutex_
+  // Answers by key: the world's own (fixed at construction) and those added later, which take
+  // precedence (guarded by mutex_).
+  std::map<std::string, WorldHandler, std::less<>> own_;
+  std::map<std::string, WorldHandler, std::less<>> added_;
 };
 
 }  // namespace standin

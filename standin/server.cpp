@@ -28,6 +28,8 @@ using asio::ip::tcp;
 // A line longer than this without a line feed is dropped up to its line feed.
 constexpr std::size_t kMaxLine = 1 << 20;
 constexpr int kMaxDepth = 64;
+// The record of received lines keeps this many, so a long run does not grow without end.
+constexpr std::size_t kKeptLines = Server::kKeptLines;
 
 std::string Envelope(std::string_view type, const Json& data) {
   Json env = Json::object();
@@ -298,7 +300,9 @@ struct Server::Impl {
     }
     {
       std::lock_guard lock(mutex);
+      if (received.size() >= kKeptLines) received.pop_front();
       received.push_back(ReceivedLine{conn.id(), conn.listener(), line, type});
+      ++receivedTotal;
     }
     static const Json kNull;
     if (!msg || !msg->is_object()) {
@@ -367,7 +371,8 @@ struct Server::Impl {
 
   mutable std::mutex mutex;
   mutable std::condition_variable cv;
-  std::vector<ReceivedLine> received;
+  std::deque<ReceivedLine> received;  // the latest kKeptLines
+  std::size_t receivedTotal = 0;
   std::unordered_map<std::string, Handler, StringHash, std::equal_to<>> scripted;
   int open = 0;
   int accepted = 0;
@@ -477,7 +482,12 @@ void Server::ResetSessions(int session) {
 
 std::vector<ReceivedLine> Server::Received() const {
   std::lock_guard lock(impl_->mutex);
-  return impl_->received;
+  return {impl_->received.begin(), impl_->received.end()};
+}
+
+std::size_t Server::ReceivedTotal() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->receivedTotal;
 }
 
 std::vector<ReceivedLine> Server::Received(std::string_view type) const {

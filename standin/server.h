@@ -1,8 +1,8 @@
 #pragma once
 // The stand-in game server: a main server and channel servers on loopback ports, speaking the
 // game's JSON lines ({"type": key, "data": payload}, one per line, "\n" or "\r\n" accepted).
-// Tests and local runs script it: a handler per message key, pushes at will, a record of every
-// line received, and faults on demand. It runs on its own network thread; every public call is
+// Tests and local runs script it: a handler per message key, pushes at will, a bounded record of the
+// lines received, and faults on demand. It runs on its own network thread; every public call is
 // thread-safe, and handlers run on that thread.
 #include <nlohmann/json_fwd.hpp>
 
@@ -91,10 +91,13 @@ class Server {
   // Drops connections at once with a reset, as a crashed server or a broken route does.
   void ResetSessions(int session = kAllSessions);
 
-  // Record of received lines, in arrival order.
+  // Record of received lines, in arrival order: the latest kKeptLines of them. Count looks at
+  // those too; ReceivedTotal counts every line since the start.
+  static constexpr std::size_t kKeptLines = 10000;
   std::vector<ReceivedLine> Received() const;
   std::vector<ReceivedLine> Received(std::string_view type) const;
   std::size_t Count(std::string_view type) const;
+  std::size_t ReceivedTotal() const;
   void ClearReceived();
   // Waits (real time) until `pred` holds, checking whenever a line arrives or a connection opens or
   // closes; returns pred().

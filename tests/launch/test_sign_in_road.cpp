@@ -246,15 +246,36 @@ TEST_F(SignInTest, NoticePicturesFollowTheLanguage) {
   }
 }
 
-TEST_F(SignInTest, ACharListWithoutCharactersArrayChangesNothing) {
-  BuildScene();
-  CharacterList::CharList.resize(1);
-  SignIn::NetRevCharList(*controller, {{"result", true}, {"maxslot", 5}});
-  EXPECT_EQ(CharacterList::CharList.size(), 1u);
-  EXPECT_EQ(Global::MaxCharacterSlot, 3);
-  EXPECT_FALSE(Shown("Intro_SelectClass"));
-  EXPECT_FALSE(Shown("Intro_SelectCharacter"));
-  EXPECT_TRUE(qv::Log::Contains("charlist", qv::LogLevel::Warning));
+TEST_F(SignInTest, ACharListWithoutCharactersIsAnEmptyAccountAndOfAnotherTypeChangesNothing) {
+  struct Case {
+    const char* name;
+    Json reply;
+    bool applied;
+  };
+  const std::vector<Case> cases = {
+      {"null, as the game's writer writes an empty list",
+       {{"result", true}, {"maxslot", 5}, {"characters", nullptr}}, true},
+      {"absent", {{"result", true}, {"maxslot", 5}}, true},
+      {"a text", {{"result", true}, {"maxslot", 5}, {"characters", "none"}}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    qv::Log::Clear();
+    Global::MaxCharacterSlot = 3;
+    if (canvas) {
+      qv::Object::Destroy(canvas);
+      qv::Object::Destroy(controller->object());
+    }
+    BuildScene();
+    CharacterList::CharList.resize(1);
+    SignIn::NetRevCharList(*controller, c.reply);
+    EXPECT_EQ(CharacterList::CharList.size(), c.applied ? 0u : 1u);
+    EXPECT_EQ(Global::MaxCharacterSlot, c.applied ? 5 : 3);
+    EXPECT_EQ(Shown("Intro_SelectClass"), c.applied);
+    EXPECT_FALSE(Shown("Intro_SelectCharacter"));
+    EXPECT_EQ(qv::Log::Contains("charlist", qv::LogLevel::Warning), !c.applied);
+    world->Step(1.0f / 60.0f);
+  }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@ using qv::net::LineFramer;
 
 struct Outcome {
   std::vector<Json> messages;
+  std::vector<std::string> lines;  // the text each message was parsed from
   std::vector<std::size_t> afterRead;  // messages queued after each read
   LineFramer::Status status = LineFramer::Status::Ok;
 };
@@ -23,8 +24,9 @@ Outcome Feed(const std::vector<std::string>& reads) {
   LineFramer framer;
   Outcome run;
   for (const auto& r : reads) {
-    run.status = framer.Feed(r.data(), r.size(), [&](Json&& m) {
+    run.status = framer.Feed(r.data(), r.size(), [&](Json&& m, std::string_view line) {
       run.messages.push_back(std::move(m));
+      run.lines.emplace_back(line);
       return true;
     });
     run.afterRead.push_back(run.messages.size());
@@ -126,7 +128,7 @@ TEST(LineFramer, AnUnterminatedLineOverOneMebibyteBreaksTheLink) {
   const std::string head = R"({"type":"a","data":")";
   std::string line = head + std::string(LineFramer::kMaxPendingBytes - head.size() - 3, 'y') + "\"}";
   std::size_t got = 0;
-  auto sink = [&](Json&&) {
+  auto sink = [&](Json&&, std::string_view) {
     ++got;
     return true;
   };
@@ -135,11 +137,18 @@ TEST(LineFramer, AnUnterminatedLineOverOneMebibyteBreaksTheLink) {
   EXPECT_EQ(got, 1u);
 }
 
+TEST(LineFramer, EachMessageComesWithItsLineAsItArrived) {
+  const std::string spaced = R"({ "type" : "charlist", "data" : {"characters": [], "n": 1.50} })";
+  Outcome run = Feed({spaced.substr(0, 20), spaced.substr(20) + "\r\n" + kA + "\n"});
+  ASSERT_EQ(run.messages.size(), 2u);
+  EXPECT_EQ(run.lines, (std::vector<std::string>{spaced, kA}));
+}
+
 TEST(LineFramer, ASinkThatStopsDropsTheRestOfTheRead) {
   LineFramer framer;
   const std::string bytes = kA + "\n" + kB + "\n";
   int calls = 0;
-  framer.Feed(bytes.data(), bytes.size(), [&](Json&&) {
+  framer.Feed(bytes.data(), bytes.size(), [&](Json&&, std::string_view) {
     ++calls;
     return false;
   });

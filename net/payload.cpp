@@ -1,0 +1,172 @@
+#include "net/payload.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "engine/json/json_access.h"
+#include "engine/log.h"
+#include "net/message_catalog.h"
+
+namespace qv::net {
+
+// One per reader taken; a failure marks the node and every node above it.
+struct Payload::Node {
+  std::shared_ptr<Node> parent;
+  bool ok = true;
+  // The message's own node only.
+  std::string key;
+  bool warned = false;
+
+  Node& Root() {
+    Node* n = this;
+    while (n->parent) n = n->parent.get();
+    return *n;
+  }
+};
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+const Json& EmptyArray() {
+  static const Json empty = Json::array();
+  return empty;
+}
+
+const Json& Null() {
+  static const Json null;
+  return null;
+}
+
+// What the server sends as an answer to a request is a reply; the rest it sends unasked.
+std::string_view Noun(std::string_view key) {
+  const MessageKeyInfo* info = MessageCatalog::Find(key);
+  if (info && (info->direction == MessageDirection::RequestReply || info->direction == MessageDirection::Answer))
+    return "reply";
+  return "message";
+}
+
+}  // namespace
+
+Payload::Payload(std::string_view key, const Json& data) : node_(std::make_shared<Node>()), value_(&data) {
+  node_->key = std::string(key);
+}
+
+Payload::Payload(std::shared_ptr<Node> node, const Json& value, std::string path)
+    : node_(std::move(node)), value_(&value), path_(std::move(path)) {}
+
+Payload Payload::Child(const Json& value, std::string path) const {
+  auto node = std::make_shared<Node>();
+  node->parent = node_;
+  return Payload(std::move(node), value, std::move(path));
+}
+
+Payload::operator bool() const {
+  return node_->ok;
+}
+
+std::string Payload::PathOf(std::string_view member) const {
+  if (path_.empty()) return std::string(member);
+  return path_ + "." + std::string(member);
+}
+
+const Json* Payload::Find(std::string_view member) const {
+  return FindMember(*value_, member);
+}
+
+void Payload::Fault(std::string_view member, std::string_view expected) {
+  for (Node* n = node_.get(); n; n = n->parent.get()) n->ok = false;
+  Node& root = node_->Root();
+  if (root.warned) return;
+  root.warned = true;
+  Log::Warning(root.key + ": the " + std::string(Noun(root.key)) + " has no " + std::string(expected) + " \"" +
+               PathOf(member) + "\"");
+}
+
+template <class T>
+T Payload::Read(std::string_view member, T fallback, std::optional<T> (*as)(const Json&), std::string_view type) {
+  if (const Json* v = Find(member)) {
+    if (auto value = as(*v)) return std::move(*value);
+  }
+  Fault(member, type);
+  return fallback;
+}
+
+bool Payload::Bool(std::string_view member, bool fallback) {
+  return Read(member, fallback, &AsBool, "boolean");
+}
+int Payload::Int(std::string_view member, int fallback) {
+  return Read(member, fallback, &AsInt, "integer");
+}
+std::int64_t Payload::Int64(std::string_view member, std::int64_t fallback) {
+  return Read(member, fallback, &AsInt64, "integer");
+}
+float Payload::Float(std::string_view member, float fallback) {
+  return Read(member, fallback, &AsFloat, "number");
+}
+double Payload::Double(std::string_view member, double fallback) {
+  return Read(member, fallback, &AsDouble, "number");
+}
+std::string Payload::String(std::string_view member, std::string fallback) {
+  return Read(member, std::move(fallback), &AsString, "text");
+}
+
+int Payload::Count(std::string_view member, int max, int fallback) {
+  if (const Json* v = Find(member)) {
+    if (auto n = AsInt(*v); n && *n >= 0 && *n <= max) return *n;
+  }
+  Fault(member, "integer 0.." + std::to_string(max));
+  return fallback;
+}
+
+Payload Payload::Missing(std::string path) const {
+  Payload missing = Child(Null(), std::move(path));
+  missing.node_->ok = false;
+  return missing;
+}
+
+Payload Payload::Object(std::string_view member) {
+  if (const Json* v = Find(member); v && v->is_object()) return Child(*v, PathOf(member));
+  Fault(member, "object");
+  return Missing(PathOf(member));
+}
+
+std::optional<Payload> Payload::OptObject(std::string_view member) {
+  const Json* v = Find(member);
+  if (!v || v->is_null()) return std::nullopt;
+  if (!v->is_object()) {
+    Fault(member, "object");
+    return std::nullopt;
+  }
+  return Child(*v, PathOf(member));
+}
+
+Payload Payload::Array(std::string_view member, std::size_t max) {
+  const Json* v = Find(member);
+  if (v && v->is_array()) {
+    Payload list = Child(*v, PathOf(member));
+    list.size_ = std::min(v->size(), max);
+    if (v->size() > max) {
+      Log::Warning(node_->Root().key + ": \"" + list.path_ + "\" holds " + std::to_string(v->size()) +
+                   " elements; only the first " + std::to_string(max) + " are read");
+    }
+    return list;
+  }
+  if (!v || v->is_null()) return Child(EmptyArray(), PathOf(member));
+  Fault(member, "array");
+  return Missing(PathOf(member));
+}
+
+bool Payload::ExpectObject() {
+  if (value_->is_object()) return true;
+  Fault("data", "object");
+  return false;
+}
+
+Payload Payload::operator[](std::size_t index) const {
+  const std::string path = path_ + "[" + std::to_string(index) + "]";
+  if (index >= size_) return Missing(path);
+  return Child((*value_)[index], path);
+}
+
+}  // namespace qv::net
