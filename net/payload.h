@@ -36,6 +36,7 @@ class Payload {
   using Json = nlohmann::ordered_json;
 
   Payload(std::string_view key, const Json& data);
+  Payload(std::string_view key, const Json&& data) = delete;  // it would outlive the payload
 
   bool Bool(std::string_view member, bool fallback = false);
   int Int(std::string_view member, int fallback = 0);

@@ -158,6 +158,29 @@ TEST_F(RoadTest, TwoCharactersOpenSelectionInEnglishWithTheServersSlotCount) {
   EXPECT_NEAR(qv::Time::time() - listAt, 3.5, 0.1);
 }
 
+// The game's own writer writes an empty list as null; a server may also leave it out.
+class EmptyCharList : public RoadTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(EmptyCharList, OpensClassChoiceAndTheTranscriptShowsTheReplyAsItArrived) {
+  const std::string line = GetParam();
+  StoreGuest("guest-0042");
+  AgreedBefore();
+  server->On("charlist", [line](standin::Session& s, const Json&) { s.SendRaw(line + "\r\n"); });
+  ReachSignIn();
+  ASSERT_TRUE(StepUntil([] { return SignIn::IsShown("Intro_SelectClass"); }));
+  EXPECT_FALSE(SignIn::IsShown("Intro_SelectCharacter"));
+  EXPECT_TRUE(CharacterList::CharList.empty());
+  EXPECT_EQ(Global::MaxCharacterSlot, 4);
+  EXPECT_TRUE(HasLine("recv", line));
+  EXPECT_FALSE(qv::Log::Contains("charlist", qv::LogLevel::Warning));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, EmptyCharList,
+    ::testing::Values(R"({"type":"charlist","data":{"result":true,"maxslot":4,"characters":null}})",
+                      R"({"type":"charlist","data":{"result":true,"maxslot":4}})",
+                      R"({"type":"charlist","data":{"result":true,"maxslot":4,"characters":[]}})"));
+
 TEST_F(RoadTest, AReconnectOnTheSignInLinkSignsInAgainAndSwitchesScreensAgain) {
   StoreGuest("guest-0042");
   AgreedBefore();

@@ -6,6 +6,7 @@
 #include "platform/call_record.h"
 #include "screen/ui_notice_group.h"
 #include "sign_in_fixture.h"
+#include "support/message_harness.h"
 
 namespace launch_testing {
 namespace {
@@ -62,7 +63,8 @@ TEST_F(AccountHandlers, CreationSuccessGoesToTheCreationScreen) {
 }
 
 TEST_F(AccountHandlers, ARefusedCreationAlwaysLetsThePlayerTryAgain) {
-  SignedIn();
+  BuildScene();
+  testsupport::MessageHarness net(*world);
   SignIn::Screen("Intro_Customize")->SetActive(true);
   const std::string refused = Texts::Get(SignInHandlers::kTextCreateRefused);
   ASSERT_FALSE(refused.empty());
@@ -71,11 +73,12 @@ TEST_F(AccountHandlers, ARefusedCreationAlwaysLetsThePlayerTryAgain) {
     SCOPED_TRACE(reply.dump());
     qv::Transcript::Clear();
     CreateButton()->SetInteractable(false);  // as the creation screen leaves it when it asks
-    server->Push("createchar", reply);
-    ASSERT_TRUE(StepUntil([&] { return CreateButton()->interactable(); }));
+    net.Deliver("createchar", reply);
+    EXPECT_TRUE(CreateButton()->interactable());
     EXPECT_EQ(Notices(), std::vector<std::string>{refused});
     EXPECT_TRUE(SignIn::Screen("Intro_Customize")->GetComponent<ScreenProbe>()->created.empty());
   }
+  EXPECT_TRUE(net.Sent().empty());
 }
 
 TEST_F(AccountHandlers, DeletionAndSlotPurchaseAskForTheListAgain) {
@@ -137,6 +140,31 @@ TEST_F(AccountHandlers, ARefusedMoveChangesNothing) {
   EXPECT_EQ(PlayerInfo::LoginBy, Method::Guest);
   EXPECT_EQ(ClientSocket::GetInstance()->m_UserId, "guest-0042");
   EXPECT_FALSE(PlayerInfo::FetchSettingsRecord().has_value());
+}
+
+TEST_F(AccountHandlers, AReplyWithoutABooleanResultGivesUpTheLinkAndTheReconnectAsksAgain) {
+  server->On("checkversion", [](standin::Session&, const Json&) {});  // the road waits on each reply
+  BuildScene();
+  ClientSocket& socket = *ClientSocket::GetInstance();
+  for (const char* key : {"checkversion", "login", "createchar", "accountmove"}) {
+    SCOPED_TRACE(key);
+    qv::Log::Clear();
+    const std::size_t asked = server->Count("checkversion");
+    Connect();
+    ASSERT_TRUE(server->WaitForCount("checkversion", asked + 1, 3));
+    server->Push(key, {{"result", "yes"}});
+    ASSERT_TRUE(StepUntil([] { return qv::Object::Find("Wnd_Popup_Disconnect") != nullptr; }));
+    EXPECT_FALSE(socket.isConnected());
+    EXPECT_TRUE(qv::Log::Contains(std::string(key) + ": the reply has no boolean \"result\"", qv::LogLevel::Warning));
+    // What the pop-up's button does: the sign-in link again, which asks for the version again.
+    socket.Reconnect();
+    ASSERT_TRUE(server->WaitForCount("checkversion", asked + 2, 3));
+    qv::Object::Destroy(qv::Object::Find("Wnd_Popup_Disconnect"));
+    socket.CloseSocket();
+    world->Step(1.0f / 60.0f);
+  }
+  EXPECT_EQ(controller->versionAccepted, 0);
+  EXPECT_FALSE(qv::platform::Platform::Device().IsQuitRequested());
 }
 
 TEST_F(AccountHandlers, RepliesWithoutAReceiverOrWithoutAResultAreSkipped) {

@@ -112,12 +112,16 @@ TEST_F(CharacterListTest, EachReplyReplacesTheList) {
 }
 
 TEST_F(CharacterListTest, ALastConnectThatDoesNotParseIsTheEarliestTime) {
-  for (const Json& text : {Json("yesterday"), Json("2024-02-30 10:00:00"), Json(12345)}) {
+  for (const Json& text : {Json("yesterday"), Json("2024-02-30 10:00:00"), Json(12345), Json("")}) {
+    qv::Log::Clear();
     Json c = Character("Hana");
     c["lastConnect"] = text;
     ASSERT_TRUE(CharacterList::Fill(Reply({c, Character("Joon")})));
     EXPECT_EQ(CharacterList::CharList[0].lastConnectTime, CharacterListInfo::kEarliest) << text;
     EXPECT_LT(CharacterList::CharList[0].lastConnectTime, CharacterList::CharList[1].lastConnectTime);
+    // One warning, like any other bad field of an entry.
+    EXPECT_EQ(qv::Log::Count("charlist", qv::LogLevel::Warning), 1u) << text;
+    EXPECT_TRUE(qv::Log::Contains("\"characters[0].lastConnect\"", qv::LogLevel::Warning)) << text;
   }
 }
 

@@ -64,6 +64,43 @@ TEST(MessageCatalog, AnEmptySlotSaysSoOnce) {
   ASSERT_FALSE(MessageCatalog::IsHandled("guildedit"));
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(MessageCatalog::Dispatch(*socket, "guildedit", Json::object()));
   EXPECT_EQ(qv::Log::Count("\"guildedit\" is not handled yet"), 1u);
+  // A warning, naming the folder that is to fill it.
+  EXPECT_EQ(qv::Log::Count("\"guildedit\" is not handled yet (OnGuildEdit, growth_social/)", qv::LogLevel::Warning),
+            1u);
+}
+
+TEST(MessageCatalog, EverySlotNamesTheFolderThatFillsIt) {
+  const std::set<std::string_view> folders = {"net",  "launch", "world", "character", "items", "growth_social",
+                                              "modes"};
+  for (const auto& k : MessageCatalog::Keys()) {
+    SCOPED_TRACE(std::string(k.key));
+    if (k.handler.empty()) {
+      EXPECT_TRUE(k.folder.empty());
+    } else {
+      EXPECT_TRUE(folders.count(k.folder)) << k.folder;
+    }
+  }
+  EXPECT_EQ(MessageCatalog::Find("alive")->folder, "net");
+  EXPECT_EQ(MessageCatalog::Find("charlist")->folder, "launch");
+  EXPECT_EQ(MessageCatalog::Find("coupon")->folder, "items");  // beside the other chat-window replies
+}
+
+TEST(MessageCatalog, FillsAreCountedUntilTheReset) {
+  EXPECT_EQ(MessageCatalog::Fills("alive"), 1u);  // the link's own
+  EXPECT_EQ(MessageCatalog::Fills("coupon"), 0u);
+  ASSERT_TRUE(MessageCatalog::Register("coupon", [](ClientSocket&, const Json&) {}));
+  ASSERT_TRUE(MessageCatalog::Register("coupon", [](ClientSocket&, const Json&) {}));
+  ASSERT_TRUE(MessageCatalog::Register("alive", [](ClientSocket&, const Json&) {}));
+  EXPECT_EQ(MessageCatalog::Fills("coupon"), 2u);
+  EXPECT_EQ(MessageCatalog::Fills("alive"), 2u);
+  EXPECT_EQ(MessageCatalog::Fills("otherchar"), 0u);  // no slot
+
+  MessageCatalog::Reset();
+  EXPECT_EQ(MessageCatalog::Fills("coupon"), 0u);
+  EXPECT_FALSE(MessageCatalog::IsHandled("coupon"));
+  EXPECT_EQ(MessageCatalog::Fills("alive"), 1u);
+  EXPECT_TRUE(MessageCatalog::IsHandled("alive"));
+  EXPECT_EQ(MessageCatalog::HandledCount(), 2u);
 }
 
 TEST(MessageCatalog, TheLinkOwnsAliveAndShutdown) {

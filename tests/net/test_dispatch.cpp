@@ -1,6 +1,7 @@
 // The frame step: dispatch of the whole queue in arrival order, the heartbeat, and the lost link.
 // The heartbeat runs on the world's real-time clock, which these tests advance by hand.
 #include "net_fixture.h"
+#include "support/message_harness.h"
 
 namespace net_test {
 namespace {
@@ -28,15 +29,40 @@ TEST_F(Dispatch, OneFrameHandlesTheWholeBatchInOrderAndSkipsWhatHasNoHandler) {
       order->push_back(key + ":" + std::to_string(data.value("n", -1)));
     });
   }
-  Open();
-  server_->PushRaw(Envelope("notice", {{"n", 1}}) + "\r\n" + R"({"data":{"n":2}})" + "\r\n" +
-                   Envelope("nosuchkey", {{"n", 3}}) + "\r\n" + R"({"type":7,"data":{}})" + "\r\n" +
-                   Envelope("otherchar", {{"n", 4}}) + "\r\n" + Envelope("chat", {{"n", 5}}) + "\r\n" +
-                   Envelope("coupon", {{"n", 6}}) + "\r\n" + Envelope("notice", {{"n", 7}}) + "\r\n");
-  // Eight messages, all queued before the frame step.
-  ASSERT_TRUE(WaitFor([&] { return socket_->queuedMessages() >= 8; }));
-  Step();
+  testsupport::MessageHarness net(*world_);
+  net.Queue("notice", {{"n", 1}});
+  net.QueueMessage({{"data", {{"n", 2}}}});
+  net.Queue("nosuchkey", {{"n", 3}});
+  net.QueueMessage({{"type", 7}, {"data", Json::object()}});
+  net.Queue("otherchar", {{"n", 4}});
+  net.Queue("chat", {{"n", 5}});
+  net.Queue("coupon", {{"n", 6}});
+  net.Queue("notice", {{"n", 7}});
+  ASSERT_EQ(socket_->queuedMessages(), 8u);
+  net.Step();
   EXPECT_EQ(*order, (std::vector<std::string>{"notice:1", "chat:5", "coupon:6", "notice:7"}));
+  EXPECT_EQ(socket_->queuedMessages(), 0u);
+}
+
+TEST_F(Dispatch, WithoutALinkOnlyWhatWasQueuedByHandIsDispatched) {
+  auto notices = Collect("notice");
+  Open();
+  server_->Push("notice", {{"n", 1}});
+  ASSERT_TRUE(WaitQueued(1));
+  socket_->CloseSocket();  // as the zone-move reply does: the link's last message waits
+  testsupport::MessageHarness net(*world_);
+  net.Deliver("notice", {{"n", 2}});
+  net.Step();
+  ASSERT_EQ(notices->size(), 1u);
+  EXPECT_EQ((*notices)[0]["n"], 2);
+  EXPECT_EQ(socket_->queuedMessages(), 1u);
+
+  // The next link's first step takes the rest, in order.
+  Open();
+  net.Step();
+  ASSERT_EQ(notices->size(), 2u);
+  EXPECT_EQ((*notices)[1]["n"], 1);
+  EXPECT_EQ(WindowCount("Wnd_Popup_Disconnect"), 0);
 }
 
 TEST_F(Dispatch, AFailingHandlerSkipsOnlyItsMessage) {

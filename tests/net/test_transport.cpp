@@ -128,15 +128,18 @@ TEST_F(Transport, ConnectWhileConnectedReplacesTheLinkQuietly) {
   auto notices = Collect("notice");
   ASSERT_TRUE(ConnectMain());
   ASSERT_TRUE(server_->WaitForCount("checkversion", 1, 3));
-  const int first = server_->lastSession();
+  // On the live first link, a line whose end is still on its way when the link is replaced: its
+  // head must not run into the new link's first line.
+  const std::string old = Envelope("notice", {{"from", "old"}}) + "\r\n";
+  server_->SplitNextWrite({old.size() - 4}, 1500);
+  server_->Push("notice", {{"from", "old"}}, server_->lastSession());
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the head arrives
   ASSERT_TRUE(socket_->Connect("127.0.0.1", server_->channelPorts()[0]));
   EXPECT_EQ(socket_->linkGeneration(), 2u);
   ASSERT_TRUE(server_->WaitForCount("checkversion", 2, 3));
-  ASSERT_TRUE(server_->WaitUntil([&] { return server_->openSessions() == 1; }, 3));
-  // The old session is gone: a push to it reaches nobody.
-  server_->Push("notice", {{"from", "old"}}, first);
   server_->Push("notice", {{"from", "new"}}, server_->lastSession());
   ASSERT_TRUE(StepUntil([&] { return !notices->empty(); }));
+  ASSERT_TRUE(server_->WaitUntil([&] { return server_->openSessions() == 1; }, 3));
   Step(5);
   EXPECT_FALSE(socket_->isDisconnected());
   EXPECT_EQ(WindowCount("Wnd_Popup_Disconnect"), 0);
@@ -285,6 +288,26 @@ TEST_F(Transport, ReconnectGoesToTheMainServerUntilAChannelIsChosen) {
   socket_->Reconnect();
   ASSERT_TRUE(server_->WaitForCount("checkversion", 3, 3));
   EXPECT_EQ(server_->Received("checkversion")[2].listener, 2);
+}
+
+TEST_F(Transport, ReceivedLinesShowAsTheyArrivedWithAccountIdsMasked) {
+  std::vector<std::string> lines;
+  qv::Transcript::SetSink([&](const std::string& l) { lines.push_back(l); });
+  ASSERT_TRUE(ConnectMain());
+  ASSERT_TRUE(server_->WaitForCount("checkversion", 1, 3));
+  const std::string move = R"({"type":"accountmove","data":{"result":true,"id":"g0123456789","list":[]}})";
+  const std::string notice = R"({ "type" : "notice", "data" : {"v": 1.50, "none": [], "empty": {}} })";
+  server_->PushRaw(move + "\r\n" + notice + "\r\n");
+  ASSERT_TRUE(WaitQueued(2));
+  Step();
+  qv::Transcript::SetSink(nullptr);
+  std::vector<std::string> received;
+  for (const auto& l : lines) {
+    const auto at = l.find(" recv ");
+    if (at != std::string::npos) received.push_back(l.substr(at + 6));
+  }
+  EXPECT_EQ(received, (std::vector<std::string>{
+                          R"({"type":"accountmove","data":{"result":true,"id":"g0***","list":[]}})", notice}));
 }
 
 TEST_F(Transport, TheTranscriptShowsMessagesWithSecretsMasked) {

@@ -178,6 +178,56 @@ TEST_F(StandinServer, AcceptsBothLineEndsAndRecordsEveryLine) {
   EXPECT_EQ(lines[1].session, lines[0].session);
 }
 
+TEST_F(StandinServer, TheRecordKeepsTheLatestLinesAndCountsThemAll) {
+  server_->On("*", [](standin::Session&, const Json&) {});
+  LineClient c(server_->mainPort());
+  const std::size_t sent = standin::Server::kKeptLines + 5;
+  std::string bytes;
+  for (std::size_t i = 0; i < sent; ++i) bytes += Line("x", {{"n", i}});
+  c.Send(bytes);
+  ASSERT_TRUE(server_->WaitUntil([&] { return server_->ReceivedTotal() == sent; }, 10));
+  const auto kept = server_->Received();
+  ASSERT_EQ(kept.size(), standin::Server::kKeptLines);
+  EXPECT_EQ(Json::parse(kept.front().text)["data"]["n"], 5);
+  EXPECT_EQ(Json::parse(kept.back().text)["data"]["n"], sent - 1);
+  EXPECT_EQ(server_->Count("x"), standin::Server::kKeptLines);
+  server_->ClearReceived();
+  EXPECT_TRUE(server_->Received().empty());
+  EXPECT_EQ(server_->ReceivedTotal(), sent);
+}
+
+TEST_F(StandinServer, DeletionTakesThePayloadsAccountLikeTheOtherAccountMessages) {
+  server_->demo().AddCharacter("acct-a", standin::DemoWorld::NewCharacter("A", 1, 1, 1, 1, 0, 0));
+  server_->demo().AddCharacter("acct-b", standin::DemoWorld::NewCharacter("B", 1, 1, 1, 1, 0, 0));
+  LineClient anonymous(server_->mainPort());
+  anonymous.Send(Line("deletechar", {{"charindex", 0}}));  // no account to speak for
+  EXPECT_EQ(Reply(anonymous, "deletechar"), Json({{"result", false}}));
+
+  LineClient c(server_->mainPort());
+  c.Send(Line("login", {{"id", "acct-a"}}));
+  EXPECT_EQ(Reply(c, "login")["result"], true);
+  c.Send(Line("deletechar", {{"charindex", 0}, {"id", "acct-b"}}));
+  EXPECT_EQ(Reply(c, "deletechar"), Json({{"result", true}}));
+  EXPECT_TRUE(server_->demo().Characters("acct-b").empty());
+  EXPECT_EQ(server_->demo().Characters("acct-a").size(), 1u);
+  // The client's own request names only the index: the signed-in account.
+  c.Send(Line("deletechar", {{"charindex", 0}}));
+  EXPECT_EQ(Reply(c, "deletechar"), Json({{"result", true}}));
+  EXPECT_TRUE(server_->demo().Characters("acct-a").empty());
+}
+
+TEST_F(StandinServer, TheDelayFaultHoldsEveryAnswerBack) {
+  LineClient c(server_->mainPort());
+  server_->SetDelay(600);
+  c.Send(Line("alive", {{"time", 1}}));
+  ASSERT_TRUE(server_->WaitForCount("alive", 1, 3));
+  EXPECT_EQ(c.ReadLine(0.2), std::nullopt);  // not yet
+  EXPECT_EQ(Reply(c, "alive")["time"], 1);
+  server_->SetDelay(0);
+  c.Send(Line("alive", {{"time", 2}}));
+  EXPECT_EQ(Reply(c, "alive")["time"], 2);
+}
+
 TEST_F(StandinServer, BadInputWarnsAndTheServerGoesOn) {
   LineClient c(server_->mainPort());
   const std::string huge(1100 * 1024, 'x');

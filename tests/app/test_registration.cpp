@@ -1,0 +1,24 @@
+// Registering the whole game fills every handler slot of the folders built so far exactly once,
+// and no slot of a folder still to come.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "app/game_registry.h"
+#include "net/message_catalog.h"
+
+namespace {
+
+TEST(Registration, EverySlotOfTheFoldersBuiltSoFarIsFilledExactlyOnce) {
+  const std::set<std::string_view> built = {"net", "launch"};
+  MessageCatalog::Reset();
+  qv::app::RegisterEverything();
+  for (const auto& k : MessageCatalog::Keys()) {
+    if (k.handler.empty()) continue;
+    SCOPED_TRACE(std::string(k.key) + " (" + std::string(k.folder) + "/)");
+    EXPECT_EQ(MessageCatalog::Fills(k.key), built.count(k.folder) ? 1u : 0u);
+  }
+}
+
+}  // namespace
