@@ -10,13 +10,13 @@
 
 #include "core/global.h"
 #include "core/player_info.h"
-#include "engine/json/json_access.h"
 #include "engine/log.h"
 #include "engine/world.h"
 #include "net/client_socket.h"
 #include "net/line_framer.h"
 #include "net/message_catalog.h"
 #include "net/packet_action.h"
+#include "net/payload.h"
 #include "standin/server.h"
 
 namespace {
@@ -152,14 +152,29 @@ void BM_BareParse(benchmark::State& state) {
 }
 BENCHMARK(BM_BareParse)->Unit(benchmark::kMillisecond);
 
-// Handlers of the kind the game registers: typed reads of a few members.
+// Handlers of the kind the game registers: a few members through the payload reader.
 void ReadAction(ClientSocket&, const Json& d) {
-  benchmark::DoNotOptimize(qv::GetString(d, "keyId"));
-  if (auto p = qv::GetString(d, "curPos")) benchmark::DoNotOptimize(qv::net::ParseVectorText(*p));
+  qv::net::Payload p("action", d);
+  benchmark::DoNotOptimize(p.String("keyId"));
+  const std::string pos = p.String("curPos");
+  if (p) benchmark::DoNotOptimize(qv::net::ParseVectorText(pos));
 }
-void ReadAny(ClientSocket&, const Json& d) {
-  benchmark::DoNotOptimize(qv::GetString(d, "keyId"));
-  benchmark::DoNotOptimize(qv::GetInt(d, "hp"));
+void ReadState(ClientSocket&, const Json& d) {
+  qv::net::Payload p("status", d);
+  benchmark::DoNotOptimize(p.String("keyId"));
+  benchmark::DoNotOptimize(p.Int("hp"));
+}
+void ReadItem(ClientSocket&, const Json& d) {
+  qv::net::Payload p("itemadd", d);
+  qv::net::Payload item = p.Object("item");
+  benchmark::DoNotOptimize(item.String("keyId"));
+  benchmark::DoNotOptimize(item.Int("count"));
+  for (qv::net::Payload option : item.Array("options", 8)) benchmark::DoNotOptimize(option.Double("value"));
+}
+void ReadChat(ClientSocket&, const Json& d) {
+  qv::net::Payload p("chat", d);
+  benchmark::DoNotOptimize(p.String("name"));
+  benchmark::DoNotOptimize(p.String("message"));
 }
 
 void BM_FrameStep1000Messages(benchmark::State& state) {
@@ -167,7 +182,9 @@ void BM_FrameStep1000Messages(benchmark::State& state) {
   Global::Reset();
   PlayerInfo::Reset();
   PlayerInfo::UserID = "bench";
-  for (const char* key : {"npcstate", "status", "itemadd", "chat"}) MessageCatalog::Register(key, &ReadAny);
+  for (const char* key : {"npcstate", "status"}) MessageCatalog::Register(key, &ReadState);
+  MessageCatalog::Register("itemadd", &ReadItem);
+  MessageCatalog::Register("chat", &ReadChat);
   MessageCatalog::Register("action", &ReadAction);
   auto server = standin::Server::Start();
   server->On("checkversion", [](standin::Session&, const Json&) {});

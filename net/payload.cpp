@@ -41,7 +41,8 @@ const Json& Null() {
 // What the server sends as an answer to a request is a reply; the rest it sends unasked.
 std::string_view Noun(std::string_view key) {
   const MessageKeyInfo* info = MessageCatalog::Find(key);
-  if (info && (info->direction == MessageDirection::RequestReply || info->direction == MessageDirection::Answer))
+  if (info &&
+      (info->direction == MessageDirection::RequestReply || info->direction == MessageDirection::Answer))
     return "reply";
   return "message";
 }
@@ -79,12 +80,13 @@ void Payload::Fault(std::string_view member, std::string_view expected) {
   Node& root = node_->Root();
   if (root.warned) return;
   root.warned = true;
-  Log::Warning(root.key + ": the " + std::string(Noun(root.key)) + " has no " + std::string(expected) + " \"" +
-               PathOf(member) + "\"");
+  Log::Warning(root.key + ": the " + std::string(Noun(root.key)) + " has no " + std::string(expected) +
+               " \"" + PathOf(member) + "\"");
 }
 
 template <class T>
-T Payload::Read(std::string_view member, T fallback, std::optional<T> (*as)(const Json&), std::string_view type) {
+T Payload::Read(std::string_view member, T fallback, std::optional<T> (*as)(const Json&),
+                std::string_view type) {
   if (const Json* v = Find(member)) {
     if (auto value = as(*v)) return std::move(*value);
   }

@@ -155,7 +155,8 @@ TEST_F(AccountHandlers, AReplyWithoutABooleanResultGivesUpTheLinkAndTheReconnect
     server->Push(key, {{"result", "yes"}});
     ASSERT_TRUE(StepUntil([] { return qv::Object::Find("Wnd_Popup_Disconnect") != nullptr; }));
     EXPECT_FALSE(socket.isConnected());
-    EXPECT_TRUE(qv::Log::Contains(std::string(key) + ": the reply has no boolean \"result\"", qv::LogLevel::Warning));
+    EXPECT_TRUE(
+        qv::Log::Contains(std::string(key) + ": the reply has no boolean \"result\"", qv::LogLevel::Warning));
     // What the pop-up's button does: the sign-in link again, which asks for the version again.
     socket.Reconnect();
     ASSERT_TRUE(server->WaitForCount("checkversion", asked + 2, 3));

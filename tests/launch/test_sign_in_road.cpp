@@ -254,7 +254,8 @@ TEST_F(SignInTest, ACharListWithoutCharactersIsAnEmptyAccountAndOfAnotherTypeCha
   };
   const std::vector<Case> cases = {
       {"null, as the game's writer writes an empty list",
-       {{"result", true}, {"maxslot", 5}, {"characters", nullptr}}, true},
+       {{"result", true}, {"maxslot", 5}, {"characters", nullptr}},
+       true},
       {"absent", {{"result", true}, {"maxslot", 5}}, true},
       {"a text", {{"result", true}, {"maxslot", 5}, {"characters", "none"}}, false},
   };

@@ -317,13 +317,17 @@ TEST_F(Builders, ANonFiniteFractionalMemberGoesOutAsZeroWithOneWarning) {
   const float inf = std::numeric_limits<float>::infinity();
   socket_->ReqRegen({nan, 1.5f, -inf}, false);
   socket_->ReqActionControl("npc-1", false, {0, 0, 0}, inf, "Pull", 0.5f, nan, 0);
-  EXPECT_EQ(Lines(2), (std::vector<std::string>{
-                          R"({"type":"regen","data":{"x":0,"y":1.5,"z":0,"gem":false}})",
-                          R"({"type":"actioncontrol","data":{"keyId":"npc-1","isUser":false,"targetPos":{"x":0,"y":0,"z":0},)"
-                          R"("state":"Pull","speed":0,"knockdown":0.5,"knuckback":0,"airborne":0}})"}));
-  for (const char* member : {"\"regen\" member \"x\"", "\"regen\" member \"z\"", "\"actioncontrol\" member \"speed\"",
-                             "\"actioncontrol\" member \"knuckback\""}) {
-    EXPECT_EQ(qv::Log::Count(std::string(member) + " is not a finite number; 0 is sent", qv::LogLevel::Warning), 1u)
+  EXPECT_EQ(
+      Lines(2),
+      (std::vector<std::string>{
+          R"({"type":"regen","data":{"x":0,"y":1.5,"z":0,"gem":false}})",
+          R"({"type":"actioncontrol","data":{"keyId":"npc-1","isUser":false,"targetPos":{"x":0,"y":0,"z":0},)"
+          R"("state":"Pull","speed":0,"knockdown":0.5,"knuckback":0,"airborne":0}})"}));
+  for (const char* member :
+       {"\"regen\" member \"x\"", "\"regen\" member \"z\"", "\"actioncontrol\" member \"speed\"",
+        "\"actioncontrol\" member \"knuckback\""}) {
+    EXPECT_EQ(
+        qv::Log::Count(std::string(member) + " is not a finite number; 0 is sent", qv::LogLevel::Warning), 1u)
         << member;
   }
   EXPECT_FALSE(qv::Log::Contains("written as null"));

@@ -65,13 +65,14 @@ TEST(MessageCatalog, AnEmptySlotSaysSoOnce) {
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(MessageCatalog::Dispatch(*socket, "guildedit", Json::object()));
   EXPECT_EQ(qv::Log::Count("\"guildedit\" is not handled yet"), 1u);
   // A warning, naming the folder that is to fill it.
-  EXPECT_EQ(qv::Log::Count("\"guildedit\" is not handled yet (OnGuildEdit, growth_social/)", qv::LogLevel::Warning),
-            1u);
+  EXPECT_EQ(
+      qv::Log::Count("\"guildedit\" is not handled yet (OnGuildEdit, growth_social/)", qv::LogLevel::Warning),
+      1u);
 }
 
 TEST(MessageCatalog, EverySlotNamesTheFolderThatFillsIt) {
-  const std::set<std::string_view> folders = {"net",  "launch", "world", "character", "items", "growth_social",
-                                              "modes"};
+  const std::set<std::string_view> folders = {"net",   "launch",        "world", "character",
+                                              "items", "growth_social", "modes"};
   for (const auto& k : MessageCatalog::Keys()) {
     SCOPED_TRACE(std::string(k.key));
     if (k.handler.empty()) {

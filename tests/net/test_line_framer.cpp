@@ -15,7 +15,7 @@ using qv::net::LineFramer;
 
 struct Outcome {
   std::vector<Json> messages;
-  std::vector<std::string> lines;  // the text each message was parsed from
+  std::vector<std::string> lines;      // the text each message was parsed from
   std::vector<std::size_t> afterRead;  // messages queued after each read
   LineFramer::Status status = LineFramer::Status::Ok;
 };

@@ -38,30 +38,56 @@ TEST_F(PayloadTest, ReadsTheMemberOrWarnsOnceNamingKeyAndMember) {
   };
   const std::vector<Case> cases = {
       {"boolean", {{"result", true}}, [](Payload& p) { return std::to_string(p.Bool("result")); }, "1", ""},
-      {"a text is no boolean", {{"result", "yes"}}, [](Payload& p) { return std::to_string(p.Bool("result")); },
-       "0", "checkversion: the reply has no boolean \"result\""},
+      {"a text is no boolean",
+       {{"result", "yes"}},
+       [](Payload& p) { return std::to_string(p.Bool("result")); },
+       "0",
+       "checkversion: the reply has no boolean \"result\""},
       {"absent", Json::object(), [](Payload& p) { return std::to_string(p.Bool("result", true)); }, "1",
        "checkversion: the reply has no boolean \"result\""},
       {"a payload that is no object", Json(), [](Payload& p) { return std::to_string(p.Int("n", 7)); }, "7",
        "checkversion: the reply has no integer \"n\""},
-      {"integers truncate toward zero", {{"n", -3.9}}, [](Payload& p) { return std::to_string(p.Int("n")); },
-       "-3", ""},
-      {"a number in text is no number", {{"n", "3"}}, [](Payload& p) { return std::to_string(p.Int("n")); }, "0",
+      {"integers truncate toward zero",
+       {{"n", -3.9}},
+       [](Payload& p) { return std::to_string(p.Int("n")); },
+       "-3",
+       ""},
+      {"a number in text is no number",
+       {{"n", "3"}},
+       [](Payload& p) { return std::to_string(p.Int("n")); },
+       "0",
        "checkversion: the reply has no integer \"n\""},
-      {"out of range is refused, not wrapped", {{"n", 4294967296.0}},
-       [](Payload& p) { return std::to_string(p.Int("n")); }, "0", "checkversion: the reply has no integer \"n\""},
-      {"wide integers", {{"n", 4294967296LL}}, [](Payload& p) { return std::to_string(p.Int64("n")); },
-       "4294967296", ""},
-      {"a float too large", {{"f", 1e300}}, [](Payload& p) { return std::to_string(p.Float("f")); }, "0.000000",
+      {"out of range is refused, not wrapped",
+       {{"n", 4294967296.0}},
+       [](Payload& p) { return std::to_string(p.Int("n")); },
+       "0",
+       "checkversion: the reply has no integer \"n\""},
+      {"wide integers",
+       {{"n", 4294967296LL}},
+       [](Payload& p) { return std::to_string(p.Int64("n")); },
+       "4294967296",
+       ""},
+      {"a float too large",
+       {{"f", 1e300}},
+       [](Payload& p) { return std::to_string(p.Float("f")); },
+       "0.000000",
        "checkversion: the reply has no number \"f\""},
       {"text", {{"s", "hi"}}, [](Payload& p) { return p.String("s"); }, "hi", ""},
-      {"a count within its bound", {{"maxslot", 12}}, [](Payload& p) { return std::to_string(p.Count("maxslot", 12)); },
-       "12", ""},
-      {"a count over its bound", {{"maxslot", 13}},
-       [](Payload& p) { return std::to_string(p.Count("maxslot", 12, 3)); }, "3",
+      {"a count within its bound",
+       {{"maxslot", 12}},
+       [](Payload& p) { return std::to_string(p.Count("maxslot", 12)); },
+       "12",
+       ""},
+      {"a count over its bound",
+       {{"maxslot", 13}},
+       [](Payload& p) { return std::to_string(p.Count("maxslot", 12, 3)); },
+       "3",
        "checkversion: the reply has no integer 0..12 \"maxslot\""},
-      {"a negative count", {{"maxslot", -1}}, [](Payload& p) { return std::to_string(p.Count("maxslot", 12)); },
-       "0", "checkversion: the reply has no integer 0..12 \"maxslot\""},
+      {"a negative count",
+       {{"maxslot", -1}},
+       [](Payload& p) { return std::to_string(p.Count("maxslot", 12)); },
+       "0",
+       "checkversion: the reply has no integer 0..12 \"maxslot\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -69,7 +95,8 @@ TEST_F(PayloadTest, ReadsTheMemberOrWarnsOnceNamingKeyAndMember) {
     Payload p("checkversion", c.data);
     EXPECT_EQ(c.read(p), c.value);
     EXPECT_EQ(static_cast<bool>(p), c.warning.empty());
-    EXPECT_EQ(Warnings(), c.warning.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.warning});
+    EXPECT_EQ(Warnings(),
+              c.warning.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.warning});
   }
 }
 
@@ -103,7 +130,10 @@ TEST_F(PayloadTest, ArraysReadNullAndAbsentAsEmptyAndKeepAtMostTheirBound) {
       {"absent", Json::object(), 0, true, ""},
       {"empty", {{"characters", Json::array()}}, 0, true, ""},
       {"within the bound", {{"characters", {1, 2, 3}}}, 3, true, ""},
-      {"over the bound", {{"characters", {1, 2, 3, 4, 5}}}, 3, true,
+      {"over the bound",
+       {{"characters", {1, 2, 3, 4, 5}}},
+       3,
+       true,
        "charlist: \"characters\" holds 5 elements; only the first 3 are read"},
       {"a text", {{"characters", "none"}}, 0, false, "charlist: the reply has no array \"characters\""},
   };
@@ -121,7 +151,8 @@ TEST_F(PayloadTest, ArraysReadNullAndAbsentAsEmptyAndKeepAtMostTheirBound) {
     EXPECT_EQ(seen, c.size);
     EXPECT_EQ(static_cast<bool>(list), c.ok);
     EXPECT_EQ(static_cast<bool>(p), c.ok);
-    EXPECT_EQ(Warnings(), c.warning.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.warning});
+    EXPECT_EQ(Warnings(),
+              c.warning.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.warning});
   }
 }
 
@@ -158,12 +189,16 @@ TEST_F(PayloadTest, MissingObjectsAndTheHandlersOwnChecksWarnTheSameWay) {
   const std::vector<Case> cases = {
       {"a sub-object that is absent", Json::object(), [](Payload& p) { p.Object("equipment").Int("id"); },
        "charlist: the reply has no object \"equipment\""},
-      {"an optional one of the wrong type", {{"weapon", 3}}, [](Payload& p) { EXPECT_FALSE(p.OptObject("weapon")); },
+      {"an optional one of the wrong type",
+       {{"weapon", 3}},
+       [](Payload& p) { EXPECT_FALSE(p.OptObject("weapon")); },
        "charlist: the reply has no object \"weapon\""},
-      {"a payload passed on whole that is no object", Json(), [](Payload& p) { EXPECT_FALSE(p.ExpectObject()); },
-       "charlist: the reply has no object \"data\""},
-      {"a check of the handler's own", {{"lastConnect", "soon"}},
-       [](Payload& p) { p.Fault("lastConnect", "date text"); }, "charlist: the reply has no date text \"lastConnect\""},
+      {"a payload passed on whole that is no object", Json(),
+       [](Payload& p) { EXPECT_FALSE(p.ExpectObject()); }, "charlist: the reply has no object \"data\""},
+      {"a check of the handler's own",
+       {{"lastConnect", "soon"}},
+       [](Payload& p) { p.Fault("lastConnect", "date text"); },
+       "charlist: the reply has no date text \"lastConnect\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

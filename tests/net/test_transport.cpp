@@ -306,8 +306,9 @@ TEST_F(Transport, ReceivedLinesShowAsTheyArrivedWithAccountIdsMasked) {
     const auto at = l.find(" recv ");
     if (at != std::string::npos) received.push_back(l.substr(at + 6));
   }
-  EXPECT_EQ(received, (std::vector<std::string>{
-                          R"({"type":"accountmove","data":{"result":true,"id":"g0***","list":[]}})", notice}));
+  EXPECT_EQ(received,
+            (std::vector<std::string>{
+                R"({"type":"accountmove","data":{"result":true,"id":"g0***","list":[]}})", notice}));
 }
 
 TEST_F(Transport, TheTranscriptShowsMessagesWithSecretsMasked) {

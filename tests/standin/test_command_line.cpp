@@ -69,10 +69,12 @@ TEST(StandinCommandLine, ServesTheDemoWorldUntilTerminated) {
 
   standin_test::LineClient client(port);
   ASSERT_TRUE(client.ok());
-  client.Send(R"({"type":"checkversion","data":{"version":"9.9.9-cli"}})" "\r\n");
+  client.Send(R"({"type":"checkversion","data":{"version":"9.9.9-cli"}})"
+              "\r\n");
   const auto reply = client.ReadLine();
   ASSERT_TRUE(reply);
-  EXPECT_EQ(Json::parse(*reply, nullptr, false), Json({{"type", "checkversion"}, {"data", {{"result", true}}}}));
+  EXPECT_EQ(Json::parse(*reply, nullptr, false),
+            Json({{"type", "checkversion"}, {"data", {{"result", true}}}}));
 
   ASSERT_EQ(::kill(c.pid, SIGTERM), 0);
   EXPECT_EQ(Wait(c.pid), 0);
