@@ -158,6 +158,7 @@ void ClientSocket::ResetSettings() {
   g_connectTimeout = kDefaultConnectTimeout;
   g_mainServerHost.clear();
   g_mainServerPort = 0;
+  g_writeObserver = {};
   hooks() = {};
 }
 

@@ -109,7 +109,7 @@ class ClientSocket : public qv::Component {
   static void SetMainServer(std::string host, int port);
   static std::string MainServerHost();
   static int MainServerPort();
-  // These settings back at their defaults, and every hook empty.
+  // These settings back at their defaults, every hook empty and no write observer.
   static void ResetSettings();
 
   // ---- Request builders ----

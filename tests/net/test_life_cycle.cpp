@@ -71,7 +71,6 @@ TEST_F(LifeCycle, LowMemoryReleasesUnusedResourcesWhileTheInstanceLives) {
   qv::Object::Destroy(socket_->object());
   Step();
   EXPECT_TRUE(cachedAfterNotice());
-  qv::Resources::Reset();
 }
 
 }  // namespace

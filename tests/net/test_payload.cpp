@@ -23,12 +23,7 @@ std::vector<std::string> Warnings() {
   return out;
 }
 
-class PayloadTest : public ::testing::Test {
- protected:
-  void SetUp() override { qv::Log::Clear(); }
-};
-
-TEST_F(PayloadTest, ReadsTheMemberOrWarnsOnceNamingKeyAndMember) {
+TEST(PayloadReader, ReadsTheMemberOrWarnsOnceNamingKeyAndMember) {
   struct Case {
     const char* name;
     Json data;
@@ -100,7 +95,7 @@ TEST_F(PayloadTest, ReadsTheMemberOrWarnsOnceNamingKeyAndMember) {
   }
 }
 
-TEST_F(PayloadTest, OnlyTheFirstBadMemberOfAMessageWarnsAndTheReaderStaysFalse) {
+TEST(PayloadReader, OnlyTheFirstBadMemberOfAMessageWarnsAndTheReaderStaysFalse) {
   const Json data = {{"a", "x"}, {"b", "y"}, {"c", 3}};
   Payload p("checkversion", data);
   EXPECT_EQ(p.Int("a"), 0);
@@ -110,14 +105,14 @@ TEST_F(PayloadTest, OnlyTheFirstBadMemberOfAMessageWarnsAndTheReaderStaysFalse) 
   EXPECT_EQ(Warnings(), std::vector<std::string>{"checkversion: the reply has no integer \"a\""});
 }
 
-TEST_F(PayloadTest, WhatTheServerSendsUnaskedIsAMessage) {
+TEST(PayloadReader, WhatTheServerSendsUnaskedIsAMessage) {
   const Json empty = Json::object();
   Payload p("notice", empty);
   p.String("text");
   EXPECT_EQ(Warnings(), std::vector<std::string>{"notice: the message has no text \"text\""});
 }
 
-TEST_F(PayloadTest, ArraysReadNullAndAbsentAsEmptyAndKeepAtMostTheirBound) {
+TEST(PayloadReader, ArraysReadNullAndAbsentAsEmptyAndKeepAtMostTheirBound) {
   struct Case {
     const char* name;
     Json data;
@@ -156,7 +151,7 @@ TEST_F(PayloadTest, ArraysReadNullAndAbsentAsEmptyAndKeepAtMostTheirBound) {
   }
 }
 
-TEST_F(PayloadTest, NestedReadersNameTheirPathAndMarkOnlyWhatHoldsThem) {
+TEST(PayloadReader, NestedReadersNameTheirPathAndMarkOnlyWhatHoldsThem) {
   const Json data = {{"characters",
                       {{{"name", "Hana"}, {"equipment", {{"weapon", {{"id", 1}}}}}},
                        {{"name", 7}, {"equipment", {{"weapon", nullptr}}}}}}};
@@ -179,7 +174,7 @@ TEST_F(PayloadTest, NestedReadersNameTheirPathAndMarkOnlyWhatHoldsThem) {
   EXPECT_EQ(Warnings(), std::vector<std::string>{"charlist: the reply has no text \"characters[1].name\""});
 }
 
-TEST_F(PayloadTest, MissingObjectsAndTheHandlersOwnChecksWarnTheSameWay) {
+TEST(PayloadReader, MissingObjectsAndTheHandlersOwnChecksWarnTheSameWay) {
   struct Case {
     const char* name;
     Json data;
