@@ -113,6 +113,36 @@ std::string Payload::String(std::string_view member, std::string fallback) {
   return Read(member, std::move(fallback), &AsString, "text");
 }
 
+template <class T>
+T Payload::ReadOpt(std::string_view member, T fallback, std::optional<T> (*as)(const Json&),
+                   std::string_view type) {
+  if (!Has(member)) return fallback;
+  return Read(member, std::move(fallback), as, type);
+}
+
+bool Payload::Has(std::string_view member) const {
+  const Json* v = Find(member);
+  return v && !v->is_null();
+}
+bool Payload::OptBool(std::string_view member, bool fallback) {
+  return ReadOpt(member, fallback, &AsBool, "boolean");
+}
+int Payload::OptInt(std::string_view member, int fallback) {
+  return ReadOpt(member, fallback, &AsInt, "integer");
+}
+std::int64_t Payload::OptInt64(std::string_view member, std::int64_t fallback) {
+  return ReadOpt(member, fallback, &AsInt64, "integer");
+}
+float Payload::OptFloat(std::string_view member, float fallback) {
+  return ReadOpt(member, fallback, &AsFloat, "number");
+}
+double Payload::OptDouble(std::string_view member, double fallback) {
+  return ReadOpt(member, fallback, &AsDouble, "number");
+}
+std::string Payload::OptString(std::string_view member, std::string fallback) {
+  return ReadOpt(member, std::move(fallback), &AsString, "text");
+}
+
 int Payload::Count(std::string_view member, int max, int fallback) {
   if (const Json* v = Find(member)) {
     if (auto n = AsInt(*v); n && *n >= 0 && *n <= max) return *n;

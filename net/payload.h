@@ -47,6 +47,17 @@ class Payload {
   // An integer in 0..max.
   int Count(std::string_view member, int max, int fallback = 0);
 
+  // Members the message may leave out: absent or null gives the fallback with no warning; present
+  // with another type still warns like the reads above.
+  bool OptBool(std::string_view member, bool fallback = false);
+  int OptInt(std::string_view member, int fallback = 0);
+  std::int64_t OptInt64(std::string_view member, std::int64_t fallback = 0);
+  float OptFloat(std::string_view member, float fallback = 0);
+  double OptDouble(std::string_view member, double fallback = 0);
+  std::string OptString(std::string_view member, std::string fallback = {});
+  // Whether the member is there and not null.
+  bool Has(std::string_view member) const;
+
   // A sub-object; when it is missing, a reader whose every read fails quietly.
   Payload Object(std::string_view member);
   // A sub-object that may be absent or null (nullopt, no warning).
@@ -97,6 +108,8 @@ class Payload {
   const Json* Find(std::string_view member) const;
   template <class T>
   T Read(std::string_view member, T fallback, std::optional<T> (*as)(const Json&), std::string_view type);
+  template <class T>
+  T ReadOpt(std::string_view member, T fallback, std::optional<T> (*as)(const Json&), std::string_view type);
 
   std::shared_ptr<Node> node_;
   const Json* value_;

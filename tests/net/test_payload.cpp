@@ -205,4 +205,20 @@ TEST(PayloadReader, MissingObjectsAndTheHandlersOwnChecksWarnTheSameWay) {
   }
 }
 
+TEST(PayloadReader, OptionalMembersMayBeAbsentOrNullButNotMistyped) {
+  const Json data = {{"message", "name_taken"}, {"attackerName", nullptr}, {"level", "high"}};
+  Payload p("createchar", data);
+  EXPECT_EQ(p.OptString("message", "none"), "name_taken");
+  EXPECT_EQ(p.OptString("attackerName", "none"), "none");
+  EXPECT_EQ(p.OptInt("count", 7), 7);
+  EXPECT_TRUE(p.Has("message"));
+  EXPECT_FALSE(p.Has("attackerName"));
+  EXPECT_TRUE(p);
+  EXPECT_TRUE(Warnings().empty());
+
+  EXPECT_EQ(p.OptInt("level", 3), 3);
+  EXPECT_FALSE(p);
+  EXPECT_EQ(Warnings(), std::vector<std::string>{"createchar: the reply has no integer \"level\""});
+}
+
 }  // namespace
