@@ -2,8 +2,9 @@
 
 #include "core/register.h"
 #include "engine/anim/register.h"
-#include "engine/render/register.h"
+#include "engine/physics/register.h"
 #include "engine/register.h"
+#include "engine/render/register.h"
 #include "engine/ui/register.h"
 #include "launch/register.h"
 #include "net/register.h"
@@ -19,6 +20,7 @@ void RegisterEverything() {
   RegisterUiComponents();
   RegisterAnimAudioComponents();
   RegisterRenderComponents();
+  RegisterSpatialComponents();
   platform::RegisterPlatform();
   RegisterCoreComponents();
   RegisterNet();

@@ -1,6 +1,7 @@
 #include "engine/input.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <deque>
 #include <limits>
@@ -25,7 +26,8 @@ struct Event {
     DragSteps,
     Joystick,
     Touches,
-    Scroll
+    Scroll,
+    Key
   };
   explicit Event(Kind k) : kind(k) {}
   Kind kind;
@@ -42,6 +44,7 @@ struct State {
   std::deque<Event> queue;
   std::vector<Event> nextFrame;  // the rest of multi-frame drags
   bool back = false;
+  std::array<bool, kKeyCodeCount> keys{};  // pressed this frame (down and up)
   float scroll = 0;
   Vec2 joystick;
   bool joystickHeld = false;
@@ -197,6 +200,9 @@ void Deliver(Event& e) {
     case Event::Kind::Scroll:
       s.scroll += e.value;
       break;
+    case Event::Kind::Key:
+      if (e.index >= 0 && e.index < kKeyCodeCount) s.keys[static_cast<std::size_t>(e.index)] = true;
+      break;
     case Event::Kind::Tap:
       Input::TapNow(e.path);
       break;
@@ -279,6 +285,7 @@ void Input::Reset() {
 void Input::Pump() {
   State& s = S();
   s.back = false;
+  s.keys.fill(false);
   s.scroll = 0;
   s.touchesSetThisFrame = false;
   s.overflowWarned = false;
@@ -294,6 +301,12 @@ void Input::Pump() {
   for (Event& e : batch) Deliver(e);
   if (!s.touchesSetThisFrame)
     for (Touch& t : s.touches) t.delta = {};
+}
+
+void Input::PressKey(KeyCode key) {
+  Event e{Event::Kind::Key};
+  e.index = static_cast<int>(key);
+  Queue(std::move(e));
 }
 
 void Input::PressBack() {
@@ -417,6 +430,13 @@ InputResult Input::TapNow(std::string_view path) {
 
 bool Input::BackPressed() {
   return S().back;
+}
+bool Input::GetKeyDown(KeyCode key) {
+  const int i = static_cast<int>(key);
+  return i >= 0 && i < kKeyCodeCount && S().keys[static_cast<std::size_t>(i)];
+}
+bool Input::GetKeyUp(KeyCode key) {
+  return GetKeyDown(key);  // every injected key is a whole press within the frame
 }
 Vec2 Input::Joystick() {
   return S().joystickHeld ? S().joystick : Vec2{};

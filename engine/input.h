@@ -31,6 +31,10 @@ struct InputResult {
   std::string message;  // what happened, or why nothing did
 };
 
+// Keys a test build reads (the debug keys).
+enum class KeyCode { F5, F6, F7, F8, F9 };
+constexpr int kKeyCodeCount = 5;
+
 struct Touch {
   int fingerId = 0;
   Vec2 position;  // pixels
@@ -74,12 +78,16 @@ class Input {
   // Fingers on the screen from the next frame on, until replaced; deltas count for that frame only.
   static void SetTouches(std::vector<Touch> touches);
   static void ScrollWheel(float delta);
+  // A key pressed and released: the next frame reads it as both went down and came up.
+  static void PressKey(KeyCode key);
 
   // Delivers a tap now, outside the input phase.
   static InputResult TapNow(std::string_view path);
 
   // Reads for game code, about the current frame.
   static bool BackPressed();
+  static bool GetKeyDown(KeyCode key);
+  static bool GetKeyUp(KeyCode key);
   static Vec2 Joystick();
   static bool JoystickHeld();
   static int touchCount();

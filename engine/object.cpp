@@ -99,12 +99,14 @@ void Object::SetParent(Object* parent, bool keepWorldPose) {
   Quat rot = rotation();
   Vec3 scale = lossyScale();
   World::Current()->SetParent(this, parent);
+  TransformChanged();
+  parentStamp_ = transformStamp_;
   if (keepWorldPose && parent_ == parent) {
     SetPosition(pos);
     SetRotation(rot);
     Vec3 ps = parent_ ? parent_->lossyScale() : Vec3::One();
     auto div = [](float a, float b) { return b == 0 ? a : a / b; };
-    localScale_ = {div(scale.x, ps.x), div(scale.y, ps.y), div(scale.z, ps.z)};
+    SetLocalScale({div(scale.x, ps.x), div(scale.y, ps.y), div(scale.z, ps.z)});
   }
 }
 
@@ -211,11 +213,11 @@ Vec3 Object::InverseTransformPoint(Vec3 world) const {
 }
 
 void Object::SetPosition(Vec3 p) {
-  localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+  SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
 }
 
 void Object::SetRotation(Quat q) {
-  localRotation_ = (parent_ ? parent_->rotation().Inverse() * q : q).Normalized();
+  SetLocalRotation(parent_ ? parent_->rotation().Inverse() * q : q);
 }
 
 void Object::LookAt(Vec3 worldTarget, Vec3 up) {
@@ -229,7 +231,7 @@ void Object::Translate(Vec3 delta, bool worldSpace) {
 }
 
 void Object::Rotate(Vec3 eulerDegrees) {
-  localRotation_ = (localRotation_ * Quat::Euler(eulerDegrees)).Normalized();
+  SetLocalRotation(localRotation_ * Quat::Euler(eulerDegrees));
 }
 
 Component* Object::AddComponentByType(std::string_view typeName) {

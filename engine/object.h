@@ -77,13 +77,32 @@ class Object final : public Entity {
 
   // Transform. Local values are stored; world values derive through the parents.
   Vec3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+  void SetLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    TransformChanged();
+  }
   Quat localRotation() const { return localRotation_; }
-  void SetLocalRotation(Quat q) { localRotation_ = q.Normalized(); }
+  void SetLocalRotation(Quat q) {
+    localRotation_ = q.Normalized();
+    TransformChanged();
+  }
   Vec3 localScale() const { return localScale_; }
-  void SetLocalScale(Vec3 s) { localScale_ = s; }
+  void SetLocalScale(Vec3 s) {
+    localScale_ = s;
+    TransformChanged();
+  }
   Vec3 localEulerAngles() const { return localRotation_.EulerAngles(); }
-  void SetLocalEulerAngles(Vec3 e) { localRotation_ = Quat::Euler(e); }
+  void SetLocalEulerAngles(Vec3 e) {
+    localRotation_ = Quat::Euler(e);
+    TransformChanged();
+  }
+  // A stamp from one process-wide clock, taken at every change of this object's local transform
+  // or parent. A world pose cached at clock value c is still right while no object on the way to
+  // the root has a stamp above c (colliders cache their world shapes this way).
+  std::uint64_t transformStamp() const { return transformStamp_; }
+  // The same clock's value at the last change of parent.
+  std::uint64_t parentStamp() const { return parentStamp_; }
+  static std::uint64_t transformClock() { return transformClock_; }
   Vec3 position() const;
   void SetPosition(Vec3 p);
   Quat rotation() const;
@@ -144,6 +163,8 @@ class Object final : public Entity {
   void AttachComponent(Component* c, bool callAwake);
   void ForEachInSubtree(const std::function<void(Object*)>& fn);
   bool SendTo(std::string_view method, const Value& arg);
+  void TransformChanged() { transformStamp_ = ++transformClock_; }
+  static inline std::uint64_t transformClock_ = 0;  // main thread only, like every transform
 
   std::string name_;
   std::string tag_ = "Untagged";
@@ -159,6 +180,8 @@ class Object final : public Entity {
   Vec3 localPosition_{};
   Quat localRotation_{};
   Vec3 localScale_{1, 1, 1};
+  std::uint64_t transformStamp_ = 0;
+  std::uint64_t parentStamp_ = 0;
 };
 
 #define QV_COMPONENT(Type)                                     \

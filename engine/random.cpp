@@ -52,6 +52,20 @@ float Rng::Range(float min, float max) {
   return v;
 }
 
+Vec2 Rng::InsideUnitCircle() {
+  for (;;) {
+    float x = Range(-1.0f, 1.0f), y = Range(-1.0f, 1.0f);
+    if (x * x + y * y <= 1) return {x, y};
+  }
+}
+
+Vec3 Rng::InsideUnitSphere() {
+  for (;;) {
+    float x = Range(-1.0f, 1.0f), y = Range(-1.0f, 1.0f), z = Range(-1.0f, 1.0f);
+    if (x * x + y * y + z * z <= 1) return {x, y, z};
+  }
+}
+
 namespace {
 
 struct Shared {
@@ -89,6 +103,16 @@ float Random::Value() {
 std::uint32_t Random::NextU32() {
   std::lock_guard lock(State().mutex);
   return State().rng.NextU32();
+}
+
+Vec2 Random::InsideUnitCircle() {
+  std::lock_guard lock(State().mutex);
+  return State().rng.InsideUnitCircle();
+}
+
+Vec3 Random::InsideUnitSphere() {
+  std::lock_guard lock(State().mutex);
+  return State().rng.InsideUnitSphere();
 }
 
 }  // namespace qv

@@ -3,6 +3,8 @@
 // fixed here, so a seed gives the same sequence on every machine and compiler.
 #include <cstdint>
 
+#include "engine/math.h"
+
 namespace qv {
 
 // One independent stream; not thread-safe by itself.
@@ -14,6 +16,9 @@ class Rng {
   int Range(int minInclusive, int maxExclusive);  // minInclusive when the range is empty
   float Range(float min, float max);              // both ends included; either order
   float Value();                                  // [0, 1], both ends included
+  // Uniform over the disc and the ball of radius 1 (rejection sampling, so a seed fixes them too).
+  Vec2 InsideUnitCircle();
+  Vec3 InsideUnitSphere();
 
  private:
   std::uint32_t s_[4];
@@ -28,6 +33,8 @@ class Random {
   static float Range(float min, float max);
   static float Value();
   static std::uint32_t NextU32();
+  static Vec2 InsideUnitCircle();
+  static Vec3 InsideUnitSphere();
 };
 
 }  // namespace qv

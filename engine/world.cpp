@@ -662,6 +662,7 @@ void World::Step(float realSeconds) {
     Component* c = updatables_[i];
     if (c->started_ && c->enabled_ && !c->destroyed() && c->object_->activeInHierarchy_) c->Update();
   }
+  RunModules();
 
   RunInvokes();
   RunSequencePhase();

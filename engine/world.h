@@ -27,6 +27,25 @@ struct Clock {
 
 enum class LoadMode { Single, Additive };
 
+// State an engine subsystem keeps per world (colliders, walkable areas, agents). Made on first use
+// through World::Module, destroyed with the world (no game callbacks then), and stepped once a
+// frame right after Update, lower step order first.
+class WorldModule {
+ public:
+  virtual ~WorldModule() = default;
+  virtual void AfterUpdate() {}
+  virtual int stepOrder() const { return 0; }
+};
+
+namespace detail {
+std::size_t NextWorldModuleId();
+template <class T>
+std::size_t WorldModuleId() {
+  static const std::size_t id = NextWorldModuleId();
+  return id;
+}
+}  // namespace detail
+
 // Creates a scene's objects; runs with the new scene active.
 using SceneBuilder = std::function<void(std::string_view sceneName)>;
 
@@ -59,6 +78,14 @@ class World {
   bool StepUntil(const std::function<bool()>& pred, float maxSeconds, float frameSeconds = 1.0f / 60.0f);
 
   const Clock& clock() const { return clock_; }
+  // This world's instance of an engine module (see WorldModule).
+  template <class T>
+  T& Module() {
+    const std::size_t id = detail::WorldModuleId<T>();
+    if (modules_.size() <= id) modules_.resize(id + 1);
+    if (!modules_[id]) modules_[id] = std::make_unique<T>();
+    return static_cast<T&>(*modules_[id]);
+  }
   void SetTimeScale(float scale) { clock_.timeScale = scale < 0 ? 0 : scale; }
   // Runs first in each frame's input phase.
   void SetInputPump(std::function<void()> pump) { inputPump_ = std::move(pump); }
@@ -174,6 +201,7 @@ class World {
   void RunInvokes();
   void FreeDestroyed();
   void ProcessSceneRequests();
+  void RunModules();
   void PerformSceneLoad(const SceneRequest& r);
   std::vector<Object*>& RootList(int scene);
 
@@ -208,6 +236,7 @@ class World {
   int buildingScene_ = -2;
   int asyncLoadFrames_ = 3;
 
+  std::vector<std::unique_ptr<WorldModule>> modules_;
   std::function<void()> inputPump_;
   std::function<void()> frameObserver_;
   std::function<void(std::string_view)> sceneObserver_;

@@ -2,15 +2,20 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "engine/anim/animator.h"
+#include "engine/assets/asset_path.h"
 #include "engine/assets/resources.h"
 #include "engine/audio/audio.h"
 #include "engine/component_registry.h"
 #include "engine/log.h"
 #include "engine/main_thread.h"
 #include "engine/object.h"
+#include "engine/physics/layers.h"
 
 namespace qv {
 namespace {
@@ -33,9 +38,21 @@ bool ReadVec3(const Json& v, Vec3* out) {
   return true;
 }
 
+// "Assets/Data/<bundle>/" of a bundle asset's full name; "" for a built-in resource.
+std::string BundlePrefix(std::string_view fullName) {
+  constexpr std::string_view kData = "assets/data/";
+  std::string key = PathKey(fullName);
+  if (key.rfind(kData, 0) != 0) return {};
+  std::size_t slash = fullName.find('/', kData.size());
+  return slash == std::string_view::npos ? std::string() : std::string(fullName.substr(0, slash + 1));
+}
+
 class TreeBuilder {
  public:
+  explicit TreeBuilder(std::string bundlePrefix = {}) : prefix_(std::move(bundlePrefix)) {}
+
   Object* Build(const Json& t, Object* parent, const std::string& givenName, int depth) {
+    if (auto it = t.find("template"); it != t.end()) return BuildReference(t, *it, parent, givenName, depth);
     const bool root = depth == 0;
     std::string name = givenName;
     if (auto it = t.find("name"); it != t.end()) {
@@ -89,6 +106,67 @@ class TreeBuilder {
   bool rootActive() const { return rootActive_; }
 
  private:
+  // {"template": path, ...}: that template built in this place; the reference's name, active flag,
+  // tag, layer, position, rotation and scale apply over the template root's.
+  Object* BuildReference(const Json& ref, const Json& pathValue, Object* parent, const std::string& givenName,
+                         int depth) {
+    if (!pathValue.is_string()) {
+      Warn(parent, "member 'template' is not a path; the child is left out");
+      return nullptr;
+    }
+    const std::string path = pathValue.get<std::string>();
+    Asset asset = Resolve(path);
+    if (!asset) {
+      Warn(parent, "no template '" + path + "'; the child is left out");
+      return nullptr;
+    }
+    const std::string key = PathKey(asset->name());
+    if (std::find(chain_.begin(), chain_.end(), key) != chain_.end()) {
+      Warn(parent, "template '" + path + "' contains itself; the child is left out");
+      return nullptr;
+    }
+    for (auto it = ref.begin(); it != ref.end(); ++it) {
+      static const char* const kKnown[] = {"template", "name", "active", "tag", "layer", "position", "rotation", "scale"};
+      if (std::find_if(std::begin(kKnown), std::end(kKnown), [&](const char* k) { return it.key() == k; }) ==
+          std::end(kKnown))
+        Warn(parent, "member '" + it.key() + "' of a template reference is ignored");
+    }
+    chain_.push_back(key);
+    std::string saved = std::exchange(prefix_, BundlePrefix(asset->name()));
+    const bool root = depth == 0;
+    std::string name = givenName;
+    if (auto it = ref.find("name"); it != ref.end() && it->is_string() && (!root || name.empty()))
+      name = it->get<std::string>();
+    Object* obj = Build(*asset->json(), parent, name, depth);
+    prefix_ = std::move(saved);
+    chain_.pop_back();
+    if (!name.empty() && obj->name() != name) obj->SetName(name);
+    if (auto it = ref.find("active"); it != ref.end()) {
+      if (!it->is_boolean())
+        Warn(obj, "member 'active' is not a bool");
+      else if (root)
+        rootActive_ = it->get<bool>();
+      else
+        obj->SetActive(it->get<bool>());
+    }
+    ApplyProperties(ref, obj);
+    return obj;
+  }
+
+  // A full name ("Assets/Data/ui/Prefab/A"), a path inside the enclosing template's bundle, or a
+  // built-in resource; ".prefab" may be left off.
+  Asset Resolve(const std::string& path) const {
+    auto templ = [](Asset a) { return a && a->kind() == AssetKind::Template && a->json() ? a : nullptr; };
+    auto inBundles = [&](const std::string& name) {
+      Asset a = templ(Assets::Find(name + ".prefab"));
+      return a ? a : templ(Assets::Find(name));
+    };
+    if (!BundlePrefix(path).empty()) return inBundles(path);
+    if (!prefix_.empty())
+      if (Asset a = inBundles(prefix_ + path)) return a;
+    return templ(Resources::Load(path));
+  }
+
   static void Warn(Object* where, const std::string& what) {
     Log::Warning("template" + (where ? " '" + where->Path() + "'" : std::string()) + ": " + what);
   }
@@ -103,8 +181,10 @@ class TreeBuilder {
     if (auto it = t.find("layer"); it != t.end()) {
       if (it->is_number_integer() && it->get<std::int64_t>() >= 0 && it->get<std::int64_t>() < 32)
         obj->SetLayer(static_cast<int>(it->get<std::int64_t>()));
+      else if (int named = it->is_string() ? LayerMask::NameToLayer(it->get<std::string>()) : -1; named >= 0)
+        obj->SetLayer(named);
       else
-        Warn(obj, "member 'layer' is not a layer number (0 to 31)");
+        Warn(obj, "member 'layer' is not a layer number (0 to 31) or name");
     }
     Vec3 v;
     if (auto it = t.find("position"); it != t.end()) {
@@ -158,6 +238,8 @@ class TreeBuilder {
 
   bool rootActive_ = true;
   int count_ = 1;
+  std::string prefix_;               // bundle of the template being built, for relative references
+  std::vector<std::string> chain_;   // templates being built, outermost first
 };
 
 }  // namespace
@@ -177,7 +259,7 @@ Object* Assets::Instantiate(const Json& templ, Object* parent, std::string name)
   }
   TreeBuilder b;
   Object* root = b.Build(templ, parent, name, 0);
-  if (b.rootActive()) root->SetActive(true);
+  if (root && b.rootActive()) root->SetActive(true);
   return root;
 }
 
@@ -187,7 +269,10 @@ Object* Assets::Instantiate(const Asset& templ, Object* parent, std::string name
                  (templ ? "'" + templ->name() + "' is not a template" : "no template"));
     return nullptr;
   }
-  return Instantiate(*templ->json(), parent, std::move(name));
+  TreeBuilder b(BundlePrefix(templ->name()));
+  Object* root = b.Build(*templ->json(), parent, name, 0);
+  if (root && b.rootActive()) root->SetActive(true);
+  return root;
 }
 
 void Assets::SetAsyncLoadFrames(int frames) {

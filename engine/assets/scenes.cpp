@@ -11,7 +11,10 @@
 
 #include "engine/assets/asset_path.h"
 #include "engine/assets/assets.h"
+#include "engine/camera/camera.h"
+#include "engine/json/json_access.h"
 #include "engine/log.h"
+#include "engine/nav/nav_mesh.h"
 #include "engine/world.h"
 
 namespace qv {
@@ -46,6 +49,70 @@ JsonPtr ReadSceneFile(const std::string& file) {
     return nullptr;
   }
   return j;
+}
+
+void SceneWarning(std::string_view scene, const std::string& what) {
+  Log::Warning("scene '" + std::string(scene) + "': " + what);
+}
+
+void BuildGround(const Json& scene, std::string_view name) {
+  auto it = scene.find("ground");
+  if (it == scene.end()) return;
+  std::vector<const Json*> parts;
+  if (it->is_object()) {
+    parts.push_back(&*it);
+  } else if (it->is_array()) {
+    for (const Json& g : *it) parts.push_back(&g);
+  } else {
+    SceneWarning(name, "'ground' is neither an object nor an array; no ground");
+    return;
+  }
+  for (std::size_t i = 0; i < parts.size() && i < kMaxSceneObjects; ++i) {
+    if (!parts[i]->is_object()) {
+      SceneWarning(name, "a ground entry is not an object; left out");
+      continue;
+    }
+    Json t = *parts[i];
+    if (!t.contains("name")) t["name"] = "Ground";
+    if (!t.contains("layer")) t["layer"] = "HeliGround";
+    Assets::Instantiate(t, nullptr);
+  }
+}
+
+void BuildWalkable(const Json& scene, std::string_view name) {
+  auto it = scene.find("walkable");
+  if (it == scene.end()) return;
+  if (!it->is_object()) {
+    SceneWarning(name, "'walkable' is not an object; no walkable area");
+    return;
+  }
+  Object* o = Object::Create("WalkableArea");
+  o->SetActive(false);
+  o->AddComponent<WalkableArea>()->LoadFields(*it);
+  o->SetActive(true);
+}
+
+void ApplyFog(const Json& scene, std::string_view name) {
+  auto it = scene.find("fog");
+  if (it == scene.end()) return;
+  if (!it->is_object()) {
+    SceneWarning(name, "'fog' is not an object; the fog is unchanged");
+    return;
+  }
+  if (World::Current()->activeSceneName() != name) return;  // an additive scene keeps the active one's
+  if (auto v = GetBool(*it, "enabled")) RenderSettings::fog = *v;
+  if (auto v = GetFloat(*it, "start")) RenderSettings::fogStartDistance = *v;
+  if (auto v = GetFloat(*it, "end")) RenderSettings::fogEndDistance = *v;
+  if (const Json* c = GetArray(*it, "color"); c && (c->size() == 3 || c->size() == 4)) {
+    float rgba[4] = {0, 0, 0, 1};
+    bool ok = true;
+    for (std::size_t i = 0; i < c->size(); ++i) {
+      auto f = AsFloat((*c)[i]);
+      ok = ok && f.has_value();
+      rgba[i] = f.value_or(0);
+    }
+    if (ok) RenderSettings::fogColor = {rgba[0], rgba[1], rgba[2], rgba[3]};
+  }
 }
 
 }  // namespace
@@ -86,6 +153,9 @@ bool Scenes::Build(const Json& scene, std::string_view name) {
     return false;
   }
   S().data[std::string(name)] = std::make_shared<const Json>(scene);
+  BuildGround(scene, name);
+  BuildWalkable(scene, name);
+  ApplyFog(scene, name);
   if (auto it = scene.find("objects"); it != scene.end()) {
     if (!it->is_array()) {
       Log::Warning("scene '" + std::string(name) + "': 'objects' is not an array");

@@ -3,8 +3,15 @@
 //
 //   { "objects":  [ <template>, ... ],           root objects, built like Assets::Instantiate
 //     "markers":  { "PlayerStart": [x, y, z] },  named positions
-//     "ground":   ..., "walkable": ... }         kept as JSON for the zone code
+//     "ground":   <template> or [ <template>, ... ],  ground objects: named "Ground" and on the
+//                                                layer "HeliGround" unless they say otherwise
+//     "walkable": { "polygons": [ { "points": [[x, y, z], ...], "area": 0 }, ... ] },
+//                                                the walkable area, on an object "WalkableArea"
+//     "fog":      { "enabled": true, "start": 20, "end": 120, "color": [r, g, b, a] } }
+//                                                render settings, applied when the scene loads
+//                                                as the active scene
 //
+// Ground and the walkable area are built before the objects, so their Awake can already query them.
 // A scene registered in C++ (SceneRegistry::Register) wins over a data file of the same name.
 // After a data scene is built, its OnBuilt hooks run in registration order, inside the load, so
 // game code can attach its components before the first frame of the scene.

@@ -1,0 +1,140 @@
+#include "engine/camera/camera.h"
+
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "engine/display.h"
+#include "engine/ui/fields.h"
+#include "engine/ui/rect_transform.h"
+
+namespace qv {
+
+Camera* Camera::main() {
+  for (Object* o : Object::FindAllWithTag("MainCamera"))
+    for (Camera* c : o->GetComponents<Camera>())
+      if (c->enabled()) return c;
+  return nullptr;
+}
+
+float Camera::pixelWidth() const {
+  return static_cast<float>(Display::width());
+}
+
+float Camera::pixelHeight() const {
+  return static_cast<float>(Display::height());
+}
+
+float Camera::aspect() const {
+  float h = pixelHeight();
+  return h > 0 ? pixelWidth() / h : 1.0f;
+}
+
+Vec2 Camera::HalfExtent() const {
+  float halfHeight = orthographic ? orthographicSize : std::tan(std::clamp(fieldOfView, 1e-3f, 179.0f) * 0.5f * kDeg2Rad);
+  return {halfHeight * aspect(), halfHeight};
+}
+
+Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
+  const Object* o = object();
+  Vec3 v = o->rotation().Inverse() * (world - o->position());
+  Vec2 h = HalfExtent();
+  float x = v.x, y = v.y;
+  if (!orthographic) {
+    // A point in the camera's own plane has no projection; keep it finite.
+    float z = std::fabs(v.z) < 1e-6f ? (v.z < 0 ? -1e-6f : 1e-6f) : v.z;
+    x /= z;
+    y /= z;
+  }
+  auto half = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
+  return {0.5f + 0.5f * half(x, h.x), 0.5f + 0.5f * half(y, h.y), v.z};
+}
+
+Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
+  Vec3 v = WorldToViewportPoint(world);
+  return {v.x * pixelWidth(), v.y * pixelHeight(), v.z};
+}
+
+Ray Camera::ScreenPointToRay(Vec3 screen) const {
+  const Object* o = object();
+  Vec2 h = HalfExtent();
+  float w = pixelWidth(), ht = pixelHeight();
+  float nx = w > 0 ? screen.x / w * 2 - 1 : 0, ny = ht > 0 ? screen.y / ht * 2 - 1 : 0;
+  Quat rot = o->rotation();
+  Ray ray;
+  if (orthographic) {
+    ray.origin = o->position() + rot * Vec3{nx * h.x, ny * h.y, nearClipPlane};
+    ray.direction = rot * Vec3::Forward();
+  } else {
+    Vec3 d{nx * h.x, ny * h.y, 1};
+    ray.origin = o->position() + rot * (d * nearClipPlane);
+    ray.direction = (rot * d).Normalized();
+  }
+  return ray;
+}
+
+Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
+  const Object* o = object();
+  Vec2 h = HalfExtent();
+  float w = pixelWidth(), ht = pixelHeight();
+  float nx = w > 0 ? screen.x / w * 2 - 1 : 0, ny = ht > 0 ? screen.y / ht * 2 - 1 : 0;
+  Vec3 local = orthographic ? Vec3{nx * h.x, ny * h.y, screen.z} : Vec3{nx * h.x * screen.z, ny * h.y * screen.z, screen.z};
+  return o->position() + o->rotation() * local;
+}
+
+void Camera::LoadFields(const Json& fields) {
+  FieldReader r(fields, this);
+  r.Float("fieldOfView", fieldOfView);
+  r.Float("nearClipPlane", nearClipPlane);
+  r.Float("farClipPlane", farClipPlane);
+  r.Bool("orthographic", orthographic);
+  r.Float("orthographicSize", orthographicSize);
+  r.Float("depth", depth);
+  if (const Json* m = r.Member("cullingMask"); m && m->is_array()) {
+    std::vector<std::string> names;
+    if (r.Strings("cullingMask", names, 32)) {
+      unsigned mask = 0;
+      for (const std::string& n : names) {
+        int layer = LayerMask::NameToLayer(n);
+        if (layer < 0) {
+          r.Warn("cullingMask", "names the unknown layer '" + n + "', left out");
+          continue;
+        }
+        mask |= 1u << layer;
+      }
+      cullingMask = static_cast<int>(mask);
+    }
+  } else {
+    r.Int("cullingMask", cullingMask);
+  }
+}
+
+Vec2 WorldToScreenPoint(const Camera* camera, Vec3 world) {
+  if (!camera) return {world.x, world.y};
+  Vec3 s = camera->WorldToScreenPoint(world);
+  return {s.x, s.y};
+}
+
+bool ScreenPointToLocalPointInRectangle(const RectTransform* rect, Vec2 screen, const Camera* camera, Vec2* local) {
+  if (!rect) return false;
+  const Object* o = rect->object();
+  Vec3 origin, dir;
+  if (camera) {
+    Ray ray = camera->ScreenPointToRay({screen.x, screen.y, 0});
+    origin = ray.origin;
+    dir = ray.direction;
+  } else {
+    origin = {screen.x, screen.y, o->position().z - 1};
+    dir = Vec3::Forward();
+  }
+  // Where the view ray meets the rectangle's plane.
+  Vec3 n = o->forward();
+  float denom = Vec3::Dot(dir, n);
+  if (std::fabs(denom) < 1e-8f) return false;
+  float t = Vec3::Dot(o->position() - origin, n) / denom;
+  Vec2 p = rect->WorldToLocalPoint(origin + dir * t);
+  if (local) *local = p;
+  return true;
+}
+
+}  // namespace qv

@@ -1,0 +1,308 @@
+#include "engine/physics/physics.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/physics_scene.h"
+
+namespace qv {
+
+// ---- registry ----------------------------------------------------------------------------
+
+void PhysicsScene::Add(Collider* c) {
+  if (c->sceneIndex_ >= 0) return;
+  if (c->physicsId_ == 0) c->physicsId_ = nextId_++;
+  c->sceneIndex_ = static_cast<int>(colliders_.size());
+  colliders_.push_back(c);
+  ++membership_;
+}
+
+void PhysicsScene::Remove(Collider* c) {
+  const int i = c->sceneIndex_;
+  if (i < 0 || static_cast<std::size_t>(i) >= colliders_.size() || colliders_[static_cast<std::size_t>(i)] != c)
+    return;
+  colliders_[static_cast<std::size_t>(i)] = colliders_.back();
+  colliders_[static_cast<std::size_t>(i)]->sceneIndex_ = i;
+  colliders_.pop_back();
+  c->sceneIndex_ = -1;
+  ++membership_;
+}
+
+// ---- triggers ----------------------------------------------------------------------------
+
+namespace {
+
+std::uint64_t PairKey(const Collider* x, const Collider* y) {
+  std::uint64_t a = x->physicsId(), b = y->physicsId();
+  return a < b ? (a << 32 | b) : (b << 32 | a);
+}
+
+bool OverlapYZ(const Bounds& a, const Bounds& b) {
+  return std::fabs(a.center.y - b.center.y) <= a.extents.y + b.extents.y &&
+         std::fabs(a.center.z - b.center.z) <= a.extents.z + b.extents.z;
+}
+
+}  // namespace
+
+void PhysicsScene::Consider(Collider* x, Collider* y) {
+  if (!x->isTrigger() && !y->isTrigger()) return;
+  if (x->object() == y->object()) return;
+  Rigidbody* bx = x->attachedRigidbody();
+  Rigidbody* by = y->attachedRigidbody();
+  if (!bx && !by) return;
+  if (bx == by) return;  // parts of one body
+  if (!shapes::Overlap(x->worldShape(), y->worldShape())) return;
+  if (x->physicsId() > y->physicsId()) {
+    std::swap(x, y);
+    std::swap(bx, by);
+  }
+  Pair p;
+  p.key = PairKey(x, y);
+  p.a = x->object();
+  p.b = y->object();
+  if (bx && bx->object() != x->object()) p.bodyA = bx->object();
+  if (by && by->object() != y->object()) p.bodyB = by->object();
+  next_.push_back(p);
+}
+
+void PhysicsScene::StepTriggers() {
+  next_.clear();
+  ground_.clear();
+  // Sweep and prune along x. The list keeps last frame's order, so the insertion sort below only
+  // moves what overtook a neighbour.
+  if (sweepMembership_ != membership_) {
+    sweep_.clear();
+    for (Collider* c : colliders_)
+      if (!c->worldShape().Ground()) sweep_.push_back({0, 0, c});
+    sweepMembership_ = membership_;
+  }
+  for (Collider* c : colliders_)
+    if (c->worldShape().Ground()) ground_.push_back(c);
+  for (SweepEntry& e : sweep_) {
+    const Bounds& b = e.c->worldShape().bounds;
+    e.minX = b.center.x - b.extents.x;
+    e.maxX = b.center.x + b.extents.x;
+  }
+  auto before = [](const SweepEntry& l, const SweepEntry& r) {
+    return l.minX < r.minX || (l.minX == r.minX && l.c->physicsId() < r.c->physicsId());
+  };
+  for (std::size_t i = 1; i < sweep_.size(); ++i) {
+    SweepEntry e = sweep_[i];
+    std::size_t j = i;
+    for (; j > 0 && before(e, sweep_[j - 1]); --j) sweep_[j] = sweep_[j - 1];
+    sweep_[j] = e;
+  }
+  for (std::size_t i = 0; i < sweep_.size(); ++i) {
+    const Bounds& bi = sweep_[i].c->worldShape().bounds;
+    for (std::size_t j = i + 1; j < sweep_.size() && sweep_[j].minX <= sweep_[i].maxX; ++j)
+      if (OverlapYZ(bi, sweep_[j].c->worldShape().bounds)) Consider(sweep_[i].c, sweep_[j].c);
+  }
+  for (Collider* g : ground_) {
+    for (Collider* c : colliders_)
+      if (c != g) Consider(g, c);
+  }
+  std::sort(next_.begin(), next_.end(), [](const Pair& l, const Pair& r) { return l.key < r.key; });
+  next_.erase(std::unique(next_.begin(), next_.end(), [](const Pair& l, const Pair& r) { return l.key == r.key; }),
+              next_.end());
+
+  // Compare with last frame's pairs: exits first, then enters, each in pair order.
+  events_.clear();
+  std::size_t i = 0, j = 0;
+  while (i < pairs_.size() || j < next_.size()) {
+    if (j == next_.size() || (i < pairs_.size() && pairs_[i].key < next_[j].key)) {
+      events_.push_back({EventKind::Exit, pairs_[i++]});
+    } else if (i == pairs_.size() || next_[j].key < pairs_[i].key) {
+      ++j;
+    } else {
+      ++i;
+      ++j;
+    }
+  }
+  for (std::size_t k = 0, m = 0; k < next_.size(); ++k) {
+    while (m < pairs_.size() && pairs_[m].key < next_[k].key) ++m;
+    if (m == pairs_.size() || pairs_[m].key != next_[k].key) events_.push_back({EventKind::Enter, next_[k]});
+  }
+  std::swap(pairs_, next_);
+  // Receivers may destroy, move or add colliders; the events were fixed above.
+  for (std::size_t k = 0; k < events_.size(); ++k) Dispatch(events_[k]);
+}
+
+void PhysicsScene::Dispatch(const Event& e) {
+  const char* method = e.kind == EventKind::Enter ? "OnTriggerEnter" : "OnTriggerExit";
+  auto tell = [&](const Ref<Object>& self, const Ref<Object>& body, const Ref<Object>& other) {
+    Value arg{other};
+    if (Object* o = self.get()) o->SendMessage(method, arg);
+    if (Object* o = body.get()) o->SendMessage(method, arg);
+  };
+  tell(e.pair.a, e.pair.bodyA, e.pair.b);
+  tell(e.pair.b, e.pair.bodyB, e.pair.a);
+}
+
+// ---- queries -----------------------------------------------------------------------------
+
+namespace {
+
+bool Accepts(const Collider* c, int layerMask, QueryTriggers triggers) {
+  return LayerMask::Contains(layerMask, c->object()->layer()) &&
+         (triggers == QueryTriggers::Collide || !c->isTrigger());
+}
+
+// Normalises the direction; false for a query that can hit nothing.
+bool PrepareCast(Vec3 origin, Vec3& dir, float maxDistance) {
+  if (!std::isfinite(origin.x) || !std::isfinite(origin.y) || !std::isfinite(origin.z)) return false;
+  if (!(maxDistance >= 0)) return false;
+  dir = dir.Normalized();
+  return dir.SqrLength() > 0;
+}
+
+bool Closer(const RaycastHit& a, const RaycastHit& b) {
+  return a.distance < b.distance || (a.distance == b.distance && a.collider->physicsId() < b.collider->physicsId());
+}
+
+// Calls f(hit) for every collider the cast enters.
+template <class Test, class F>
+void ForEachCastHit(Vec3 origin, Vec3 dir, float maxDistance, int layerMask, QueryTriggers triggers,
+                    float inflate, Test&& test, F&& f) {
+  Ray ray;
+  ray.origin = origin;
+  ray.direction = dir;
+  for (Collider* c : PhysicsScene::Current().colliders()) {
+    if (!Accepts(c, layerMask, triggers)) continue;
+    const shapes::Shape& s = c->worldShape();
+    if (!s.Ground()) {
+      Bounds b = s.bounds;
+      b.extents += Vec3{inflate, inflate, inflate};
+      float enter;
+      if (!b.IntersectRay(ray, &enter) || enter > maxDistance) continue;
+    }
+    shapes::Hit h;
+    if (test(s, &h)) f(RaycastHit{h.point, h.normal, h.distance, c});
+  }
+}
+
+}  // namespace
+
+bool Physics::Raycast(Vec3 origin, Vec3 direction, RaycastHit* hit, float maxDistance, int layerMask,
+                      QueryTriggers triggers) {
+  if (!PrepareCast(origin, direction, maxDistance)) return false;
+  RaycastHit best;
+  bool any = false;
+  ForEachCastHit(
+      origin, direction, maxDistance, layerMask, triggers, 0,
+      [&](const shapes::Shape& s, shapes::Hit* h) { return shapes::Raycast(s, origin, direction, maxDistance, h); },
+      [&](const RaycastHit& h) {
+        if (!any || Closer(h, best)) best = h;
+        any = true;
+      });
+  if (any && hit) *hit = best;
+  return any;
+}
+
+bool Physics::Raycast(const Ray& ray, RaycastHit* hit, float maxDistance, int layerMask, QueryTriggers triggers) {
+  return Raycast(ray.origin, ray.direction, hit, maxDistance, layerMask, triggers);
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, int layerMask,
+                                            QueryTriggers triggers) {
+  std::vector<RaycastHit> out;
+  if (!PrepareCast(origin, direction, maxDistance)) return out;
+  ForEachCastHit(
+      origin, direction, maxDistance, layerMask, triggers, 0,
+      [&](const shapes::Shape& s, shapes::Hit* h) { return shapes::Raycast(s, origin, direction, maxDistance, h); },
+      [&](const RaycastHit& h) { out.push_back(h); });
+  std::sort(out.begin(), out.end(), Closer);
+  return out;
+}
+
+std::size_t Physics::RaycastNonAlloc(Vec3 origin, Vec3 direction, std::span<RaycastHit> out, float maxDistance,
+                                     int layerMask, QueryTriggers triggers) {
+  std::size_t n = 0;
+  if (out.empty() || !PrepareCast(origin, direction, maxDistance)) return 0;
+  ForEachCastHit(
+      origin, direction, maxDistance, layerMask, triggers, 0,
+      [&](const shapes::Shape& s, shapes::Hit* h) { return shapes::Raycast(s, origin, direction, maxDistance, h); },
+      [&](const RaycastHit& h) {
+        // Keep the nearest out.size() in order: insert, dropping the farthest when full.
+        if (n == out.size() && !Closer(h, out[n - 1])) return;
+        std::size_t k = n < out.size() ? n++ : n - 1;
+        for (; k > 0 && Closer(h, out[k - 1]); --k) out[k] = out[k - 1];
+        out[k] = h;
+      });
+  return n;
+}
+
+bool Physics::SphereCast(Vec3 origin, float radius, Vec3 direction, RaycastHit* hit, float maxDistance,
+                         int layerMask, QueryTriggers triggers) {
+  if (!(radius >= 0) || !std::isfinite(radius) || !PrepareCast(origin, direction, maxDistance)) return false;
+  RaycastHit best;
+  bool any = false;
+  ForEachCastHit(
+      origin, direction, maxDistance, layerMask, triggers, radius,
+      [&](const shapes::Shape& s, shapes::Hit* h) {
+        return shapes::SphereCast(s, origin, radius, direction, maxDistance, h);
+      },
+      [&](const RaycastHit& h) {
+        if (!any || Closer(h, best)) best = h;
+        any = true;
+      });
+  if (any && hit) *hit = best;
+  return any;
+}
+
+namespace {
+
+template <class F>
+void ForEachOverlap(Vec3 center, float radius, int layerMask, QueryTriggers triggers, F&& f) {
+  if (!(radius >= 0) || !std::isfinite(radius) || !std::isfinite(center.x) || !std::isfinite(center.y) ||
+      !std::isfinite(center.z))
+    return;
+  Bounds query{center, {radius, radius, radius}};
+  for (Collider* c : PhysicsScene::Current().colliders()) {
+    if (!Accepts(c, layerMask, triggers)) continue;
+    const shapes::Shape& s = c->worldShape();
+    if (!s.Ground() && !s.bounds.Intersects(query)) continue;
+    if (shapes::SphereOverlap(s, center, radius) && !f(c)) return;
+  }
+}
+
+bool ByCreation(const Collider* a, const Collider* b) {
+  return a->physicsId() < b->physicsId();
+}
+
+}  // namespace
+
+std::vector<Collider*> Physics::OverlapSphere(Vec3 center, float radius, int layerMask, QueryTriggers triggers) {
+  std::vector<Collider*> out;
+  ForEachOverlap(center, radius, layerMask, triggers, [&](Collider* c) {
+    out.push_back(c);
+    return true;
+  });
+  std::sort(out.begin(), out.end(), ByCreation);
+  return out;
+}
+
+std::size_t Physics::OverlapSphereNonAlloc(Vec3 center, float radius, std::span<Collider*> out, int layerMask,
+                                           QueryTriggers triggers) {
+  std::size_t n = 0;
+  if (out.empty()) return 0;
+  // The first out.size() in creation order: keep the smallest ids.
+  ForEachOverlap(center, radius, layerMask, triggers, [&](Collider* c) {
+    if (n == out.size() && !ByCreation(c, out[n - 1])) return true;
+    std::size_t k = n < out.size() ? n++ : n - 1;
+    for (; k > 0 && ByCreation(c, out[k - 1]); --k) out[k] = out[k - 1];
+    out[k] = c;
+    return true;
+  });
+  return n;
+}
+
+bool Physics::CheckSphere(Vec3 center, float radius, int layerMask, QueryTriggers triggers) {
+  bool any = false;
+  ForEachOverlap(center, radius, layerMask, triggers, [&](Collider*) {
+    any = true;
+    return false;
+  });
+  return any;
+}
+
+}  // namespace qv
