@@ -15,7 +15,6 @@
 #include "engine/log.h"
 #include "engine/main_thread.h"
 #include "engine/object.h"
-#include "engine/physics/layers.h"
 
 namespace qv {
 namespace {
@@ -181,10 +180,8 @@ class TreeBuilder {
     if (auto it = t.find("layer"); it != t.end()) {
       if (it->is_number_integer() && it->get<std::int64_t>() >= 0 && it->get<std::int64_t>() < 32)
         obj->SetLayer(static_cast<int>(it->get<std::int64_t>()));
-      else if (int named = it->is_string() ? LayerMask::NameToLayer(it->get<std::string>()) : -1; named >= 0)
-        obj->SetLayer(named);
       else
-        Warn(obj, "member 'layer' is not a layer number (0 to 31) or name");
+        Warn(obj, "member 'layer' is not a layer number (0 to 31)");
     }
     Vec3 v;
     if (auto it = t.find("position"); it != t.end()) {

@@ -15,6 +15,7 @@
 #include "engine/json/json_access.h"
 #include "engine/log.h"
 #include "engine/nav/nav_mesh.h"
+#include "engine/physics/layers.h"
 #include "engine/world.h"
 
 namespace qv {
@@ -74,7 +75,7 @@ void BuildGround(const Json& scene, std::string_view name) {
     }
     Json t = *parts[i];
     if (!t.contains("name")) t["name"] = "Ground";
-    if (!t.contains("layer")) t["layer"] = "HeliGround";
+    if (!t.contains("layer")) t["layer"] = LayerMask::NameToLayer("HeliGround");
     Assets::Instantiate(t, nullptr);
   }
 }

@@ -130,7 +130,7 @@ bool ScreenPointToLocalPointInRectangle(const RectTransform* rect, Vec2 screen, 
   // Where the view ray meets the rectangle's plane.
   Vec3 n = o->forward();
   float denom = Vec3::Dot(dir, n);
-  if (std::fabs(denom) < 1e-8f) return false;
+  if (std::fabs(denom) < 1e-6f) return false;
   float t = Vec3::Dot(o->position() - origin, n) / denom;
   Vec2 p = rect->WorldToLocalPoint(origin + dir * t);
   if (local) *local = p;

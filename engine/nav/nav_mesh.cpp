@@ -1,6 +1,7 @@
 #include "engine/nav/nav_mesh.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -23,6 +24,13 @@ float Cross(Vec3 a, Vec3 b, Vec3 c) {
 
 bool SameXZ(Vec3 a, Vec3 b) {
   return std::fabs(a.x - b.x) <= kEps && std::fabs(a.z - b.z) <= kEps;
+}
+
+bool OnSegmentXZ(Vec3 p, Vec3 a, Vec3 b) {
+  float len = std::hypot(b.x - a.x, b.z - a.z);
+  if (std::fabs(Cross(a, b, p)) > 1e-4f * std::max(len, 1.0f)) return false;
+  float t = (p.x - a.x) * (b.x - a.x) + (p.z - a.z) * (b.z - a.z);
+  return t >= -1e-6f && t <= len * len + 1e-6f;
 }
 
 bool AreaIn(int area, int mask) {
@@ -177,28 +185,31 @@ std::size_t NavMeshData::triangleCount() const {
 
 namespace {
 
-// Ear clipping in the x-z plane; the triangles keep the polygon's (counter-clockwise) order.
+// Ear clipping in the x-z plane; the triangles keep the polygon's (counter-clockwise) order. An
+// ear with another corner on its border is passed over while any other ear is left, so corners
+// in the middle of a side stay the ends of triangle edges (they are where neighbours join).
 bool Triangulate(std::vector<Vec3> pts, std::vector<std::array<Vec3, 3>>* out) {
-  auto inside = [](Vec3 p, Vec3 a, Vec3 b, Vec3 c) {
-    return Cross(a, b, p) > kEps && Cross(b, c, p) > kEps && Cross(c, a, p) > kEps;
+  auto touches = [](Vec3 p, Vec3 a, Vec3 b, Vec3 c, bool border) {
+    if (SameXZ(p, a) || SameXZ(p, b) || SameXZ(p, c)) return false;
+    const float e = border ? -kEps : kEps;
+    return Cross(a, b, p) >= e && Cross(b, c, p) >= e && Cross(c, a, p) >= e;
   };
   while (pts.size() > 3) {
     const std::size_t n = pts.size();
-    bool clipped = false;
-    for (std::size_t i = 0; i < n && !clipped; ++i) {
-      Vec3 a = pts[(i + n - 1) % n], b = pts[i], c = pts[(i + 1) % n];
-      if (Cross(a, b, c) <= kEps) continue;  // reflex or flat corner
-      bool empty = true;
-      for (std::size_t j = 0; j < n && empty; ++j) {
-        if (j == i || j == (i + 1) % n || j == (i + n - 1) % n) continue;
-        if (inside(pts[j], a, b, c)) empty = false;
+    std::size_t ear = n;
+    for (int pass = 0; pass < 2 && ear == n; ++pass) {
+      for (std::size_t i = 0; i < n && ear == n; ++i) {
+        Vec3 a = pts[(i + n - 1) % n], b = pts[i], c = pts[(i + 1) % n];
+        if (Cross(a, b, c) <= kEps) continue;  // reflex or flat corner
+        bool empty = true;
+        for (std::size_t j = 0; j < n && empty; ++j)
+          if (j != i && j != (i + 1) % n && j != (i + n - 1) % n && touches(pts[j], a, b, c, pass == 0)) empty = false;
+        if (empty) ear = i;
       }
-      if (!empty) continue;
-      out->push_back({a, b, c});
-      pts.erase(pts.begin() + static_cast<std::ptrdiff_t>(i));
-      clipped = true;
     }
-    if (!clipped) return false;
+    if (ear == n) return false;
+    out->push_back({pts[(ear + n - 1) % n], pts[ear], pts[(ear + 1) % n]});
+    pts.erase(pts.begin() + static_cast<std::ptrdiff_t>(ear));
   }
   if (Cross(pts[0], pts[1], pts[2]) > kEps) out->push_back({pts[0], pts[1], pts[2]});
   return true;
@@ -206,11 +217,13 @@ bool Triangulate(std::vector<Vec3> pts, std::vector<std::array<Vec3, 3>>* out) {
 
 }  // namespace
 
-std::unique_ptr<NavMeshData> NavMeshData::Build(const std::vector<NavPolygon>& polygons, const std::string& where) {
+std::unique_ptr<NavMeshData> NavMeshData::Build(const std::vector<NavPolygon>& polygons, const std::string& where,
+                                                const std::vector<std::size_t>* numbers) {
   auto data = std::unique_ptr<NavMeshData>(new NavMeshData());
   Impl& m = *data->impl_;
   auto warn = [&](std::size_t index, const std::string& why) {
-    Log::Warning(where + ": walkable polygon " + std::to_string(index) + " " + why + "; left out");
+    std::size_t shown = numbers && index < numbers->size() ? (*numbers)[index] : index;
+    Log::Warning(where + ": walkable polygon " + std::to_string(shown) + " " + why + "; left out");
   };
   std::map<std::tuple<long long, long long, long long>, int> weld;
   auto vertex = [&](Vec3 p) {
@@ -338,6 +351,7 @@ std::unique_ptr<NavMeshData> NavMeshData::FromJson(const Json& data, const std::
     return nullptr;
   }
   std::vector<NavPolygon> out;
+  std::vector<std::size_t> numbers;
   std::size_t index = 0;
   for (const Json& p : *polys) {
     if (out.size() >= kMaxPolygons) break;
@@ -368,10 +382,11 @@ std::unique_ptr<NavMeshData> NavMeshData::FromJson(const Json& data, const std::
                    " is not {points: [[x, y, z], ...], area: n}; left out");
     } else {
       out.push_back(std::move(poly));
+      numbers.push_back(index);
     }
     ++index;
   }
-  return Build(out, where);
+  return Build(out, where, &numbers);
 }
 
 // ---- queries -----------------------------------------------------------------------------
@@ -503,6 +518,15 @@ bool NavMeshData::Path(Vec3 fromPoint, Vec3 toPoint, int areaMask, NavMeshPath* 
   m.corridor.clear();
   for (int k = reached; k >= 0; k = m.from[static_cast<std::size_t>(k)]) m.corridor.push_back(k);
   std::reverse(m.corridor.begin(), m.corridor.end());
+  // An end point on the first or last portal would give the funnel no width there: the
+  // triangle behind it adds nothing, so it goes.
+  auto onPortal = [&](Vec3 p, int t, int n) {
+    int e = m.EdgeTo(t, n);
+    return e >= 0 && OnSegmentXZ(p, m.V(t, e), m.V(t, (e + 1) % 3));
+  };
+  while (m.corridor.size() >= 2 && onPortal(sp, m.corridor[0], m.corridor[1])) m.corridor.erase(m.corridor.begin());
+  while (m.corridor.size() >= 2 && onPortal(end, m.corridor[m.corridor.size() - 2], m.corridor.back()))
+    m.corridor.pop_back();
   m.Funnel(sp, end, &path->corners);
   path->status = complete ? NavMeshPathStatus::Complete : NavMeshPathStatus::Partial;
   return true;

@@ -78,8 +78,10 @@ class NavMeshData {
   NavMeshData& operator=(const NavMeshData&) = delete;
 
   // Polygons with fewer than 3 distinct points, non-finite points, an area outside 0..31 or no
-  // area are left out with one warning each (named by `where`).
-  static std::unique_ptr<NavMeshData> Build(const std::vector<NavPolygon>& polygons, const std::string& where);
+  // area are left out with one warning each (named by `where` and their number in `numbers`, or
+  // their index).
+  static std::unique_ptr<NavMeshData> Build(const std::vector<NavPolygon>& polygons, const std::string& where,
+                                            const std::vector<std::size_t>* numbers = nullptr);
   // From {"polygons": [{"points": [[x, y, z], ...], "area": n}, ...]}; nullptr (one warning) when
   // the data is not that shape.
   static std::unique_ptr<NavMeshData> FromJson(const Json& data, const std::string& where);

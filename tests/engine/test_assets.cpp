@@ -21,6 +21,9 @@
 #include "engine/component_registry.h"
 #include "engine/log.h"
 #include "engine/main_thread.h"
+#include "engine/nav/nav_mesh.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/register.h"
 #include "engine/text/sha256.h"
 #include "engine/world.h"
 
@@ -49,6 +52,14 @@ class Probe : public qv::Component {
   std::string label = "-";
   bool hadType = false;
   bool activeAtAwake = false;
+};
+
+// Asks the walkable area from its Awake, to see what a scene's objects find when they start.
+class AreaProbe : public qv::Component {
+  QV_COMPONENT(AreaProbe)
+ public:
+  static inline bool sawArea = false;
+  void Awake() override { sawArea = qv::NavMesh::SamplePosition({0, 0, 0}, nullptr, 1, qv::NavMesh::kAllAreas); }
 };
 
 std::string ReadFile(const fs::path& p) {
@@ -725,6 +736,89 @@ TEST_F(AssetsTest, DataSceneBuildsObjectsMarkersAndRunsHooks) {
   EXPECT_TRUE(builtInCode);
   EXPECT_FALSE(qv::Object::Find("Terrain"));
   EXPECT_EQ(hookCalls.size(), 1u);
+}
+
+TEST_F(AssetsTest, DataSceneBuildsGroundAndTheWalkableAreaFirst) {
+  qv::RegisterSpatialComponents();
+  qv::ComponentRegistry::Register<AreaProbe>();
+  WriteFile(dir_ / "data" / "scenes" / "Zone_Dawnmere.json", R"({
+    "objects": [{"name": "GameSystem", "components": [{"type": "AreaProbe"}]}],
+    "ground": [
+      {"components": [{"type": "PlaneCollider"}]},
+      {"name": "Cliff", "layer": 0, "position": [0, 0, 50], "components": [{"type": "BoxCollider", "size": [10, 10, 1]}]}
+    ],
+    "walkable": {"polygons": [{"points": [[-60, 0, -60], [60, 0, -60], [60, 0, 60], [-60, 0, 60]], "area": 0}]}
+  })");
+  qv::Scenes::InstallDataFallback((dir_ / "data").string());
+  qv::World world;
+  AreaProbe::sawArea = false;
+  world.LoadScene("Zone_Dawnmere");
+  world.Step(1 / 60.f);
+  EXPECT_TRUE(AreaProbe::sawArea);
+  qv::Object* ground = qv::Object::Find("Ground");
+  ASSERT_TRUE(ground);
+  EXPECT_EQ(ground->layer(), qv::LayerMask::NameToLayer("HeliGround"));
+  EXPECT_EQ(qv::Object::Find("Cliff")->layer(), 0);
+  qv::RaycastHit hit;
+  ASSERT_TRUE(qv::Physics::Raycast({3, 10, 3}, {0, -1, 0}, &hit, qv::Physics::kInfinity,
+                                   qv::LayerMask::GetMask({"HeliGround"})));
+  EXPECT_EQ(hit.object(), ground);
+  EXPECT_FLOAT_EQ(hit.point.y, 0);
+  qv::NavMeshHit near;
+  ASSERT_TRUE(qv::NavMesh::SamplePosition({70, 0, 0}, &near, 20, qv::NavMesh::kAllAreas));
+  EXPECT_FLOAT_EQ(near.position.x, 60);
+  // The next single load takes the area and the ground away with the scene.
+  qv::SceneRegistry::Register("Empty", [](std::string_view) {});
+  world.LoadScene("Empty");
+  world.Step(1 / 60.f);
+  EXPECT_FALSE(qv::NavMesh::SamplePosition({0, 0, 0}, nullptr, 100, qv::NavMesh::kAllAreas));
+  EXPECT_FALSE(qv::Physics::Raycast({3, 10, 3}, {0, -1, 0}));
+}
+
+TEST_F(AssetsTest, TemplateReferencesAreBuiltInTheirPlace) {
+  fs::path src = dir_ / "src" / "ui";
+  WriteFile(src / "Prefab/Canvas_InGame.prefab.json", R"({"name": "Canvas_InGame", "children": [
+      {"name": "Top"},
+      {"template": "Prefab/InGame/Joypad", "position": [1, 2, 3], "active": false},
+      {"template": "Prefab/InGame/Missing"},
+      {"template": "Assets/Data/ui/Prefab/InGame/Chatting", "name": "Chat", "children": []},
+      {"name": "Last"}]})");
+  WriteFile(src / "Prefab/InGame/Joypad.prefab.json",
+            R"({"name": "Joypad", "layer": 5, "components": [{"type": "Probe", "label": "pad"}],
+                "children": [{"name": "Arrow_Up"}]})");
+  WriteFile(src / "Prefab/InGame/Chatting.prefab.json",
+            R"({"name": "Chatting", "children": [{"template": "Prefab/InGame/Loop"}]})");
+  WriteFile(src / "Prefab/InGame/Loop.prefab.json", R"({"name": "Loop", "children": [{"template": "Prefab/InGame/Loop"}]})");
+  ASSERT_TRUE(qv::PackBundle(src.string(), "ui", (dir_ / "ui").string()));
+  auto bundle = qv::AssetBundle::Open((dir_ / "ui").string());
+  ASSERT_TRUE(bundle);
+  qv::World world;
+  qv::Object* canvas = qv::Assets::Instantiate(bundle->LoadAsset("Assets/Data/ui/Prefab/Canvas_InGame.prefab"));
+  ASSERT_TRUE(canvas);
+  std::vector<std::string> names;
+  for (qv::Object* c : canvas->children()) names.push_back(c->name());
+  EXPECT_EQ(names, (std::vector<std::string>{"Top", "Joypad", "Chat", "Last"}));
+  qv::Object* pad = canvas->FindChild("Joypad");
+  EXPECT_FALSE(pad->activeSelf());
+  EXPECT_EQ(pad->localPosition(), (qv::Vec3{1, 2, 3}));
+  EXPECT_EQ(pad->layer(), 5);
+  EXPECT_TRUE(pad->FindChild("Arrow_Up"));
+  ASSERT_TRUE(pad->GetComponent<Probe>());
+  EXPECT_EQ(pad->GetComponent<Probe>()->label, "pad");
+  EXPECT_TRUE(canvas->FindChild("Chat/Loop"));
+  EXPECT_FALSE(canvas->FindChild("Chat/Loop/Loop"));
+  EXPECT_EQ(qv::Log::Count("no template 'Prefab/InGame/Missing'", qv::LogLevel::Warning), 1u);
+  EXPECT_EQ(qv::Log::Count("contains itself", qv::LogLevel::Warning), 1u);
+  EXPECT_EQ(qv::Log::Count("member 'children' of a template reference is ignored", qv::LogLevel::Warning), 1u);
+
+  // Built-in resources refer to each other by resource path.
+  WriteFile(dir_ / "res" / "UI/Frame.prefab.json", R"({"name": "Frame", "children": [{"template": "UI/Part"}]})");
+  WriteFile(dir_ / "res" / "UI/Part.prefab.json", R"({"name": "Part", "tag": "Canvas"})");
+  qv::Resources::SetRoots({(dir_ / "res").string()});
+  qv::Object* frame = qv::Resources::Instantiate("UI/Frame");
+  ASSERT_TRUE(frame);
+  ASSERT_TRUE(frame->FindChild("Part"));
+  EXPECT_EQ(frame->FindChild("Part")->tag(), "Canvas");
 }
 
 TEST_F(AssetsTest, BrokenSceneFileWarnsAndLoadsEmpty) {

@@ -138,6 +138,31 @@ TEST(Random, SharedSourceIsDeterministicAfterSeeding) {
   EXPECT_LE(v, 1.0f);
 }
 
+TEST(Rng, PointsInTheUnitDiscAndBallAreUniformAndSeeded) {
+  Rng a(99), b(99);
+  int disc[4] = {}, ball[8] = {};
+  double sum = 0;
+  for (int i = 0; i < 4000; ++i) {
+    Vec2 p = a.InsideUnitCircle();
+    ASSERT_EQ(p, b.InsideUnitCircle());
+    ASSERT_LE(p.x * p.x + p.y * p.y, 1.0f);
+    ++disc[(p.x > 0) + 2 * (p.y > 0)];
+    Vec3 q = a.InsideUnitSphere();
+    ASSERT_EQ(q, b.InsideUnitSphere());
+    ASSERT_LE(q.SqrLength(), 1.0f);
+    ++ball[(q.x > 0) + 2 * (q.y > 0) + 4 * (q.z > 0)];
+    sum += p.Length();
+  }
+  for (int n : disc) EXPECT_NEAR(n, 1000, 120);
+  for (int n : ball) EXPECT_NEAR(n, 500, 90);
+  EXPECT_NEAR(sum / 4000, 2.0 / 3.0, 0.02);  // a uniform disc's mean radius
+  Random::Seed(5);
+  Vec2 first = Random::InsideUnitCircle();
+  Random::Seed(5);
+  EXPECT_EQ(Random::InsideUnitCircle(), first);
+  EXPECT_LE(Random::InsideUnitSphere().Length(), 1.0f);
+}
+
 // The receive and HTTP threads read the clock and format text while the main thread draws numbers
 // and switches the culture; run under ThreadSanitizer this shows the shared state is guarded.
 TEST(SharedSources, UsableFromSeveralThreads) {

@@ -168,6 +168,34 @@ TEST_F(InputTest, BackKeyIsVisibleForExactlyOneFrame) {
   EXPECT_FALSE(Input::BackPressed());
 }
 
+// The debug keys as the test build reads them in Update.
+class KeyReader : public Component {
+  QV_COMPONENT(KeyReader)
+ public:
+  std::vector<std::string>* seen = nullptr;
+  void Update() override {
+    std::string frame;
+    const char* names[] = {"F5", "F6", "F7", "F8", "F9"};
+    for (int k = 0; k < kKeyCodeCount; ++k) {
+      auto key = static_cast<KeyCode>(k);
+      if (Input::GetKeyDown(key) && Input::GetKeyUp(key)) frame += names[k];
+    }
+    seen->push_back(frame);
+  }
+};
+
+TEST_F(InputTest, DebugKeysAreReadForOneFrame) {
+  std::vector<std::string> seen;
+  Object::Create("GameSystem")->AddComponent<KeyReader>()->seen = &seen;
+  world.Step(kFrame);
+  Input::PressKey(KeyCode::F5);
+  Input::PressKey(KeyCode::F9);
+  world.Step(kFrame);
+  Input::PressKey(KeyCode::F7);
+  world.StepFrames(2);
+  EXPECT_EQ(seen, (std::vector<std::string>{"", "F5F9", "F7", ""}));
+}
+
 TEST_F(InputTest, JoystickIsHeldForItsGameTimeAndClamped) {
   auto* p = Object::Create("Poller")->AddComponent<Poller>();
   world.Step(kFrame);

@@ -1,0 +1,297 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/log.h"
+#include "engine/nav/nav_agent.h"
+#include "engine/world.h"
+
+using namespace qv;
+
+namespace {
+
+bool Near(Vec3 a, Vec3 b, float eps = 1e-3f) {
+  return std::fabs(a.x - b.x) <= eps && std::fabs(a.y - b.y) <= eps && std::fabs(a.z - b.z) <= eps;
+}
+
+std::string Str(Vec3 v) {
+  return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + ")";
+}
+
+NavPolygon Square(float x0, float z0, float x1, float z1, int area = 0) {
+  return {{{x0, 0, z0}, {x1, 0, z0}, {x1, 0, z1}, {x0, 0, z1}}, area};
+}
+
+// Eight 10 × 10 squares round a hole at the centre (x, z in -5..5), the top middle square
+// (z 5..15) of area 2; a ramp east of the ring rising to 5 at x 25; an island far away.
+struct NavTest : ::testing::Test {
+  World world;
+  Object* holder = nullptr;
+  WalkableArea* area = nullptr;
+
+  void SetUp() override {
+    Log::Clear();
+    std::vector<NavPolygon> polys;
+    for (int ix = 0; ix < 3; ++ix)
+      for (int iz = 0; iz < 3; ++iz) {
+        if (ix == 1 && iz == 1) continue;
+        float x0 = -15.0f + ix * 10, z0 = -15.0f + iz * 10;
+        polys.push_back(Square(x0, z0, x0 + 10, z0 + 10, ix == 1 && iz == 2 ? 2 : 0));
+      }
+    polys.push_back({{{15, 0, -15}, {25, 5, -15}, {25, 5, 15}, {15, 0, 15}, {15, 0, 5}, {15, 0, -5}}, 0});
+    polys.push_back(Square(100, 0, 110, 10));
+    holder = Object::Create("WalkableArea");
+    area = holder->AddComponent<WalkableArea>();
+    ASSERT_TRUE(area->SetPolygons(polys));
+  }
+
+  static std::vector<Vec3> Corners(Vec3 from, Vec3 to, int mask, NavMeshPathStatus* status = nullptr) {
+    NavMeshPath path;
+    NavMesh::CalculatePath(from, to, mask, &path);
+    if (status) *status = path.status;
+    return path.corners;
+  }
+};
+
+TEST_F(NavTest, NearestPointWithinARadius) {
+  struct Case {
+    const char* what;
+    Vec3 at;
+    float radius;
+    int mask;
+    bool found;
+    Vec3 point;
+  } cases[] = {
+      {"above the area", {-10, 3, -10}, 5, NavMesh::kAllAreas, true, {-10, 0, -10}},
+      {"in the hole, near its east edge", {0.5f, 0, 0}, 6, NavMesh::kAllAreas, true, {5, 0, 0}},
+      {"in the hole, too far from every edge", {0.5f, 0, 0}, 4, NavMesh::kAllAreas, false, {}},
+      {"beyond the outer edge", {-17, 0, -10}, 3, NavMesh::kAllAreas, true, {-15, 0, -10}},
+      {"over area 2, all areas", {0, 0, 10}, 1, NavMesh::kAllAreas, true, {0, 0, 10}},
+      {"over area 2, walkable only", {-1, 0, 10}, 6, NavMesh::kWalkable, true, {-5, 0, 10}},
+      {"over area 2, mask of area 2", {0, 0, 10}, 1, 1 << 2, true, {0, 0, 10}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    NavMeshHit hit;
+    ASSERT_EQ(NavMesh::SamplePosition(c.at, &hit, c.radius, c.mask), c.found);
+    if (!c.found) continue;
+    EXPECT_TRUE(Near(hit.position, c.point)) << Str(hit.position);
+    EXPECT_NEAR(hit.distance, (c.point - c.at).Length(), 1e-3f);
+    EXPECT_TRUE(Near(hit.normal, {0, 1, 0}));
+  }
+}
+
+TEST_F(NavTest, PathGoesRoundTheGap) {
+  using V = std::vector<Vec3>;
+  struct Case {
+    const char* what;
+    Vec3 from, to;
+    int mask;
+    V corners;
+  } cases[] = {
+      {"round the north side", {-10, 0, 1}, {10, 0, 1}, NavMesh::kAllAreas, V{{-10, 0, 1}, {-5, 0, 5}, {5, 0, 5}, {10, 0, 1}}},
+      {"round the south side", {-10, 0, -1}, {10, 0, -1}, NavMesh::kAllAreas, V{{-10, 0, -1}, {-5, 0, -5}, {5, 0, -5}, {10, 0, -1}}},
+      {"the north square is not walkable", {-10, 0, 1}, {10, 0, 1}, NavMesh::kWalkable,
+       V{{-10, 0, 1}, {-5, 0, -5}, {5, 0, -5}, {10, 0, 1}}},
+      {"straight along one row", {-12, 0, -12}, {12, 0, -8}, NavMesh::kAllAreas, V{{-12, 0, -12}, {12, 0, -8}}},
+      {"up the ramp, heights on the way", {10, 0, 0}, {24, 4.5f, 0}, NavMesh::kAllAreas, V{{10, 0, 0}, {24, 4.5f, 0}}},
+      {"one point", {-10, 0, -10}, {-10, 0, -10}, NavMesh::kAllAreas, V{{-10, 0, -10}, {-10, 0, -10}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    NavMeshPathStatus status;
+    V got = Corners(c.from, c.to, c.mask, &status);
+    EXPECT_EQ(status, NavMeshPathStatus::Complete);
+    std::string all;
+    for (Vec3 v : got) all += Str(v) + " ";
+    ASSERT_EQ(got.size(), c.corners.size()) << all;
+    for (std::size_t i = 0; i < got.size(); ++i) EXPECT_TRUE(Near(got[i], c.corners[i])) << i << " " << Str(got[i]);
+  }
+}
+
+TEST_F(NavTest, UnreachableAndOffAreaTargets) {
+  NavMeshPathStatus status;
+  // The island is on the area but not joined to the ring: walk as far as the ramp's top edge.
+  auto corners = Corners({-10, 0, 1}, {105, 0, 5}, NavMesh::kAllAreas, &status);
+  EXPECT_EQ(status, NavMeshPathStatus::Partial);
+  ASSERT_FALSE(corners.empty());
+  EXPECT_TRUE(Near(corners.back(), {25, 5, 5})) << Str(corners.back());
+
+  NavMeshPath path;
+  EXPECT_FALSE(NavMesh::CalculatePath({-10, 0, 1}, {200, 0, 0}, NavMesh::kAllAreas, &path));
+  EXPECT_EQ(path.status, NavMeshPathStatus::Invalid);
+  EXPECT_TRUE(path.corners.empty());
+  EXPECT_FALSE(NavMesh::CalculatePath({0, 0, 0}, {-10, 0, 0}, NavMesh::kAllAreas, &path));  // from the hole
+}
+
+TEST_F(NavTest, EdgeRayStopsWhereTheAreaEnds) {
+  struct Case {
+    const char* what;
+    Vec3 from, to;
+    int mask;
+    bool blocked;
+    Vec3 at;
+    Vec3 normal;
+  } cases[] = {
+      {"into the hole", {-10, 0, 1}, {10, 0, 1}, NavMesh::kAllAreas, true, {-5, 0, 1}, {1, 0, 0}},
+      {"across three squares", {-12, 0, -10}, {12, 0, -10}, NavMesh::kAllAreas, false, {12, 0, -10}, {0, 1, 0}},
+      {"out of the outer edge", {-10, 0, 10}, {-10, 0, 30}, NavMesh::kAllAreas, true, {-10, 0, 15}, {0, 0, 1}},
+      {"into area 2 when only walkable counts", {-10, 0, 10}, {0, 0, 10}, NavMesh::kWalkable, true, {-5, 0, 10}, {1, 0, 0}},
+      {"up the ramp: the end on its surface", {14, 0, 0}, {21, 0, 0}, NavMesh::kAllAreas, false, {21, 3, 0}, {0, 1, 0}},
+      {"from off the area: stopped where it is", {0, 0, 0}, {-10, 0, 0}, NavMesh::kAllAreas, true, {0, 0, 0}, {0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    NavMeshHit hit;
+    EXPECT_EQ(NavMesh::Raycast(c.from, c.to, &hit, c.mask), c.blocked);
+    EXPECT_TRUE(Near(hit.position, c.at)) << Str(hit.position);
+    EXPECT_TRUE(Near(hit.normal, c.normal)) << Str(hit.normal);
+  }
+}
+
+TEST_F(NavTest, BadPolygonsAreLeftOutWithAWarning) {
+  Object* o = Object::Create("Broken");
+  o->SetActive(false);
+  auto* broken = o->AddComponent<WalkableArea>();
+  broken->LoadFields(Json::parse(R"({"polygons": [
+      {"points": [[50, 0, 50], [60, 0, 50], [60, 0, 60]]},
+      {"points": [[0, 0, 0], [1, 0, 0]]},
+      {"points": [[0, 0, 0], [1, 0, 0], [1, 0, 1]], "area": 40},
+      {"points": "none"},
+      {"points": [[0, 0, 0], [1, 0, 0], [0, 0, 1], [1, 0, 1]]}
+  ]})"));
+  EXPECT_EQ(Log::Count("left out", LogLevel::Warning), 4u);
+  for (const char* n : {"polygon 1 ", "polygon 2 ", "polygon 3 ", "polygon 4 "}) EXPECT_EQ(Log::Count(n), 1u) << n;
+  ASSERT_TRUE(broken->data());
+  EXPECT_EQ(broken->data()->triangleCount(), 1u);
+  o->SetActive(true);
+  EXPECT_TRUE(NavMesh::SamplePosition({55, 0, 52}, nullptr, 0.1f, NavMesh::kAllAreas));
+  // Nothing usable replaces nothing.
+  broken->LoadFields(Json::parse(R"({"polygons": []})"));
+  broken->LoadFields(Json::parse(R"({"other": 1})"));
+  EXPECT_TRUE(NavMesh::SamplePosition({55, 0, 52}, nullptr, 0.1f, NavMesh::kAllAreas));
+  // A destroyed area is gone from the queries.
+  Object::Destroy(o);
+  EXPECT_FALSE(NavMesh::SamplePosition({55, 0, 52}, nullptr, 0.1f, NavMesh::kAllAreas));
+}
+
+// ---- agents -------------------------------------------------------------------------------
+
+struct AgentTest : NavTest {
+  Object* pet = nullptr;
+  NavMeshAgent* agent = nullptr;
+  void SetUp() override {
+    NavTest::SetUp();
+    pet = Object::Create("Pet");
+    pet->SetPosition({-10, 0.5f, 1});
+    agent = pet->AddComponent<NavMeshAgent>();
+    agent->speed = 5;
+    agent->acceleration = 1000;
+    agent->angularSpeed = 360;
+  }
+  void Frame() { world.Step(1 / 60.f); }
+};
+
+TEST_F(AgentTest, WalksItsPathAtItsSpeedAndStaysOnTheArea) {
+  EXPECT_TRUE(agent->isOnNavMesh());
+  EXPECT_TRUE(Near(pet->position(), {-10, 0, 1}));  // put on the area when it starts
+  ASSERT_TRUE(agent->SetDestination({10, 0, 1}));
+  EXPECT_TRUE(agent->hasPath());
+  EXPECT_EQ(agent->pathStatus(), NavMeshPathStatus::Complete);
+  ASSERT_EQ(agent->pathCorners().size(), 3u);
+  EXPECT_TRUE(Near(agent->pathCorners()[0], {-5, 0, 5}));
+  const float total = agent->remainingDistance();
+  EXPECT_NEAR(total, std::sqrt(41.0f) * 2 + 10, 1e-3f);
+
+  int frames = 0;
+  float last = total;
+  Vec3 before = pet->position();
+  while (agent->hasPath() && frames < 600) {
+    Frame();
+    ++frames;
+    Vec3 now = pet->position();
+    EXPECT_LE((now - before).Length(), 5.0f / 60 + 1e-4f);
+    EXPECT_LE(agent->remainingDistance(), last + 1e-4f);
+    EXPECT_TRUE(NavMesh::SamplePosition(now, nullptr, 1e-3f, NavMesh::kAllAreas)) << Str(now);
+    last = agent->remainingDistance();
+    before = now;
+    if (frames == 30) {
+      EXPECT_NEAR(agent->velocity().Length(), 5, 1e-2f);
+      EXPECT_GT(Vec3::Dot(pet->forward(), agent->velocity()), 0.0f);
+    }
+  }
+  // The braking end adds a few frames to total / speed.
+  EXPECT_GE(frames, static_cast<int>(total / 5 * 60));
+  EXPECT_LE(frames, static_cast<int>(total / 5 * 60) + 12);
+  EXPECT_TRUE(Near(pet->position(), {10, 0, 1}, 1e-2f));
+  EXPECT_EQ(agent->remainingDistance(), 0.0f);
+  Frame();
+  EXPECT_EQ(agent->velocity().Length(), 0.0f);
+}
+
+TEST_F(AgentTest, StopWarpAndResetPath) {
+  ASSERT_TRUE(agent->SetDestination({10, 0, -10}));
+  Frame();
+  agent->isStopped = true;
+  Vec3 held = pet->position();
+  Frame();
+  Frame();
+  EXPECT_EQ(pet->position(), held);
+  EXPECT_EQ(agent->velocity().Length(), 0.0f);
+  EXPECT_TRUE(agent->hasPath());
+  agent->isStopped = false;
+  Frame();
+  EXPECT_NE(pet->position(), held);
+
+  EXPECT_FALSE(agent->Warp({0, 0, 0}));  // the hole: nothing within reach
+  EXPECT_TRUE(agent->hasPath());
+  EXPECT_TRUE(agent->Warp({10, 1, 10}));
+  EXPECT_TRUE(Near(pet->position(), {10, 0, 10}));
+  EXPECT_FALSE(agent->hasPath());
+  Frame();
+  EXPECT_TRUE(Near(pet->position(), {10, 0, 10}));
+
+  ASSERT_TRUE(agent->SetDestination({-10, 0, 10}));
+  agent->ResetPath();
+  Frame();
+  EXPECT_TRUE(Near(pet->position(), {10, 0, 10}));
+  EXPECT_FALSE(agent->SetDestination({0, 0, 200}));  // no area near it
+}
+
+TEST_F(AgentTest, MovesSlideAlongEdgesAndNeverLeaveTheArea) {
+  struct Case {
+    const char* what;
+    Vec3 start, offset, end;
+  } cases[] = {
+      {"inside", {-10, 0, 1}, {2, 0, 3}, {-8, 0, 4}},
+      {"straight into the hole's edge", {-10, 0, 1}, {10, 0, 0}, {-5, 0, 1}},
+      {"slanting into it slides along", {-10, 0, 1}, {10, 0, 2}, {-5, 0, 3}},
+      {"out of the outer corner", {-14, 0, -14}, {-5, 0, -5}, {-15, 0, -15}},
+      {"up the ramp", {14, 0, 0}, {4, 0, 0}, {18, 1.5f, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(agent->Warp(c.start));
+    agent->Move(c.offset);
+    EXPECT_TRUE(Near(pet->position(), c.end, 1e-2f)) << Str(pet->position());
+  }
+}
+
+TEST_F(AgentTest, PutBackOnTheAreaAfterAMoveFromElsewhere) {
+  pet->SetPosition({-10, 1.5f, -10});
+  Frame();
+  EXPECT_TRUE(agent->isOnNavMesh());
+  EXPECT_TRUE(Near(pet->position(), {-10, 0, -10}));
+  pet->SetPosition({0, 0, 0});  // the hole: it waits there, off the area
+  Frame();
+  EXPECT_FALSE(agent->isOnNavMesh());
+  EXPECT_FALSE(agent->SetDestination({10, 0, 10}));
+  Frame();
+  EXPECT_TRUE(Near(pet->position(), {0, 0, 0}));
+}
+
+}  // namespace
