@@ -11,9 +11,17 @@
 namespace qv {
 
 Camera* Camera::main() {
+  auto enabledOn = [](const Object* o) -> Camera* {
+    for (Component* c : o->components())
+      if (auto* cam = dynamic_cast<Camera*>(c); cam && !cam->destroyed() && cam->enabled()) return cam;
+    return nullptr;
+  };
+  // Asked for every frame by many widgets: the first tagged object nearly always answers.
+  Object* first = Object::FindWithTag("MainCamera");
+  if (!first) return nullptr;
+  if (Camera* c = enabledOn(first)) return c;
   for (Object* o : Object::FindAllWithTag("MainCamera"))
-    for (Camera* c : o->GetComponents<Camera>())
-      if (c->enabled()) return c;
+    if (Camera* c = enabledOn(o)) return c;
   return nullptr;
 }
 

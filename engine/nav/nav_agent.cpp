@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <nlohmann/json.hpp>
 
 #include "engine/nav/nav_scene.h"
@@ -58,9 +59,8 @@ bool NavMeshAgent::SetDestination(Vec3 target) {
   if (!onArea_) return false;
   NavMeshHit hit;
   if (!NavMesh::SamplePosition(target, &hit, kDestinationSearch, areaMask)) return false;
-  NavMeshPath path;
-  if (!NavMesh::CalculatePath(lastPosition_, hit.position, areaMask, &path)) return false;
-  path_ = std::move(path);
+  if (!NavMesh::CalculatePath(lastPosition_, hit.position, areaMask, &scratch_)) return false;
+  std::swap(path_, scratch_);
   destination_ = hit.position;
   next_ = path_.corners.size() > 1 ? 1 : path_.corners.size();
   hasPath_ = next_ < path_.corners.size();

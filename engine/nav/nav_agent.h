@@ -65,7 +65,7 @@ class NavMeshAgent : public Component {
   bool Place(Vec3 at);
   void Put(Vec3 p);
 
-  NavMeshPath path_;
+  NavMeshPath path_, scratch_;  // two, so a new path needs no allocation
   std::size_t next_ = 0;  // index of the corner walked toward
   bool hasPath_ = false;
   bool onArea_ = false;

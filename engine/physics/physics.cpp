@@ -44,45 +44,51 @@ bool OverlapYZ(const Bounds& a, const Bounds& b) {
 
 }  // namespace
 
-void PhysicsScene::Consider(Collider* x, Collider* y) {
-  if (!x->isTrigger() && !y->isTrigger()) return;
-  if (x->object() == y->object()) return;
-  Rigidbody* bx = x->attachedRigidbody();
-  Rigidbody* by = y->attachedRigidbody();
-  if (!bx && !by) return;
-  if (bx == by) return;  // parts of one body
-  if (!shapes::Overlap(x->worldShape(), y->worldShape())) return;
-  if (x->physicsId() > y->physicsId()) {
-    std::swap(x, y);
-    std::swap(bx, by);
-  }
+void PhysicsScene::SweepEntry::Refresh() {
+  shape = &c->worldShape();
+  body = c->attachedRigidbody();
+  bounds = shape->bounds;
+  minX = bounds.center.x - bounds.extents.x;
+  maxX = bounds.center.x + bounds.extents.x;
+}
+
+void PhysicsScene::Consider(const SweepEntry& x, const SweepEntry& y) {
+  if (!x.c->isTrigger() && !y.c->isTrigger()) return;
+  if (!x.body && !y.body) return;
+  if (x.body == y.body || x.c->object() == y.c->object()) return;  // parts of one body or object
+  if (!shapes::Overlap(*x.shape, *y.shape)) return;
+  const bool xFirst = x.c->physicsId() < y.c->physicsId();
+  found_.push_back({PairKey(x.c, y.c), xFirst ? &x : &y, xFirst ? &y : &x});
+}
+
+PhysicsScene::Pair PhysicsScene::MakePair(const Candidate& c) {
   Pair p;
-  p.key = PairKey(x, y);
-  p.a = x->object();
-  p.b = y->object();
-  if (bx && bx->object() != x->object()) p.bodyA = bx->object();
-  if (by && by->object() != y->object()) p.bodyB = by->object();
-  next_.push_back(p);
+  p.key = c.key;
+  p.a = c.a->c->object();
+  p.b = c.b->c->object();
+  if (c.a->body && c.a->body->object() != c.a->c->object()) p.bodyA = c.a->body->object();
+  if (c.b->body && c.b->body->object() != c.b->c->object()) p.bodyB = c.b->body->object();
+  return p;
 }
 
 void PhysicsScene::StepTriggers() {
   next_.clear();
-  ground_.clear();
+  found_.clear();
   // Sweep and prune along x. The list keeps last frame's order, so the insertion sort below only
-  // moves what overtook a neighbour.
+  // moves what overtook a neighbour. Ground (planes, height fields) has no x extent; it is tested
+  // against everything.
   if (sweepMembership_ != membership_) {
     sweep_.clear();
-    for (Collider* c : colliders_)
-      if (!c->worldShape().Ground()) sweep_.push_back({0, 0, c});
+    ground_.clear();
+    for (Collider* c : colliders_) {
+      SweepEntry e;
+      e.c = c;
+      (c->worldShape().Ground() ? ground_ : sweep_).push_back(e);
+    }
     sweepMembership_ = membership_;
   }
-  for (Collider* c : colliders_)
-    if (c->worldShape().Ground()) ground_.push_back(c);
-  for (SweepEntry& e : sweep_) {
-    const Bounds& b = e.c->worldShape().bounds;
-    e.minX = b.center.x - b.extents.x;
-    e.maxX = b.center.x + b.extents.x;
-  }
+  for (SweepEntry& e : sweep_) e.Refresh();
+  for (SweepEntry& g : ground_) g.Refresh();
   auto before = [](const SweepEntry& l, const SweepEntry& r) {
     return l.minX < r.minX || (l.minX == r.minX && l.c->physicsId() < r.c->physicsId());
   };
@@ -93,34 +99,33 @@ void PhysicsScene::StepTriggers() {
     sweep_[j] = e;
   }
   for (std::size_t i = 0; i < sweep_.size(); ++i) {
-    const Bounds& bi = sweep_[i].c->worldShape().bounds;
+    const Bounds& bi = sweep_[i].bounds;
     for (std::size_t j = i + 1; j < sweep_.size() && sweep_[j].minX <= sweep_[i].maxX; ++j)
-      if (OverlapYZ(bi, sweep_[j].c->worldShape().bounds)) Consider(sweep_[i].c, sweep_[j].c);
+      if (OverlapYZ(bi, sweep_[j].bounds)) Consider(sweep_[i], sweep_[j]);
   }
-  for (Collider* g : ground_) {
-    for (Collider* c : colliders_)
-      if (c != g) Consider(g, c);
-  }
-  std::sort(next_.begin(), next_.end(), [](const Pair& l, const Pair& r) { return l.key < r.key; });
-  next_.erase(std::unique(next_.begin(), next_.end(), [](const Pair& l, const Pair& r) { return l.key == r.key; }),
-              next_.end());
+  for (const SweepEntry& g : ground_)
+    for (const SweepEntry& e : sweep_) Consider(g, e);
+  std::sort(found_.begin(), found_.end(), [](const Candidate& l, const Candidate& r) { return l.key < r.key; });
 
-  // Compare with last frame's pairs: exits first, then enters, each in pair order.
+  // Against last frame's pairs: a pair that goes on keeps its record; exits first, then enters,
+  // each in pair order.
   events_.clear();
-  std::size_t i = 0, j = 0;
-  while (i < pairs_.size() || j < next_.size()) {
-    if (j == next_.size() || (i < pairs_.size() && pairs_[i].key < next_[j].key)) {
-      events_.push_back({EventKind::Exit, pairs_[i++]});
-    } else if (i == pairs_.size() || next_[j].key < pairs_[i].key) {
-      ++j;
+  std::size_t i = 0;
+  for (std::size_t k = 0; k < found_.size(); ++k) {
+    if (k > 0 && found_[k].key == found_[k - 1].key) continue;
+    while (i < pairs_.size() && pairs_[i].key < found_[k].key) events_.push_back({EventKind::Exit, pairs_[i++]});
+    if (i < pairs_.size() && pairs_[i].key == found_[k].key) {
+      next_.push_back(pairs_[i++]);
     } else {
-      ++i;
-      ++j;
+      next_.push_back(MakePair(found_[k]));
+      next_.back().entered = true;
     }
   }
-  for (std::size_t k = 0, m = 0; k < next_.size(); ++k) {
-    while (m < pairs_.size() && pairs_[m].key < next_[k].key) ++m;
-    if (m == pairs_.size() || pairs_[m].key != next_[k].key) events_.push_back({EventKind::Enter, next_[k]});
+  while (i < pairs_.size()) events_.push_back({EventKind::Exit, pairs_[i++]});
+  for (Pair& p : next_) {
+    if (!p.entered) continue;
+    p.entered = false;
+    events_.push_back({EventKind::Enter, p});
   }
   std::swap(pairs_, next_);
   // Receivers may destroy, move or add colliders; the events were fixed above.
@@ -159,22 +164,45 @@ bool Closer(const RaycastHit& a, const RaycastHit& b) {
   return a.distance < b.distance || (a.distance == b.distance && a.collider->physicsId() < b.collider->physicsId());
 }
 
+// The slab test of a ray against many boxes, with the direction's reciprocal taken once.
+struct Slabs {
+  float o[3], inv[3];
+  bool parallel[3];
+  float maxDistance;
+  Slabs(Vec3 origin, Vec3 d, float max) : o{origin.x, origin.y, origin.z}, maxDistance(max) {
+    const float dd[3] = {d.x, d.y, d.z};
+    for (int i = 0; i < 3; ++i) {
+      parallel[i] = dd[i] == 0;
+      inv[i] = parallel[i] ? 0 : 1 / dd[i];
+    }
+  }
+  bool Hits(const Bounds& b, float grow) const {
+    const float c[3] = {b.center.x, b.center.y, b.center.z}, e[3] = {b.extents.x, b.extents.y, b.extents.z};
+    float tmin = 0, tmax = maxDistance;
+    for (int i = 0; i < 3; ++i) {
+      const float lo = c[i] - e[i] - grow, hi = c[i] + e[i] + grow;
+      if (parallel[i]) {
+        if (o[i] < lo || o[i] > hi) return false;
+        continue;
+      }
+      float t1 = (lo - o[i]) * inv[i], t2 = (hi - o[i]) * inv[i];
+      if (t1 > t2) std::swap(t1, t2);
+      tmin = std::max(tmin, t1);
+      tmax = std::min(tmax, t2);
+    }
+    return tmin <= tmax;
+  }
+};
+
 // Calls f(hit) for every collider the cast enters.
 template <class Test, class F>
 void ForEachCastHit(Vec3 origin, Vec3 dir, float maxDistance, int layerMask, QueryTriggers triggers,
                     float inflate, Test&& test, F&& f) {
-  Ray ray;
-  ray.origin = origin;
-  ray.direction = dir;
+  const Slabs slabs(origin, dir, maxDistance);
   for (Collider* c : PhysicsScene::Current().colliders()) {
     if (!Accepts(c, layerMask, triggers)) continue;
     const shapes::Shape& s = c->worldShape();
-    if (!s.Ground()) {
-      Bounds b = s.bounds;
-      b.extents += Vec3{inflate, inflate, inflate};
-      float enter;
-      if (!b.IntersectRay(ray, &enter) || enter > maxDistance) continue;
-    }
+    if (!s.Ground() && !slabs.Hits(s.bounds, inflate)) continue;
     shapes::Hit h;
     if (test(s, &h)) f(RaycastHit{h.point, h.normal, h.distance, c});
   }

@@ -28,10 +28,22 @@ class PhysicsScene : public WorldModule {
     std::uint64_t key = 0;  // lower physics id in the high half
     Ref<Object> a, b;       // the colliders' objects, lower id first
     Ref<Object> bodyA, bodyB;
+    bool entered = false;  // new this step
   };
+  // A collider as one trigger step sees it.
   struct SweepEntry {
-    float minX, maxX;
-    Collider* c;
+    float minX = 0, maxX = 0;
+    Collider* c = nullptr;
+    const shapes::Shape* shape = nullptr;
+    Bounds bounds;  // a copy, so the sweep reads one array
+    Rigidbody* body = nullptr;
+    void Refresh();
+  };
+  // An overlap found this step: the two entries, lower physics id first.
+  struct Candidate {
+    std::uint64_t key;
+    const SweepEntry* a;
+    const SweepEntry* b;
   };
   enum class EventKind { Exit, Enter };
   struct Event {
@@ -39,7 +51,8 @@ class PhysicsScene : public WorldModule {
     Pair pair;
   };
 
-  void Consider(Collider* x, Collider* y);
+  void Consider(const SweepEntry& x, const SweepEntry& y);
+  static Pair MakePair(const Candidate& c);
   void Dispatch(const Event& e);
 
   std::vector<Collider*> colliders_;
@@ -47,7 +60,8 @@ class PhysicsScene : public WorldModule {
   std::uint64_t membership_ = 0;      // bumped when the list changes
   std::uint64_t sweepMembership_ = ~0ull;
   std::vector<SweepEntry> sweep_;     // kept sorted by minX between frames
-  std::vector<Collider*> ground_;
+  std::vector<SweepEntry> ground_;
+  std::vector<Candidate> found_;
   std::vector<Pair> pairs_, next_;
   std::vector<Event> events_;
 };
