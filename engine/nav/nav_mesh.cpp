@@ -470,7 +470,14 @@ void NavMeshData::Impl::Funnel(Vec3 s, Vec3 e, std::vector<Vec3>* out) const {
   out->clear();
   out->push_back(s);
   Vec3 apex = s, left = s, right = s;
-  std::size_t apexIndex = 0, leftIndex = 0, rightIndex = 0;
+  std::size_t leftIndex = 0, rightIndex = 0;
+  // One side crossed the other: its far corner is a turn of the path, and the scan starts again
+  // from the portal after it.
+  auto turnAt = [&](Vec3 corner, std::size_t index, std::size_t& i) {
+    if (!SameXZ(out->back(), corner)) out->push_back(corner);
+    apex = left = right = corner;
+    leftIndex = rightIndex = i = index;
+  };
   for (std::size_t i = 1; i < lefts.size(); ++i) {
     Vec3 l = lefts[i], r = rights[i];
     if (Cross(apex, right, r) >= 0) {
@@ -478,12 +485,7 @@ void NavMeshData::Impl::Funnel(Vec3 s, Vec3 e, std::vector<Vec3>* out) const {
         right = r;
         rightIndex = i;
       } else {
-        if (!SameXZ(out->back(), left)) out->push_back(left);
-        apex = left;
-        apexIndex = leftIndex;
-        right = left = apex;
-        rightIndex = leftIndex = apexIndex;
-        i = apexIndex;
+        turnAt(left, leftIndex, i);
         continue;
       }
     }
@@ -492,12 +494,7 @@ void NavMeshData::Impl::Funnel(Vec3 s, Vec3 e, std::vector<Vec3>* out) const {
         left = l;
         leftIndex = i;
       } else {
-        if (!SameXZ(out->back(), right)) out->push_back(right);
-        apex = right;
-        apexIndex = rightIndex;
-        right = left = apex;
-        rightIndex = leftIndex = apexIndex;
-        i = apexIndex;
+        turnAt(right, rightIndex, i);
         continue;
       }
     }
