@@ -4,6 +4,7 @@
 #include "engine/component_registry.h"
 #include "engine/nav/nav_agent.h"
 #include "engine/physics/collider.h"
+#include "engine/resets.h"
 
 namespace qv {
 
@@ -17,6 +18,7 @@ void RegisterSpatialComponents() {
   ComponentRegistry::Register<WalkableArea>();
   ComponentRegistry::Register<NavMeshAgent>();
   ComponentRegistry::Register<Camera>();
+  Resets::Add("engine.render_settings", [] { RenderSettings::Reset(); });
 }
 
 }  // namespace qv

@@ -1,4 +1,5 @@
 #include "engine/anim/register.h"
+#include "engine/physics/register.h"
 #include "engine/register.h"
 #include "engine/render/register.h"
 #include "engine/ui/register.h"
@@ -9,4 +10,5 @@ void testsupport::RegisterForTests() {
   qv::RegisterUiComponents();
   qv::RegisterAnimAudioComponents();
   qv::RegisterRenderComponents();
+  qv::RegisterSpatialComponents();
 }

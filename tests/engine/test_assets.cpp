@@ -23,7 +23,6 @@
 #include "engine/main_thread.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/physics/physics.h"
-#include "engine/physics/register.h"
 #include "engine/text/sha256.h"
 #include "engine/world.h"
 
@@ -739,7 +738,6 @@ TEST_F(AssetsTest, DataSceneBuildsObjectsMarkersAndRunsHooks) {
 }
 
 TEST_F(AssetsTest, DataSceneBuildsGroundAndTheWalkableAreaFirst) {
-  qv::RegisterSpatialComponents();
   qv::ComponentRegistry::Register<AreaProbe>();
   WriteFile(dir_ / "data" / "scenes" / "Zone_Dawnmere.json", R"({
     "objects": [{"name": "GameSystem", "components": [{"type": "AreaProbe"}]}],

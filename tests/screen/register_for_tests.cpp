@@ -1,5 +1,6 @@
 #include "core/register.h"
 #include "engine/anim/register.h"
+#include "engine/physics/register.h"
 #include "engine/register.h"
 #include "engine/render/register.h"
 #include "engine/ui/register.h"
@@ -14,6 +15,7 @@ void testsupport::RegisterForTests() {
   qv::RegisterUiComponents();
   qv::RegisterAnimAudioComponents();
   qv::RegisterRenderComponents();
+  qv::RegisterSpatialComponents();
   qv::platform::RegisterPlatform();
   RegisterCoreComponents();
   RegisterNet();
