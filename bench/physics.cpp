@@ -58,7 +58,8 @@ void BM_RaycastAmong700Capsules(benchmark::State& state) {
     hits += Physics::Raycast(eye, targets[k++ & 255] - eye, &hit) ? 1 : 0;
     benchmark::DoNotOptimize(hit);
   }
-  state.counters["hit share"] = benchmark::Counter(static_cast<double>(hits), benchmark::Counter::kAvgIterations);
+  state.counters["hit share"] =
+      benchmark::Counter(static_cast<double>(hits), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_RaycastAmong700Capsules);
 
@@ -67,7 +68,8 @@ void BM_TriggerStepOf700MovingCapsules(benchmark::State& state) {
   Rng rng(4);
   std::vector<Object*> crowd = Crowd(rng);
   std::vector<Vec3> velocity;
-  for (std::size_t i = 0; i < crowd.size(); ++i) velocity.push_back({rng.Range(-5.0f, 5.0f), 0, rng.Range(-5.0f, 5.0f)});
+  for (std::size_t i = 0; i < crowd.size(); ++i)
+    velocity.push_back({rng.Range(-5.0f, 5.0f), 0, rng.Range(-5.0f, 5.0f)});
   PhysicsScene& scene = PhysicsScene::Current();
   scene.StepTriggers();
   for (auto _ : state) {
@@ -141,7 +143,8 @@ void BM_EdgeRay(benchmark::State& state) {
   Rng rng(8);
   std::vector<std::pair<Vec3, Vec3>> rays;
   for (int i = 0; i < 64; ++i)
-    rays.push_back({{rng.Range(-58.0f, 58.0f), 0, rng.Range(-58.0f, 58.0f)}, {rng.Range(-58.0f, 58.0f), 0, rng.Range(-58.0f, 58.0f)}});
+    rays.push_back({{rng.Range(-58.0f, 58.0f), 0, rng.Range(-58.0f, 58.0f)},
+                    {rng.Range(-58.0f, 58.0f), 0, rng.Range(-58.0f, 58.0f)}});
   std::size_t k = 0;
   for (auto _ : state) {
     auto& r = rays[k++ & 63];

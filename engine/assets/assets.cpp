@@ -125,7 +125,8 @@ class TreeBuilder {
       return nullptr;
     }
     for (auto it = ref.begin(); it != ref.end(); ++it) {
-      static const char* const kKnown[] = {"template", "name", "active", "tag", "layer", "position", "rotation", "scale"};
+      static const char* const kKnown[] = {"template", "name",     "active",   "tag",
+                                           "layer",    "position", "rotation", "scale"};
       if (std::find_if(std::begin(kKnown), std::end(kKnown), [&](const char* k) { return it.key() == k; }) ==
           std::end(kKnown))
         Warn(parent, "member '" + it.key() + "' of a template reference is ignored");
@@ -235,8 +236,8 @@ class TreeBuilder {
 
   bool rootActive_ = true;
   int count_ = 1;
-  std::string prefix_;               // bundle of the template being built, for relative references
-  std::vector<std::string> chain_;   // templates being built, outermost first
+  std::string prefix_;              // bundle of the template being built, for relative references
+  std::vector<std::string> chain_;  // templates being built, outermost first
 };
 
 }  // namespace

@@ -39,7 +39,8 @@ float Camera::aspect() const {
 }
 
 Vec2 Camera::HalfExtent() const {
-  float halfHeight = orthographic ? orthographicSize : std::tan(std::clamp(fieldOfView, 1e-3f, 179.0f) * 0.5f * kDeg2Rad);
+  float halfHeight =
+      orthographic ? orthographicSize : std::tan(std::clamp(fieldOfView, 1e-3f, 179.0f) * 0.5f * kDeg2Rad);
   return {halfHeight * aspect(), halfHeight};
 }
 
@@ -86,7 +87,8 @@ Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
   Vec2 h = HalfExtent();
   float w = pixelWidth(), ht = pixelHeight();
   float nx = w > 0 ? screen.x / w * 2 - 1 : 0, ny = ht > 0 ? screen.y / ht * 2 - 1 : 0;
-  Vec3 local = orthographic ? Vec3{nx * h.x, ny * h.y, screen.z} : Vec3{nx * h.x * screen.z, ny * h.y * screen.z, screen.z};
+  Vec3 local = orthographic ? Vec3{nx * h.x, ny * h.y, screen.z}
+                            : Vec3{nx * h.x * screen.z, ny * h.y * screen.z, screen.z};
   return o->position() + o->rotation() * local;
 }
 
@@ -123,7 +125,8 @@ Vec2 WorldToScreenPoint(const Camera* camera, Vec3 world) {
   return {s.x, s.y};
 }
 
-bool ScreenPointToLocalPointInRectangle(const RectTransform* rect, Vec2 screen, const Camera* camera, Vec2* local) {
+bool ScreenPointToLocalPointInRectangle(const RectTransform* rect, Vec2 screen, const Camera* camera,
+                                        Vec2* local) {
   if (!rect) return false;
   const Object* o = rect->object();
   Vec3 origin, dir;

@@ -52,7 +52,8 @@ class Camera : public Component {
 Vec2 WorldToScreenPoint(const Camera* camera, Vec3 world);
 // The point of the rectangle's plane under the screen point, in the rectangle's local space;
 // false when the view ray runs along the plane or the rectangle is missing.
-bool ScreenPointToLocalPointInRectangle(const RectTransform* rect, Vec2 screen, const Camera* camera, Vec2* local);
+bool ScreenPointToLocalPointInRectangle(const RectTransform* rect, Vec2 screen, const Camera* camera,
+                                        Vec2* local);
 
 // Scene lighting values that cameras would use: fog on, its colour and its linear distances.
 struct RenderSettings {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "engine/nav/nav_scene.h"
 #include "engine/ui/fields.h"
@@ -104,7 +104,8 @@ std::vector<Vec3> NavMeshAgent::pathCorners() const {
 float NavMeshAgent::remainingDistance() const {
   if (!hasPath_) return 0;
   float d = (path_.corners[next_] - lastPosition_).Length();
-  for (std::size_t i = next_ + 1; i < path_.corners.size(); ++i) d += (path_.corners[i] - path_.corners[i - 1]).Length();
+  for (std::size_t i = next_ + 1; i < path_.corners.size(); ++i)
+    d += (path_.corners[i] - path_.corners[i - 1]).Length();
   return d;
 }
 
@@ -125,9 +126,10 @@ void NavMeshAgent::Step(float dt) {
   }
   const float remaining = remainingDistance();
   float wanted = speed;
-  if (autoBraking) wanted = std::min(wanted, std::sqrt(2 * acceleration * std::max(0.0f, remaining - stoppingDistance)));
+  if (autoBraking)
+    wanted = std::min(wanted, std::sqrt(2 * acceleration * std::max(0.0f, remaining - stoppingDistance)));
   currentSpeed_ = currentSpeed_ < wanted ? std::min(wanted, currentSpeed_ + acceleration * dt)
-                                          : std::max(wanted, currentSpeed_ - acceleration * dt);
+                                         : std::max(wanted, currentSpeed_ - acceleration * dt);
   float step = std::min(currentSpeed_ * dt, std::max(0.0f, remaining - stoppingDistance));
   Vec3 p = pos;
   while (step > 0 && next_ < path_.corners.size()) {

@@ -66,7 +66,7 @@ class NavMeshAgent : public Component {
   void Put(Vec3 p);
 
   NavMeshPath path_, scratch_;  // two, so a new path needs no allocation
-  std::size_t next_ = 0;  // index of the corner walked toward
+  std::size_t next_ = 0;        // index of the corner walked toward
   bool hasPath_ = false;
   bool onArea_ = false;
   Vec3 destination_;

@@ -91,7 +91,9 @@ struct NavMeshData::Impl {
   mutable std::vector<int> corridor;
   mutable std::vector<Vec3> lefts, rights;
 
-  Vec3 V(int t, int k) const { return verts[static_cast<std::size_t>(tris[static_cast<std::size_t>(t)].v[k])]; }
+  Vec3 V(int t, int k) const {
+    return verts[static_cast<std::size_t>(tris[static_cast<std::size_t>(t)].v[k])];
+  }
   const Tri& T(int t) const { return tris[static_cast<std::size_t>(t)]; }
 
   std::uint32_t NextQuery() const {
@@ -126,8 +128,8 @@ struct NavMeshData::Impl {
     // Rings of cells around p's cell (p moved into the grid: a lower bound stays a lower bound).
     const float px = std::clamp(p.x, minX, minX + gx * cell), pz = std::clamp(p.z, minZ, minZ + gz * cell);
     const int cx = CellX(px), cz = CellZ(pz);
-    const float border = std::min({px - (minX + cx * cell), minX + (cx + 1) * cell - px, pz - (minZ + cz * cell),
-                                   minZ + (cz + 1) * cell - pz});
+    const float border = std::min({px - (minX + cx * cell), minX + (cx + 1) * cell - px,
+                                   pz - (minZ + cz * cell), minZ + (cz + 1) * cell - pz});
     float best = std::numeric_limits<float>::infinity();
     int bestTri = -1;
     Vec3 bestPoint;
@@ -141,7 +143,8 @@ struct NavMeshData::Impl {
         for (int x = cx - r; x <= cx + r; x += (edgeRow || r == 0) ? 1 : 2 * r) {
           if (x < 0 || x >= gx) continue;
           const int c = z * gx + x;
-          for (int k = cellStart[static_cast<std::size_t>(c)]; k < cellStart[static_cast<std::size_t>(c) + 1]; ++k) {
+          for (int k = cellStart[static_cast<std::size_t>(c)]; k < cellStart[static_cast<std::size_t>(c) + 1];
+               ++k) {
             const int t = cellTris[static_cast<std::size_t>(k)];
             if (seen[static_cast<std::size_t>(t)] == q) continue;
             seen[static_cast<std::size_t>(t)] = q;
@@ -203,7 +206,8 @@ bool Triangulate(std::vector<Vec3> pts, std::vector<std::array<Vec3, 3>>* out) {
         if (Cross(a, b, c) <= kEps) continue;  // reflex or flat corner
         bool empty = true;
         for (std::size_t j = 0; j < n && empty; ++j)
-          if (j != i && j != (i + 1) % n && j != (i + n - 1) % n && touches(pts[j], a, b, c, pass == 0)) empty = false;
+          if (j != i && j != (i + 1) % n && j != (i + n - 1) % n && touches(pts[j], a, b, c, pass == 0))
+            empty = false;
         if (empty) ear = i;
       }
     }
@@ -217,7 +221,8 @@ bool Triangulate(std::vector<Vec3> pts, std::vector<std::array<Vec3, 3>>* out) {
 
 }  // namespace
 
-std::unique_ptr<NavMeshData> NavMeshData::Build(const std::vector<NavPolygon>& polygons, const std::string& where,
+std::unique_ptr<NavMeshData> NavMeshData::Build(const std::vector<NavPolygon>& polygons,
+                                                const std::string& where,
                                                 const std::vector<std::size_t>* numbers) {
   auto data = std::unique_ptr<NavMeshData>(new NavMeshData());
   Impl& m = *data->impl_;
@@ -227,14 +232,16 @@ std::unique_ptr<NavMeshData> NavMeshData::Build(const std::vector<NavPolygon>& p
   };
   std::map<std::tuple<long long, long long, long long>, int> weld;
   auto vertex = [&](Vec3 p) {
-    auto key = std::make_tuple(std::llround(p.x * 1000.0), std::llround(p.y * 1000.0), std::llround(p.z * 1000.0));
+    auto key =
+        std::make_tuple(std::llround(p.x * 1000.0), std::llround(p.y * 1000.0), std::llround(p.z * 1000.0));
     auto [it, added] = weld.emplace(key, static_cast<int>(m.verts.size()));
     if (added) m.verts.push_back(p);
     return it->second;
   };
   const std::size_t count = std::min(polygons.size(), kMaxPolygons);
   if (polygons.size() > kMaxPolygons)
-    Log::Warning(where + ": more than " + std::to_string(kMaxPolygons) + " walkable polygons; the rest are left out");
+    Log::Warning(where + ": more than " + std::to_string(kMaxPolygons) +
+                 " walkable polygons; the rest are left out");
   for (std::size_t i = 0; i < count; ++i) {
     const NavPolygon& poly = polygons[i];
     if (poly.area < 0 || poly.area > 31) {
@@ -328,12 +335,14 @@ std::unique_ptr<NavMeshData> NavMeshData::Build(const std::vector<NavPolygon>& p
     for (int z = z0; z <= z1; ++z)
       for (int x = x0; x <= x1; ++x) fn(static_cast<std::size_t>(z * m.gx + x));
   };
-  for (std::size_t t = 0; t < m.tris.size(); ++t) forCells(static_cast<int>(t), [&](std::size_t c) { ++m.cellStart[c + 1]; });
+  for (std::size_t t = 0; t < m.tris.size(); ++t)
+    forCells(static_cast<int>(t), [&](std::size_t c) { ++m.cellStart[c + 1]; });
   for (std::size_t c = 0; c < cells; ++c) m.cellStart[c + 1] += m.cellStart[c];
   m.cellTris.assign(static_cast<std::size_t>(m.cellStart[cells]), 0);
   std::vector<int> fill(m.cellStart.begin(), m.cellStart.end() - 1);
   for (std::size_t t = 0; t < m.tris.size(); ++t)
-    forCells(static_cast<int>(t), [&](std::size_t c) { m.cellTris[static_cast<std::size_t>(fill[c]++)] = static_cast<int>(t); });
+    forCells(static_cast<int>(t),
+             [&](std::size_t c) { m.cellTris[static_cast<std::size_t>(fill[c]++)] = static_cast<int>(t); });
 
   const std::size_t n = m.tris.size();
   m.seen.assign(n, 0);
@@ -521,7 +530,8 @@ bool NavMeshData::Path(Vec3 fromPoint, Vec3 toPoint, int areaMask, NavMeshPath* 
     int e = m.EdgeTo(t, n);
     return e >= 0 && OnSegmentXZ(p, m.V(t, e), m.V(t, (e + 1) % 3));
   };
-  while (m.corridor.size() >= 2 && onPortal(sp, m.corridor[0], m.corridor[1])) m.corridor.erase(m.corridor.begin());
+  while (m.corridor.size() >= 2 && onPortal(sp, m.corridor[0], m.corridor[1]))
+    m.corridor.erase(m.corridor.begin());
   while (m.corridor.size() >= 2 && onPortal(end, m.corridor[m.corridor.size() - 2], m.corridor.back()))
     m.corridor.pop_back();
   m.Funnel(sp, end, &path->corners);
@@ -617,7 +627,8 @@ bool NavMesh::SamplePosition(Vec3 source, NavMeshHit* hit, float maxDistance, in
   NavMeshHit best;
   for (const WalkableArea* a : NavScene::Current().areas()) {
     NavMeshHit h;
-    if (a->data() && a->data()->Sample(source, maxDistance, areaMask, &h) && (!best.hit || h.distance < best.distance))
+    if (a->data() && a->data()->Sample(source, maxDistance, areaMask, &h) &&
+        (!best.hit || h.distance < best.distance))
       best = h;
   }
   if (hit) *hit = best;

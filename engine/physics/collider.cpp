@@ -223,8 +223,8 @@ bool HeightFieldCollider::SetHeights(int countX, int countZ, Vec2 cellSize, std:
   if (countX < 2 || countZ < 2 || static_cast<long long>(countX) * countZ > kMaxSamples)
     return refuse("the grid must be at least 2 × 2 and at most " + std::to_string(kMaxSamples) + " samples");
   if (heights.size() != static_cast<std::size_t>(countX) * static_cast<std::size_t>(countZ))
-    return refuse("it has " + std::to_string(heights.size()) + " heights for " + std::to_string(countX) + " × " +
-                  std::to_string(countZ) + " samples");
+    return refuse("it has " + std::to_string(heights.size()) + " heights for " + std::to_string(countX) +
+                  " × " + std::to_string(countZ) + " samples");
   if (!(cellSize.x > 0) || !(cellSize.y > 0) || !std::isfinite(cellSize.x) || !std::isfinite(cellSize.y))
     return refuse("the cell size must be positive");
   for (float h : heights)

@@ -19,7 +19,8 @@ void PhysicsScene::Add(Collider* c) {
 
 void PhysicsScene::Remove(Collider* c) {
   const int i = c->sceneIndex_;
-  if (i < 0 || static_cast<std::size_t>(i) >= colliders_.size() || colliders_[static_cast<std::size_t>(i)] != c)
+  if (i < 0 || static_cast<std::size_t>(i) >= colliders_.size() ||
+      colliders_[static_cast<std::size_t>(i)] != c)
     return;
   colliders_[static_cast<std::size_t>(i)] = colliders_.back();
   colliders_[static_cast<std::size_t>(i)]->sceneIndex_ = i;
@@ -105,7 +106,8 @@ void PhysicsScene::StepTriggers() {
   }
   for (const SweepEntry& g : ground_)
     for (const SweepEntry& e : sweep_) Consider(g, e);
-  std::sort(found_.begin(), found_.end(), [](const Candidate& l, const Candidate& r) { return l.key < r.key; });
+  std::sort(found_.begin(), found_.end(),
+            [](const Candidate& l, const Candidate& r) { return l.key < r.key; });
 
   // Against last frame's pairs: a pair that goes on keeps its record; exits first, then enters,
   // each in pair order.
@@ -113,7 +115,8 @@ void PhysicsScene::StepTriggers() {
   std::size_t i = 0;
   for (std::size_t k = 0; k < found_.size(); ++k) {
     if (k > 0 && found_[k].key == found_[k - 1].key) continue;
-    while (i < pairs_.size() && pairs_[i].key < found_[k].key) events_.push_back({EventKind::Exit, pairs_[i++]});
+    while (i < pairs_.size() && pairs_[i].key < found_[k].key)
+      events_.push_back({EventKind::Exit, pairs_[i++]});
     if (i < pairs_.size() && pairs_[i].key == found_[k].key) {
       next_.push_back(pairs_[i++]);
     } else {
@@ -161,7 +164,8 @@ bool PrepareCast(Vec3 origin, Vec3& dir, float maxDistance) {
 }
 
 bool Closer(const RaycastHit& a, const RaycastHit& b) {
-  return a.distance < b.distance || (a.distance == b.distance && a.collider->physicsId() < b.collider->physicsId());
+  return a.distance < b.distance ||
+         (a.distance == b.distance && a.collider->physicsId() < b.collider->physicsId());
 }
 
 // The slab test of a ray against many boxes, with the direction's reciprocal taken once.
@@ -217,7 +221,9 @@ bool Physics::Raycast(Vec3 origin, Vec3 direction, RaycastHit* hit, float maxDis
   bool any = false;
   ForEachCastHit(
       origin, direction, maxDistance, layerMask, triggers, 0,
-      [&](const shapes::Shape& s, shapes::Hit* h) { return shapes::Raycast(s, origin, direction, maxDistance, h); },
+      [&](const shapes::Shape& s, shapes::Hit* h) {
+        return shapes::Raycast(s, origin, direction, maxDistance, h);
+      },
       [&](const RaycastHit& h) {
         if (!any || Closer(h, best)) best = h;
         any = true;
@@ -226,7 +232,8 @@ bool Physics::Raycast(Vec3 origin, Vec3 direction, RaycastHit* hit, float maxDis
   return any;
 }
 
-bool Physics::Raycast(const Ray& ray, RaycastHit* hit, float maxDistance, int layerMask, QueryTriggers triggers) {
+bool Physics::Raycast(const Ray& ray, RaycastHit* hit, float maxDistance, int layerMask,
+                      QueryTriggers triggers) {
   return Raycast(ray.origin, ray.direction, hit, maxDistance, layerMask, triggers);
 }
 
@@ -236,19 +243,23 @@ std::vector<RaycastHit> Physics::RaycastAll(Vec3 origin, Vec3 direction, float m
   if (!PrepareCast(origin, direction, maxDistance)) return out;
   ForEachCastHit(
       origin, direction, maxDistance, layerMask, triggers, 0,
-      [&](const shapes::Shape& s, shapes::Hit* h) { return shapes::Raycast(s, origin, direction, maxDistance, h); },
+      [&](const shapes::Shape& s, shapes::Hit* h) {
+        return shapes::Raycast(s, origin, direction, maxDistance, h);
+      },
       [&](const RaycastHit& h) { out.push_back(h); });
   std::sort(out.begin(), out.end(), Closer);
   return out;
 }
 
-std::size_t Physics::RaycastNonAlloc(Vec3 origin, Vec3 direction, std::span<RaycastHit> out, float maxDistance,
-                                     int layerMask, QueryTriggers triggers) {
+std::size_t Physics::RaycastNonAlloc(Vec3 origin, Vec3 direction, std::span<RaycastHit> out,
+                                     float maxDistance, int layerMask, QueryTriggers triggers) {
   std::size_t n = 0;
   if (out.empty() || !PrepareCast(origin, direction, maxDistance)) return 0;
   ForEachCastHit(
       origin, direction, maxDistance, layerMask, triggers, 0,
-      [&](const shapes::Shape& s, shapes::Hit* h) { return shapes::Raycast(s, origin, direction, maxDistance, h); },
+      [&](const shapes::Shape& s, shapes::Hit* h) {
+        return shapes::Raycast(s, origin, direction, maxDistance, h);
+      },
       [&](const RaycastHit& h) {
         // Keep the nearest out.size() in order: insert, dropping the farthest when full.
         if (n == out.size() && !Closer(h, out[n - 1])) return;
@@ -299,7 +310,8 @@ bool ByCreation(const Collider* a, const Collider* b) {
 
 }  // namespace
 
-std::vector<Collider*> Physics::OverlapSphere(Vec3 center, float radius, int layerMask, QueryTriggers triggers) {
+std::vector<Collider*> Physics::OverlapSphere(Vec3 center, float radius, int layerMask,
+                                              QueryTriggers triggers) {
   std::vector<Collider*> out;
   ForEachOverlap(center, radius, layerMask, triggers, [&](Collider* c) {
     out.push_back(c);

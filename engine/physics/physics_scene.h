@@ -57,9 +57,9 @@ class PhysicsScene : public WorldModule {
 
   std::vector<Collider*> colliders_;
   std::uint32_t nextId_ = 1;
-  std::uint64_t membership_ = 0;      // bumped when the list changes
+  std::uint64_t membership_ = 0;  // bumped when the list changes
   std::uint64_t sweepMembership_ = ~0ull;
-  std::vector<SweepEntry> sweep_;     // kept sorted by minX between frames
+  std::vector<SweepEntry> sweep_;  // kept sorted by minX between frames
   std::vector<SweepEntry> ground_;
   std::vector<Candidate> found_;
   std::vector<Pair> pairs_, next_;

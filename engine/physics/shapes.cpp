@@ -242,9 +242,7 @@ bool RayTriangle(Vec3 o, Vec3 d, Vec3 v0, Vec3 v1, Vec3 v2, float* t) {
 // Triangles of cell (i, j), each wound so its normal points up.
 void CellTriangles(const Shape& s, int i, int j, Vec3 tri[2][3]) {
   const HeightGrid& g = *s.grid;
-  auto P = [&](int x, int z) {
-    return Vec3{s.a.x + x * g.cellX, s.a.y + g.At(x, z), s.a.z + z * g.cellZ};
-  };
+  auto P = [&](int x, int z) { return Vec3{s.a.x + x * g.cellX, s.a.y + g.At(x, z), s.a.z + z * g.cellZ}; };
   Vec3 p00 = P(i, j), p10 = P(i + 1, j), p11 = P(i + 1, j + 1), p01 = P(i, j + 1);
   tri[0][0] = p00;
   tri[0][1] = p11;
@@ -482,8 +480,8 @@ Bounds ComputeBounds(const Shape& s) {
     }
     case Kind::Box:
     case Kind::Plane: {
-      Vec3 e = s.kind == Kind::Box ? s.b
-                                   : Vec3{s.b.x > 0 ? s.b.x : kUnbounded, 0, s.b.z > 0 ? s.b.z : kUnbounded};
+      Vec3 e =
+          s.kind == Kind::Box ? s.b : Vec3{s.b.x > 0 ? s.b.x : kUnbounded, 0, s.b.z > 0 ? s.b.z : kUnbounded};
       Vec3 x = s.rotation * Vec3::Right(), y = s.rotation * Vec3::Up(), z = s.rotation * Vec3::Forward();
       Vec3 ext{std::fabs(x.x) * e.x + std::fabs(y.x) * e.y + std::fabs(z.x) * e.z,
                std::fabs(x.y) * e.x + std::fabs(y.y) * e.y + std::fabs(z.y) * e.z,

@@ -28,10 +28,10 @@ struct HeightGrid {
 
 struct Shape {
   Kind kind = Kind::Sphere;
-  Vec3 a;              // sphere, box and plane centre; capsule end; height field origin (sample 0, 0)
-  Vec3 b;              // capsule other end; box half extents; plane half size in x and z (0: unbounded)
-  float radius = 0;    // sphere and capsule
-  Quat rotation;       // box and plane
+  Vec3 a;            // sphere, box and plane centre; capsule end; height field origin (sample 0, 0)
+  Vec3 b;            // capsule other end; box half extents; plane half size in x and z (0: unbounded)
+  float radius = 0;  // sphere and capsule
+  Quat rotation;     // box and plane
   const HeightGrid* grid = nullptr;
   Bounds bounds;
   bool Ground() const { return kind == Kind::Plane || kind == Kind::HeightField; }

@@ -58,7 +58,9 @@ class AreaProbe : public qv::Component {
   QV_COMPONENT(AreaProbe)
  public:
   static inline bool sawArea = false;
-  void Awake() override { sawArea = qv::NavMesh::SamplePosition({0, 0, 0}, nullptr, 1, qv::NavMesh::kAllAreas); }
+  void Awake() override {
+    sawArea = qv::NavMesh::SamplePosition({0, 0, 0}, nullptr, 1, qv::NavMesh::kAllAreas);
+  }
 };
 
 std::string ReadFile(const fs::path& p) {
@@ -786,12 +788,14 @@ TEST_F(AssetsTest, TemplateReferencesAreBuiltInTheirPlace) {
                 "children": [{"name": "Arrow_Up"}]})");
   WriteFile(src / "Prefab/InGame/Chatting.prefab.json",
             R"({"name": "Chatting", "children": [{"template": "Prefab/InGame/Loop"}]})");
-  WriteFile(src / "Prefab/InGame/Loop.prefab.json", R"({"name": "Loop", "children": [{"template": "Prefab/InGame/Loop"}]})");
+  WriteFile(src / "Prefab/InGame/Loop.prefab.json",
+            R"({"name": "Loop", "children": [{"template": "Prefab/InGame/Loop"}]})");
   ASSERT_TRUE(qv::PackBundle(src.string(), "ui", (dir_ / "ui").string()));
   auto bundle = qv::AssetBundle::Open((dir_ / "ui").string());
   ASSERT_TRUE(bundle);
   qv::World world;
-  qv::Object* canvas = qv::Assets::Instantiate(bundle->LoadAsset("Assets/Data/ui/Prefab/Canvas_InGame.prefab"));
+  qv::Object* canvas =
+      qv::Assets::Instantiate(bundle->LoadAsset("Assets/Data/ui/Prefab/Canvas_InGame.prefab"));
   ASSERT_TRUE(canvas);
   std::vector<std::string> names;
   for (qv::Object* c : canvas->children()) names.push_back(c->name());
@@ -807,10 +811,12 @@ TEST_F(AssetsTest, TemplateReferencesAreBuiltInTheirPlace) {
   EXPECT_FALSE(canvas->FindChild("Chat/Loop/Loop"));
   EXPECT_EQ(qv::Log::Count("no template 'Prefab/InGame/Missing'", qv::LogLevel::Warning), 1u);
   EXPECT_EQ(qv::Log::Count("contains itself", qv::LogLevel::Warning), 1u);
-  EXPECT_EQ(qv::Log::Count("member 'children' of a template reference is ignored", qv::LogLevel::Warning), 1u);
+  EXPECT_EQ(qv::Log::Count("member 'children' of a template reference is ignored", qv::LogLevel::Warning),
+            1u);
 
   // Built-in resources refer to each other by resource path.
-  WriteFile(dir_ / "res" / "UI/Frame.prefab.json", R"({"name": "Frame", "children": [{"template": "UI/Part"}]})");
+  WriteFile(dir_ / "res" / "UI/Frame.prefab.json",
+            R"({"name": "Frame", "children": [{"template": "UI/Part"}]})");
   WriteFile(dir_ / "res" / "UI/Part.prefab.json", R"({"name": "Part", "tag": "Canvas"})");
   qv::Resources::SetRoots({(dir_ / "res").string()});
   qv::Object* frame = qv::Resources::Instantiate("UI/Frame");

@@ -55,8 +55,8 @@ TEST_F(CameraTest, WorldToScreenFollowsTheFieldOfView) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_TRUE(Near(cam->WorldToScreenPoint(c.world), c.screen)) << cam->WorldToScreenPoint(c.world).x << " "
-                                                                 << cam->WorldToScreenPoint(c.world).y;
+    EXPECT_TRUE(Near(cam->WorldToScreenPoint(c.world), c.screen))
+        << cam->WorldToScreenPoint(c.world).x << " " << cam->WorldToScreenPoint(c.world).y;
   }
   EXPECT_LT(cam->WorldToScreenPoint({0, 0, -5}).z, 0);  // behind
   cam->orthographic = true;
@@ -69,7 +69,8 @@ TEST_F(CameraTest, ScreenRaysGoBackThroughTheProjectedPoint) {
   struct Case {
     bool ortho;
     Vec3 at, euler;
-  } cameras[] = {{false, {3, 5, -7}, {30, 45, 0}}, {false, {0, 10, 0}, {90, 0, 0}}, {true, {-2, 4, 1}, {15, 200, 0}}};
+  } cameras[] = {
+      {false, {3, 5, -7}, {30, 45, 0}}, {false, {0, 10, 0}, {90, 0, 0}}, {true, {-2, 4, 1}, {15, 200, 0}}};
   Vec3 points[] = {{0, 0, 0}, {4, 1, 3}, {-6, 2, 8}, {1, -3, -1}};
   for (const Case& c : cameras) {
     World w;

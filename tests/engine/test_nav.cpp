@@ -58,6 +58,7 @@ struct NavTest : ::testing::Test {
 };
 
 TEST_F(NavTest, NearestPointWithinARadius) {
+  // clang-format off
   struct Case {
     const char* what;
     Vec3 at;
@@ -74,6 +75,7 @@ TEST_F(NavTest, NearestPointWithinARadius) {
       {"over area 2, walkable only", {-1, 0, 10}, 6, NavMesh::kWalkable, true, {-5, 0, 10}},
       {"over area 2, mask of area 2", {0, 0, 10}, 1, 1 << 2, true, {0, 0, 10}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     NavMeshHit hit;
@@ -87,6 +89,7 @@ TEST_F(NavTest, NearestPointWithinARadius) {
 
 TEST_F(NavTest, PathGoesRoundTheGap) {
   using V = std::vector<Vec3>;
+  // clang-format off
   struct Case {
     const char* what;
     Vec3 from, to;
@@ -101,6 +104,7 @@ TEST_F(NavTest, PathGoesRoundTheGap) {
       {"up the ramp, heights on the way", {10, 0, 0}, {24, 4.5f, 0}, NavMesh::kAllAreas, V{{10, 0, 0}, {24, 4.5f, 0}}},
       {"one point", {-10, 0, -10}, {-10, 0, -10}, NavMesh::kAllAreas, V{{-10, 0, -10}, {-10, 0, -10}}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     NavMeshPathStatus status;
@@ -109,7 +113,8 @@ TEST_F(NavTest, PathGoesRoundTheGap) {
     std::string all;
     for (Vec3 v : got) all += Str(v) + " ";
     ASSERT_EQ(got.size(), c.corners.size()) << all;
-    for (std::size_t i = 0; i < got.size(); ++i) EXPECT_TRUE(Near(got[i], c.corners[i])) << i << " " << Str(got[i]);
+    for (std::size_t i = 0; i < got.size(); ++i)
+      EXPECT_TRUE(Near(got[i], c.corners[i])) << i << " " << Str(got[i]);
   }
 }
 
@@ -129,6 +134,7 @@ TEST_F(NavTest, UnreachableAndOffAreaTargets) {
 }
 
 TEST_F(NavTest, EdgeRayStopsWhereTheAreaEnds) {
+  // clang-format off
   struct Case {
     const char* what;
     Vec3 from, to;
@@ -144,6 +150,7 @@ TEST_F(NavTest, EdgeRayStopsWhereTheAreaEnds) {
       {"up the ramp: the end on its surface", {14, 0, 0}, {21, 0, 0}, NavMesh::kAllAreas, false, {21, 3, 0}, {0, 1, 0}},
       {"from off the area: stopped where it is", {0, 0, 0}, {-10, 0, 0}, NavMesh::kAllAreas, true, {0, 0, 0}, {0, 0, 0}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     NavMeshHit hit;
@@ -165,7 +172,8 @@ TEST_F(NavTest, BadPolygonsAreLeftOutWithAWarning) {
       {"points": [[0, 0, 0], [1, 0, 0], [0, 0, 1], [1, 0, 1]]}
   ]})"));
   EXPECT_EQ(Log::Count("left out", LogLevel::Warning), 4u);
-  for (const char* n : {"polygon 1 ", "polygon 2 ", "polygon 3 ", "polygon 4 "}) EXPECT_EQ(Log::Count(n), 1u) << n;
+  for (const char* n : {"polygon 1 ", "polygon 2 ", "polygon 3 ", "polygon 4 "})
+    EXPECT_EQ(Log::Count(n), 1u) << n;
   ASSERT_TRUE(broken->data());
   EXPECT_EQ(broken->data()->triangleCount(), 1u);
   o->SetActive(true);
@@ -263,6 +271,7 @@ TEST_F(AgentTest, StopWarpAndResetPath) {
 }
 
 TEST_F(AgentTest, MovesSlideAlongEdgesAndNeverLeaveTheArea) {
+  // clang-format off
   struct Case {
     const char* what;
     Vec3 start, offset, end;
@@ -273,6 +282,7 @@ TEST_F(AgentTest, MovesSlideAlongEdgesAndNeverLeaveTheArea) {
       {"out of the outer corner", {-14, 0, -14}, {-5, 0, -5}, {-15, 0, -15}},
       {"up the ramp", {14, 0, 0}, {4, 0, 0}, {18, 1.5f, 0}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_TRUE(agent->Warp(c.start));

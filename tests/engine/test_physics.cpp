@@ -81,7 +81,8 @@ TEST(LayerMaskTest, OneTableOfNames) {
   struct Case {
     const char* name;
     int index;
-  } cases[] = {{"Default", 0}, {"UI", 5}, {"Character", 8}, {"HeliGround", 9}, {"CharacterView", 10}, {"DrawCard", 11}};
+  } cases[] = {{"Default", 0},        {"UI", 5},       {"Character", 8}, {"HeliGround", 9},
+               {"CharacterView", 10}, {"DrawCard", 11}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(LayerMask::NameToLayer(c.name), c.index);
@@ -110,7 +111,9 @@ TEST_F(PhysicsTest, RaysHitTheNearestSurfaceByMask) {
   (void)other;
   (void)wall;
   (void)zone;
-  const int all = kAllLayers, ground = LayerMask::GetMask({"HeliGround"}), chars = LayerMask::GetMask({"Character"});
+  const int all = kAllLayers, ground = LayerMask::GetMask({"HeliGround"}),
+            chars = LayerMask::GetMask({"Character"});
+  // clang-format off
   struct Case {
     const char* what;
     Vec3 origin, dir;
@@ -132,6 +135,7 @@ TEST_F(PhysicsTest, RaysHitTheNearestSurfaceByMask) {
       {"zero direction", {0, 1, 0}, {0, 0, 0}, 100, all, QueryTriggers::Collide, nullptr, 0, {}},
       {"unnormalised direction", {0, 1, 0}, {0, 0, 7}, 100, all, QueryTriggers::Collide, "MainCharacter", 4.5f, {0, 0, -1}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     RaycastHit hit;
@@ -198,6 +202,7 @@ TEST_F(PhysicsTest, ShapesAnswerExactly) {
   cap->SetHeight(6);
   cap->SetRadius(1);
   const float diag = std::sqrt(2.0f);
+  // clang-format off
   struct Case {
     const char* what;
     Vec3 origin, dir;
@@ -210,6 +215,7 @@ TEST_F(PhysicsTest, ShapesAnswerExactly) {
       {"capsule along z, from its end", {-10, 0, 10}, {0, 0, -1}, "Log", 7, {0, 0, 1}},
       {"capsule along z, from the side", {-10, 5, 1}, {0, -1, 0}, "Log", 4, {0, 1, 0}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     RaycastHit hit;
@@ -264,6 +270,7 @@ TEST_F(PhysicsTest, SphereCastsSweepAgainstEveryShape) {
   Ground(0);
   Character("NPC", {0, 0, 10});
   Box("Pillar", {10, 1, 0}, {2, 2, 2});
+  // clang-format off
   struct Case {
     const char* what;
     Vec3 origin;
@@ -280,6 +287,7 @@ TEST_F(PhysicsTest, SphereCastsSweepAgainstEveryShape) {
       {"ground from above", {20, 5, 20}, 0.5f, {0, -1, 0}, LayerMask::GetMask({"HeliGround"}), "Ground", 4.5f},
       {"a sphere starting inside is not hit", {10, 1, 0}, 0.3f, {1, 0, 0}, kAllLayers, nullptr, 0},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     RaycastHit hit;
@@ -305,13 +313,14 @@ TEST_F(PhysicsTest, OverlapSphereFindsTouchingColliders) {
   using V = std::vector<std::string>;
   EXPECT_EQ(names({20, 0.3f, 20}, 0.5f), (V{"Ground", "SafetyZone"}));
   EXPECT_EQ(names({20, 0.3f, 20}, 0.5f, kAllLayers, QueryTriggers::Ignore), (V{"Ground"}));
-  EXPECT_EQ(names({20, 1, 20}, 0.5f), (V{"SafetyZone"}));  // clear of the ground
+  EXPECT_EQ(names({20, 1, 20}, 0.5f), (V{"SafetyZone"}));     // clear of the ground
   EXPECT_EQ(names({25.4f, 2, 20}, 0.5f), (V{"SafetyZone"}));  // within 0.5 of the side
   EXPECT_EQ(names({25.6f, 2, 20}, 0.5f), V{});
   EXPECT_EQ(names({4, 1, 0}, 0.5f), (V{"OtherCharacter"}));  // touching counts
   EXPECT_EQ(names({4.1f, 1, 0}, 0.5f), V{});
   EXPECT_EQ(names({3, -5, 0}, 0.5f, LayerMask::GetMask({"HeliGround"})), (V{"Ground"}));
-  EXPECT_TRUE(Physics::CheckSphere({20, 1, 20}, 0.5f, LayerMask::GetMask({"Default"}), QueryTriggers::Collide));
+  EXPECT_TRUE(
+      Physics::CheckSphere({20, 1, 20}, 0.5f, LayerMask::GetMask({"Default"}), QueryTriggers::Collide));
   EXPECT_FALSE(Physics::CheckSphere({0, 50, 0}, 1));
   Collider* one[1];
   EXPECT_EQ(Physics::OverlapSphereNonAlloc({20, 0.3f, 20}, 0.5f, one), 1u);
@@ -325,6 +334,7 @@ TEST_F(PhysicsTest, HeightFieldRaysAndOverlaps) {
   auto* hf = hills->AddComponent<HeightFieldCollider>();
   // 3 × 2 samples, 2 apart: a ridge along x = 2 of height 4.
   ASSERT_TRUE(hf->SetHeights(3, 2, {2, 2}, {0, 4, 0, 0, 4, 0}));
+  // clang-format off
   struct Case {
     const char* what;
     Vec3 origin, dir;
@@ -337,6 +347,7 @@ TEST_F(PhysicsTest, HeightFieldRaysAndOverlaps) {
       {"beside the grid", {5, 10, 1}, {0, -1, 0}, false, {}},
       {"from below", {1, -5, 1}, {0, 1, 0}, false, {}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     RaycastHit hit;
@@ -345,7 +356,7 @@ TEST_F(PhysicsTest, HeightFieldRaysAndOverlaps) {
       EXPECT_TRUE(Near(hit.point, c.point)) << hit.point.x << " " << hit.point.y << " " << hit.point.z;
     }
   }
-  EXPECT_TRUE(Physics::CheckSphere({1, 3.4f, 1}, 0.5f));   // its lowest point is below the slope
+  EXPECT_TRUE(Physics::CheckSphere({1, 3.4f, 1}, 0.5f));  // its lowest point is below the slope
   EXPECT_FALSE(Physics::CheckSphere({1, 3.6f, 1}, 0.5f));
   // Bad grids change nothing, with one warning.
   EXPECT_FALSE(hf->SetHeights(3, 2, {2, 2}, {0, 1}));
@@ -380,6 +391,7 @@ TEST_F(PhysicsTest, TriggerEnterAndExitOnceEach) {
 }
 
 TEST_F(PhysicsTest, TriggersNeedATriggerAndABody) {
+  // clang-format off
   struct Case {
     const char* what;
     bool aTrigger, aBody, bTrigger, bBody;
@@ -391,6 +403,7 @@ TEST_F(PhysicsTest, TriggersNeedATriggerAndABody) {
       {"two solids with bodies", false, true, false, true, false},
       {"two triggers with bodies", true, true, true, true, true},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     World w;
@@ -512,7 +525,8 @@ TEST_F(PhysicsTest, SweepFindsExactlyTheOverlappingPairs) {
     }
   }
   for (int frame = 0; frame < 5; ++frame) {
-    for (Object* o : things) o->SetPosition(o->position() + Vec3{rng.Range(-1.0f, 1.0f), 0, rng.Range(-1.0f, 1.0f)});
+    for (Object* o : things)
+      o->SetPosition(o->position() + Vec3{rng.Range(-1.0f, 1.0f), 0, rng.Range(-1.0f, 1.0f)});
     Frame();
     std::size_t expected = 0;
     for (std::size_t i = 0; i < things.size(); ++i) {
