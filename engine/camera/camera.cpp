@@ -64,18 +64,22 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
   return {v.x * pixelWidth(), v.y * pixelHeight(), v.z};
 }
 
-Ray Camera::ScreenPointToRay(Vec3 screen) const {
-  const Object* o = object();
+Vec2 Camera::ViewPoint(Vec3 screen) const {
   Vec2 h = HalfExtent();
   float w = pixelWidth(), ht = pixelHeight();
-  float nx = w > 0 ? screen.x / w * 2 - 1 : 0, ny = ht > 0 ? screen.y / ht * 2 - 1 : 0;
+  return {w > 0 ? (screen.x / w * 2 - 1) * h.x : 0, ht > 0 ? (screen.y / ht * 2 - 1) * h.y : 0};
+}
+
+Ray Camera::ScreenPointToRay(Vec3 screen) const {
+  const Object* o = object();
+  Vec2 v = ViewPoint(screen);
   Quat rot = o->rotation();
   Ray ray;
   if (orthographic) {
-    ray.origin = o->position() + rot * Vec3{nx * h.x, ny * h.y, nearClipPlane};
+    ray.origin = o->position() + rot * Vec3{v.x, v.y, nearClipPlane};
     ray.direction = rot * Vec3::Forward();
   } else {
-    Vec3 d{nx * h.x, ny * h.y, 1};
+    Vec3 d{v.x, v.y, 1};
     ray.origin = o->position() + rot * (d * nearClipPlane);
     ray.direction = (rot * d).Normalized();
   }
@@ -84,12 +88,9 @@ Ray Camera::ScreenPointToRay(Vec3 screen) const {
 
 Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
   const Object* o = object();
-  Vec2 h = HalfExtent();
-  float w = pixelWidth(), ht = pixelHeight();
-  float nx = w > 0 ? screen.x / w * 2 - 1 : 0, ny = ht > 0 ? screen.y / ht * 2 - 1 : 0;
-  Vec3 local = orthographic ? Vec3{nx * h.x, ny * h.y, screen.z}
-                            : Vec3{nx * h.x * screen.z, ny * h.y * screen.z, screen.z};
-  return o->position() + o->rotation() * local;
+  Vec2 v = ViewPoint(screen);
+  float scale = orthographic ? 1.0f : screen.z;
+  return o->position() + o->rotation() * Vec3{v.x * scale, v.y * scale, screen.z};
 }
 
 void Camera::LoadFields(const Json& fields) {

@@ -45,6 +45,8 @@ class Camera : public Component {
  private:
   // Half the view's width and height at distance 1 (perspective) or in world units (orthographic).
   Vec2 HalfExtent() const;
+  // A screen point on the view plane at distance 1 (perspective) or in world units (orthographic).
+  Vec2 ViewPoint(Vec3 screen) const;
 };
 
 // Screen conversions for screen rectangles, with the camera that films the canvas, or none for a

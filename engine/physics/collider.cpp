@@ -40,6 +40,12 @@ float AbsMax(float a, float b) {
   return std::max(std::fabs(a), std::fabs(b));
 }
 
+// Half of a local size, scaled into the world.
+Vec3 HalfExtents(Vec3 size, Vec3 scale) {
+  return {size.x * 0.5f * std::fabs(scale.x), size.y * 0.5f * std::fabs(scale.y),
+          size.z * 0.5f * std::fabs(scale.z)};
+}
+
 float Positive(float v, float fallback) {
   return std::isfinite(v) && v >= 0 ? v : fallback;
 }
@@ -151,8 +157,7 @@ void BoxCollider::MakeShape(shapes::Shape& s) const {
   s.kind = shapes::Kind::Box;
   s.a = p.position;
   s.rotation = p.rotation;
-  s.b = {size_.x * 0.5f * std::fabs(p.scale.x), size_.y * 0.5f * std::fabs(p.scale.y),
-         size_.z * 0.5f * std::fabs(p.scale.z)};
+  s.b = HalfExtents(size_, p.scale);
 }
 
 void CapsuleCollider::SetRadius(float r) {
@@ -212,7 +217,7 @@ void PlaneCollider::MakeShape(shapes::Shape& s) const {
   s.kind = shapes::Kind::Plane;
   s.a = p.position;
   s.rotation = p.rotation;
-  s.b = {size_.x * 0.5f * std::fabs(p.scale.x), 0, size_.y * 0.5f * std::fabs(p.scale.z)};
+  s.b = HalfExtents({size_.x, 0, size_.y}, p.scale);
 }
 
 bool HeightFieldCollider::SetHeights(int countX, int countZ, Vec2 cellSize, std::vector<float> heights) {
