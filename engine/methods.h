@@ -152,6 +152,9 @@ template <class C>
 const MethodTableBase& MethodTableFor() {
   static const MethodTable<C> table = [] {
     MethodTable<C> t;
+    // A base class may give every class below it methods of its own (the window kit's end of
+    // the closing animation, for one).
+    if constexpr (requires { C::template BaseMethods<C>(t); }) C::template BaseMethods<C>(t);
     if constexpr (requires { C::Methods(t); }) C::Methods(t);
     return t;
   }();

@@ -28,6 +28,9 @@ class Entity {
 
 // Resolves a live entity; nullptr for a destroyed one or a stale handle.
 Entity* ResolveEntity(std::uint32_t slot, std::uint32_t generation);
+// Also a destroyed entity whose memory still lives (until the end of the frame it was destroyed
+// in); nullptr once it is freed.
+Entity* ResolveUnfreedEntity(std::uint32_t slot, std::uint32_t generation);
 
 template <class T>
 class Ref {
@@ -46,6 +49,12 @@ class Ref {
   T* get() const {
     if (generation_ == 0) return nullptr;
     return static_cast<T*>(ResolveEntity(slot_, generation_));
+  }
+  // The entity while its memory lives, destroyed or not: what a teardown in the same frame (a
+  // scene change, say) may still call on.
+  T* getUntilFreed() const {
+    if (generation_ == 0) return nullptr;
+    return static_cast<T*>(ResolveUnfreedEntity(slot_, generation_));
   }
   T* operator->() const { return get(); }
   T& operator*() const { return *get(); }

@@ -61,6 +61,16 @@ Entity* ResolveEntity(std::uint32_t slot, std::uint32_t generation) {
   return g_current ? g_current->Resolve(slot, generation) : nullptr;
 }
 
+Entity* ResolveUnfreedEntity(std::uint32_t slot, std::uint32_t generation) {
+  return g_current ? g_current->ResolveUnfreed(slot, generation) : nullptr;
+}
+
+Entity* World::ResolveUnfreed(std::uint32_t slot, std::uint32_t gen) const {
+  if (slot >= slots_.size()) return nullptr;
+  const Slot& s = slots_[slot];
+  return s.entity && s.generation == gen ? s.entity.get() : nullptr;
+}
+
 Entity* World::Resolve(std::uint32_t slot, std::uint32_t gen) const {
   if (slot >= slots_.size()) return nullptr;
   const Slot& s = slots_[slot];

@@ -110,6 +110,7 @@ class World {
 
   // Internals used by Object, Component and the scheduler.
   Entity* Resolve(std::uint32_t slot, std::uint32_t gen) const;
+  Entity* ResolveUnfreed(std::uint32_t slot, std::uint32_t gen) const;
   Object* NewObject(std::string name, Object* parent);
   void AddComponent(Object* obj, std::unique_ptr<Component> c);
   void DestroyObject(Object* obj);

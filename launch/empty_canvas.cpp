@@ -6,10 +6,10 @@
 #include "engine/http.h"
 #include "engine/log.h"
 #include "engine/world.h"
-#include "launch/window_lines.h"
 #include "launch/wnd_popup_play_service.h"
 #include "platform/platform.h"
 #include "screen/box_common.h"
+#include "screen/window_kit.h"
 #include "screen/wnd_notice_pictures.h"
 
 void EmptyCanvas::Methods(qv::MethodTable<EmptyCanvas>& m) {
@@ -52,7 +52,7 @@ qv::Sequence EmptyCanvas::AZ_ShowLogo() {
   canvas = qv::Object::Find(kCanvas);
   if (qv::Object* logo = canvas ? canvas->FindChild(kLogo) : nullptr) {
     logo->SetActive(true);
-    WindowLines::Shown(logo);
+    qv::screen::WriteShown(logo);
   }
   co_await qv::Seconds(kLogoSeconds);
   if (qv::World* world = qv::World::Current()) world->LoadScene(kNextScene);

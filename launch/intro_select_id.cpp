@@ -5,13 +5,13 @@
 
 #include "core/global.h"
 #include "core/player_info.h"
-#include "engine/assets/assets.h"
 #include "engine/log.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/rect_transform.h"
 #include "launch/sign_in.h"
-#include "launch/window_lines.h"
+#include "launch/login_wnd_login.h"
 #include "platform/platform.h"
+#include "screen/window_kit.h"
 
 namespace {
 
@@ -37,11 +37,11 @@ void Intro_SelectID::Methods(qv::MethodTable<Intro_SelectID>& m) {
 
 void Intro_SelectID::OnEnable() {
   if (!setUp_) SetUp();
-  WindowLines::Shown(object());
+  qv::screen::WriteShown(object());
 }
 
 void Intro_SelectID::OnDisable() {
-  if (!object()->destroyed()) WindowLines::Hidden(object()->name());
+  if (!object()->destroyed()) qv::screen::WriteHidden(object()->name());
 }
 
 void Intro_SelectID::SetUp() {
@@ -184,13 +184,9 @@ void Intro_SelectID::AZ_OnClick_Direct() {
   if (LiveBuild()) return;  // the typed id exists only in the test build
   qv::Object* canvas = qv::Object::Find(SignIn::kCanvas);
   if (!canvas) return;
-  const qv::Asset templ = Global::LoadPrefab("ui", std::string("Prefab/Wnd/") + kInputTemplate);
-  if (!templ) {
-    qv::Log::Warning(std::string("sign-in: the window template Prefab/Wnd/") + kInputTemplate +
-                     " is missing; the typed-id window does not open");
-    return;
-  }
   // The window places itself when it wakes.
-  if (!qv::Assets::Instantiate(templ, canvas, std::string(SignIn::kInputWindow))) return;
+  if (!qv::screen::Open<LoginWndLogin>(qv::screen::Source::Wnd(kInputTemplate), canvas, SignIn::kInputWindow,
+                                       qv::screen::Policy::New, qv::screen::Place::Own))
+    return;
   Hide();
 }

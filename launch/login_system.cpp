@@ -19,13 +19,13 @@
 #include "launch/intro_update_and_story.h"
 #include "launch/sign_in.h"
 #include "launch/ui_dialog.h"
-#include "launch/window_lines.h"
 #include "launch/wnd_popup_download.h"
 #include "launch/wnd_toc.h"
 #include "net/client_socket.h"
 #include "platform/build_settings.h"
 #include "platform/platform.h"
 #include "screen/box_common.h"
+#include "screen/window_kit.h"
 #include "screen/wnd_popup_type01.h"
 
 namespace {
@@ -115,7 +115,7 @@ qv::Sequence LoginSystem::StartSequenceSteps() {
     title->SetActive(true);
     for (const char* part : kTitleParts) boxes::Show(title, part, true);
     boxes::SetLabel(title, "Version", "v" + qv::platform::BuildSettings::Get().version);
-    WindowLines::Shown(title);
+    qv::screen::WriteShown(title);
   }
 
   auto& push = Platform::Push();
@@ -161,7 +161,7 @@ void LoginSystem::AZ_CheckNeedDownload() {
       if (IsBundleCurrent(entry.AssetBundleName, entry.Hash)) continue;
       qv::Object* canvas = qv::Object::Find(kCanvas);
       // One question at a time: a second check while the box is open asks nothing new.
-      if (canvas && !canvas->FindChild("Wnd_Popup_Download")) Wnd_Popup_Download::Open(canvas);
+      if (canvas) Wnd_Popup_Download::Open(canvas);
       return;
     }
   }

@@ -9,12 +9,12 @@
 #include "core/tables/texts.h"
 #include "engine/log.h"
 #include "launch/character_list.h"
-#include "launch/window_lines.h"
 #include "net/client_socket.h"
 #include "net/payload.h"
 #include "platform/platform.h"
 #include "screen/box_common.h"
 #include "screen/ui_notice_group.h"
+#include "screen/window_kit.h"
 #include "screen/wnd_notice_pictures.h"
 
 namespace {
@@ -83,9 +83,9 @@ void SignIn::SetShown(std::string_view name, bool shown) {
   if (!screen || screen->activeSelf() == shown) return;
   screen->SetActive(shown);
   if (shown) {
-    WindowLines::Shown(screen);
+    qv::screen::WriteShown(screen);
   } else {
-    WindowLines::Hidden(name);
+    qv::screen::WriteHidden(name);
   }
 }
 

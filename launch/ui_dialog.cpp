@@ -7,8 +7,8 @@
 #include "core/tables/table_info.h"
 #include "core/tables/texts.h"
 #include "engine/text/format.h"
-#include "launch/window_lines.h"
 #include "screen/box_common.h"
+#include "screen/window_kit.h"
 
 namespace {
 
@@ -61,7 +61,12 @@ void UI_Dialog::ShowLine() {
   boxes::SetLabel(box, "Normal/Message", qv::Format(Texts::Of(line.dialog), PlayerInfo::CharName));
   boxes::Show(box, "Normal/Btn_Next", true);
   boxes::Show(box, "Normal/Btn_Skip", true);
-  WindowLines::Shown(box->FindChild("Normal"));
+  std::string texts = qv::screen::ShownTexts(box->FindChild("Normal"));
+  if (line_.shown()) {
+    line_.Redrawn(std::move(texts));
+  } else {
+    line_.Shown(qv::screen::Kind::Window, box->name(), std::move(texts));
+  }
 }
 
 void UI_Dialog::AZ_OnClick_Cancel() {
@@ -87,12 +92,11 @@ void UI_Dialog::AZ_OnClick_Next() {
 }
 
 void UI_Dialog::Close() {
-  const bool wasOpen = m_DialogBoxType != 0;
   m_DialogBoxType = 0;
   m_QuestID = 0;
   m_QuestState = 0;
   lines_.clear();
   lineIndex_ = -1;
   boxes::Show(object(), "Normal", false);
-  if (wasOpen) WindowLines::Hidden(object()->name());
+  line_.Hidden();
 }

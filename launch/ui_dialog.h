@@ -11,6 +11,7 @@
 
 #include "core/tables/world_tables.h"
 #include "engine/object.h"
+#include "screen/window_kit.h"
 
 class UI_Dialog : public qv::Component {
   QV_COMPONENT(UI_Dialog)
@@ -37,4 +38,6 @@ class UI_Dialog : public qv::Component {
 
   std::vector<QuestScriptData> lines_;
   int lineIndex_ = -1;
+  // "window DialogBox shown" for the first line, "redrawn" for the next, "hidden" at the end.
+  qv::screen::WindowLine line_;
 };

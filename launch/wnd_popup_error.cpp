@@ -1,8 +1,5 @@
 #include "launch/wnd_popup_error.h"
 
-#include "engine/assets/resources.h"
-#include "engine/log.h"
-#include "launch/box_lines.h"
 #include "screen/box_common.h"
 
 void Wnd_Popup_Error::Methods(qv::MethodTable<Wnd_Popup_Error>& m) {
@@ -10,20 +7,10 @@ void Wnd_Popup_Error::Methods(qv::MethodTable<Wnd_Popup_Error>& m) {
 }
 
 Wnd_Popup_Error* Wnd_Popup_Error::Open(qv::Object* parent) {
-  if (!parent || parent->FindChild(kName)) return nullptr;
-  qv::Object* window = qv::Resources::Instantiate(kResource, parent, kName);
-  if (!window) return nullptr;
-  window->SetLocalPosition({0, 0, 0});
-  window->SetLocalScale({1, 1, 1});
-  auto* self = window->GetComponent<Wnd_Popup_Error>();
-  if (!self) qv::Log::Warning("Wnd_Popup_Error: the resource has no error box component");
-  return self;
-}
-
-void Wnd_Popup_Error::Start() {
-  ReportLaunchBox(object(), kName);
+  return qv::screen::Open<Wnd_Popup_Error>(qv::screen::Source::Builtin(kResource), parent, kName,
+                                           qv::screen::Policy::Once);
 }
 
 void Wnd_Popup_Error::OnOk() {
-  boxes::QuitApplication();
+  if (TakePress()) boxes::QuitApplication();
 }

@@ -1,8 +1,7 @@
 #include "launch/wnd_popup_play_service.h"
 
-#include "engine/assets/resources.h"
 #include "engine/log.h"
-#include "launch/box_lines.h"
+#include "engine/ui/graphics.h"
 #include "platform/build_settings.h"
 #include "platform/platform.h"
 #include "screen/box_common.h"
@@ -13,16 +12,7 @@ void Wnd_Popup_PlayService::Methods(qv::MethodTable<Wnd_Popup_PlayService>& m) {
 }
 
 Wnd_Popup_PlayService* Wnd_Popup_PlayService::Open(qv::Object* parent) {
-  qv::Object* window = qv::Resources::Instantiate(kResource, parent);
-  if (!window) return nullptr;
-  window->SetLocalPosition({0, 0, 0});
-  window->SetLocalScale({1, 1, 1});
-  auto* self = window->GetComponent<Wnd_Popup_PlayService>();
-  if (!self) {
-    qv::Log::Warning("Wnd_Popup_PlayService: the resource has no services box component");
-    qv::Object::Destroy(window);
-  }
-  return self;
+  return qv::screen::Open<Wnd_Popup_PlayService>(qv::screen::Source::Builtin(kResource), parent);
 }
 
 std::string Wnd_Popup_PlayService::StorePageUrl() {
@@ -32,13 +22,17 @@ std::string Wnd_Popup_PlayService::StorePageUrl() {
   return host + kStorePath + "?" + kStoreQuery;
 }
 
-void Wnd_Popup_PlayService::Start() {
+void Wnd_Popup_PlayService::Woken() {
+  text_ = Bind<qv::Text>("Contents/Text");
+}
+
+void Wnd_Popup_PlayService::Started() {
   const bool korean = qv::platform::Platform::Device().Language() == qv::platform::SystemLanguage::Korean;
-  boxes::SetLabel(object(), "Contents/Text", korean ? kTextKorean : kTextOther);
-  ReportLaunchBox(object(), "Wnd_Popup_PlayService");
+  if (qv::Text* text = text_.get()) text->SetText(korean ? kTextKorean : kTextOther);
 }
 
 void Wnd_Popup_PlayService::AZ_OnOk() {
+  if (!TakePress()) return;
   const std::string url = StorePageUrl();
   if (url.empty()) {
     qv::Log::Warning("Wnd_Popup_PlayService: no store host is set; no page opens");
@@ -49,5 +43,5 @@ void Wnd_Popup_PlayService::AZ_OnOk() {
 }
 
 void Wnd_Popup_PlayService::AZ_OnCancel() {
-  boxes::QuitApplication();
+  if (TakePress()) boxes::QuitApplication();
 }

@@ -5,8 +5,13 @@
 #include <string>
 
 #include "engine/object.h"
+#include "screen/window_kit.h"
 
-class Wnd_Popup_PlayService : public qv::Component {
+namespace qv {
+class Text;
+}
+
+class Wnd_Popup_PlayService : public qv::screen::Box {
   QV_COMPONENT(Wnd_Popup_PlayService)
  public:
   static void Methods(qv::MethodTable<Wnd_Popup_PlayService>& m);
@@ -24,5 +29,10 @@ class Wnd_Popup_PlayService : public qv::Component {
   void AZ_OnOk();
   void AZ_OnCancel();
 
-  void Start() override;
+ protected:
+  void Woken() override;
+  void Started() override;
+
+ private:
+  qv::Ref<qv::Text> text_;
 };

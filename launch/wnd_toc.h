@@ -4,8 +4,13 @@
 // "Btn_Agree_L" and "Btn_Agree_R" are on: it stores "TOC_Agree" = 1, runs the bundle check of
 // LoginSystem and closes the window. "Btn_Cancel" does nothing; the window stays.
 #include "engine/object.h"
+#include "screen/window_kit.h"
 
-class Wnd_TOC : public qv::Component {
+namespace qv {
+class Toggle;
+}
+
+class Wnd_TOC : public qv::screen::Box {
   QV_COMPONENT(Wnd_TOC)
  public:
   static void Methods(qv::MethodTable<Wnd_TOC>& m);
@@ -18,9 +23,10 @@ class Wnd_TOC : public qv::Component {
   void AZ_OnClickAgree();
   void AZ_OnClickCancel();
 
-  void Start() override;
+ protected:
+  void Woken() override;
 
  private:
-  bool Agreed(const char* toggle) const;
-  bool done_ = false;
+  qv::Ref<qv::Toggle> left_;
+  qv::Ref<qv::Toggle> right_;
 };

@@ -12,7 +12,6 @@
 #include "engine/text/utf.h"
 #include "engine/transcript.h"
 #include "engine/world.h"
-#include "net/lost_link.h"
 #include "net/masked_line.h"
 #include "net/received_message.h"
 #include "net/tcp_link.h"
@@ -411,7 +410,7 @@ void ClientSocket::OnShutdown(const Json& /*data*/) {
 }
 
 void ClientSocket::OnDisconnected() {
-  qv::net::OpenLostLinkWindow(Global::IsShutDown);
+  if (hooks().openLostLinkWindow) hooks().openLostLinkWindow(Global::IsShutDown);
   queue_->lost.store(false);
 }
 

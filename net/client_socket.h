@@ -228,6 +228,8 @@ class ClientSocket : public qv::Component {
     std::function<void()> checkEnergyPack;
     // Marks the local character's automatic combat as waiting for the "findnpc" answer.
     std::function<void()> markFindNpcPending;
+    // Opens the lost-link pop-up, or the maintenance box once a "shutdown" came (the screen).
+    std::function<void(bool shutDown)> openLostLinkWindow;
   };
   static Hooks& hooks();
 

@@ -1,12 +1,8 @@
 #include "screen/box_common.h"
 
-#include "core/global.h"
 #include "core/tables/texts.h"
 #include "engine/anim/animator.h"
-#include "engine/assets/assets.h"
 #include "engine/log.h"
-#include "engine/transcript.h"
-#include "engine/ui/controls.h"
 #include "engine/ui/graphics.h"
 #include "platform/build_settings.h"
 #include "platform/platform.h"
@@ -20,36 +16,10 @@ qv::Object* CanvasOf(const qv::Object* box) {
   return box->parent();
 }
 
-qv::Object* ScreenRoot() {
-  if (qv::Object* inGame = qv::Object::Find("Canvas_InGame")) return inGame;
-  return qv::Object::FindWithTag("Canvas");
-}
-
 qv::Object* OpenInGame(std::string_view path) {
   qv::Object* canvas = qv::Object::Find("Canvas_InGame");
   qv::Object* o = canvas ? canvas->FindChild(path) : nullptr;
   return o && o->activeInHierarchy() ? o : nullptr;
-}
-
-qv::Object* MakeWindow(std::string_view templateName, qv::Object* parent, std::string name) {
-  const std::string path = "Prefab/Wnd/" + std::string(templateName);
-  qv::Asset templ = Global::LoadPrefab("ui", path);
-  if (!templ) {
-    qv::Log::Warning("boxes: the window template " + path + " is missing; nothing opens");
-    return nullptr;
-  }
-  if (!parent) parent = ScreenRoot();
-  qv::Object* window = qv::Assets::Instantiate(templ, parent, std::move(name));
-  if (!window) return nullptr;
-  window->SetLocalPosition({0, 0, 0});
-  window->SetLocalScale({1, 1, 1});
-  return window;
-}
-
-void LockControls(qv::Object* root) {
-  if (!root) return;
-  for (qv::Button* b : root->GetComponentsInChildren<qv::Button>(true)) b->SetInteractable(false);
-  for (qv::Toggle* t : root->GetComponentsInChildren<qv::Toggle>(true)) t->SetInteractable(false);
 }
 
 void SetTrigger(qv::Object* obj, std::string_view trigger) {
@@ -89,12 +59,6 @@ std::string ContentUrl(std::string_view path) {
   std::string base = qv::platform::BuildSettings::Get().contentBaseUrl;
   if (!base.empty() && base.back() != '/') base += '/';
   return base + std::string(path);
-}
-
-void Report(std::string_view boxName, std::string_view text) {
-  std::string line(boxName);
-  if (!text.empty()) line += ": " + std::string(text);
-  qv::Transcript::Emit("box", line);
 }
 
 }  // namespace boxes

@@ -7,13 +7,13 @@
 #include "core/tables/table_info.h"
 #include "core/tables/texts.h"
 #include "engine/anim/animator.h"
-#include "engine/assets/assets.h"
 #include "engine/log.h"
 #include "engine/text/format.h"
 #include "engine/transcript.h"
 #include "engine/ui/fields.h"
 #include "engine/ui/graphics.h"
 #include "screen/notice_util.h"
+#include "screen/window_kit.h"
 
 namespace {
 
@@ -30,13 +30,9 @@ constexpr float kDisappearTime = 0.5f;
 Popup_Get_Item* Popup_Get_Item::Create(qv::Object* noticeGroupBeforeMenu, int itemId, int itemCount,
                                        int itemGrade) {
   if (!noticeGroupBeforeMenu) return nullptr;
-  qv::Asset t = Global::LoadPrefab("ui", kTemplate);
-  if (!t) {
-    qv::Log::Warning("item toast: template '" + std::string(kTemplate) + "' is not available");
-    return nullptr;
-  }
-  qv::Object* toast = qv::Assets::Instantiate(t, noticeGroupBeforeMenu);
-  auto* popup = toast ? toast->GetComponent<Popup_Get_Item>() : nullptr;
+  // Each toast places and names itself when it wakes.
+  auto* popup = qv::screen::Open<Popup_Get_Item>(qv::screen::Source::Wnd(kTemplate), noticeGroupBeforeMenu, {},
+                                                 qv::screen::Policy::New, qv::screen::Place::Own);
   if (popup) popup->SetItemInfo(itemId, itemCount, itemGrade);
   return popup;
 }
@@ -95,15 +91,5 @@ qv::Sequence Popup_Get_Item::Leave() {
       animator->SetTrigger("Disappear");
   }
   co_await qv::Seconds(kDisappearTime);
-  qv::Object::Destroy(object());
-}
-
-void UI_PopupMessage::Start() {
-  const std::string text = notice_util::GetText(object(), "Text");
-  if (!text.empty()) qv::Transcript::Emit("notice", text);
-  Invoke("DestroyThis", kLifetime);
-}
-
-void UI_PopupMessage::DestroyThis() {
   qv::Object::Destroy(object());
 }

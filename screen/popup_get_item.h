@@ -1,5 +1,5 @@
 #pragma once
-// Item toasts and short messages that remove themselves.
+// Item toasts that remove themselves.
 //
 // Popup_Get_Item (template "Prefab/Wnd/Popup_Get_Item" under "NoticeGroupBeforeMenu"): one card per
 // item gained. At creation it steps 20 pixels right and up and 0.5 s later for every toast already
@@ -7,9 +7,6 @@
 // the "Disappear" trigger of its child "Content" and 0.5 s later. Template fields: m_WndPosX,
 // m_WndPosY, m_DelayTime. Children: "Content" (animator), "Content/ItemSlot/Icon_Item",
 // "Content/ItemSlot/Tier" (images), "Content/ItemName" (text).
-//
-// UI_PopupMessage (short messages "Prefab/Wnd/Popup_Message" and the purchase notice
-// "Prefab/Wnd/Popup_Purchase_Notify"): destroys its object 3 s after the object starts.
 #include <string>
 #include <string_view>
 
@@ -19,7 +16,7 @@
 class Popup_Get_Item : public qv::Component {
   QV_COMPONENT(Popup_Get_Item)
  public:
-  static constexpr std::string_view kTemplate = "Prefab/Wnd/Popup_Get_Item";
+  static constexpr std::string_view kTemplate = "Popup_Get_Item";  // "Prefab/Wnd/" + this, "ui" bundle
   static constexpr std::string_view kName = "Popup_Get_Item";
 
   // Creates a toast from the "ui" bundle under `noticeGroupBeforeMenu` and fills it; nullptr when
@@ -38,16 +35,4 @@ class Popup_Get_Item : public qv::Component {
 
  private:
   qv::Sequence Leave();
-};
-
-class UI_PopupMessage : public qv::Component {
-  QV_COMPONENT(UI_PopupMessage)
- public:
-  static constexpr float kLifetime = 3;
-  static void Methods(qv::MethodTable<UI_PopupMessage>& m) {
-    m.Add<&UI_PopupMessage::DestroyThis>("DestroyThis");
-  }
-
-  void Start() override;
-  void DestroyThis();
 };

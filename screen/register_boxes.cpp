@@ -2,6 +2,8 @@
 
 #include "engine/component_registry.h"
 #include "engine/resets.h"
+#include "net/client_socket.h"
+#include "screen/lost_link.h"
 #include "screen/wnd_notice_pictures.h"
 #include "screen/wnd_popup_confirm.h"
 #include "screen/wnd_popup_disconnect.h"
@@ -17,4 +19,5 @@ void RegisterBoxComponents() {
   qv::ComponentRegistry::Register<Wnd_OnCreate>();
   qv::ComponentRegistry::Register<Wnd_OnMain>();
   qv::Resets::Add("screen.notice_pictures", [] { Wnd_OnMain::isShown = false; });
+  ClientSocket::hooks().openLostLinkWindow = [](bool shutDown) { OpenLostLinkWindow(shutDown); };
 }

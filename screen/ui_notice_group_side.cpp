@@ -5,11 +5,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/global.h"
-#include "engine/assets/assets.h"
 #include "engine/log.h"
 #include "engine/transcript.h"
 #include "screen/notice_util.h"
+#include "screen/window_kit.h"
 
 namespace {
 
@@ -25,18 +24,16 @@ std::string_view PictureOf(std::string_view type) {
   return {};
 }
 
-// Creates "Prefab/Wnd/<templ>" of the "ui" bundle under the canvas, named `name`. The windows belong
-// to other parts of the game; a missing one is a normal case and opens nothing.
-qv::Object* OpenWindow(qv::Object* canvas, std::string_view templ, const std::string& name) {
-  if (!canvas) return nullptr;
-  // Already open (from a menu, say): the same window, not a second one by the same name.
-  if (qv::Object* open = canvas->FindChild(name); open && !open->destroyed()) return open;
-  qv::Asset t = Global::LoadPrefab("ui", "Prefab/Wnd/" + std::string(templ));
-  if (!t) {
-    qv::Log::Info("side notice: window template '" + std::string(templ) + "' is not available");
-    return nullptr;
-  }
-  return qv::Assets::Instantiate(t, canvas, name);
+// The windows belong to other parts of the game. One already open (from a menu, say) is the one the
+// tap brings, not a second by the same name; a missing one opens nothing (the kit warns).
+qv::Object* OpenWindow(qv::Object* canvas, std::string_view templ, std::string_view name) {
+  return qv::screen::OpenObject(qv::screen::Source::Wnd(templ), canvas, name, qv::screen::Policy::Reuse,
+                                qv::screen::Place::Own);
+}
+
+// The goods bar goes only with a window.
+bool Available(const qv::Object* canvas, std::string_view templ) {
+  return qv::screen::Available(qv::screen::Source::Wnd(templ), canvas);
 }
 
 void ShowGoodsBar(qv::Object* canvas) {
@@ -55,20 +52,14 @@ bool OpenWindowOf(std::string_view type, qv::Object* canvas) {
     const bool achievement = type == "Achievement";
     std::string_view templ = achievement ? "Wnd_Achievement" : "Wnd_SkillRigister";
     // The goods bar goes with the window; without the window it stays as it was.
-    if (!Global::LoadPrefab("ui", "Prefab/Wnd/" + std::string(templ))) {
-      qv::Log::Info("side notice: window template '" + std::string(templ) + "' is not available");
-      return false;
-    }
+    if (!Available(canvas, templ)) return false;
     ShowGoodsBar(canvas);
-    qv::Object* w = OpenWindow(canvas, templ, std::string(templ));
+    qv::Object* w = OpenWindow(canvas, templ, templ);
     if (w) w->SetAsLastSibling();
     return w != nullptr;
   }
   if (type == "NewItem") {
-    if (!Global::LoadPrefab("ui", "Prefab/Wnd/Wnd_Inventory")) {
-      qv::Log::Info("side notice: window template 'Wnd_Inventory' is not available");
-      return false;
-    }
+    if (!Available(canvas, "Wnd_Inventory")) return false;
     ShowGoodsBar(canvas);
     qv::Object* inventory = OpenWindow(canvas, "Wnd_Inventory", "Wnd_Inventory");
     if (inventory) inventory->SendMessage("AZ_SetTapInfo", std::string("Armor"));
@@ -76,6 +67,7 @@ bool OpenWindowOf(std::string_view type, qv::Object* canvas) {
     return inventory != nullptr;
   }
   if (type == "AutoOption") {
+    // An open shop is brought forward, where the charge box opens a new one.
     qv::Object* shop = OpenWindow(canvas, "Wnd_Shop_N", "Wnd_Shop");
     if (!shop) return false;
     shop->SetPosition({0, 0, 0});

@@ -5,9 +5,7 @@
 
 #include "core/global.h"
 #include "core/local_day.h"
-#include "engine/assets/resources.h"
 #include "engine/http.h"
-#include "engine/log.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/fields.h"
 #include "engine/ui/graphics.h"
@@ -17,41 +15,47 @@ namespace {
 
 constexpr double kPresenceTimeoutSeconds = 10;
 
-void SetAlpha(qv::Object* window, float alpha) {
-  if (auto* group = window->GetComponent<qv::CanvasGroup>()) group->SetAlpha(alpha);
-}
-
-// The received picture into the window's picture area.
-void PutPicture(qv::Object* window, const std::string& file, const std::string& bytes) {
-  qv::Object* area = window->FindChild("Image");
-  if (auto* image = area ? area->GetComponent<qv::RawImage>() : nullptr)
-    image->SetTexture(qv::Texture::FromBytes(file, bytes));
-}
-
-void Place(qv::Object* window) {
-  window->SetLocalPosition({0, 0, 0});
-  window->SetLocalScale({1, 1, 1});
-}
-
 bool Korean() {
   return Global::LanguageNo == 0;
 }
 
 }  // namespace
 
+// ---- Shared by the three pictures ----------------------------------------------------------
+
+void Wnd_Picture::Woken() {
+  image_ = Bind<qv::RawImage>("Image");
+}
+
+void Wnd_Picture::Hide() {
+  if (auto* group = object()->GetComponent<qv::CanvasGroup>()) group->SetAlpha(0);
+}
+
+void Wnd_Picture::ShowPicture(const std::string& file, const std::string* bytes) {
+  if (qv::RawImage* image = image_.get(); image && bytes) image->SetTexture(qv::Texture::FromBytes(file, *bytes));
+  if (auto* group = object()->GetComponent<qv::CanvasGroup>()) group->SetAlpha(1);
+  file_ = file;
+  Report();
+}
+
 // ---- Shared by the character-list and zone-entry pictures ----------------------------------
 
+void Wnd_NoticePicture::Woken() {
+  Wnd_Picture::Woken();
+  check_ = Bind<qv::Toggle>("Btn_Check");
+}
+
 void Wnd_NoticePicture::AZ_OnChangeDontSeeToday(bool isOn) {
-  if (isOn) qv::Object::Destroy(object());
+  if (isOn) Close();
 }
 
 void Wnd_NoticePicture::AZ_OnClickClose() {
-  qv::Object::Destroy(object());
+  Close();
 }
 
-void Wnd_NoticePicture::OnDestroy() {
-  qv::Object* check = object()->FindChild("Btn_Check");
-  auto* toggle = check ? check->GetComponent<qv::Toggle>() : nullptr;
+void Wnd_NoticePicture::Destroyed() {
+  // Its own children are still there while it goes.
+  const qv::Toggle* toggle = check_.getUntilFreed();
   if (toggle && toggle->isOn()) local_day::StoreNow(PreferenceKey());
 }
 
@@ -63,23 +67,15 @@ void Wnd_OnCheck::Methods(qv::MethodTable<Wnd_OnCheck>& m) {
 }
 
 Wnd_OnCheck* Wnd_OnCheck::Open(qv::Object* canvas) {
-  qv::Object* window = qv::Resources::Instantiate(kResource, canvas);
-  if (!window) return nullptr;
-  Place(window);
-  auto* self = window->GetComponent<Wnd_OnCheck>();
-  if (!self) {
-    qv::Log::Warning("Wnd_OnCheck: the resource has no maintenance picture component");
-    qv::Object::Destroy(window);
-  }
-  return self;
+  return qv::screen::Open<Wnd_OnCheck>(qv::screen::Source::Builtin(kResource), canvas);
 }
 
-void Wnd_OnCheck::Start() {
+void Wnd_OnCheck::Started() {
   StartSequence(Run(), "Run");
 }
 
 qv::Sequence Wnd_OnCheck::Run() {
-  SetAlpha(object(), 0);
+  Hide();
   auto presence = qv::Http::Head(boxes::ContentUrl(kPresenceFile), kPresenceTimeoutSeconds);
   co_await presence;
   if (!presence->Result().ok) {
@@ -90,19 +86,19 @@ qv::Sequence Wnd_OnCheck::Run() {
   auto picture = qv::Http::Get(boxes::ContentUrl(file));
   co_await picture;
   // The maintenance notice shows with its buttons whatever the download brought.
-  if (picture->Result().ok) PutPicture(object(), file, picture->Result().body);
-  SetAlpha(object(), 1);
-  boxes::Report("Wnd_OnCheck", file);
+  ShowPicture(file, picture->Result().ok ? &picture->Result().body : nullptr);
 }
 
 void Wnd_OnCheck::AZ_OnClickClose() {
-  qv::Object::Destroy(object());
+  if (!TakePress()) return;
+  Close();
   boxes::QuitApplication();
 }
 
 void Wnd_OnCheck::AZ_OnClickOpenCafe() {
+  if (!TakePress()) return;
   boxes::OpenPage(boxes::CommunityPageUrl());
-  qv::Object::Destroy(object());
+  Close();
   boxes::QuitApplication();
 }
 
@@ -121,10 +117,10 @@ std::string Wnd_OnCreate::FileNameOf(int n) {
 void Wnd_OnCreate::OpenAll(qv::Object* parent) {
   if (!parent) parent = qv::Object::Find("Canvas_Login");
   for (int n = 1; n <= kPictureCount; ++n) {
-    qv::Object* window = qv::Resources::Instantiate(kResource, parent, "Wnd_OnCreate_" + std::to_string(n));
-    if (!window) return;
-    Place(window);
-    if (auto* self = window->GetComponent<Wnd_OnCreate>()) self->m_FileName = FileNameOf(n);
+    auto* self = qv::screen::Open<Wnd_OnCreate>(qv::screen::Source::Builtin(kResource), parent,
+                                                "Wnd_OnCreate_" + std::to_string(n));
+    if (!self) return;
+    self->m_FileName = FileNameOf(n);
   }
 }
 
@@ -132,7 +128,7 @@ void Wnd_OnCreate::LoadFields(const qv::Json& fields) {
   qv::FieldReader(fields, this).String("m_FileName", m_FileName);
 }
 
-void Wnd_OnCreate::Start() {
+void Wnd_OnCreate::Started() {
   StartSequence(Run(), "Run");
 }
 
@@ -141,7 +137,7 @@ qv::Sequence Wnd_OnCreate::Run() {
     qv::Object::Destroy(object());
     co_return;
   }
-  SetAlpha(object(), 0);
+  Hide();
   const std::string file = "Notice/" + m_FileName + ".jpg";
   auto picture = qv::Http::Get(boxes::ContentUrl(file));
   co_await picture;
@@ -149,9 +145,7 @@ qv::Sequence Wnd_OnCreate::Run() {
     qv::Object::Destroy(object());
     co_return;
   }
-  PutPicture(object(), file, picture->Result().body);
-  SetAlpha(object(), 1);
-  boxes::Report(object()->name(), file);
+  ShowPicture(file, &picture->Result().body);
 }
 
 void Wnd_OnCreate::AZ_OnClickOpenCafe() {
@@ -167,16 +161,10 @@ void Wnd_OnMain::Methods(qv::MethodTable<Wnd_OnMain>& m) {
 
 Wnd_OnMain* Wnd_OnMain::Open(qv::Object* parent) {
   if (!parent) parent = qv::Object::Find("Canvas_InGame");
-  qv::Object* window = boxes::MakeWindow(kTemplate, parent, kTemplate);
-  auto* self = window ? window->GetComponent<Wnd_OnMain>() : nullptr;
-  if (!self && window) {
-    qv::Log::Warning("Wnd_OnMain: the template has no zone-entry picture component");
-    qv::Object::Destroy(window);
-  }
-  return self;
+  return qv::screen::Open<Wnd_OnMain>(qv::screen::Source::Wnd(kTemplate), parent, kTemplate);
 }
 
-void Wnd_OnMain::Start() {
+void Wnd_OnMain::Started() {
   StartSequence(Run(), "Run");
 }
 
@@ -185,7 +173,7 @@ qv::Sequence Wnd_OnMain::Run() {
     qv::Object::Destroy(object());
     co_return;
   }
-  SetAlpha(object(), 0);
+  Hide();
   const std::string file = Korean() ? "Notice/OnMain.jpg" : "Notice/OnMain_Eng.jpg";
   auto picture = qv::Http::Get(boxes::ContentUrl(file));
   co_await picture;
@@ -193,8 +181,6 @@ qv::Sequence Wnd_OnMain::Run() {
     qv::Object::Destroy(object());  // the next zone entry tries again
     co_return;
   }
-  PutPicture(object(), file, picture->Result().body);
-  SetAlpha(object(), 1);
   isShown = true;
-  boxes::Report(kTemplate, file);
+  ShowPicture(file, &picture->Result().body);
 }

@@ -8,27 +8,54 @@
 // - Wnd_OnMain: the zone-entry picture ("Prefab/Wnd/Wnd_OnMain", object "Wnd_OnMain"), at most once
 //   per run, with a hide-for-today toggle.
 // The picture goes into the child "Image". A window hidden for today stays hidden until the local
-// date (year, month and day) changes.
+// date (year, month and day) changes. Each writes its box line, naming the picture's file, once the
+// picture shows.
 #include <string>
 
 #include "engine/object.h"
 #include "engine/sequence.h"
+#include "screen/window_kit.h"
+
+namespace qv {
+class RawImage;
+class Toggle;
+}  // namespace qv
+
+// What the three pictures share: the picture area, the box line once the picture shows.
+class Wnd_Picture : public qv::screen::Box {
+ protected:
+  void Woken() override;
+  bool ReportsOnStart() const override { return false; }
+  std::string LineTexts() const override { return file_; }
+
+  // Transparent until ShowPicture.
+  void Hide();
+  // The picture (when it came), opaque, and the box line naming its file.
+  void ShowPicture(const std::string& file, const std::string* bytes);
+
+ private:
+  qv::Ref<qv::RawImage> image_;
+  std::string file_;
+};
 
 // Shared by the character-list and zone-entry pictures.
-class Wnd_NoticePicture : public qv::Component {
+class Wnd_NoticePicture : public Wnd_Picture {
  public:
   // The toggle "Btn_Check": on destroys the window, which stores the hiding.
   void AZ_OnChangeDontSeeToday(bool isOn);
   void AZ_OnClickClose();
 
-  void OnDestroy() override;
-
  protected:
+  void Woken() override;
+  void Destroyed() override;
   // The preference that holds the moment the player hid this picture.
   virtual std::string PreferenceKey() const = 0;
+
+ private:
+  qv::Ref<qv::Toggle> check_;
 };
 
-class Wnd_OnCheck : public qv::Component {
+class Wnd_OnCheck : public Wnd_Picture {
   QV_COMPONENT(Wnd_OnCheck)
  public:
   static void Methods(qv::MethodTable<Wnd_OnCheck>& m);
@@ -41,7 +68,8 @@ class Wnd_OnCheck : public qv::Component {
   void AZ_OnClickClose();
   void AZ_OnClickOpenCafe();
 
-  void Start() override;
+ protected:
+  void Started() override;
 
  private:
   qv::Sequence Run();
@@ -65,9 +93,9 @@ class Wnd_OnCreate : public Wnd_NoticePicture {
   void AZ_OnClickOpenCafe();
 
   void LoadFields(const qv::Json& fields) override;
-  void Start() override;
 
  protected:
+  void Started() override;
   std::string PreferenceKey() const override { return "OnCreate_DontSeeToday" + m_FileName; }
 
  private:
@@ -87,9 +115,8 @@ class Wnd_OnMain : public Wnd_NoticePicture {
   // Created under "Canvas_InGame" (or parent), named "Wnd_OnMain".
   static Wnd_OnMain* Open(qv::Object* parent = nullptr);
 
-  void Start() override;
-
  protected:
+  void Started() override;
   std::string PreferenceKey() const override { return kPreferenceKey; }
 
  private:

@@ -5,12 +5,12 @@
 
 #include "core/player_info.h"
 #include "engine/clock.h"
-#include "engine/log.h"
 #include "engine/text/format.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/graphics.h"
 #include "net/client_socket.h"
 #include "screen/box_common.h"
+#include "screen/window_kit.h"
 
 namespace {
 
@@ -70,8 +70,8 @@ Wnd_Popup_Submit::Handler Wnd_Popup_Submit::Handler::Call(std::function<void()> 
 
 bool Wnd_Popup_Submit::Handler::Run() const {
   if (!fn_) return false;
-  if (bound_ && !owner_) return false;  // the opener is gone: nothing of it to call
-  auto fn = fn_;                        // the callback may replace the handler that holds it
+  if (bound_ && !owner_.getUntilFreed()) return false;  // the opener is gone: nothing of it to call
+  auto fn = fn_;                                        // the callback may replace the handler that holds it
   fn();
   return true;
 }
@@ -79,22 +79,14 @@ bool Wnd_Popup_Submit::Handler::Run() const {
 void Wnd_Popup_Submit::Methods(qv::MethodTable<Wnd_Popup_Submit>& m) {
   m.Add<&Wnd_Popup_Submit::AZ_OnSubmit>("AZ_OnSubmit");
   m.Add<&Wnd_Popup_Submit::AZ_OnCancel>("AZ_OnCancel");
-  m.Add<&Wnd_Popup_Submit::AZ_OnDisappearMsg>("AZ_OnDisappearMsg");
 }
 
 Wnd_Popup_Submit* Wnd_Popup_Submit::Open(Handler submit, Handler cancel, const std::string& text,
                                          qv::Object* parent) {
-  qv::Object* box = boxes::MakeWindow(kTemplate, parent, kTemplate);
-  auto* self = box ? box->GetComponent<Wnd_Popup_Submit>() : nullptr;
-  if (!self) {
-    if (box) {
-      qv::Log::Warning("Wnd_Popup_Submit: the template has no confirm box component");
-      qv::Object::Destroy(box);
-    }
-    return nullptr;
-  }
-  box->SetAsLastSibling();
-  if (!text.empty()) boxes::SetLabel(box, "Check/Text", text);
+  auto* self = qv::screen::Open<Wnd_Popup_Submit>(qv::screen::Source::Wnd(kTemplate), parent, kTemplate);
+  if (!self) return nullptr;
+  self->object()->SetAsLastSibling();
+  if (qv::Text* label = self->text_.get(); label && !text.empty()) label->SetText(text);
   self->AZ_SetAction(std::move(submit), std::move(cancel));
   return self;
 }
@@ -104,12 +96,17 @@ void Wnd_Popup_Submit::AZ_SetAction(Handler submit, Handler cancel) {
   cancelHandler = std::move(cancel);
 }
 
-void Wnd_Popup_Submit::Start() {
-  boxes::SetTrigger(object(), "Appear");
+void Wnd_Popup_Submit::Woken() {
+  text_ = Bind<qv::Text>("Check/Text");
+}
+
+void Wnd_Popup_Submit::Started() {
   ChooseText();
-  qv::Object* label = object()->FindChild("Check/Text");
-  auto* text = label ? label->GetComponent<qv::Text>() : nullptr;
-  boxes::Report(kTemplate, text ? text->text() : "");
+}
+
+std::string Wnd_Popup_Submit::LineTexts() const {
+  const qv::Text* text = text_.get();
+  return text ? text->text() : "";
 }
 
 void Wnd_Popup_Submit::ChooseText() {
@@ -143,34 +140,25 @@ void Wnd_Popup_Submit::ChooseText() {
     return;  // the opener's or the template's text stays
   }
   if (id != 0) text = boxes::Text(id);
-  boxes::SetLabel(object(), "Check/Text", text);
+  if (qv::Text* label = text_.get()) label->SetText(text);
 }
 
 void Wnd_Popup_Submit::AZ_OnSubmit() {
-  if (locked_) return;
-  locked_ = true;
-  boxes::LockControls(object());
+  if (!TakePress()) return;
   RemoveBlocker();
   // Forgotten before the submit runs, so a submit that closes the box cannot also cancel it.
   cancelHandler = {};
   Handler submit = std::move(submitHandler);
   submitHandler = {};
   submit.Run();
-  if (!object()->destroyed()) boxes::SetTrigger(object(), "Disappear");
+  Close();
 }
 
 void Wnd_Popup_Submit::AZ_OnCancel() {
-  if (locked_) return;
-  locked_ = true;
-  boxes::LockControls(object());
-  boxes::SetTrigger(object(), "Disappear");
+  if (TakePress()) Close();
 }
 
-void Wnd_Popup_Submit::AZ_OnDisappearMsg() {
-  qv::Object::Destroy(object());
-}
-
-void Wnd_Popup_Submit::OnDestroy() {
+void Wnd_Popup_Submit::Destroyed() {
   Handler cancel = std::move(cancelHandler);
   cancelHandler = {};
   cancel.Run();
@@ -181,57 +169,47 @@ void Wnd_Popup_Submit::OnDestroy() {
 void Wnd_Popup_Confirm::Methods(qv::MethodTable<Wnd_Popup_Confirm>& m) {
   m.Add<&Wnd_Popup_Confirm::AZ_OnClickCharge>("AZ_OnClickCharge");
   m.Add<&Wnd_Popup_Confirm::AZ_OnClickClose>("AZ_OnClickClose");
-  m.Add<&Wnd_Popup_Confirm::AZ_OnDisappearMsg>("AZ_OnDisappearMsg");
 }
 
 Wnd_Popup_Confirm* Wnd_Popup_Confirm::Open(const std::string& message, qv::Object* parent) {
-  qv::Object* box = boxes::MakeWindow(kTemplate, parent, kTemplate);
-  auto* self = box ? box->GetComponent<Wnd_Popup_Confirm>() : nullptr;
-  if (!self) {
-    if (box) {
-      qv::Log::Warning("Wnd_Popup_Confirm: the template has no charge box component");
-      qv::Object::Destroy(box);
-    }
-    return nullptr;
-  }
-  if (!message.empty()) boxes::SetLabel(box, "Contents/Message", message);
+  auto* self = qv::screen::Open<Wnd_Popup_Confirm>(qv::screen::Source::Wnd(kTemplate), parent, kTemplate);
+  if (qv::Text* label = self ? self->message_.get() : nullptr; label && !message.empty()) label->SetText(message);
   return self;
 }
 
-void Wnd_Popup_Confirm::Start() {
-  boxes::SetTrigger(object(), "Appear");
+void Wnd_Popup_Confirm::Woken() {
+  message_ = Bind<qv::Text>("Contents/Message");
+}
+
+void Wnd_Popup_Confirm::Started() {
   object()->SetLocalScale({1, 1, 1});
   object()->SetLocalPosition({0, 0, 0});
-  qv::Object* label = object()->FindChild("Contents/Message");
-  auto* text = label ? label->GetComponent<qv::Text>() : nullptr;
-  boxes::Report(kTemplate, text ? text->text() : "");
+}
+
+std::string Wnd_Popup_Confirm::LineTexts() const {
+  const qv::Text* text = message_.get();
+  return text ? text->text() : "";
 }
 
 void Wnd_Popup_Confirm::AZ_OnClickCharge() {
-  if (locked_) return;
-  locked_ = true;
-  boxes::LockControls(object());
+  if (!TakePress()) return;
   RemoveBlocker();
-  if (qv::Object* shop = boxes::MakeWindow("Wnd_Shop_N", qv::Object::Find("Canvas_InGame"), "Wnd_Shop")) {
+  // A new shop every time, as the box asks for one; the side notice's tap brings an open one forward.
+  if (qv::Object* shop = qv::screen::OpenObject(qv::screen::Source::Wnd("Wnd_Shop_N"),
+                                                qv::Object::Find("Canvas_InGame"), "Wnd_Shop")) {
     shop->SetPosition({0, 0, 0});
     shop->SetLocalScale({1, 1, 1});
     shop->SetAsLastSibling();
-    // A fresh shop is not opened from the menu grid, so its back button leaves the grid closed.
+    // Not opened from the menu grid, so its back button leaves the grid closed.
+    shop->SendMessage("AZ_SetIsFromMenu", false);
     qv::Object* tab = shop->FindChild("Shop/Top_Tab/Btn_Tab_PackageShop");
     if (auto* toggle = tab ? tab->GetComponent<qv::Toggle>() : nullptr) toggle->SetIsOn(true);
   }
-  if (!object()->destroyed()) boxes::SetTrigger(object(), "Disappear");
+  Close();
 }
 
 void Wnd_Popup_Confirm::AZ_OnClickClose() {
-  if (locked_) return;
-  locked_ = true;
-  boxes::LockControls(object());
-  boxes::SetTrigger(object(), "Disappear");
-}
-
-void Wnd_Popup_Confirm::AZ_OnDisappearMsg() {
-  qv::Object::Destroy(object());
+  if (TakePress()) Close();
 }
 
 // ---- Wnd_Popup_Support ---------------------------------------------------------------------
@@ -240,33 +218,34 @@ void Wnd_Popup_Support::Methods(qv::MethodTable<Wnd_Popup_Support>& m) {
   m.Add<&Wnd_Popup_Support::AZ_OnClickCharge>("AZ_OnClickCharge");
   m.Add<&Wnd_Popup_Support::AZ_OnClickClose>("AZ_OnClickClose");
   m.Add<&Wnd_Popup_Support::AZ_SetPoint>("AZ_SetPoint");
-  m.Add<&Wnd_Popup_Support::AZ_OnDisappearMsg>("AZ_OnDisappearMsg");
 }
 
 Wnd_Popup_Support* Wnd_Popup_Support::Open(qv::Object* parent) {
-  qv::Object* box = boxes::MakeWindow(kTemplate, parent, kTemplate);
-  auto* self = box ? box->GetComponent<Wnd_Popup_Support>() : nullptr;
-  if (!self && box) {
-    qv::Log::Warning("Wnd_Popup_Support: the template has no support box component");
-    qv::Object::Destroy(box);
-  }
-  return self;
+  return qv::screen::Open<Wnd_Popup_Support>(qv::screen::Source::Wnd(kTemplate), parent, kTemplate);
 }
 
-void Wnd_Popup_Support::Start() {
+void Wnd_Popup_Support::Woken() {
+  point_ = Bind<qv::Text>("Contents/Support_Point");
+}
+
+void Wnd_Popup_Support::Started() {
   AZ_SetPoint();
   if (qv::Object* goods = GoodsBar()) goods->SetActive(true);
-  boxes::SetTrigger(object(), "Appear");
-  boxes::Report(kTemplate, qv::Format(boxes::Text(kTextSupportPoint), PlayerInfo::SupportPoint));
+}
+
+std::string Wnd_Popup_Support::LineTexts() const {
+  const qv::Text* text = point_.get();
+  return text ? text->text() : "";
 }
 
 void Wnd_Popup_Support::AZ_SetPoint() {
-  boxes::SetLabel(object(), "Contents/Support_Point",
-                  qv::Format(boxes::Text(kTextSupportPoint), PlayerInfo::SupportPoint));
+  if (qv::Text* text = point_.get())
+    text->SetText(qv::Format(boxes::Text(kTextSupportPoint), PlayerInfo::SupportPoint));
+  Redrawn();
 }
 
 void Wnd_Popup_Support::AZ_OnClickCharge(int index) {
-  if (locked_ || question_) return;
+  if (locked() || question_) return;
   auto charge =
       Wnd_Popup_Submit::Handler::Call([index] { ClientSocket::GetInstance()->ReqSupportCharge(index); });
   if (Wnd_Popup_Submit* box = Wnd_Popup_Submit::Open(std::move(charge), {}, boxes::Text(kTextSupportCharge),
@@ -275,13 +254,7 @@ void Wnd_Popup_Support::AZ_OnClickCharge(int index) {
 }
 
 void Wnd_Popup_Support::AZ_OnClickClose() {
-  if (locked_) return;
-  locked_ = true;
-  boxes::LockControls(object());
+  if (!TakePress()) return;
   if (qv::Object* goods = GoodsBar()) goods->SetActive(false);
-  boxes::SetTrigger(object(), "Disappear");
-}
-
-void Wnd_Popup_Support::AZ_OnDisappearMsg() {
-  qv::Object::Destroy(object());
+  Close();
 }

@@ -6,19 +6,26 @@
 //   tab) and Close.
 // - Wnd_Popup_Support ("Wnd_Popup_Support"): the support points and the charges, each confirmed
 //   through the confirm box.
-// Each closes with its "Disappear" animation, whose end event "AZ_OnDisappearMsg" destroys it, and
-// acts on at most one press that does something.
+// Each is a box of the window kit: it closes with its "Disappear" animation and acts on at most one
+// press that does something.
 #include <functional>
 #include <string>
 
 #include "engine/object.h"
 #include "engine/ref.h"
+#include "screen/window_kit.h"
 
-class Wnd_Popup_Submit : public qv::Component {
+namespace qv {
+class Text;
+}
+
+class Wnd_Popup_Submit : public qv::screen::Box {
   QV_COMPONENT(Wnd_Popup_Submit)
  public:
-  // A callback without arguments. Bound to an owner (usually the opener's window) it is skipped once
-  // the owner is gone; an unbound one holds only values (an offer index) and always runs.
+  // A callback without arguments. Bound to an owner (usually the opener's window) it runs while the
+  // owner's memory lives: also when the owner went in the same teardown as the box (a scene
+  // change), since an undo step may only put shared state back; it is skipped once the owner is
+  // gone from an earlier frame. An unbound one holds only values (an offer index) and always runs.
   class Handler {
    public:
     Handler() = default;
@@ -27,10 +34,10 @@ class Wnd_Popup_Submit : public qv::Component {
     static Handler Of(C* owner, void (C::*method)()) {
       qv::Ref<C> ref(owner);
       return Bind(owner, [ref, method] {
-        if (C* c = ref.get()) (c->*method)();
+        if (C* c = ref.getUntilFreed()) (c->*method)();
       });
     }
-    // fn, while the owner lives. fn must not keep raw pointers of its own.
+    // fn, while the owner's memory lives. fn must not keep raw pointers of its own.
     static Handler Bind(const qv::Entity* owner, std::function<void()> fn);
     // fn, always. fn must hold only values and handles.
     static Handler Call(std::function<void()> fn);
@@ -61,19 +68,19 @@ class Wnd_Popup_Submit : public qv::Component {
   void AZ_SetAction(Handler submit, Handler cancel);
   void AZ_OnSubmit();
   void AZ_OnCancel();
-  void AZ_OnDisappearMsg();
 
-  bool locked() const { return locked_; }
-
-  void Start() override;
-  void OnDestroy() override;
+ protected:
+  void Woken() override;
+  void Started() override;
+  void Destroyed() override;
+  std::string LineTexts() const override;
 
  private:
   void ChooseText();
-  bool locked_ = false;
+  qv::Ref<qv::Text> text_;
 };
 
-class Wnd_Popup_Confirm : public qv::Component {
+class Wnd_Popup_Confirm : public qv::screen::Box {
   QV_COMPONENT(Wnd_Popup_Confirm)
  public:
   static void Methods(qv::MethodTable<Wnd_Popup_Confirm>& m);
@@ -84,18 +91,20 @@ class Wnd_Popup_Confirm : public qv::Component {
   // template's own text.
   static Wnd_Popup_Confirm* Open(const std::string& message, qv::Object* parent = nullptr);
 
+  // Opens the shop on its package tab, told it was not opened from the menu grid.
   void AZ_OnClickCharge();
   void AZ_OnClickClose();
-  void AZ_OnDisappearMsg();
 
-  bool locked() const { return locked_; }
-  void Start() override;
+ protected:
+  void Woken() override;
+  void Started() override;
+  std::string LineTexts() const override;
 
  private:
-  bool locked_ = false;
+  qv::Ref<qv::Text> message_;
 };
 
-class Wnd_Popup_Support : public qv::Component {
+class Wnd_Popup_Support : public qv::screen::Box {
   QV_COMPONENT(Wnd_Popup_Support)
  public:
   static void Methods(qv::MethodTable<Wnd_Popup_Support>& m);
@@ -109,13 +118,15 @@ class Wnd_Popup_Support : public qv::Component {
   // open a further charge press does nothing.
   void AZ_OnClickCharge(int index);
   void AZ_OnClickClose();
+  // Redraws the points (a redrawn line when they changed).
   void AZ_SetPoint();
-  void AZ_OnDisappearMsg();
 
-  bool locked() const { return locked_; }
-  void Start() override;
+ protected:
+  void Woken() override;
+  void Started() override;
+  std::string LineTexts() const override;
 
  private:
+  qv::Ref<qv::Text> point_;
   qv::Ref<qv::Object> question_;
-  bool locked_ = false;
 };

@@ -7,6 +7,7 @@
 #include "core/tables/table_info.h"
 #include "engine/json/json_access.h"
 #include "engine/log.h"
+#include "engine/ui/graphics.h"
 #include "engine/world.h"
 #include "net/client_socket.h"
 #include "platform/build_settings.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr float kCloseSeconds = 0.5f;
 constexpr float kLeaveZoneSeconds = 1.0f;
 constexpr float kDismountSeconds = 1.0f;
 constexpr float kSignOutCheckSeconds = 1.0f;
@@ -44,29 +44,33 @@ void Wnd_Popup_Type01::Methods(qv::MethodTable<Wnd_Popup_Type01>& m) {
   m.Add<&Wnd_Popup_Type01::AZ_OnClick_OK>("AZ_OnClick_OK");
   m.Add<&Wnd_Popup_Type01::AZ_OnClick_Cancel>("AZ_OnClick_Cancel");
   m.Add<&Wnd_Popup_Type01::AZ_OnClick_Cafe>("AZ_OnClick_Cafe");
-  m.Add<&Wnd_Popup_Type01::AZ_OnDisappearMsg>("AZ_OnDisappearMsg");
 }
 
 Wnd_Popup_Type01* Wnd_Popup_Type01::Open(int PopupType, const std::string& Title, const std::string& Contents,
                                          int FactorNo, const std::string& FactorStringKey,
                                          qv::Ref<qv::Object> FactorObj, qv::Object* parent) {
-  qv::Object* box = boxes::MakeWindow(kTemplate, parent, kTemplate);
-  auto* self = box ? box->GetComponent<Wnd_Popup_Type01>() : nullptr;
-  if (!self) {
-    if (box) {
-      qv::Log::Warning("Wnd_Popup_N: the template has no message box component");
-      qv::Object::Destroy(box);
-    }
-    return nullptr;
-  }
-  self->AZ_SetPopupWndInfo(PopupType, Title, Contents, FactorNo, FactorStringKey, FactorObj);
+  const auto source = qv::screen::Source::Wnd(kTemplate).OrBuiltin(kBuiltin);
+  auto* self = qv::screen::Open<Wnd_Popup_Type01>(source, parent, kTemplate);
+  if (self) self->AZ_SetPopupWndInfo(PopupType, Title, Contents, FactorNo, FactorStringKey, FactorObj);
   return self;
 }
 
-void Wnd_Popup_Type01::Awake() {
+void Wnd_Popup_Type01::Woken() {
   object()->SetLocalScale({1, 1, 1});
   object()->SetLocalPosition({0, 0, 0});
-  boxes::SetTrigger(object(), "Appear");
+  title_ = Bind<qv::Text>("Contents/Title_Text");
+  contents_ = Bind<qv::Text>("Contents/Contents");
+  confirm_ = Bind<qv::Object>("Btn_Group/Btn_Confirm");
+  cancel_ = Bind<qv::Object>("Btn_Group/Btn_Cancel");
+  cafe_ = Bind<qv::Object>("Btn_Group/Btn_Cafe");
+  sale_ = Bind<qv::Object>("Btn_Group/Btn_Sale");
+}
+
+std::string Wnd_Popup_Type01::LineTexts() const {
+  const qv::Text* title = title_.get();
+  const qv::Text* contents = contents_.get();
+  return std::to_string(m_PopupType) + " " + (title ? title->text() : "") + " | " +
+         (contents ? contents->text() : "");
 }
 
 void Wnd_Popup_Type01::AZ_SetPopupWndInfo(int PopupType, const std::string& Title,
@@ -77,9 +81,11 @@ void Wnd_Popup_Type01::AZ_SetPopupWndInfo(int PopupType, const std::string& Titl
   m_FactorStringKey = FactorStringKey;
   m_FactorObj = FactorObj;
   Layout();
-  boxes::SetLabel(object(), "Contents/Title_Text", Title);
-  boxes::SetLabel(object(), "Contents/Contents", Contents);
-  boxes::Report(kTemplate, std::to_string(PopupType) + " " + Title + " | " + Contents);
+  if (qv::Text* title = title_.get()) title->SetText(Title);
+  if (qv::Text* contents = contents_.get()) contents->SetText(Contents);
+  // Set once at opening; set again on an open box, it is a redraw.
+  Report();
+  Redrawn();
 }
 
 void Wnd_Popup_Type01::AZ_SetPopupWndInfoByName(qv::JsonPtr info) {
@@ -94,82 +100,63 @@ void Wnd_Popup_Type01::AZ_SetPopupWndInfoByName(qv::JsonPtr info) {
 }
 
 void Wnd_Popup_Type01::Layout() {
-  boxes::Show(object(), "Btn_Group/Btn_Sale", false);
   const bool okOnly = m_PopupType == static_cast<int>(PopupType::Info) ||
                       m_PopupType == static_cast<int>(PopupType::LeaveZoneOkOnly);
   const bool shutdown = m_PopupType == static_cast<int>(PopupType::ServerShutdown);
-  boxes::Show(object(), "Btn_Group/Btn_Confirm", true);
-  boxes::Show(object(), "Btn_Group/Btn_Cancel", !okOnly && !shutdown);
-  boxes::Show(object(), "Btn_Group/Btn_Cafe", shutdown);
+  if (qv::Object* sale = sale_.get()) sale->SetActive(false);
+  if (qv::Object* confirm = confirm_.get()) confirm->SetActive(true);
+  if (qv::Object* cancel = cancel_.get()) cancel->SetActive(!okOnly && !shutdown);
+  if (qv::Object* cafe = cafe_.get()) cafe->SetActive(shutdown);
 }
 
-void Wnd_Popup_Type01::Lock() {
-  locked_ = true;
-  boxes::LockControls(object());
-}
-
-void Wnd_Popup_Type01::Close() {
-  Lock();
-  if (closing_) return;
-  closing_ = true;
-  StartSequence(AZ_Disappear(), "AZ_Disappear");
-}
-
-qv::Sequence Wnd_Popup_Type01::AZ_Disappear() {
-  closing_ = true;
-  boxes::SetTrigger(object(), "Disappear");
-  co_await qv::Seconds(kCloseSeconds);
-  qv::Object::Destroy(object());
-}
-
-void Wnd_Popup_Type01::AZ_OnDisappearMsg() {
+void Wnd_Popup_Type01::AZ_Disappear() {
   Close();
 }
 
 void Wnd_Popup_Type01::AZ_OnClick_OK() {
-  if (locked_) return;
+  if (locked()) return;
   switch (static_cast<PopupType>(m_PopupType)) {
     case PopupType::Info:
     case PopupType::InfoTwoButtons:
       Close();
       return;
     case PopupType::QuitApp:
-      Lock();
+      TakePress();
       boxes::QuitApplication();
       Close();
       return;
     case PopupType::DeleteCharacter:
-      Lock();
+      TakePress();
       if (qv::Object* model = qv::Object::Find("SelectCharModel")) qv::Object::Destroy(model);
       if (qv::Object* mirror = qv::Object::Find("SelectCharModel_Mirror")) qv::Object::Destroy(mirror);
       Socket().ReqDeleteChar(m_FactorNo);
       Close();
       return;
     case PopupType::Logout:
-      Lock();
+      TakePress();
       StartSequence(AZ_Logout(), "AZ_Logout");
       return;
     case PopupType::LeaveZone:
     case PopupType::LeaveZoneOkOnly:
-      Lock();
+      TakePress();
       StartSequence(AZ_ExitEventZone(), "AZ_ExitEventZone");
       return;
     case PopupType::PartyRequest:
-      Lock();
+      TakePress();
       Socket().RespJoinParty(m_FactorStringKey, true);
       Close();
       return;
     case PopupType::VersusRequest:
-      Lock();
+      TakePress();
       Socket().RespVersus(m_FactorStringKey, true);
       Close();
       return;
     case PopupType::GiveUpMainQuest:
-      Lock();
+      TakePress();
       StartSequence(AZ_ReqReleaseQuest(), "AZ_ReqReleaseQuest");
       return;
     case PopupType::GiveUpSubQuest: {
-      Lock();
+      TakePress();
       if (Global::PhaseIndex > 0) Socket().ReqEnterPhase(0, "");
       Socket().ReqQuestRelease(m_FactorNo, true);
       if (qv::Object* row = m_FactorObj.get()) {
@@ -188,28 +175,28 @@ void Wnd_Popup_Type01::AZ_OnClick_OK() {
       return;
     }
     case PopupType::SellItem:
-      Lock();
+      TakePress();
       Socket().ReqItemSell(m_FactorStringKey, 1);
       Close();
       return;
     case PopupType::CreateGuild:
-      Lock();
+      TakePress();
       if (qv::Object* w = boxes::OpenInGame("Wnd_Guild_Create")) w->SendMessage("AZ_Network_ReqCreateGuild");
       Close();
       return;
     case PopupType::JoinGuild:
-      Lock();
+      TakePress();
       if (qv::Object* w = boxes::OpenInGame("Wnd_Guild_Join"))
         w->SendMessage("AZ_Netwrok_ReqGuildJoin", m_FactorStringKey);
       Close();
       return;
     case PopupType::GoldPortalMove:
-      Lock();
+      TakePress();
       if (qv::Object* w = boxes::OpenInGame("Wnd_Map")) w->SendMessage("AZ_Confirm_MoveGoldPortal");
       Close();
       return;
     case PopupType::BuyCharacterSlot:
-      Lock();
+      TakePress();
       if (qv::Object* iap = qv::Object::Find("IAPManager")) {
         qv::Json args = qv::Json::object();
         args["productId"] = "tk_char";
@@ -219,7 +206,7 @@ void Wnd_Popup_Type01::AZ_OnClick_OK() {
       Close();
       return;
     case PopupType::ServerShutdown:
-      Lock();
+      TakePress();
       boxes::QuitApplication();
       return;
     case PopupType::UpdateRequired:
@@ -240,29 +227,29 @@ bool Wnd_Popup_Type01::OkOfUpdateRequired() {
   } else {
     return false;  // a build of no store: nothing happens and the box stays
   }
-  Lock();
+  TakePress();
   boxes::QuitApplication();
   boxes::OpenPage(page);
   return true;
 }
 
 void Wnd_Popup_Type01::AZ_OnClick_Cancel() {
-  if (locked_) return;
+  if (locked()) return;
   switch (static_cast<PopupType>(m_PopupType)) {
     case PopupType::Info:
     case PopupType::LeaveZoneOkOnly:
     case PopupType::ServerShutdown:
       return;  // no Cancel button
     case PopupType::PartyRequest:
-      Lock();
+      TakePress();
       Socket().RespJoinParty(m_FactorStringKey, false);
       break;
     case PopupType::VersusRequest:
-      Lock();
+      TakePress();
       Socket().RespVersus(m_FactorStringKey, false);
       break;
     case PopupType::UpdateRequired:
-      Lock();
+      TakePress();
       boxes::QuitApplication();
       break;
     default:
@@ -272,15 +259,15 @@ void Wnd_Popup_Type01::AZ_OnClick_Cancel() {
 }
 
 void Wnd_Popup_Type01::AZ_OnClick_Cafe() {
-  if (locked_ || m_PopupType != static_cast<int>(PopupType::ServerShutdown)) return;
-  Lock();
+  if (locked() || m_PopupType != static_cast<int>(PopupType::ServerShutdown)) return;
+  TakePress();
   boxes::QuitApplication();
   boxes::OpenPage(boxes::CommunityPageUrl());
 }
 
 qv::Sequence Wnd_Popup_Type01::AZ_ExitEventZone() {
   qv::Object* canvas = boxes::CanvasOf(object());
-  if (!canvas) canvas = boxes::ScreenRoot();
+  if (!canvas) canvas = qv::screen::ScreenRoot();
   Global::LoadingMsg = Global::GetGameTip();
   Global::LoadingTip = Global::GetGameImageTip();
   if (qv::Object* fade = canvas ? canvas->FindChild(FX_FadeOut::kObjectName) : nullptr) {

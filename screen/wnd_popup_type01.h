@@ -10,10 +10,18 @@
 // The box acts on at most one press: a press that does something (a send, a purchase, closing,
 // quitting) makes its buttons not pressable; a press whose kind does nothing changes nothing.
 // Destroying the box from outside (the back key) runs no follow-up.
+//
+// Before the "ui" bundle is downloaded the box comes from the built-in "UI/Wnd_Popup_N" (the login
+// scene's quit question), which has no closing animation and so closes at once.
 #include <string>
 
 #include "engine/object.h"
 #include "engine/sequence.h"
+#include "screen/window_kit.h"
+
+namespace qv {
+class Text;
+}
 
 enum class PopupType : int {
   Info = 0,
@@ -36,12 +44,13 @@ enum class PopupType : int {
   UpdateRequired = 999,
 };
 
-class Wnd_Popup_Type01 : public qv::Component {
+class Wnd_Popup_Type01 : public qv::screen::Box {
   QV_COMPONENT(Wnd_Popup_Type01)
  public:
   static void Methods(qv::MethodTable<Wnd_Popup_Type01>& m);
 
   static constexpr const char* kTemplate = "Wnd_Popup_N";  // "Prefab/Wnd/" + this, also the object name
+  static constexpr const char* kBuiltin = "UI/Wnd_Popup_N";
 
   int m_PopupType = 0;
   int m_FactorNo = 0;
@@ -49,7 +58,7 @@ class Wnd_Popup_Type01 : public qv::Component {
   qv::Ref<qv::Object> m_FactorObj;
 
   // The opener's steps in one call: creates the box under parent (nullptr: "Canvas_InGame", else the
-  // object tagged "Canvas"), names it "Wnd_Popup_N" and sets it. nullptr (one warning) without the
+  // object tagged "Canvas"), names it "Wnd_Popup_N" and sets it. nullptr (one warning) without a
   // template.
   static Wnd_Popup_Type01* Open(int PopupType, const std::string& Title, const std::string& Contents,
                                 int FactorNo = 0, const std::string& FactorStringKey = {},
@@ -65,10 +74,9 @@ class Wnd_Popup_Type01 : public qv::Component {
   void AZ_OnClick_OK();
   void AZ_OnClick_Cancel();
   void AZ_OnClick_Cafe();
-  // For the layout's animation events: starts the closing unless it already runs.
-  void AZ_OnDisappearMsg();
-  // "Disappear", 0.5 s, destroyed.
-  qv::Sequence AZ_Disappear();
+  // The closing: "Disappear" (0.5 s in the layout), then destroyed. The layout's animation events
+  // reach it as AZ_OnDisappearMsg, which starts it unless it already runs.
+  void AZ_Disappear();
   // Kinds 110 and 111: fade out, then after 1 s ask to go back to the last zone.
   qv::Sequence AZ_ExitEventZone();
   // Kind 210: dismount, give the quest up and go back to its regeneration point.
@@ -76,18 +84,20 @@ class Wnd_Popup_Type01 : public qv::Component {
   // Kind 4: sign out, forget the account and quit.
   qv::Sequence AZ_Logout();
 
-  // A press that acted has happened: the buttons take no more presses.
-  bool locked() const { return locked_; }
-  bool closing() const { return closing_; }
+  // locked(): a press that acted has happened and the buttons take no more presses.
 
-  void Awake() override;
+ protected:
+  void Woken() override;
+  std::string LineTexts() const override;
 
  private:
-  void Lock();
-  void Close();
   void Layout();
   bool OkOfUpdateRequired();
 
-  bool locked_ = false;
-  bool closing_ = false;
+  qv::Ref<qv::Text> title_;
+  qv::Ref<qv::Text> contents_;
+  qv::Ref<qv::Object> confirm_;
+  qv::Ref<qv::Object> cancel_;
+  qv::Ref<qv::Object> cafe_;
+  qv::Ref<qv::Object> sale_;
 };

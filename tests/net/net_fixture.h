@@ -1,6 +1,6 @@
 #pragma once
-// A world with the client socket and a stand-in server on loopback, the two lost-link windows as
-// templates of an open "ui" bundle, and helpers that drive frames while the network works.
+// A world with the client socket and a stand-in server on loopback, a lost-link hook that records
+// which window the protocol asked for, and helpers that drive frames while the network works.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -16,8 +16,6 @@
 
 #include "core/global.h"
 #include "core/player_info.h"
-#include "engine/assets/bundle.h"
-#include "engine/assets/bundle_pack.h"
 #include "engine/component_registry.h"
 #include "engine/log.h"
 #include "engine/main_thread.h"
@@ -33,49 +31,26 @@ namespace net_test {
 
 using Json = nlohmann::ordered_json;
 
-// Stands in for the windows of the lost link and records what they were told.
+// Stands in for the windows and screens that the protocol calls by name.
 class PopupProbe : public qv::Component {
   QV_COMPONENT(PopupProbe)
  public:
   static void Methods(qv::MethodTable<PopupProbe>& m) {
-    m.Add<&PopupProbe::AZ_SetPopupWndInfo>("AZ_SetPopupWndInfoByName");
     m.Add<&PopupProbe::AZ_OnConnected>("AZ_OnConnected");
     m.Add<&PopupProbe::AZ_RemoveAll>("AZ_RemoveAll");
   }
-  void AZ_SetPopupWndInfo(qv::JsonPtr info) { lastInfo = info ? *info : Json(); }
   void AZ_OnConnected() { ++connectedCalls; }
   void AZ_RemoveAll() { ++removeAllCalls; }
-  Json lastInfo;
   int connectedCalls = 0;
   int removeAllCalls = 0;
 };
-
-// The "ui" bundle with the two windows, packed once per test binary. It stays open to the end of
-// the process (never destroyed, so it cannot outlive the engine's list of open bundles).
-inline void OpenWindowBundle() {
-  static qv::AssetBundle* bundle = nullptr;
-  qv::ComponentRegistry::Register<PopupProbe>();
-  if (bundle) return;
-  namespace fs = std::filesystem;
-  std::string pattern = (fs::temp_directory_path() / "qv_net_ui_XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  const fs::path dir = pattern;
-  for (const char* name : {"Wnd_Popup_N", "Wnd_Popup_Disconnect"}) {
-    fs::create_directories(dir / "src/Prefab/Wnd");
-    std::ofstream(dir / "src/Prefab/Wnd" / (std::string(name) + ".prefab.json"))
-        << R"({"name": ")" << name << R"(", "components": [{"type": "PopupProbe"}]})";
-  }
-  const std::string file = (dir / "ui").string();
-  ASSERT_TRUE(qv::PackBundle((dir / "src").string(), "ui", file));
-  bundle = qv::AssetBundle::Open(file).release();
-  ASSERT_NE(bundle, nullptr);
-}
 
 class NetTest : public ::testing::Test {
  protected:
   void SetUp() override {
     PlayerInfo::UserID = "stored-account";  // no sign-in panel unless a test asks for it
-    OpenWindowBundle();
+    ClientSocket::hooks().openLostLinkWindow = [this](bool shutDown) { lostLinkWindows_.push_back(shutDown); };
+    qv::ComponentRegistry::Register<PopupProbe>();
     world_ = std::make_unique<qv::World>();
     server_ = standin::Server::Start(ServerOptions());
     ASSERT_NE(server_, nullptr);
@@ -140,21 +115,17 @@ class NetTest : public ::testing::Test {
     }
   }
 
-  int WindowCount(const std::string& name) const {
+  // How often the protocol asked for the lost-link pop-up (false) or the maintenance box (true).
+  int LostLinkWindows(bool shutDown) const {
     int n = 0;
-    for (qv::Object* root : world_->Roots()) {
-      std::function<void(qv::Object*)> visit = [&](qv::Object* o) {
-        if (o->name() == name && !o->destroyed()) ++n;
-        for (qv::Object* c : o->children()) visit(c);
-      };
-      visit(root);
-    }
+    for (bool asked : lostLinkWindows_) n += asked == shutDown ? 1 : 0;
     return n;
   }
 
   std::unique_ptr<qv::World> world_;
   std::unique_ptr<standin::Server> server_;
   ClientSocket* socket_ = nullptr;
+  std::vector<bool> lostLinkWindows_;
 };
 
 inline std::string Envelope(std::string_view type, const Json& data) {

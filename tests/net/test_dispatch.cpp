@@ -90,7 +90,7 @@ TEST_F(Dispatch, AHandlerThatClosesTheLinkLeavesTheRestOfTheBatchDispatched) {
   EXPECT_FALSE(socket_->isConnected());
   Step(30);
   EXPECT_FALSE(socket_->isDisconnected());
-  EXPECT_EQ(WindowCount("Wnd_Popup_Disconnect"), 0);
+  EXPECT_EQ(LostLinkWindows(false), 0);
 }
 
 TEST_F(Dispatch, TheFirstHeartbeatGoesOutAtTheFirstFrameStep) {
@@ -113,7 +113,7 @@ TEST_F(Dispatch, AnUnansweredHeartbeatLosesTheLinkAfterFiveSeconds) {
   Step(2, 0.125f);  // the check at 5.125 s closes; the next frame opens the pop-up
   EXPECT_FALSE(socket_->isConnected());
   EXPECT_TRUE(Global::IsNetworkWeak);
-  EXPECT_EQ(WindowCount("Wnd_Popup_Disconnect"), 1);
+  EXPECT_EQ(LostLinkWindows(false), 1);
   EXPECT_EQ(server_->Count("alive"), 1u);
   EXPECT_TRUE(server_->WaitUntil([&] { return server_->openSessions() == 0; }, 3));
 
@@ -150,31 +150,16 @@ TEST_F(Dispatch, AfterShutdownALostLinkOpensTheMaintenanceBox) {
   ASSERT_TRUE(WaitLinkDown());
   Step();
   EXPECT_TRUE(Global::IsShutDown);
-  EXPECT_EQ(WindowCount("Wnd_Popup_Disconnect"), 0);
-  ASSERT_EQ(WindowCount("Wnd_Popup_N"), 1);
-  auto* box = qv::Object::Find("Wnd_Popup_N")->GetComponent<PopupProbe>();
-  EXPECT_EQ(box->lastInfo,
-            Json({{"kind", 998}, {"title", 80673}, {"content", 80674}, {"factor", 0}, {"factorKey", ""}}));
+  EXPECT_EQ(LostLinkWindows(false), 0);
+  EXPECT_EQ(LostLinkWindows(true), 1);
 
   // Every later lost link of the run does the same.
   Open();
   server_->CloseSessions();
   ASSERT_TRUE(WaitLinkDown());
   Step();
-  EXPECT_EQ(WindowCount("Wnd_Popup_N"), 2);
-  EXPECT_EQ(WindowCount("Wnd_Popup_Disconnect"), 0);
-}
-
-TEST_F(Dispatch, ThePopupGoesUnderTheTaggedScreenRoot) {
-  qv::Object* canvas = qv::Object::Create("Canvas_Login");
-  canvas->SetTag("Canvas");
-  Open();
-  server_->CloseSessions();
-  ASSERT_TRUE(WaitLinkDown());
-  Step();
-  qv::Object* popup = qv::Object::Find("Wnd_Popup_Disconnect");
-  ASSERT_NE(popup, nullptr);
-  EXPECT_EQ(popup->parent(), canvas);
+  EXPECT_EQ(LostLinkWindows(true), 2);
+  EXPECT_EQ(LostLinkWindows(false), 0);
 }
 
 }  // namespace

@@ -115,7 +115,7 @@ TEST_F(Transport, SendsWithoutALinkAreDropped) {
   socket_->ReqMails();
   Step(3);
   EXPECT_FALSE(socket_->isDisconnected());
-  EXPECT_EQ(WindowCount("Wnd_Popup_Disconnect"), 0);
+  EXPECT_EQ(LostLinkWindows(false), 0);
   EXPECT_FALSE(qv::Log::Contains("Send Error", qv::LogLevel::Warning));
   ASSERT_TRUE(server_->WaitForCount("checkversion", 1, 3));
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -142,7 +142,7 @@ TEST_F(Transport, ConnectWhileConnectedReplacesTheLinkQuietly) {
   ASSERT_TRUE(server_->WaitUntil([&] { return server_->openSessions() == 1; }, 3));
   Step(5);
   EXPECT_FALSE(socket_->isDisconnected());
-  EXPECT_EQ(WindowCount("Wnd_Popup_Disconnect"), 0);
+  EXPECT_EQ(LostLinkWindows(false), 0);
   ASSERT_EQ(notices->size(), 1u);
   EXPECT_EQ((*notices)[0]["from"], "new");
   EXPECT_EQ(server_->Received("checkversion").back().listener, 1);
@@ -156,13 +156,13 @@ TEST_F(Transport, EachFailedConnectOpensOnePopup) {
   EXPECT_FALSE(socket_->Connect("127.0.0.1", deadPort));
   EXPECT_TRUE(socket_->isDisconnected());
   Step(3);
-  EXPECT_EQ(WindowCount("Wnd_Popup_Disconnect"), 1);
+  EXPECT_EQ(LostLinkWindows(false), 1);
   EXPECT_FALSE(socket_->isDisconnected());
 
   // The address before the first zone move is empty: the pop-up's reconnect fails the same way.
   EXPECT_FALSE(socket_->Connect(Global::address, Global::port));
   Step(3);
-  EXPECT_EQ(WindowCount("Wnd_Popup_Disconnect"), 2);
+  EXPECT_EQ(LostLinkWindows(false), 2);
   EXPECT_FALSE(qv::Log::Contains("net:", qv::LogLevel::Warning));  // a failed connect is no warning
 }
 
@@ -172,9 +172,9 @@ TEST_F(Transport, AServerThatClosesTheLinkOpensThePopup) {
   server_->CloseSessions();
   ASSERT_TRUE(WaitLinkDown());
   Step();
-  EXPECT_EQ(WindowCount("Wnd_Popup_Disconnect"), 1);
+  EXPECT_EQ(LostLinkWindows(false), 1);
   Step(10);
-  EXPECT_EQ(WindowCount("Wnd_Popup_Disconnect"), 1);
+  EXPECT_EQ(LostLinkWindows(false), 1);
 }
 
 TEST_F(Transport, AResetLinkWarnsAndOpensThePopup) {
@@ -184,7 +184,7 @@ TEST_F(Transport, AResetLinkWarnsAndOpensThePopup) {
   ASSERT_TRUE(WaitLinkDown());
   Step();
   EXPECT_TRUE(qv::Log::Contains("Socket EndReceive Error! - ", qv::LogLevel::Warning));
-  EXPECT_EQ(WindowCount("Wnd_Popup_Disconnect"), 1);
+  EXPECT_EQ(LostLinkWindows(false), 1);
 }
 
 TEST_F(Transport, AConnectThatNeverCompletesFailsAtTheTimeOut) {
@@ -208,7 +208,7 @@ TEST_F(Transport, AConnectThatNeverCompletesFailsAtTheTimeOut) {
   EXPECT_FALSE(socket_->Connect("127.0.0.1", ntohs(addr.sin_port)));
   EXPECT_TRUE(qv::Log::Contains("timed out"));
   Step();
-  EXPECT_EQ(WindowCount("Wnd_Popup_Disconnect"), 1);
+  EXPECT_EQ(LostLinkWindows(false), 1);
   for (int fd : fillers) ::close(fd);
   ::close(listener);
 }
@@ -221,7 +221,7 @@ TEST_F(Transport, TheMainServerLinkGivesUpASendAfterOneSecond) {
   EXPECT_FALSE(socket_->isConnected());
   EXPECT_TRUE(qv::Log::Contains("Send Error: the send timed out", qv::LogLevel::Warning));
   Step();
-  EXPECT_EQ(WindowCount("Wnd_Popup_Disconnect"), 1);
+  EXPECT_EQ(LostLinkWindows(false), 1);
   server_->SetReading(true);
 }
 
@@ -231,7 +231,7 @@ TEST_F(Transport, AnEndlessLineIsAProtocolViolation) {
   server_->PushRaw(std::string((1 << 20) + 4096, 'x'));
   ASSERT_TRUE(WaitLinkDown());
   Step();
-  EXPECT_EQ(WindowCount("Wnd_Popup_Disconnect"), 1);
+  EXPECT_EQ(LostLinkWindows(false), 1);
   EXPECT_TRUE(qv::Log::Contains("1 MiB", qv::LogLevel::Warning));
   EXPECT_TRUE(server_->WaitUntil([&] { return server_->openSessions() == 0; }, 3));
 }
@@ -274,7 +274,7 @@ TEST_F(Transport, ReconnectGoesToTheMainServerUntilAChannelIsChosen) {
   server_->CloseSessions();
   ASSERT_TRUE(WaitLinkDown());
   Step();
-  ASSERT_EQ(WindowCount("Wnd_Popup_Disconnect"), 1);
+  ASSERT_EQ(LostLinkWindows(false), 1);
 
   // Before any zone move: the sign-in link again, which asks for the version again.
   socket_->Reconnect();

@@ -74,6 +74,7 @@ class CallProbe : public qv::Component {
     m.Add<&CallProbe::Plain<4>>("AZ_Network_ReqCreateGuild");
     m.Add<&CallProbe::Plain<5>>("AZ_Confirm_MoveGoldPortal");
     m.Add<&CallProbe::WithText>("AZ_Netwrok_ReqGuildJoin");
+    m.Add<&CallProbe::WithBool>("AZ_SetIsFromMenu");
     m.Add<&CallProbe::WithJson<0>>("AZ_SetSubQuestInfo");
     m.Add<&CallProbe::WithJson<1>>("PurchaseProduct");
   }
@@ -85,6 +86,7 @@ class CallProbe : public qv::Component {
     calls.push_back(kNames[N]);
   }
   void WithText(std::string text) { calls.push_back("AZ_Netwrok_ReqGuildJoin " + text); }
+  void WithBool(bool on) { calls.push_back(std::string("AZ_SetIsFromMenu ") + (on ? "true" : "false")); }
   template <int N>
   void WithJson(qv::JsonPtr args) {
     calls.push_back(std::string(N == 0 ? "AZ_SetSubQuestInfo " : "PurchaseProduct ") +
@@ -93,14 +95,15 @@ class CallProbe : public qv::Component {
   std::vector<std::string> calls;
 };
 
-// The shipped "ui" sources plus a stand-in shop window, packed once per run.
+// The shipped "ui" sources plus a stand-in shop window that records its calls, packed once per run.
 inline const std::string& PackedUi() {
   static const std::string file = [] {
     const fs::path src = ScratchDir().path() / "ui_src";
     std::error_code ec;
     fs::copy(qv::build_paths::DataDir() + "/bundles/ui", src, fs::copy_options::recursive, ec);
     if (ec) return std::string();
-    WriteFile(src / "Prefab/Wnd/Wnd_Shop_N.prefab.json", R"({"name": "Wnd_Shop_N", "children": [
+    WriteFile(src / "Prefab/Wnd/Wnd_Shop_N.prefab.json", R"({"name": "Wnd_Shop_N",
+      "components": [{"type": "CallProbe"}], "children": [
       {"name": "Shop", "children": [{"name": "Top_Tab", "children": [
         {"name": "Btn_Tab_Normal", "components": [{"type": "Toggle", "isOn": true}]},
         {"name": "Btn_Tab_PackageShop", "components": [{"type": "Toggle"}]}]}]}]})");
@@ -160,8 +163,10 @@ class BoxesTest : public ::testing::Test {
     qv::WallClock::SetLocalOffsetMinutes(540);
     qv::WallClock::SetFixed(*qv::DateTime::Make(2024, 2, 9, 3, 0, 0));  // 12:00 in Korea
     qv::Transcript::SetSink([](const std::string&) {});
+    ClientSocket::hooks() = {};
     qv::RegisterUiComponents();
     qv::RegisterAnimAudioComponents();
+    qv::InstallAssetResolvers();
     RegisterCoreComponents();
     RegisterBoxComponents();
     RegisterScreenComponents();

@@ -1,6 +1,7 @@
 // The confirm box and its callbacks, the charge box and the support box.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,11 @@ class Opener : public qv::Component {
   QV_COMPONENT(Opener)
  public:
   void Submit() { ++counts->submits; }
-  void Undo() { ++counts->cancels; }
+  // As the openers' undo steps do, it puts shared state back.
+  void Undo() {
+    ++counts->cancels;
+    Global::IsEffectShow = false;
+  }
   Counts* counts = nullptr;
 };
 
@@ -104,12 +109,13 @@ TEST_F(ConfirmBoxTest, DestroyedWithoutAnyButtonTheCancelRuns) {
   EXPECT_TRUE(sawCanvas) << "the box goes with its canvas";
 }
 
-TEST_F(ConfirmBoxTest, CallbacksOfAnOpenerThatIsGoneAreSkipped) {
+TEST_F(ConfirmBoxTest, CallbacksOfAnOpenerGoneInAnEarlierFrameAreSkipped) {
   Wnd_Popup_Submit* box = OpenAsked();
   qv::Object* obj = box->object();
   Handler kept = Handler::Of(opener_, &Opener::Submit);
   qv::Object::Destroy(opener_->object());
   opener_ = nullptr;
+  world->Step(1.0f / 60.0f);  // the opener is freed at the end of the frame
   EXPECT_FALSE(kept.Run());
   ASSERT_TRUE(Press(obj, kOk));
   ASSERT_TRUE(StepUntilGone(obj));
@@ -117,6 +123,38 @@ TEST_F(ConfirmBoxTest, CallbacksOfAnOpenerThatIsGoneAreSkipped) {
   EXPECT_EQ(counts_.cancels, 0);
   EXPECT_FALSE(Handler().Run());
   EXPECT_TRUE(Handler::Call([] {}).Run());
+}
+
+TEST_F(ConfirmBoxTest, TheUndoOfTheOpenerRunsWhenBothGoInOneTeardown) {
+  // The opener's undo puts shared state back; it must run even though the opener goes too.
+  struct Case {
+    const char* how;
+    std::function<void(qv::World&, qv::Object* canvas)> tearDown;
+  };
+  qv::SceneRegistry::Register("Boxes_NextZone", [](std::string_view) {});
+  const Case cases[] = {
+      {"a scene change",
+       [](qv::World& w, qv::Object*) {
+         w.LoadScene("Boxes_NextZone");
+         w.Step(1.0f / 60.0f);
+       }},
+      {"the canvas destroyed", [](qv::World&, qv::Object* canvas) { qv::Object::Destroy(canvas); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    counts_ = {};
+    Global::IsEffectShow = true;
+    OpenAsked();
+    c.tearDown(*world, canvas_);
+    EXPECT_EQ(counts_.cancels, 1);
+    EXPECT_FALSE(Global::IsEffectShow);
+    EXPECT_EQ(counts_.submits, 0);
+    // A fresh screen and opener for the next case.
+    canvas_ = qv::Object::Create("Canvas_InGame");
+    canvas_->SetTag("Canvas");
+    opener_ = qv::Object::Create("Wnd_Opener", canvas_)->AddComponent<Opener>();
+    opener_->counts = &counts_;
+  }
 }
 
 TEST_F(ConfirmBoxTest, ASubmitThatClosesTheBoxItselfDoesNotCancel) {
@@ -199,6 +237,8 @@ TEST_F(ConfirmBoxTest, ChargeOpensTheShopOnItsPackageTabAndTheBoxCloses) {
   EXPECT_EQ(canvas_->children().back(), shop);
   auto* tab = shop->FindChild("Shop/Top_Tab/Btn_Tab_PackageShop")->GetComponent<qv::Toggle>();
   EXPECT_TRUE(tab->isOn());
+  EXPECT_EQ(shop->GetComponent<CallProbe>()->calls, std::vector<std::string>{"AZ_SetIsFromMenu false"})
+      << "the shop is told it was not opened from the menu";
   world->Step(1.0f / 60.0f);
   EXPECT_EQ(StateOf(obj), "Disappear");
   ASSERT_TRUE(StepUntilGone(obj));

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "boxes_fixture.h"
-#include "net/lost_link.h"
+#include "screen/lost_link.h"
 #include "screen/wnd_popup_disconnect.h"
 
 namespace {
@@ -24,7 +24,7 @@ class DisconnectTest : public BoxesTest {
   }
   // As the protocol opens it on the frame after the link was lost.
   qv::Object* OpenBox() {
-    qv::Object* box = qv::net::OpenLostLinkWindow(false);
+    qv::Object* box = OpenLostLinkWindow(false);
     EXPECT_NE(box, nullptr);
     return box;
   }

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "boxes_fixture.h"
-#include "net/lost_link.h"
 #include "screen/fx_fade_out.h"
+#include "screen/lost_link.h"
 #include "screen/wnd_popup_type01.h"
 
 namespace {
@@ -390,7 +390,7 @@ TEST_F(MessageBoxTest, SignOutWaitsForTheSocialNetworkAndQuitsHalfASecondAfter) 
 }
 
 TEST_F(MessageBoxTest, TheLostLinkAfterAShutdownOpensTheMaintenanceBoxWithItsTexts) {
-  qv::Object* window = qv::net::OpenLostLinkWindow(true);
+  qv::Object* window = OpenLostLinkWindow(true);
   ASSERT_NE(window, nullptr);
   auto* box = window->GetComponent<Wnd_Popup_Type01>();
   ASSERT_NE(box, nullptr);

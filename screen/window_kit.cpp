@@ -1,0 +1,301 @@
+#include "screen/window_kit.h"
+
+#include <nlohmann/json.hpp>
+
+#include <utility>
+
+#include "core/global.h"
+#include "engine/anim/animator.h"
+#include "engine/assets/assets.h"
+#include "engine/assets/resources.h"
+#include "engine/json/json_access.h"
+#include "engine/log.h"
+#include "engine/transcript.h"
+#include "engine/ui/controls.h"
+#include "engine/ui/widgets.h"
+
+namespace qv::screen {
+namespace {
+
+// A closing clip whose end event nobody answers still ends the window this much after the clip.
+constexpr float kUnansweredEventGrace = 0.5f;
+
+// The template being built, for the windows that wake inside it.
+std::string g_opening;
+
+const char* Word(Kind kind) {
+  return kind == Kind::Box ? "box" : "window";
+}
+
+void Write(Kind kind, std::string_view name, std::string_view what, std::string_view texts) {
+  std::string line(name);
+  if (!what.empty()) line += " " + std::string(what);
+  if (!texts.empty()) line += ": " + std::string(texts);
+  Transcript::Emit(Word(kind), line);
+}
+
+struct Loaded {
+  Asset asset;
+  std::string path;  // the one that was used
+};
+
+Loaded LoadTemplate(const Source& s) {
+  // A bundle that is not open yet is the normal case before the download: no warning for it.
+  if (!s.bundle.empty() && Global::FindAssetBundle(s.bundle)) {
+    if (Asset a = Global::LoadPrefab(s.bundle, s.path)) return {a, s.path};
+  }
+  if (!s.resource.empty()) {
+    Asset a = Resources::Load(s.resource);
+    if (a && a->kind() == AssetKind::Template) return {a, s.resource};
+  }
+  return {};
+}
+
+std::string RootName(const Asset& templ) {
+  const Json* name = templ->json() ? FindMember(*templ->json(), "name") : nullptr;
+  auto text = name ? AsString(*name) : std::nullopt;
+  return text.value_or("");
+}
+
+void Warn(const Source& source, const Object* parent, std::string_view what) {
+  Log::Warning("window " + source.Name() + " under " + (parent ? parent->Path() : std::string("no parent")) +
+               ": " + std::string(what) + "; nothing opens");
+}
+
+void LockControls(Object* root) {
+  for (Button* b : root->GetComponentsInChildren<Button>(true)) b->SetInteractable(false);
+  for (Toggle* t : root->GetComponentsInChildren<Toggle>(true)) t->SetInteractable(false);
+}
+
+// The "Disappear" state of a window's animator that can play now; nullptr without one.
+const AnimState* ClosingClip(Animator* animator) {
+  if (!animator || !animator->isActiveAndEnabled() || !animator->hasController()) return nullptr;
+  if (!animator->HasParameter("Disappear")) return nullptr;
+  const AnimatorController* controller = animator->controller();
+  if (controller->layers.empty()) return nullptr;
+  const AnimLayer& layer = controller->layers.front();
+  const int state = layer.FindState("Disappear");
+  return state < 0 ? nullptr : &layer.states[static_cast<std::size_t>(state)];
+}
+
+}  // namespace
+
+// ---- Lines ------------------------------------------------------------------------------
+
+std::string ShownTexts(const Object* root, std::string_view secret) {
+  std::string texts = Widgets::ShownText(root, " | ");
+  // A transcript entry is one line; texts hold line breaks.
+  for (char& c : texts)
+    if (c == '\n' || c == '\r') c = ' ';
+  if (!secret.empty()) {
+    const std::string masked = Transcript::Mask(secret);
+    for (std::size_t at = texts.find(secret); at != std::string::npos; at = texts.find(secret, at + masked.size()))
+      texts.replace(at, secret.size(), masked);
+  }
+  return texts;
+}
+
+void WriteShown(Kind kind, std::string_view name, std::string_view texts) {
+  Write(kind, name, kind == Kind::Box ? "" : "shown", texts);
+}
+
+void WriteShown(const Object* screen) {
+  if (screen) WriteShown(Kind::Window, screen->name(), ShownTexts(screen));
+}
+
+void WriteRedrawn(Kind kind, std::string_view name, std::string_view texts) {
+  Write(kind, name, "redrawn", texts);
+}
+
+void WriteClosed(Kind kind, std::string_view name) {
+  Write(kind, name, "closed", {});
+}
+
+void WriteHidden(std::string_view name) {
+  Write(Kind::Window, name, "hidden", {});
+}
+
+void WindowLine::Shown(Kind kind, std::string_view name, std::string texts) {
+  kind_ = kind;
+  name_ = std::string(name);
+  WriteShown(kind_, name_, texts);
+  last_ = std::move(texts);
+  shown_ = true;
+}
+
+void WindowLine::Redrawn(std::string texts) {
+  if (!shown_ || texts == last_) return;
+  WriteRedrawn(kind_, name_, texts);
+  last_ = std::move(texts);
+}
+
+void WindowLine::Hidden() {
+  if (!shown_) return;
+  WriteHidden(name_);
+  shown_ = false;
+}
+
+void WindowLine::Closed() {
+  if (!shown_) return;
+  WriteClosed(kind_, name_);
+  shown_ = false;
+}
+
+// ---- Opening ----------------------------------------------------------------------------
+
+Source Source::Wnd(std::string_view name) {
+  return {"ui", "Prefab/Wnd/" + std::string(name), {}};
+}
+
+Source Source::Builtin(std::string_view resource) {
+  return {{}, {}, std::string(resource)};
+}
+
+Source Source::OrBuiltin(std::string_view builtin) const {
+  Source s = *this;
+  s.resource = std::string(builtin);
+  return s;
+}
+
+std::string Source::Name() const {
+  if (bundle.empty()) return resource;
+  return resource.empty() ? path : path + " or " + resource;
+}
+
+Object* ScreenRoot() {
+  if (Object* inGame = Object::Find("Canvas_InGame")) return inGame;
+  return Object::FindWithTag("Canvas");
+}
+
+bool Available(const Source& source, const Object* parent) {
+  if (LoadTemplate(source).asset) return true;
+  Warn(source, parent, "the template is missing");
+  return false;
+}
+
+namespace detail {
+
+namespace {
+bool IsOpen(const Object* parent, std::string_view name) {
+  const Object* open = parent && !name.empty() ? parent->FindChild(name) : nullptr;
+  return open && !open->destroyed();
+}
+}  // namespace
+
+Opened OpenInstance(const Source& source, Object* parent, std::string_view name, Policy policy, Place place) {
+  if (!parent) parent = ScreenRoot();
+  if (!parent) {
+    Warn(source, parent, "there is no screen to open it under");
+    return {};
+  }
+  const Loaded templ = LoadTemplate(source);
+  if (!templ.asset) {
+    Warn(source, parent, "the template is missing");
+    return {};
+  }
+  const std::string instanceName = name.empty() ? RootName(templ.asset) : std::string(name);
+  if (policy != Policy::New && IsOpen(parent, instanceName)) {
+    if (policy == Policy::Once) return {};
+    return {parent->FindChild(instanceName), false};
+  }
+  const std::string outer = std::exchange(g_opening, templ.path);
+  Object* window = Assets::Instantiate(templ.asset, parent, std::string(name));
+  g_opening = outer;
+  if (!window) {
+    Warn(source, parent, "the template does not build");
+    return {};
+  }
+  if (place == Place::Origin) {
+    window->SetLocalPosition({0, 0, 0});
+    window->SetLocalScale({1, 1, 1});
+  }
+  return {window, true};
+}
+
+void RefuseWithout(const Source& source, Object* window, std::string_view type, bool made) {
+  Warn(source, window->parent(), "the template has no " + std::string(type) + " component");
+  if (made) Object::Destroy(window);
+}
+
+}  // namespace detail
+
+Object* OpenObject(const Source& source, Object* parent, std::string_view name, Policy policy, Place place) {
+  return detail::OpenInstance(source, parent, name, policy, place).window;
+}
+
+// ---- The base of windows and boxes --------------------------------------------------------
+
+void Window::Awake() {
+  template_ = g_opening.empty() ? object()->name() : g_opening;
+  if (auto* animator = object()->GetComponent<Animator>(); animator && animator->hasController())
+    animator->SetTrigger("Appear");
+  Woken();
+}
+
+void Window::Start() {
+  Started();
+  if (ReportsOnStart()) Report();
+}
+
+void Window::OnDestroy() {
+  line_.Closed();
+  Destroyed();
+}
+
+std::string Window::LineTexts() const {
+  return ShownTexts(object());
+}
+
+void Window::Report() {
+  if (line_.shown() || object()->destroyed()) return;
+  line_.Shown(kind(), object()->name(), LineTexts());
+}
+
+void Window::Redrawn() {
+  if (line_.shown()) line_.Redrawn(LineTexts());
+}
+
+bool Window::TakePress() {
+  if (locked_ || object()->destroyed()) return false;
+  // Pressed in the frame it opened: what it showed is written before what the press did.
+  if (ReportsOnStart()) Report();
+  locked_ = true;
+  LockControls(object());
+  return true;
+}
+
+void Window::Close() {
+  if (closing_ || object()->destroyed()) return;
+  closing_ = true;
+  if (ReportsOnStart()) Report();
+  if (!locked_) {
+    locked_ = true;
+    LockControls(object());
+  }
+  auto* animator = object()->GetComponent<Animator>();
+  const AnimState* clip = ClosingClip(animator);
+  if (!clip) {
+    Object::Destroy(object());
+    return;
+  }
+  animator->SetTrigger("Disappear");
+  const float speed = animator->speed() * clip->speed;
+  const float seconds = speed > 0 ? clip->length / speed : 0;
+  // With an end event, that event destroys the window; should nothing answer it, the window still
+  // goes a little after its clip.
+  Object::Destroy(object(), clip->events.empty() ? seconds : seconds + kUnansweredEventGrace);
+}
+
+void Window::AZ_OnDisappearMsg() {
+  if (!closing_) {
+    Close();
+    return;
+  }
+  Object::Destroy(object());
+}
+
+void Window::WarnUnbound(std::string_view path, std::string_view what) const {
+  Log::Warning("window " + template_ + ": no " + std::string(what) + " at " + std::string(path));
+}
+
+}  // namespace qv::screen

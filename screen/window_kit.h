@@ -1,0 +1,197 @@
+#pragma once
+// The window kit: every window and box of the game opens, takes its presses, closes and writes its
+// transcript lines through this one piece.
+//
+// Opening: `Open<T>(source, parent, name, policy)` takes the template from a bundle (or, while the
+// bundle lacks it, a built-in resource), creates it under its parent (none given: ScreenRoot()),
+// names the instance, places it at local position 0 with scale 1, and checks that its root holds a
+// T. Anything missing gives one warning naming the template and the parent, and nothing opens.
+//
+// Transcript lines, one form for all. A box asks or tells one thing and goes once it is answered
+// (message and confirmation boxes, the launch boxes, the lost-link pop-up, notice pictures); a
+// window is a screen or panel the player works in, shown, hidden or redrawn in place (the login
+// screens, the typed-id window, the dialogue box):
+//   box NAME: TEXTS             window NAME shown: TEXTS
+//   box NAME redrawn: TEXTS     window NAME redrawn: TEXTS      (only when TEXTS changed)
+//   box NAME closed             window NAME closed               (destroyed after it showed)
+//                               window NAME hidden
+// TEXTS are the shown texts, " | " between them, line breaks as blanks (or what the class says).
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "engine/object.h"
+#include "engine/ref.h"
+
+namespace qv::screen {
+
+enum class Kind { Window, Box };
+
+// ---- Lines ------------------------------------------------------------------------------
+
+// The shown texts below root, " | " between them, line breaks as blanks; every occurrence of
+// `secret` (an account id in an input) masked.
+std::string ShownTexts(const Object* root, std::string_view secret = {});
+void WriteShown(Kind kind, std::string_view name, std::string_view texts);
+// The shown line of a screen that is not a kit window (a scene's screens): its name and texts.
+void WriteShown(const Object* screen);
+void WriteRedrawn(Kind kind, std::string_view name, std::string_view texts);
+void WriteClosed(Kind kind, std::string_view name);
+void WriteHidden(std::string_view name);
+
+// What one window last wrote: a redraw is written only when its texts changed.
+class WindowLine {
+ public:
+  void Shown(Kind kind, std::string_view name, std::string texts);
+  // Nothing before Shown, nor when the texts are the last ones.
+  void Redrawn(std::string texts);
+  // "hidden" / "closed", once after Shown; the next Shown starts afresh.
+  void Hidden();
+  void Closed();
+  bool shown() const { return shown_; }
+
+ private:
+  Kind kind_ = Kind::Window;
+  std::string name_;
+  std::string last_;
+  bool shown_ = false;
+};
+
+// ---- Opening ----------------------------------------------------------------------------
+
+// Where a window's template comes from.
+struct Source {
+  std::string bundle;    // the bundle of the template; empty: none
+  std::string path;      // its path in the bundle, without ".prefab"
+  std::string resource;  // a built-in resource used while the bundle lacks the template; empty: none
+
+  // "Prefab/Wnd/" + name in the "ui" bundle.
+  static Source Wnd(std::string_view name);
+  // A built-in resource ("UI/Wnd_TOC").
+  static Source Builtin(std::string_view resource);
+  // This one, with a built-in resource for the time before the bundle is there.
+  Source OrBuiltin(std::string_view builtin) const;
+  // For warnings: "Prefab/Wnd/Wnd_Popup_N", "UI/Wnd_TOC", "Prefab/Wnd/Wnd_Popup_N or UI/Wnd_Popup_N".
+  std::string Name() const;
+};
+
+enum class Policy {
+  New,    // always a new instance (nothing keeps two boxes from being open)
+  Reuse,  // the parent's child of that name when it has one, else a new instance
+  Once,   // nothing opens while the parent has a child of that name
+};
+
+enum class Place {
+  Origin,  // local position 0, scale 1
+  Own,     // as the template and the window's own wake leave it
+};
+
+// "Canvas_InGame" when the zone's screen exists, else the object tagged "Canvas".
+Object* ScreenRoot();
+// The template can be had now; else the one warning an opener under parent would give.
+bool Available(const Source& source, const Object* parent);
+// The instance, or nullptr: one warning when the template or the parent is missing; none when
+// Policy::Once found one open. An empty name keeps the template's own.
+Object* OpenObject(const Source& source, Object* parent = nullptr, std::string_view name = {},
+                   Policy policy = Policy::New, Place place = Place::Origin);
+
+namespace detail {
+struct Opened {
+  Object* window = nullptr;
+  bool made = false;  // false: Policy::Reuse handed back one that was open
+};
+Opened OpenInstance(const Source& source, Object* parent, std::string_view name, Policy policy, Place place);
+// One warning naming the template and the parent; a new instance is taken down again.
+void RefuseWithout(const Source& source, Object* window, std::string_view type, bool made);
+}  // namespace detail
+
+template <class T>
+T* Open(const Source& source, Object* parent = nullptr, std::string_view name = {}, Policy policy = Policy::New,
+        Place place = Place::Origin) {
+  const detail::Opened opened = detail::OpenInstance(source, parent, name, policy, place);
+  if (!opened.window) return nullptr;
+  T* component = opened.window->GetComponent<T>();
+  if (!component) detail::RefuseWithout(source, opened.window, T::kTypeName, opened.made);
+  return component;
+}
+
+// ---- The base of windows and boxes --------------------------------------------------------
+
+// Appear on wake, the one-press rule, Disappear then destroy, and the transcript lines.
+// A class writes its shown line when it starts (or calls Report itself where it shows later, and
+// says so with ReportsOnStart), calls Redrawn after it changed what it shows, and binds the
+// children it uses in Woken with Bind.
+class Window : public Component {
+ public:
+  // The end of the closing animation ("AZ_OnDisappearMsg", the shared window controller's end
+  // event): destroys a closing window; on one that is not closing it starts the closing.
+  void AZ_OnDisappearMsg();
+
+  template <class C>
+  static void BaseMethods(MethodTable<C>& m) {
+    m.template Add<&Window::AZ_OnDisappearMsg>("AZ_OnDisappearMsg");
+  }
+
+  // The one-press rule: true for the first press that acts; its shown line is written first if
+  // it was not yet, then every button and toggle below stops taking presses.
+  bool TakePress();
+  // "Disappear", then destroyed at the clip's end event, or after the clip's length when it has
+  // none; at once without a closing clip. Takes no more presses. Once.
+  void Close();
+
+  bool locked() const { return locked_; }
+  bool closing() const { return closing_; }
+  // The template it was made from (its own name when it was not opened by the kit).
+  const std::string& templateName() const { return template_; }
+
+  // The shown line, once per showing.
+  void Report();
+  // The redrawn line, when the texts changed since the last line.
+  void Redrawn();
+
+  void Awake() final;
+  void Start() final;
+  void OnDestroy() final;
+
+ protected:
+  virtual Kind kind() const { return Kind::Window; }
+  // What the line shows; the shown texts by default.
+  virtual std::string LineTexts() const;
+  // False for a window that writes its line itself, later (a picture once it arrived).
+  virtual bool ReportsOnStart() const { return true; }
+
+  // Life cycle of the class below the kit.
+  virtual void Woken() {}
+  virtual void Started() {}
+  virtual void Destroyed() {}
+
+  // The child at path (its component T, or the object itself for T = Object), resolved now; one
+  // warning naming the template and the path when it is absent.
+  template <class T>
+  Ref<T> Bind(std::string_view path) {
+    Object* child = object()->FindChild(path);
+    if constexpr (std::is_same_v<T, Object>) {
+      if (!child) WarnUnbound(path, "object");
+      return child;
+    } else {
+      T* component = child ? child->GetComponent<T>() : nullptr;
+      if (!component) WarnUnbound(path, T::kTypeName);
+      return component;
+    }
+  }
+
+ private:
+  void WarnUnbound(std::string_view path, std::string_view what) const;
+
+  std::string template_;
+  WindowLine line_;
+  bool locked_ = false;
+  bool closing_ = false;
+};
+
+class Box : public Window {
+ protected:
+  Kind kind() const override { return Kind::Box; }
+};
+
+}  // namespace qv::screen
