@@ -302,4 +302,39 @@ TEST_F(LoginSceneTest, ACreatedCharacterOpensTheOpeningDialogue) {
   EXPECT_TRUE(ShownIn(box, "Normal"));
 }
 
+TEST_F(LoginSceneTest, BeforeAnyDownloadTheBackKeyAsksTheQuitQuestion) {
+  // A first launch: no bundle on the device, so the question comes from the built-in resources.
+  struct Case {
+    const char* where;
+    bool agreedBefore;
+    double wait;
+    const char* open;  // the box under the back key; none on the title
+  };
+  const Case cases[] = {{"the title", false, 0.2, nullptr},
+                        {"the terms", false, 1.1, "Wnd_TOC"},
+                        {"the download box", true, 1.1, "Wnd_Popup_Download"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    NewWorld();
+    qv::Preferences::DeleteAll();
+    qv::platform::Platform::Reset();
+    Configure([](qv::platform::Settings&) {});
+    if (c.agreedBefore) AgreedBefore();
+    LoadLogin();
+    StepGame(c.wait);
+    ASSERT_EQ(Global::FindAssetBundle("ui"), nullptr);
+    if (c.open) {
+      ASSERT_NE(Window(c.open), nullptr);
+    }
+    qv::Input::PressBack();
+    world->Step(kFrame);
+    qv::Object* question = Window("Wnd_Popup_N");
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(TextAt(question, "Contents/Title_Text"), Texts::Get(72101));
+    EXPECT_EQ(TextAt(question, "Contents/Contents"), Texts::Get(72104));
+    ASSERT_TRUE(Click(question, "Btn_Group/Btn_Confirm"));
+    EXPECT_TRUE(QuitAsked());
+  }
+}
+
 }  // namespace

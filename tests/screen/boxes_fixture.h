@@ -107,6 +107,37 @@ inline const std::string& PackedUi() {
       {"name": "Shop", "children": [{"name": "Top_Tab", "children": [
         {"name": "Btn_Tab_Normal", "components": [{"type": "Toggle", "isOn": true}]},
         {"name": "Btn_Tab_PackageShop", "components": [{"type": "Toggle"}]}]}]}]})");
+    // Windows of the kit's own tests: a box on the shared controller, one whose closing clip has no
+    // end event, one whose end event nobody answers, one without any animation, one lacking the
+    // child its class binds, and a window.
+    const std::string shared = R"({"type": "Animator", "controllerPath": "Assets/Data/ui/Anim/UI_Window.controller"})";
+    auto inlineController = [](const std::string& disappear) {
+      return R"({"type": "Animator", "controller": {"parameters": [{"name": "Appear", "type": "trigger"},
+        {"name": "Disappear", "type": "trigger"}], "states": [{"name": "Idle", "length": 1, "loop": true},
+        {"name": "Appear", "length": 0.2}, )" + disappear + R"(], "transitions": [
+        {"to": "Appear", "conditions": ["Appear"]}, {"to": "Disappear", "conditions": ["Disappear"]}]}})";
+    };
+    const std::string body = R"("children": [{"name": "Contents", "children": [{"name": "Text",
+      "components": [{"type": "Text", "text": "asks"}]}]}, {"name": "Btn_Ok", "components": [{"type": "Button",
+      "onClick": [{"target": "..", "method": "AZ_OnOk"}]}], "children": [{"name": "Text",
+      "components": [{"type": "Text", "text": "OK"}]}]}])";
+    auto kitTemplate = [&](const std::string& name, const std::string& components, const std::string& children) {
+      WriteFile(src / "Prefab/Wnd" / (name + ".prefab.json"),
+                R"({"name": ")" + name + R"(", "position": [5, 6, 0], "scale": [2, 2, 2], "components": [)" +
+                    components + "], " + children + "}");
+    };
+    kitTemplate("Kit_Box", shared + R"(, {"type": "KitBox"})", body);
+    kitTemplate("Kit_Timed", inlineController(R"({"name": "Disappear", "length": 0.4})") + R"(, {"type": "KitBox"})",
+                body);
+    kitTemplate("Kit_Deaf",
+                inlineController(R"({"name": "Disappear", "length": 0.3,
+                  "events": [{"time": 0.3, "method": "Kit_NobodyHome"}]})") + R"(, {"type": "KitBox"})",
+                body);
+    kitTemplate("Kit_Plain", R"({"type": "KitBox"})", body);
+    kitTemplate("Kit_Unbound", R"({"type": "KitBox"})", R"("children": [])");
+    kitTemplate("Kit_Window", R"({"type": "KitWindow"})",
+                R"("children": [{"name": "Contents", "children": [{"name": "Text",
+                  "components": [{"type": "Text", "text": "shows"}]}]}])");
     const fs::path out = ScratchDir().path() / "ui";
     if (!qv::PackBundle(src.string(), "ui", out.string())) return std::string();
     return out.string();

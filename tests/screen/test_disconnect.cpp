@@ -7,6 +7,7 @@
 #include "boxes_fixture.h"
 #include "screen/lost_link.h"
 #include "screen/wnd_popup_disconnect.h"
+#include "screen/wnd_popup_type01.h"
 
 namespace {
 
@@ -114,6 +115,30 @@ TEST_F(DisconnectTest, QuitEndsTheApplicationWithoutAReconnect) {
   EXPECT_TRUE(Device().IsQuitRequested());
   StepTo(*world, 31);
   EXPECT_EQ(Reconnects(), 0u);
+}
+
+TEST_F(DisconnectTest, TheProtocolOpensItThroughItsHookUnderTheTaggedScreenRoot) {
+  // Off a zone the screen root is the scene's object tagged "Canvas".
+  qv::Object::Destroy(canvas_);
+  qv::Object* login = qv::Object::Create("Canvas_Login");
+  login->SetTag("Canvas");
+  ASSERT_TRUE(ClientSocket::hooks().openLostLinkWindow) << "the screen's registration fills the hook";
+  struct Case {
+    bool shutDown;
+    const char* window;
+  };
+  for (const Case c : {Case{false, "Wnd_Popup_Disconnect"}, Case{true, "Wnd_Popup_N"}}) {
+    SCOPED_TRACE(c.window);
+    Global::IsShutDown = c.shutDown;
+    socket_->SetDisconnected();
+    world->Step(1.0f / 60.0f);
+    qv::Object* box = login->FindChild(c.window);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->localScale(), qv::Vec3(1, 1, 1));
+    if (c.shutDown) {
+      EXPECT_EQ(box->GetComponent<Wnd_Popup_Type01>()->m_PopupType, 998);
+    }
+  }
 }
 
 }  // namespace
