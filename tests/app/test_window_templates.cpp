@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "app/game_registry.h"
 #include "core/global.h"
 #include "engine/anim/animator.h"
 #include "engine/assets/assets.h"
@@ -58,9 +57,7 @@ std::string Warnings() {
 
 TEST(WindowTemplates, EveryTemplateOpensWithItsClassWithoutAWarning) {
   qv::World world;
-  const auto savedRoots = qv::Resources::roots();
   qv::Resources::SetRoots(qv::build_paths::ResourceRoots());
-  qv::app::RegisterEverything();
   qv::InstallAssetResolvers();
   ASSERT_TRUE(Global::RegisterAssetBundle("ui", qv::build_paths::BundlesDir() + "/ui"));
   qv::Object* canvas = qv::Object::Create("Canvas_InGame");
@@ -99,9 +96,6 @@ TEST(WindowTemplates, EveryTemplateOpensWithItsClassWithoutAWarning) {
     qv::Object::Destroy(window);
     EXPECT_TRUE(Warnings().empty()) << Warnings();
   }
-
-  Global::ResetAssetLoading();
-  qv::Resources::SetRoots(savedRoots);
 }
 
 }  // namespace

@@ -160,7 +160,7 @@ TEST_F(WindowKitTest, AnythingMissingGivesOneWarningNamingTemplateAndParent) {
 
 TEST_F(WindowKitTest, ABuiltinStandsInUntilTheBundleHasTheTemplate) {
   const Source quit = Source::Wnd("Wnd_Popup_N").OrBuiltin("UI/Wnd_Popup_N");
-  Global::ResetAssetLoading();  // no bundle yet, as on a first launch
+  Global::CloseAssetBundles();  // no bundle yet, as on a first launch
   auto* builtin = Open<Wnd_Popup_Type01>(quit);
   ASSERT_NE(builtin, nullptr);
   EXPECT_EQ(builtin->templateName(), "UI/Wnd_Popup_N");
