@@ -2,8 +2,8 @@
 // The launch road as the client plays it: the first scene and "Scene_Login" from the shipped scene
 // files, the built-in resources, the stand-in content folder on loopback serving three packed
 // bundles ("character", "sound" and the shipped "ui") with their bundle list, the platform
-// stand-ins with a device data folder in a temp dir, a stand-in game server that answers nothing,
-// and the game state reset around every test.
+// stand-ins with a device data folder in a temp dir and a stand-in game server that answers
+// nothing, on the screen harness.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -26,11 +26,8 @@
 #include "core/asset_bundles.h"
 #include "core/global.h"
 #include "core/player_info.h"
-#include "core/register.h"
 #include "core/tables/table_info.h"
 #include "core/tables/texts.h"
-#include "engine/anim/register.h"
-#include "engine/assets/assets.h"
 #include "engine/assets/build_paths.h"
 #include "engine/assets/bundle_pack.h"
 #include "engine/assets/resources.h"
@@ -41,26 +38,22 @@
 #include "engine/log.h"
 #include "engine/main_thread.h"
 #include "engine/prefs.h"
-#include "engine/transcript.h"
-#include "engine/ui/controls.h"
-#include "engine/ui/graphics.h"
-#include "engine/ui/register.h"
 #include "engine/world.h"
 #include "launch/character_list.h"
-#include "launch/register.h"
 #include "launch/sign_in.h"
 #include "net/client_socket.h"
 #include "platform/build_settings.h"
 #include "platform/call_record.h"
 #include "platform/platform.h"
 #include "platform/standins.h"
-#include "screen/register_boxes.h"
-#include "screen/register_notices.h"
 #include "standin/content_folder.h"
 #include "standin/server.h"
+#include "support/screen_harness.h"
 #include "support/temp_dir.h"
 
 namespace launch_road_testing {
+
+using namespace testsupport;
 
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
@@ -149,66 +142,30 @@ inline qv::Object* InLogin(std::string_view path) {
   return SignIn::Screen(path);
 }
 
-inline bool ShownIn(const qv::Object* root, std::string_view path) {
-  const qv::Object* o = root ? root->FindChild(path) : nullptr;
-  return o && o->activeInHierarchy();
-}
-
-inline std::string TextAt(const qv::Object* root, std::string_view path) {
-  const qv::Object* o = root ? root->FindChild(path) : nullptr;
-  const auto* t = o ? o->GetComponent<qv::Text>() : nullptr;
-  return t ? t->text() : "<no text>";
-}
-
-inline std::string SpriteAt(const qv::Object* root, std::string_view path) {
-  const qv::Object* o = root ? root->FindChild(path) : nullptr;
-  const auto* i = o ? o->GetComponent<qv::Image>() : nullptr;
-  return i ? i->sprite() : "<no image>";
-}
-
-inline bool Click(qv::Object* root, std::string_view path) {
-  qv::Object* o = root ? root->FindChild(path) : nullptr;
-  auto* b = o ? o->GetComponent<qv::Button>() : nullptr;
-  return b && b->Click();
-}
-
-inline void SetToggle(qv::Object* root, std::string_view path, bool on) {
-  qv::Object* o = root ? root->FindChild(path) : nullptr;
-  if (auto* t = o ? o->GetComponent<qv::Toggle>() : nullptr) t->SetIsOn(on);
-}
-
-class LaunchTest : public ::testing::Test {
+class LaunchTest : public testsupport::ScreenHarness {
  protected:
+  // The bundles come from the content folder; the scenes bring their own canvases.
+  Screen Build() const override { return {false, {}, false}; }
+
   void SetUp() override {
     ASSERT_FALSE(Packed().list.empty()) << "the test bundles did not pack";
-    qv::Transcript::SetSink([](const std::string&) {});
+    ScreenHarness::SetUp();
     qv::platform::BuildSettings::Mutable().version = "1.0.0";
     qv::Resources::SetRoots({qv::build_paths::DataDir() + "/Resources", Packed().resources.string()});
-    qv::InstallAssetResolvers();
     qv::Scenes::InstallDataFallback(qv::build_paths::DataDir());
-    ClientSocket::SetHeartbeatInterval(3600);
-    ClientSocket::SetConnectTimeout(2);
     device_ = home_ / "device";
     fs::create_directories(device_);
     Configure([](qv::platform::Settings&) {});
 
     ASSERT_TRUE(folder_.Start({Packed().served.string(), "1.0.0"}));
     qv::platform::BuildSettings::Mutable().contentBaseUrl = folder_.baseUrl();
-    standin::Options o;
-    o.demoWorld = false;
-    server_ = standin::Server::Start(o);
-    ASSERT_NE(server_, nullptr);
-    server_->On("*", [](standin::Session&, const Json&) {});
-    ClientSocket::SetMainServer("127.0.0.1", server_->mainPort());
-
-    world = std::make_unique<qv::World>();
-    qv::Input::Install(*world);
+    StartServer();
   }
 
   void TearDown() override {
     world.reset();
     qv::Http::Shutdown();  // no download still running when the folder stops
-    server_.reset();
+    ScreenHarness::TearDown();
     folder_.Stop();
   }
 
@@ -271,39 +228,11 @@ class LaunchTest : public ::testing::Test {
     world->Step(kFrame);
     ASSERT_NE(qv::Object::Find("Canvas_Login"), nullptr);
   }
-  // Game time moves on by `seconds` at 60 frames a second.
-  void StepGame(double seconds) {
-    const double until = qv::Time::time() + seconds;
-    while (qv::Time::time() < until - 1e-6) world->Step(kFrame);
-  }
-  // Steps frames (sleeping a little between them) until pred holds or `seconds` of real time
-  // passed: for what the content folder and the network do on their own threads. `each` runs after
-  // every frame.
-  bool StepUntil(const std::function<bool()>& pred, double seconds = 10.0,
-                 const std::function<void()>& each = {}) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(int(seconds * 1000));
-    for (;;) {
-      world->Step(kFrame);
-      if (each) each();
-      if (pred()) return true;
-      if (std::chrono::steady_clock::now() >= deadline) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-  }
-  void Settle(double seconds = 0.3) {
-    StepUntil([] { return false; }, seconds);
-  }
   static bool QuitAsked() { return qv::platform::Platform::Device().IsQuitRequested(); }
-
-  static constexpr float kFrame = 1.0f / 60.0f;
 
   testsupport::TempDir home_;
   fs::path device_;
   standin::ContentFolder folder_;
-  std::unique_ptr<standin::Server> server_;
-  std::unique_ptr<qv::World> world;
-
- private:
 };
 
 }  // namespace launch_road_testing

@@ -1,54 +1,46 @@
 #pragma once
 // A login canvas with the sign-in panel and the screens the sign-in switches, a controller on
-// "LoginSystem" that forwards to the sign-in road, the packed "ui" bundle, the stand-in game server
-// with its demo world on loopback, and the game state reset around every test.
+// "LoginSystem" that forwards to the sign-in road, the screens' call probes, and the stand-in game
+// server with its demo world on loopback, on the screen harness.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "core/global.h"
 #include "core/player_info.h"
-#include "core/register.h"
 #include "core/tables/table_info.h"
-#include "engine/anim/register.h"
 #include "engine/assets/assets.h"
 #include "engine/assets/build_paths.h"
-#include "engine/assets/bundle_pack.h"
 #include "engine/assets/resources.h"
 #include "engine/component_registry.h"
 #include "engine/input.h"
 #include "engine/log.h"
-#include "engine/main_thread.h"
 #include "engine/prefs.h"
-#include "engine/transcript.h"
 #include "engine/ui/controls.h"
-#include "engine/ui/register.h"
 #include "engine/ui/text_controls.h"
 #include "engine/world.h"
 #include "launch/character_list.h"
-#include "launch/register.h"
 #include "launch/sign_in.h"
 #include "net/client_socket.h"
 #include "net/message_catalog.h"
 #include "platform/build_settings.h"
 #include "platform/platform.h"
 #include "platform/standins.h"
-#include "screen/register_boxes.h"
-#include "screen/register_notices.h"
 #include "standin/content_folder.h"
 #include "standin/demo_world.h"
 #include "standin/server.h"
+#include "support/screen_harness.h"
 #include "support/temp_dir.h"
 
 namespace launch_testing {
+
+using namespace testsupport;
 
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
@@ -75,29 +67,11 @@ class ControllerProbe : public qv::Component {
   int versionAccepted = 0;
 };
 
-// Records calls by name on the screens the sign-in talks to.
-class ScreenProbe : public qv::Component {
-  QV_COMPONENT(ScreenProbe)
- public:
-  static void Methods(qv::MethodTable<ScreenProbe>& m) {
-    m.Add<&ScreenProbe::BurnOut>("BurnOut");
-    m.Add<&ScreenProbe::StopStory>("AZ_StopStoryScroll");
-    m.Add<&ScreenProbe::Created>("AZ_SuccessCreateCharacter");
-    m.Add<&ScreenProbe::AccountMoved>("AZ_OnAccountMove");
-  }
-  void BurnOut(float seconds) {
-    burns.push_back(seconds);
-    burnAt = qv::Time::time();
-  }
-  void StopStory() { ++stops; }
-  void Created(qv::JsonPtr reply) { created.push_back(reply ? *reply : Json()); }
-  void AccountMoved(std::string id) { moves.push_back(std::move(id)); }
-  std::vector<float> burns;
-  double burnAt = -1;
-  int stops = 0;
-  std::vector<Json> created;
-  std::vector<std::string> moves;
-};
+// The call probe on the screens the sign-in talks to.
+inline Json ScreenProbe() {
+  return {{"type", "CallProbe"},
+          {"answers", Json::array({"BurnOut", "AZ_StopStoryScroll", "AZ_SuccessCreateCharacter", "AZ_OnAccountMove"})}};
+}
 
 inline Json Screen(std::string_view name, Json children = Json::array(), bool active = false) {
   Json s = {{"name", std::string(name)},
@@ -127,16 +101,16 @@ inline Json PanelButton(std::string_view name, std::string_view method, std::str
 inline Json LoginCanvas() {
   Json title =
       Screen("Intro_Title",
-             Json::array({Leaf("BG", Json::array({{{"type", "ScreenProbe"}}})),
+             Json::array({Leaf("BG", Json::array({ScreenProbe()})),
                           Label("Logo_Tolmex", "Tolmex"), Label("Version", "v1.0.0"),
                           Label("Logo_Quoravel", "Quoravel"), Label("Copyright", "(c) Tolmex Games")}),
              true);
   Json story = Leaf("Story", Json::array(), true);
-  story["children"] = Json::array({Leaf("BG1", Json::array({{{"type", "ScreenProbe"}}})),
-                                   Leaf("BG2", Json::array({{{"type", "ScreenProbe"}}}), false),
+  story["children"] = Json::array({Leaf("BG1", Json::array({ScreenProbe()})),
+                                   Leaf("BG2", Json::array({ScreenProbe()}), false),
                                    Label("Message", "story"), Leaf("Btn_Next"), Leaf("Btn_Prev")});
   Json update = Screen("Intro_UpdateAndStory", Json::array({story, Leaf("Download"), Leaf("Download_Bar")}));
-  update["components"].push_back({{"type", "ScreenProbe"}});
+  update["components"].push_back(ScreenProbe());
   Json panel = Screen("Intro_SelectID",
                       Json::array({PanelButton("Btn_GoogleID", "AZ_OnClick_GoogleID", "Google"),
                                    PanelButton("Btn_FacebookID", "AZ_OnClick_FacebookID", "Facebook"),
@@ -147,7 +121,7 @@ inline Json LoginCanvas() {
   Json right = Leaf("Right_Info");
   right["children"] = Json::array({create});
   Json customize = Screen("Intro_Customize", Json::array({right}));
-  customize["components"].push_back({{"type", "ScreenProbe"}});
+  customize["components"].push_back(ScreenProbe());
   Json channel = Leaf("Noticetype_Normal",
                       Json::array({{{"type", "UI_NoticeGroup"}, {"m_NoticeType", "Normal"}}}), false);
   channel["children"] = Json::array({Label("Message", "")});
@@ -161,16 +135,6 @@ inline Json LoginCanvas() {
   return canvas;
 }
 
-// The shipped "ui" bundle, packed once per test binary.
-inline const std::string& PackedUi() {
-  static testsupport::TempDir dir;
-  static const std::string file = [] {
-    const std::string out = (dir / "ui").string();
-    return qv::PackBundle(qv::build_paths::DataDir() + "/bundles/ui", "ui", out) ? out : std::string();
-  }();
-  return file;
-}
-
 inline bool Shown(std::string_view screen) {
   return SignIn::IsShown(screen);
 }
@@ -181,45 +145,24 @@ inline bool Pressable(std::string_view path) {
   return b && b->IsPressable();
 }
 
-class SignInTest : public ::testing::Test {
+class SignInTest : public testsupport::ScreenHarness {
  protected:
+  // The login canvas is built by the test (BuildScene).
+  Screen Build() const override { return {true, {}, false}; }
+
   void SetUp() override {
-    qv::Resources::SetRoots({qv::build_paths::DataDir() + "/Resources"});
+    ScreenHarness::SetUp();
     ASSERT_TRUE(qv::Preferences::Open((home_ / "prefs.sqlite").string()));
-    qv::RegisterUiComponents();
-    qv::RegisterAnimAudioComponents();
-    RegisterCoreComponents();
-    RegisterBoxComponents();
-    RegisterScreenComponents();
-    RegisterLaunch();
     qv::ComponentRegistry::Register<ControllerProbe>();
-    qv::ComponentRegistry::Register<ScreenProbe>();
-    ClientSocket::SetHeartbeatInterval(3600);
-    ClientSocket::SetConnectTimeout(2);
     Configure([](qv::platform::Settings&) {});
-
-    static bool opened = false;
-    if (!opened) {
-      ASSERT_FALSE(PackedUi().empty());
-      opened = true;
-    }
-    ASSERT_TRUE(Global::RegisterAssetBundle("ui", PackedUi()));
-
     // Notice pictures ask the content folder; it has none of them.
     ASSERT_TRUE(content.Start({(home_ / "no-bundles").string(), qv::platform::BuildSettings::Get().version}));
     qv::platform::BuildSettings::Mutable().contentBaseUrl = content.baseUrl();
-
-    world = std::make_unique<qv::World>();
-    qv::Input::Install(*world);
-    standin::Options o;
-    server = standin::Server::Start(o);
-    ASSERT_NE(server, nullptr);
-    ClientSocket::SetMainServer("127.0.0.1", server->mainPort());
+    StartServer(true);
   }
 
   void TearDown() override {
-    world.reset();  // closes the link
-    server.reset();
+    ScreenHarness::TearDown();  // closes the link
     content.Stop();
     qv::Preferences::Close();  // before the home folder goes
   }
@@ -257,26 +200,6 @@ class SignInTest : public ::testing::Test {
     PlayerInfo::LoginBy = PlayerInfo::LoginMethod::Guest;
   }
 
-  // Steps frames (sleeping a little between them) until pred holds or `seconds` of real time passed.
-  bool StepUntil(const std::function<bool()>& pred, double seconds = 5.0) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(int(seconds * 1000));
-    for (;;) {
-      world->Step(1.0f / 60.0f);
-      if (pred()) return true;
-      if (std::chrono::steady_clock::now() >= deadline) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-  }
-  // Steps while the network goes on for a short real time, for "nothing more happens" checks.
-  void Settle(double seconds = 0.3) {
-    StepUntil([] { return false; }, seconds);
-  }
-  // Game time moves on by `seconds` at 60 frames a second.
-  void StepGame(double seconds) {
-    const double until = qv::Time::time() + seconds;
-    while (qv::Time::time() < until - 1e-6) world->Step(1.0f / 60.0f);
-  }
-
   std::size_t Sent(std::string_view type) const { return server->Count(type); }
   bool WaitSent(std::string_view type, std::size_t n = 1) {
     return StepUntil([&] { return server->Count(type) >= n; });
@@ -286,23 +209,11 @@ class SignInTest : public ::testing::Test {
     if (lines.empty()) return Json();
     return Json::parse(lines.back().text, nullptr, false);
   }
-  std::vector<std::string> WindowLines() const {
-    std::vector<std::string> out;
-    for (const std::string& line : qv::Transcript::Lines()) {
-      const auto at = line.find(" window ");
-      if (at != std::string::npos) out.push_back(line.substr(at + 8));
-    }
-    return out;
-  }
-
   testsupport::TempDir home_;
-  std::unique_ptr<qv::World> world;
-  std::unique_ptr<standin::Server> server;
+  std::unique_ptr<standin::Server>& server = server_;  // with the demo world
   standin::ContentFolder content;
   qv::Object* canvas = nullptr;
   ControllerProbe* controller = nullptr;
-
- private:
 };
 
 }  // namespace launch_testing

@@ -26,14 +26,6 @@ class AccountHandlers : public SignInTest {
     server->ClearReceived();
     qv::Transcript::Clear();
   }
-  std::vector<std::string> Notices() const {
-    std::vector<std::string> out;
-    for (const std::string& line : qv::Transcript::Lines()) {
-      const auto at = line.find(" notice ");
-      if (at != std::string::npos) out.push_back(line.substr(at + 8));
-    }
-    return out;
-  }
   // The zone's screen with its notice channel and, when asked, the settings window.
   qv::Object* InGameCanvas(bool withOptions) {
     Json channel = Leaf("Noticetype_Normal",
@@ -42,7 +34,7 @@ class AccountHandlers : public SignInTest {
     Json notices = Leaf("NoticeGroup");
     notices["children"] = Json::array({channel});
     Json c = {{"name", "Canvas_InGame"}, {"tag", "Canvas"}, {"children", Json::array({notices})}};
-    if (withOptions) c["children"].push_back(Leaf("Wnd_Options", Json::array({{{"type", "ScreenProbe"}}})));
+    if (withOptions) c["children"].push_back(Leaf("Wnd_Options", Json::array({ScreenProbe()})));
     return qv::Assets::Instantiate(c);
   }
   qv::Button* CreateButton() const {
@@ -54,10 +46,11 @@ TEST_F(AccountHandlers, CreationSuccessGoesToTheCreationScreen) {
   SignedIn();
   SignIn::Screen("Intro_Customize")->SetActive(true);
   ClientSocket::GetInstance()->ReqCreateChar("Hana", 2, 2, 1, 3, Color32(10, 20, 30), Color32(1, 2, 3));
-  auto* screen = SignIn::Screen("Intro_Customize")->GetComponent<ScreenProbe>();
-  ASSERT_TRUE(StepUntil([&] { return !screen->created.empty(); }));
-  EXPECT_EQ(screen->created[0]["result"], true);
-  EXPECT_EQ(screen->created[0]["character"]["name"], "Hana");
+  auto* screen = SignIn::Screen("Intro_Customize")->GetComponent<testsupport::CallProbe>();
+  ASSERT_TRUE(StepUntil([&] { return screen->Count("AZ_SuccessCreateCharacter") > 0; }));
+  const Json created = *std::get<qv::JsonPtr>(screen->received[0].arg);
+  EXPECT_EQ(created["result"], true);
+  EXPECT_EQ(created["character"]["name"], "Hana");
   EXPECT_EQ(CallRecord::Count("analytics", "LogEvent"), 1u);
   EXPECT_TRUE(CallRecord::Contains("\"CreateCharacter\""));
 }
@@ -75,8 +68,9 @@ TEST_F(AccountHandlers, ARefusedCreationAlwaysLetsThePlayerTryAgain) {
     CreateButton()->SetInteractable(false);  // as the creation screen leaves it when it asks
     net.Deliver("createchar", reply);
     EXPECT_TRUE(CreateButton()->interactable());
-    EXPECT_EQ(Notices(), std::vector<std::string>{refused});
-    EXPECT_TRUE(SignIn::Screen("Intro_Customize")->GetComponent<ScreenProbe>()->created.empty());
+    EXPECT_EQ(Lines("notice"), std::vector<std::string>{refused});
+    EXPECT_EQ(SignIn::Screen("Intro_Customize")->GetComponent<testsupport::CallProbe>()->Count("AZ_SuccessCreateCharacter"),
+              0u);
   }
   EXPECT_TRUE(net.Sent().empty());
 }
@@ -110,8 +104,8 @@ TEST_P(AccountMove, MovesTheAccountAndStoresItWithTheSettingsWindowClosed) {
   ASSERT_TRUE(record.has_value());
   EXPECT_EQ(record->value("UserID", ""), GetParam().id);
   EXPECT_EQ(record->value("LoginMethod", -1), static_cast<int>(GetParam().method));
-  ASSERT_TRUE(StepUntil([&] { return !Notices().empty(); }));
-  EXPECT_EQ(Notices(), std::vector<std::string>{Texts::Get(SignInHandlers::kTextAccountMoved)});
+  ASSERT_TRUE(StepUntil([&] { return !Lines("notice").empty(); }));
+  EXPECT_EQ(Lines("notice"), std::vector<std::string>{Texts::Get(SignInHandlers::kTextAccountMoved)});
   for (const std::string& line : qv::Transcript::Lines())
     EXPECT_EQ(line.find(GetParam().id), std::string::npos) << line;
 }
@@ -124,9 +118,9 @@ TEST_F(AccountHandlers, AnOpenSettingsWindowRedraws) {
   SignedIn();
   qv::Object* screen = InGameCanvas(true);
   ClientSocket::GetInstance()->ReqAccountMove("g0123456789");
-  auto* window = screen->FindChild("Wnd_Options")->GetComponent<ScreenProbe>();
-  ASSERT_TRUE(StepUntil([&] { return !window->moves.empty(); }));
-  EXPECT_EQ(window->moves, std::vector<std::string>{"g0123456789"});
+  auto* window = screen->FindChild("Wnd_Options")->GetComponent<testsupport::CallProbe>();
+  ASSERT_TRUE(StepUntil([&] { return !window->calls.empty(); }));
+  EXPECT_EQ(window->calls, std::vector<std::string>{"AZ_OnAccountMove g0123456789"});
 }
 
 TEST_F(AccountHandlers, ARefusedMoveChangesNothing) {
@@ -134,8 +128,8 @@ TEST_F(AccountHandlers, ARefusedMoveChangesNothing) {
   SignedIn();
   InGameCanvas(false);
   ClientSocket::GetInstance()->ReqAccountMove("g-taken");
-  ASSERT_TRUE(StepUntil([&] { return !Notices().empty(); }));
-  EXPECT_EQ(Notices(), std::vector<std::string>{Texts::Get(SignInHandlers::kTextAccountMoveRefused)});
+  ASSERT_TRUE(StepUntil([&] { return !Lines("notice").empty(); }));
+  EXPECT_EQ(Lines("notice"), std::vector<std::string>{Texts::Get(SignInHandlers::kTextAccountMoveRefused)});
   EXPECT_EQ(PlayerInfo::UserID, "guest-0042");
   EXPECT_EQ(PlayerInfo::LoginBy, Method::Guest);
   EXPECT_EQ(ClientSocket::GetInstance()->m_UserId, "guest-0042");

@@ -143,9 +143,9 @@ TEST_F(FirstSceneTest, TheServicesBoxFollowsTheDeviceLanguageAndEndsTheRun) {
     world->Step(kFrame);
     qv::Object* box = canvas_.get()->FindChild("Wnd_Popup_PlayService");
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(TextAt(box, "Contents/Text"), c.text);
+    EXPECT_EQ(TextOf(box, "Contents/Text"), c.text);
     EXPECT_FALSE(QuitAsked());
-    ASSERT_TRUE(Click(box, c.button));
+    ASSERT_TRUE(Press(box, c.button));
     EXPECT_TRUE(QuitAsked());
     const auto& pages = qv::platform::Platform::StandIn().services.OpenedPages();
     if (c.opensStore) {

@@ -104,9 +104,9 @@ TEST_F(LoginSceneTest, TheStartSequenceSetsUpTheRunOncePerVisit) {
   qv::Object* title = InLogin("Intro_Title");
   ASSERT_NE(title, nullptr);
   EXPECT_TRUE(title->activeInHierarchy());
-  EXPECT_EQ(TextAt(title, "Version"), "v1.0.0");
+  EXPECT_EQ(TextOf(title, "Version"), "v1.0.0");
   for (const char* part : {"BG", "Logo_Tolmex", "Version", "Logo_Quoravel", "Copyright"})
-    EXPECT_TRUE(ShownIn(title, part)) << part;
+    EXPECT_TRUE(Shown(title, part)) << part;
   for (const char* screen :
        {"Intro_UpdateAndStory", "Intro_SelectID", "Intro_SelectCharacter", "Intro_SelectClass",
         "Intro_ClassExplain", "Intro_Customize", "Intro_Skill_View"})
@@ -142,16 +142,16 @@ TEST_F(LoginSceneTest, TheStartSequenceSetsUpTheRunOncePerVisit) {
 TEST_F(LoginSceneTest, TheTermsWindowNeedsBothAgreements) {
   WaitInTerms();
   qv::Object* terms = Window("Wnd_TOC");
-  ASSERT_TRUE(Click(terms, "Btn_Cancel"));
+  ASSERT_TRUE(Press(terms, "Btn_Cancel"));
   SetToggle(terms, "Btn_Agree_L", true);
-  ASSERT_TRUE(Click(terms, "Btn_Agree"));
+  ASSERT_TRUE(Press(terms, "Btn_Agree"));
   world->Step(kFrame);
   EXPECT_NE(Window("Wnd_TOC"), nullptr) << "one agreement is not enough";
   EXPECT_FALSE(qv::Preferences::HasKey("TOC_Agree"));
   EXPECT_EQ(Window("Wnd_Popup_Download"), nullptr);
 
   SetToggle(terms, "Btn_Agree_R", true);
-  ASSERT_TRUE(Click(terms, "Btn_Agree"));
+  ASSERT_TRUE(Press(terms, "Btn_Agree"));
   EXPECT_EQ(qv::Preferences::GetInt("TOC_Agree"), 1);
   EXPECT_EQ(Window("Wnd_TOC"), nullptr);
   EXPECT_NE(Window("Wnd_Popup_Download"), nullptr) << "the bundle check runs at once";
@@ -172,13 +172,13 @@ TEST_F(LoginSceneTest, TheDownloadBoxSpeaksTheSettingsLanguageAndDecides) {
     StepGame(1.1);
     qv::Object* box = Window("Wnd_Popup_Download");
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(TextAt(box, "Contents/Text"), c.text);
+    EXPECT_EQ(TextOf(box, "Contents/Text"), c.text);
     if (c.language == 0) {
-      ASSERT_TRUE(Click(box, "Btn_Cancel"));
+      ASSERT_TRUE(Press(box, "Btn_Cancel"));
       EXPECT_TRUE(QuitAsked());
       EXPECT_NE(Window("Wnd_Popup_Download"), nullptr);
     } else {
-      ASSERT_TRUE(Click(box, "Btn_Ok"));
+      ASSERT_TRUE(Press(box, "Btn_Ok"));
       EXPECT_FALSE(QuitAsked());
       EXPECT_EQ(Window("Wnd_Popup_Download"), nullptr);
       EXPECT_FALSE(SignIn::IsShown("Intro_Title"));
@@ -233,8 +233,8 @@ TEST_F(LoginSceneTest, TheBackKeyClosesTheTopmostThingFirst) {
   back();
   qv::Object* question = canvas->FindChild("Wnd_Popup_N");
   ASSERT_NE(question, nullptr);
-  EXPECT_EQ(TextAt(question, "Contents/Title_Text"), Texts::Get(72101));
-  EXPECT_EQ(TextAt(question, "Contents/Contents"), Texts::Get(72104));
+  EXPECT_EQ(TextOf(question, "Contents/Title_Text"), Texts::Get(72101));
+  EXPECT_EQ(TextOf(question, "Contents/Contents"), Texts::Get(72104));
   EXPECT_TRUE(SignIn::IsShown("Intro_SelectClass"));
   back();
   EXPECT_EQ(canvas->FindChild("Wnd_Popup_N"), nullptr);
@@ -299,7 +299,7 @@ TEST_F(LoginSceneTest, ACreatedCharacterOpensTheOpeningDialogue) {
   qv::Object* box = InLogin("DialogBox");
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(box->GetComponent<UI_Dialog>()->m_DialogBoxType, 1);
-  EXPECT_TRUE(ShownIn(box, "Normal"));
+  EXPECT_TRUE(Shown(box, "Normal"));
 }
 
 TEST_F(LoginSceneTest, BeforeAnyDownloadTheBackKeyAsksTheQuitQuestion) {
@@ -330,9 +330,9 @@ TEST_F(LoginSceneTest, BeforeAnyDownloadTheBackKeyAsksTheQuitQuestion) {
     world->Step(kFrame);
     qv::Object* question = Window("Wnd_Popup_N");
     ASSERT_NE(question, nullptr);
-    EXPECT_EQ(TextAt(question, "Contents/Title_Text"), Texts::Get(72101));
-    EXPECT_EQ(TextAt(question, "Contents/Contents"), Texts::Get(72104));
-    ASSERT_TRUE(Click(question, "Btn_Group/Btn_Confirm"));
+    EXPECT_EQ(TextOf(question, "Contents/Title_Text"), Texts::Get(72101));
+    EXPECT_EQ(TextOf(question, "Contents/Contents"), Texts::Get(72104));
+    ASSERT_TRUE(Press(question, "Btn_Group/Btn_Confirm"));
     EXPECT_TRUE(QuitAsked());
   }
 }

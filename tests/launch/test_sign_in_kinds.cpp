@@ -209,7 +209,7 @@ TEST_F(SignInKinds, TypedIdControlsComeBackAfterFiveSeconds) {
   EXPECT_TRUE(Shown("WndInputID/Btn_Login"));
   // The window's line shows the id it was filled with only masked.
   bool opened = false;
-  for (const std::string& line : WindowLines()) {
+  for (const std::string& line : Lines("window")) {
     EXPECT_EQ(line.find("typed-secret-01"), std::string::npos) << line;
     opened = opened || line.rfind("WndInputID shown", 0) == 0;
   }

@@ -95,11 +95,11 @@ TEST_F(SignInTest, StoredGuestSignsInRightAfterTheAcceptedVersionWithoutThePanel
   ASSERT_TRUE(WaitSent("login"));
   EXPECT_EQ(controller->versionAccepted, 1);
   EXPECT_EQ(LastReceived("login")["data"], Json({{"id", "guest-0042"}}));
-  EXPECT_EQ(update->GetComponent<ScreenProbe>()->stops, 1);
+  EXPECT_EQ(update->GetComponent<testsupport::CallProbe>()->Count("AZ_StopStoryScroll"), 1u);
   ASSERT_TRUE(WaitSent("charlist"));
   ASSERT_TRUE(StepUntil([] { return Shown("Intro_SelectClass"); }));
   EXPECT_FALSE(Shown("Intro_SelectID"));
-  for (const std::string& line : WindowLines())
+  for (const std::string& line : Lines("window"))
     EXPECT_EQ(line.find("Intro_SelectID"), std::string::npos) << line;
 }
 
@@ -161,7 +161,7 @@ TEST_F(SignInTest, AReconnectOnTheSignInLinkSignsInAgainAndSwitchesScreensAgain)
   EXPECT_EQ(Sent("login"), 2u);
   // The list reply ran its switch again: selection hidden, then shown anew.
   ASSERT_TRUE(StepUntil([&] {
-    const auto lines = WindowLines();
+    const auto lines = Lines("window");
     return std::find(lines.begin(), lines.end(), "Intro_SelectCharacter hidden") != lines.end() &&
            Shown("Intro_SelectCharacter");
   }));
@@ -191,8 +191,9 @@ TEST_P(CharListScreens, OpensByCountWithItsBurnTime) {
   ASSERT_TRUE(StepUntil([&] { return Shown(c.opens); }));
   const double replyAt = qv::Time::time();
   EXPECT_FALSE(Shown(c.stays));
-  auto* bg = SignIn::Screen("Intro_Title/BG")->GetComponent<ScreenProbe>();
-  EXPECT_EQ(bg->burns, std::vector<float>{c.burn});
+  auto* bg = SignIn::Screen("Intro_Title/BG")->GetComponent<testsupport::CallProbe>();
+  ASSERT_EQ(bg->Count("BurnOut"), 1u);
+  EXPECT_EQ(std::get<float>(bg->received[0].arg), c.burn);
   // The logos go at once; the title itself 3.5 s after the reply, whatever the burn time.
   EXPECT_FALSE(Shown("Intro_Title/Logo_Tolmex"));
   EXPECT_FALSE(Shown("Intro_Title/Version"));

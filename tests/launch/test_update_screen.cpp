@@ -45,7 +45,7 @@ class UpdateScreenTest : public LaunchTest {
   // The connection step began: its notice is up.
   bool Connecting() const {
     qv::Object* channel = InLogin("NoticeGroup/Noticetype_Normal");
-    return channel && channel->activeInHierarchy() && TextAt(channel, "Message") == Texts::Get(72012);
+    return channel && channel->activeInHierarchy() && TextOf(channel, "Message") == Texts::Get(72012);
   }
 
   // The terms were accepted on an earlier run; the login scene runs its bundle check at 1 s, and
@@ -58,7 +58,7 @@ class UpdateScreenTest : public LaunchTest {
          frame < 120 && !InLogin("Wnd_Popup_Download") && !SignIn::IsShown("Intro_UpdateAndStory"); ++frame)
       world->Step(kFrame);
     if (qv::Object* box = InLogin("Wnd_Popup_Download")) {
-      ASSERT_TRUE(Click(box, "Btn_Ok"));
+      ASSERT_TRUE(Press(box, "Btn_Ok"));
     }
     ASSERT_TRUE(SignIn::IsShown("Intro_UpdateAndStory"));
   }
@@ -73,9 +73,9 @@ TEST_F(UpdateScreenTest, NothingPendingOpensTheBundlesInTheFirstFrame) {
   EXPECT_TRUE(AllOpened());
   EXPECT_TRUE(Update()->m_isLoading);
   EXPECT_TRUE(Connecting()) << "AZ_CompleteDownload ran in the same frame";
-  EXPECT_EQ(TextAt(Screen(), "Story/Message"), "") << "no slides";
-  EXPECT_EQ(SpriteAt(Screen(), "Story/BG1"), "");
-  EXPECT_EQ(SpriteAt(Screen(), "Story/BG2"), "");
+  EXPECT_EQ(TextOf(Screen(), "Story/Message"), "") << "no slides";
+  EXPECT_EQ(SpriteOf(Screen(), "Story/BG1"), "");
+  EXPECT_EQ(SpriteOf(Screen(), "Story/BG2"), "");
   ASSERT_TRUE(StepUntil([&] { return server_->Count("checkversion") == 1; }));
   EXPECT_TRUE(BundleGets().empty());
 }
@@ -122,7 +122,7 @@ TEST_F(UpdateScreenTest, TheProgressTextCountsWholeMebibytes) {
   update->m_DownloadProgressBytes = static_cast<std::uint32_t>(4.5 * kMiB);
   update->m_isDownloading = true;
   update->UpdateProgress();
-  EXPECT_EQ(TextAt(Screen(), "Download_Bar/NowLoading"), "16MB/60MB - ui(4MB)");
+  EXPECT_EQ(TextOf(Screen(), "Download_Bar/NowLoading"), "16MB/60MB - ui(4MB)");
   qv::Object* bar = Screen()->FindChild("Download_Bar/LoadingBar");
   EXPECT_FLOAT_EQ(bar->GetComponent<qv::Slider>()->value(), 16.5f / 60.0f);
 
@@ -131,7 +131,7 @@ TEST_F(UpdateScreenTest, TheProgressTextCountsWholeMebibytes) {
   update->m_downloadedBytes = 0;
   update->m_DownloadProgressBytes = 0;
   update->UpdateProgress();
-  EXPECT_EQ(TextAt(Screen(), "Download_Bar/NowLoading"), "0MB/0MB - ui(0MB)");
+  EXPECT_EQ(TextOf(Screen(), "Download_Bar/NowLoading"), "0MB/0MB - ui(0MB)");
   EXPECT_FLOAT_EQ(bar->GetComponent<qv::Slider>()->value(), 0.0f);
 }
 
@@ -157,10 +157,10 @@ TEST_F(UpdateScreenTest, AFailedDownloadOpensTheErrorBoxOnceAndStops) {
   EXPECT_FALSE(StoredHash("ui"));
   EXPECT_FALSE(AllOpened());
   EXPECT_FALSE(Connecting());
-  EXPECT_EQ(TextAt(ErrorBox(), "Contents/Text"), Texts::Get(80986));
+  EXPECT_EQ(TextOf(ErrorBox(), "Contents/Text"), Texts::Get(80986));
 
   EXPECT_FALSE(QuitAsked());
-  ASSERT_TRUE(Click(ErrorBox(), "Btn_Ok"));
+  ASSERT_TRUE(Press(ErrorBox(), "Btn_Ok"));
   EXPECT_TRUE(QuitAsked());
   other.Stop();
 }
@@ -240,40 +240,40 @@ TEST_F(UpdateScreenTest, StorySlidesCycleSixteenTextsOverSixPictures) {
   Intro_UpdateAndStory* update = Update();
 
   // The picture in front once the fade is over, and the text.
-  auto front = [&] { return SpriteAt(screen, update->m_StoryBGNo == 1 ? "Story/BG1" : "Story/BG2"); };
-  auto text = [&] { return TextAt(screen, "Story/Message"); };
+  auto front = [&] { return SpriteOf(screen, update->m_StoryBGNo == 1 ? "Story/BG1" : "Story/BG2"); };
+  auto text = [&] { return TextOf(screen, "Story/Message"); };
   auto afterFade = [&] {
     StepGame(0.9);
-    EXPECT_TRUE(ShownIn(screen, "Story/Message"));
-    EXPECT_TRUE(ShownIn(screen, "Story/Btn_Next"));
+    EXPECT_TRUE(Shown(screen, "Story/Message"));
+    EXPECT_TRUE(Shown(screen, "Story/Btn_Next"));
   };
 
-  EXPECT_FALSE(ShownIn(screen, "Story/Message")) << "hidden during the fade";
-  EXPECT_FALSE(ShownIn(screen, "Download_Bar"));
+  EXPECT_FALSE(Shown(screen, "Story/Message")) << "hidden during the fade";
+  EXPECT_FALSE(Shown(screen, "Download_Bar"));
   afterFade();
-  EXPECT_TRUE(ShownIn(screen, "Download_Bar")) << "the progress bar shows after the first fade";
+  EXPECT_TRUE(Shown(screen, "Download_Bar")) << "the progress bar shows after the first fade";
   EXPECT_EQ(text(), Texts::Get(50001));
   EXPECT_EQ(front(), "UI/Art/Art_001");
 
   for (int i = 1; i <= 15; ++i) {
-    ASSERT_TRUE(Click(screen, "Story/Btn_Next")) << i;
-    EXPECT_FALSE(ShownIn(screen, "Story/Btn_Next")) << "the buttons hide during the fade";
+    ASSERT_TRUE(Press(screen, "Story/Btn_Next")) << i;
+    EXPECT_FALSE(Shown(screen, "Story/Btn_Next")) << "the buttons hide during the fade";
     afterFade();
     EXPECT_EQ(text(), Texts::Get(50001 + i)) << i;
     EXPECT_EQ(front(), Intro_UpdateAndStory::PicturePath(i % 6 + 1)) << i;
   }
   EXPECT_EQ(text(), Texts::Get(50016));
-  ASSERT_TRUE(Click(screen, "Story/Btn_Next"));
+  ASSERT_TRUE(Press(screen, "Story/Btn_Next"));
   afterFade();
   EXPECT_EQ(text(), Texts::Get(50001)) << "Next on the last text shows the first";
   EXPECT_EQ(front(), "UI/Art/Art_001");
-  ASSERT_TRUE(Click(screen, "Story/Btn_Prev"));
+  ASSERT_TRUE(Press(screen, "Story/Btn_Prev"));
   afterFade();
   EXPECT_EQ(text(), Texts::Get(50016)) << "Prev on the first text shows the last";
   EXPECT_EQ(front(), "UI/Art/Art_004");
 
   // Each text stays 15 s from the start of its change.
-  ASSERT_TRUE(Click(screen, "Story/Btn_Next"));
+  ASSERT_TRUE(Press(screen, "Story/Btn_Next"));
   StepGame(14.8);
   EXPECT_EQ(text(), Texts::Get(50001));
   StepGame(0.3);
@@ -283,9 +283,9 @@ TEST_F(UpdateScreenTest, StorySlidesCycleSixteenTextsOverSixPictures) {
   StepGame(1.0);  // past the fade, which shows the text and buttons again at its end
   update->AZ_StopStoryScroll();
   StepGame(1.0);
-  EXPECT_FALSE(ShownIn(screen, "Story/Btn_Next"));
-  EXPECT_FALSE(ShownIn(screen, "Story/Message"));
-  EXPECT_TRUE(ShownIn(screen, "Story/Btn_Prev"));
+  EXPECT_FALSE(Shown(screen, "Story/Btn_Next"));
+  EXPECT_FALSE(Shown(screen, "Story/Message"));
+  EXPECT_TRUE(Shown(screen, "Story/Btn_Prev"));
 }
 
 }  // namespace

@@ -17,10 +17,9 @@
 
 namespace {
 
-using notices_testing::NoticeLines;
-using notices_testing::Shown;
-using notices_testing::StepTo;
-using notices_testing::TextOf;
+using testsupport::Lines;
+using testsupport::Shown;
+using testsupport::TextOf;
 
 class CentreNoticeTest : public notices_testing::NoticesTest {
  protected:
@@ -59,21 +58,21 @@ TEST_F(CentreNoticeTest, NoticesOfOneChannelShowInOrderThenTheChannelHides) {
   EXPECT_EQ(TextOf(c->object(), "Message"), "first");
   EXPECT_EQ(c->m_NoticeList.size(), 2u);
 
-  StepTo(world, 3.4);
+  StepTo(3.4);
   EXPECT_EQ(TextOf(c->object(), "Message"), "first");
-  StepTo(world, 3.6);
+  StepTo(3.6);
   EXPECT_EQ(TextOf(c->object(), "Message"), "second");
-  StepTo(world, 7.1);
+  StepTo(7.1);
   EXPECT_EQ(TextOf(c->object(), "Message"), "third");
-  StepTo(world, 10.4);
+  StepTo(10.4);
   EXPECT_FALSE(c->isDisappearing());
-  StepTo(world, 10.6);  // third ended at 10.5: the disappear wait runs
+  StepTo(10.6);  // third ended at 10.5: the disappear wait runs
   EXPECT_TRUE(c->object()->activeSelf());
   EXPECT_TRUE(c->isDisappearing());
   EXPECT_EQ(c->object()->GetComponent<qv::Animator>()->GetCurrentState().name, "Disappear");
-  StepTo(world, 11.1);
+  StepTo(11.1);
   EXPECT_FALSE(c->object()->activeSelf());
-  EXPECT_EQ(NoticeLines(), (std::vector<std::string>{"first", "second", "third"}));
+  EXPECT_EQ(Lines("notice"), (std::vector<std::string>{"first", "second", "third"}));
 }
 
 TEST_F(CentreNoticeTest, AnIdleChannelShowsAPostAtOnceWhateverItsPriority) {
@@ -84,7 +83,7 @@ TEST_F(CentreNoticeTest, AnIdleChannelShowsAPostAtOnceWhateverItsPriority) {
     EXPECT_TRUE(c->object()->activeSelf()) << priority;
     EXPECT_EQ(TextOf(c->object(), "Message"), text);
     EXPECT_TRUE(c->m_NoticeList.empty());
-    StepTo(world, qv::Time::time() + 1.6);
+    StepTo(qv::Time::time() + 1.6);
     EXPECT_FALSE(c->object()->activeSelf()) << priority;
   }
 }
@@ -93,19 +92,19 @@ TEST_F(CentreNoticeTest, PriorityOneReplacesTheShownNoticeAndTheQueueFollows) {
   UI_NoticeGroup* c = Channel(UI_NoticeGroup::kNormal);
   Post(c, 0, "shown", 3.5f);
   Post(c, 0, "queued", 3.5f);
-  StepTo(world, 1.0);
+  StepTo(1.0);
   Post(c, 1, "urgent", 2.0f);
   EXPECT_EQ(TextOf(c->object(), "Message"), "urgent");
   EXPECT_EQ(c->m_NoticeList.size(), 1u);  // priority 1 never queues
-  StepTo(world, 2.9);
+  StepTo(2.9);
   EXPECT_EQ(TextOf(c->object(), "Message"), "urgent");
-  StepTo(world, 3.1);
+  StepTo(3.1);
   EXPECT_EQ(TextOf(c->object(), "Message"), "queued");  // "shown" is not resumed
-  StepTo(world, 6.4);
+  StepTo(6.4);
   EXPECT_EQ(TextOf(c->object(), "Message"), "queued");
-  StepTo(world, 7.2);
+  StepTo(7.2);
   EXPECT_FALSE(c->object()->activeSelf());
-  EXPECT_EQ(NoticeLines(), (std::vector<std::string>{"shown", "urgent", "queued"}));
+  EXPECT_EQ(Lines("notice"), (std::vector<std::string>{"shown", "urgent", "queued"}));
 }
 
 TEST_F(CentreNoticeTest, APostDuringTheDisappearWaitIsShownForItsWholeTime) {
@@ -115,18 +114,18 @@ TEST_F(CentreNoticeTest, APostDuringTheDisappearWaitIsShownForItsWholeTime) {
     // A scroll runs its 2000 pixels whatever time was posted.
     const bool scroll = path == UI_NoticeGroup::kScroll;
     const double end = qv::Time::time() + (scroll ? 2000.0 / 300.0 : 1.0);
-    StepTo(world, end + 0.1);
+    StepTo(end + 0.1);
     ASSERT_TRUE(c->isDisappearing()) << path;
     Post(c, 3, "after", 2.0f);
     EXPECT_FALSE(c->isDisappearing());
     EXPECT_EQ(TextOf(c->object(), "Message"), "after");
     // The animator plays the appearance again instead of the disappearance.
-    world.Step(1.0f / 60.0f);
+    world->Step(1.0f / 60.0f);
     EXPECT_NE(c->object()->GetComponent<qv::Animator>()->GetCurrentState().name, "Disappear");
-    StepTo(world, end + 0.1 + (scroll ? 6.5 : 1.9));
+    StepTo(end + 0.1 + (scroll ? 6.5 : 1.9));
     EXPECT_TRUE(c->object()->activeSelf()) << path;
     EXPECT_EQ(TextOf(c->object(), "Message"), "after");
-    StepTo(world, qv::Time::time() + (scroll ? 1.0 : 1.0));
+    StepTo(qv::Time::time() + (scroll ? 1.0 : 1.0));
     EXPECT_FALSE(c->object()->activeSelf()) << path;
   }
 }
@@ -152,7 +151,7 @@ TEST_F(CentreNoticeTest, NoNoticeOrSideNoticeOnTheTowerDuelMaps) {
   Global::mapInfo = Map(500400);
   Post(Channel(UI_NoticeGroup::kNormal), 0, "shown", 3.5f);
   EXPECT_TRUE(Channel(UI_NoticeGroup::kNormal)->object()->activeSelf());
-  EXPECT_EQ(NoticeLines(), std::vector<std::string>{"shown"});
+  EXPECT_EQ(Lines("notice"), std::vector<std::string>{"shown"});
 }
 
 TEST_F(CentreNoticeTest, PostingMovesTheCentreNoticesOverTheOpenWindows) {
@@ -191,25 +190,25 @@ TEST_F(CentreNoticeTest, ScrollRunsTwoThousandPixelsThenTheNextStartsAtTheRight)
   EXPECT_EQ(message->siblingIndex(), static_cast<int>(c->object()->childCount()) - 1);
   EXPECT_FLOAT_EQ(qv::RectTransform::Of(message)->anchoredPosition().x, 1000);
 
-  StepTo(world, 1.0);
+  StepTo(1.0);
   EXPECT_NEAR(qv::RectTransform::Of(message)->anchoredPosition().x, 700, 6);
-  StepTo(world, 6.0);  // past the posted 5 s: still scrolling
+  StepTo(6.0);  // past the posted 5 s: still scrolling
   EXPECT_EQ(TextOf(c->object(), "Message"), "announcement one");
   EXPECT_GT(c->m_ShowMessageTime, 0);
-  StepTo(world, 6.75);
+  StepTo(6.75);
   EXPECT_EQ(TextOf(c->object(), "Message"), "announcement two");
   EXPECT_GT(qv::RectTransform::Of(message)->anchoredPosition().x, 950);
-  StepTo(world, 13.4);
+  StepTo(13.4);
   EXPECT_EQ(c->m_ShowMessageTime, 0);
   EXPECT_TRUE(c->isDisappearing());
-  StepTo(world, 13.7);
+  StepTo(13.7);
   EXPECT_FALSE(c->object()->activeSelf());
 }
 
 TEST_F(CentreNoticeTest, QuestNoticeStaysUntilHiddenAndIsReplacedAtOnce) {
   UI_NoticeGroup* c = Channel(UI_NoticeGroup::kQuest);
   Post(c, 1, "Defeat wolves 1/5", 3.5f);
-  StepTo(world, 20);
+  StepTo(20);
   EXPECT_TRUE(c->object()->activeSelf());
   EXPECT_EQ(TextOf(c->object(), "Message"), "Defeat wolves 1/5");
   Post(c, 1, "Defeat wolves 2/5", 3.5f);
@@ -255,7 +254,7 @@ TEST_F(CentreNoticeTest, ZeroShowTimeHoldsTheNoticeUntilTheNextPost) {
   UI_NoticeGroup* c = Channel(UI_NoticeGroup::kReward);
   c->AZ_SetNoticeInfo(3, "Mail", "first", 0, 0, 1.75f, "");
   c->AZ_SetNoticeShowTime(0);
-  StepTo(world, 5);
+  StepTo(5);
   EXPECT_TRUE(c->object()->activeSelf());
   EXPECT_EQ(TextOf(c->object(), "Message/Contents"), "first");
   // With an older reward still waiting, that one shows first and the new one follows.
@@ -264,7 +263,7 @@ TEST_F(CentreNoticeTest, ZeroShowTimeHoldsTheNoticeUntilTheNextPost) {
   c->AZ_SetNoticeShowTime(0);
   c->AZ_SetNoticeInfo(3, "Mail", "newer", 0, 0, 1.75f, "");
   EXPECT_EQ(TextOf(c->object(), "Message/Contents"), "older");
-  StepTo(world, qv::Time::time() + 1.8);
+  StepTo(qv::Time::time() + 1.8);
   EXPECT_EQ(TextOf(c->object(), "Message/Contents"), "newer");
 }
 
@@ -278,9 +277,9 @@ TEST_F(ZoneNoticeTest, OutsideTheWarMapTheIconsAreHidden) {
   EXPECT_EQ(TextOf(c->object(), "Message/Contents"), "A quiet wood");
   for (auto icon : {"Icon/FX", "Icon/Mark_Raid", "Icon/Mark_Buff_Alliance"})
     EXPECT_FALSE(Shown(c->object(), icon));
-  StepTo(world, 2.4);
+  StepTo(2.4);
   EXPECT_TRUE(c->object()->activeSelf());
-  StepTo(world, 3.1);
+  StepTo(3.1);
   EXPECT_FALSE(c->object()->activeSelf());
 }
 
@@ -332,7 +331,7 @@ TEST_F(CentreNoticeTest, ByNameTheNoticeComesAsOneObject) {
   EXPECT_EQ(TextOf(c->object(), "Message"), "by name");
   c->object()->SendMessage("AZ_SetNoticeInfo", qv::ShareJson(qv::Json::array()));
   EXPECT_EQ(qv::Log::Count("not an object", qv::LogLevel::Warning), 1u);
-  StepTo(world, 1.6);
+  StepTo(1.6);
   EXPECT_FALSE(c->object()->activeSelf());
 }
 

@@ -45,9 +45,9 @@ TEST_F(DisconnectTest, TheTextFollowsTheWeakNetworkFlagAndCountsDown) {
     EXPECT_EQ(box->name(), "Wnd_Popup_Disconnect");
     EXPECT_EQ(box->parent(), canvas_);
     EXPECT_EQ(TextOf(box, "Server/Text"), qv::Format(Texts::Get(id), 30));
-    StepTo(*world, start + 1.05);
+    StepTo(start + 1.05);
     EXPECT_EQ(TextOf(box, "Server/Text"), qv::Format(Texts::Get(id), 29));
-    StepTo(*world, start + 29.05);
+    StepTo(start + 29.05);
     EXPECT_EQ(TextOf(box, "Server/Text"), qv::Format(Texts::Get(id), 1));
     qv::Object::Destroy(box);
   }
@@ -59,10 +59,10 @@ TEST_F(DisconnectTest, TheButtonIsUsableFromTheThirdSecondAndStopsTheCountdown) 
   qv::Object* box = OpenBox();
   EXPECT_FALSE(Press(box, kConnect));
   box->SendMessage("OnDirectConnect");  // by name it is refused as well
-  StepTo(*world, 2.95);
+  StepTo(2.95);
   EXPECT_FALSE(Press(box, kConnect));
   EXPECT_EQ(Reconnects(), 0u);
-  StepTo(*world, 3.05);
+  StepTo(3.05);
   ASSERT_TRUE(Press(box, kConnect));
   EXPECT_EQ(Reconnects(), 1u);
   EXPECT_TRUE(socket_->isConnected());
@@ -71,9 +71,9 @@ TEST_F(DisconnectTest, TheButtonIsUsableFromTheThirdSecondAndStopsTheCountdown) 
   world->Step(1.0f / 60.0f);
   EXPECT_EQ(StateOf(box), "Disappear");
   qv::Ref<qv::Object> ref(box);
-  StepTo(*world, 3.5);
+  StepTo(3.5);
   EXPECT_FALSE(ref) << "the end of the closing animation destroys the box";
-  StepTo(*world, 35);
+  StepTo(35);
   EXPECT_EQ(Reconnects(), 1u) << "no automatic reconnect after the button";
   EXPECT_FALSE(Device().IsQuitRequested());
 }
@@ -81,11 +81,11 @@ TEST_F(DisconnectTest, TheButtonIsUsableFromTheThirdSecondAndStopsTheCountdown) 
 TEST_F(DisconnectTest, ReconnectsByItselfThirtySecondsAfterOpeningWithoutTheClosingAnimation) {
   qv::Object* box = OpenBox();
   qv::Ref<qv::Object> ref(box);
-  StepTo(*world, 29.95);
+  StepTo(29.95);
   EXPECT_TRUE(ref);
   EXPECT_EQ(Reconnects(), 0u);
   EXPECT_NE(StateOf(box), "Disappear");
-  StepTo(*world, 30.05);
+  StepTo(30.05);
   EXPECT_FALSE(ref);
   EXPECT_EQ(Reconnects(), 1u);
   EXPECT_TRUE(socket_->isConnected());
@@ -95,7 +95,7 @@ TEST_F(DisconnectTest, AFailedReconnectOpensAFreshBox) {
   server_.reset();  // nobody listens any more
   qv::Object* box = OpenBox();
   qv::Ref<qv::Object> ref(box);
-  StepTo(*world, 3.05);
+  StepTo(3.05);
   ASSERT_TRUE(Press(box, kConnect));
   world->StepFrames(2);  // the protocol opens the next box on its next frame step
   qv::Object* next = nullptr;
@@ -109,11 +109,11 @@ TEST_F(DisconnectTest, AFailedReconnectOpensAFreshBox) {
 TEST_F(DisconnectTest, QuitEndsTheApplicationWithoutAReconnect) {
   qv::Object* box = OpenBox();
   qv::Ref<qv::Object> ref(box);
-  StepTo(*world, 1);
+  StepTo(1);
   ASSERT_TRUE(Press(box, kQuit));
   EXPECT_FALSE(ref);
   EXPECT_TRUE(Device().IsQuitRequested());
-  StepTo(*world, 31);
+  StepTo(31);
   EXPECT_EQ(Reconnects(), 0u);
 }
 

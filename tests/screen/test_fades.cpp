@@ -14,9 +14,8 @@
 
 namespace {
 
-using notices_testing::Shown;
-using notices_testing::StepTo;
-using notices_testing::TextOf;
+using testsupport::Shown;
+using testsupport::TextOf;
 
 class FadeTest : public notices_testing::NoticesTest {
  protected:
@@ -51,32 +50,32 @@ TEST_F(FadeTest, OutCoversInAboutTwoThirdsOfASecondAndHidesThreeSecondsLater) {
   EXPECT_FLOAT_EQ(overlay_->FindChild("LoadingBar")->GetComponent<qv::Slider>()->value(), 0);
   EXPECT_FLOAT_EQ(fade_->m_TransValue, 0);
 
-  StepTo(world, 0.5);
+  StepTo(0.5);
   EXPECT_NEAR(fade_->m_TransValue, 0.75f, 0.03f);
   EXPECT_NEAR(Bg().a, fade_->m_TransValue, 1e-6);
   EXPECT_NEAR(MessageAlpha(), fade_->m_TransValue, 1e-6);
-  StepTo(world, 0.7);
+  StepTo(0.7);
   EXPECT_FLOAT_EQ(fade_->m_TransValue, 1);
   EXPECT_FLOAT_EQ(Bg().a, 1);
   EXPECT_FLOAT_EQ(overlay_->FindChild("LoadingBar")->GetComponent<qv::Slider>()->value(), 0);  // set once
-  StepTo(world, 3.6);
+  StepTo(3.6);
   EXPECT_TRUE(overlay_->activeSelf());
-  StepTo(world, 3.75);
+  StepTo(3.75);
   EXPECT_FALSE(overlay_->activeSelf());
   EXPECT_FALSE(fade_->isFading());
 }
 
 TEST_F(FadeTest, ANewInReplacesTheHeldCoverAndUncoversTheZone) {
   ASSERT_TRUE(FX_FadeOut::Begin(canvas_, "In", 1.5f, 100, {0, 0, 0, 1}, true));
-  StepTo(world, 2);
+  StepTo(2);
   EXPECT_FLOAT_EQ(fade_->m_TransValue, 1);
   EXPECT_FLOAT_EQ(Bg().a, 1);
   ASSERT_TRUE(FX_FadeOut::Begin(canvas_, "In", 1.5f, 0, {0, 0, 0, 1}, true));
-  StepTo(world, 2.5);
+  StepTo(2.5);
   EXPECT_NEAR(fade_->m_TransValue, 0.25f, 0.03f);
-  StepTo(world, 2.64);
+  StepTo(2.64);
   EXPECT_TRUE(overlay_->activeSelf());
-  StepTo(world, 2.72);
+  StepTo(2.72);
   EXPECT_FALSE(overlay_->activeSelf());
   EXPECT_FLOAT_EQ(fade_->m_TransValue, 0);
 }
@@ -87,18 +86,18 @@ TEST_F(FadeTest, RepeatFlashesUpHoldsAndFallsWithoutThePicture) {
   EXPECT_FALSE(Shown(overlay_, "Tip"));
   EXPECT_FALSE(Shown(overlay_, "NowLoading"));
   EXPECT_FALSE(Shown(overlay_, "LoadingBar"));
-  StepTo(world, 0.1);
+  StepTo(0.1);
   EXPECT_NEAR(fade_->m_TransValue, 0.5f, 0.1f);
-  StepTo(world, 0.22);
+  StepTo(0.22);
   EXPECT_FLOAT_EQ(fade_->m_TransValue, 1);
   EXPECT_EQ(fade_->m_Repeat, 1);
   EXPECT_EQ(Bg(), qv::Color(1, 1, 1, 1));
-  StepTo(world, 0.68);
+  StepTo(0.68);
   EXPECT_FLOAT_EQ(fade_->m_TransValue, 1);
-  StepTo(world, 0.82);
+  StepTo(0.82);
   EXPECT_EQ(fade_->m_Repeat, 2);
   EXPECT_LT(fade_->m_TransValue, 1);
-  StepTo(world, 0.95);
+  StepTo(0.95);
   EXPECT_FALSE(overlay_->activeSelf());
 }
 
@@ -113,7 +112,7 @@ TEST_F(FadeTest, TheLogoNeedsATipAndAShownOverlayRunsTheFade) {
   overlay_->SetActive(false);
   fade_->AZ_SetFadeInfo("Out", 1.5f, 3, {0, 0, 0, 0}, true);
   EXPECT_FALSE(fade_->isFading());
-  StepTo(world, 1);
+  StepTo(1);
   EXPECT_FLOAT_EQ(fade_->m_TransValue, 0);
   EXPECT_FALSE(FX_FadeOut::Begin(nullptr, "Out", 1.5f, 3, {0, 0, 0, 0}, true));
 }
@@ -137,12 +136,12 @@ TEST_F(SpriteBurnTest, BurnOutDissolvesOverItsDurationAndHidesThePicture) {
   EXPECT_FLOAT_EQ(burn_->clipping(), 0);
 
   picture_->SendMessage("BurnOut", 2.0f);
-  StepTo(world, 1.0);
+  StepTo(1.0);
   EXPECT_NEAR(burn_->clipping(), 0.5f, 0.02f);
-  StepTo(world, 1.95);
+  StepTo(1.95);
   EXPECT_TRUE(picture_->activeSelf());
   EXPECT_GT(burn_->clipping(), 0.95f);
-  StepTo(world, 2.05);
+  StepTo(2.05);
   EXPECT_FALSE(picture_->activeSelf());
   picture_->SetActive(true);
   EXPECT_FLOAT_EQ(burn_->clipping(), 0);
@@ -151,9 +150,9 @@ TEST_F(SpriteBurnTest, BurnOutDissolvesOverItsDurationAndHidesThePicture) {
 TEST_F(SpriteBurnTest, BurnInRestoresThePictureAndClippingIsClamped) {
   burn_->BurnIn(1);
   EXPECT_FLOAT_EQ(burn_->clipping(), 1);
-  StepTo(world, 0.5);
+  StepTo(0.5);
   EXPECT_NEAR(burn_->clipping(), 0.5f, 0.02f);
-  StepTo(world, 1.1);
+  StepTo(1.1);
   EXPECT_FLOAT_EQ(burn_->clipping(), 0);
   EXPECT_TRUE(picture_->activeSelf());
 

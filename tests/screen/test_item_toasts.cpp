@@ -13,9 +13,8 @@
 
 namespace {
 
-using notices_testing::NoticeLines;
-using notices_testing::StepTo;
-using notices_testing::TextOf;
+using testsupport::Lines;
+using testsupport::TextOf;
 
 class ItemToastTest : public notices_testing::NoticesTest {
  protected:
@@ -40,7 +39,7 @@ TEST_F(ItemToastTest, ABurstStacksDiagonallyAndLeavesOneAfterAnother) {
   ASSERT_EQ(Toasts().size(), 3u);
   EXPECT_EQ(made[2]->siblingIndex(), 0);
   EXPECT_EQ(made[0]->siblingIndex(), 2);
-  world.Step(1.0f / 60.0f);  // they start
+  world->Step(1.0f / 60.0f);  // they start
   for (int i = 0; i < 3; ++i) {
     const qv::Vec2 at = qv::RectTransform::Of(made[i].get())->anchoredPosition();
     EXPECT_FLOAT_EQ(at.x, 330 + 20.0f * i) << i;
@@ -51,23 +50,23 @@ TEST_F(ItemToastTest, ABurstStacksDiagonallyAndLeavesOneAfterAnother) {
   auto state = [&](int i) {
     return made[i]->FindChild("Content")->GetComponent<qv::Animator>()->GetCurrentState().name;
   };
-  StepTo(world, 1.95);
+  StepTo(1.95);
   EXPECT_NE(state(0), "Disappear");
-  StepTo(world, 2.1);
+  StepTo(2.1);
   EXPECT_EQ(state(0), "Disappear");
   EXPECT_NE(state(1), "Disappear");
   const double leaves[] = {2.5, 3.0, 3.5};
   for (int i = 0; i < 3; ++i) {
-    StepTo(world, leaves[i] - 0.05);
+    StepTo(leaves[i] - 0.05);
     EXPECT_TRUE(made[i]) << i;
-    StepTo(world, leaves[i] + 0.05);
+    StepTo(leaves[i] + 0.05);
     EXPECT_FALSE(made[i]) << i;
   }
   EXPECT_TRUE(Toasts().empty());
 
   // The next burst starts from the origin again.
   Popup_Get_Item* next = Popup_Get_Item::Create(group(), 101000010, 1, 1);
-  world.Step(1.0f / 60.0f);
+  world->Step(1.0f / 60.0f);
   EXPECT_FLOAT_EQ(qv::RectTransform::Of(next->object())->anchoredPosition().x, 330);
 }
 
@@ -83,7 +82,7 @@ TEST_F(ItemToastTest, TheCardShowsIconGradeColourNameAndCount) {
   Global::LanguageNo = 0;
   toast->SetItemInfo(101000010, 5, 1);
   EXPECT_EQ(TextOf(o, "Content/ItemName"), "훈련용 대검 x5");
-  EXPECT_EQ(NoticeLines(), (std::vector<std::string>{"Training Greatsword x1,234", "훈련용 대검 x5"}));
+  EXPECT_EQ(Lines("notice"), (std::vector<std::string>{"Training Greatsword x1,234", "훈련용 대검 x5"}));
 
   // An item outside the table leaves the card as it was, with one warning.
   toast->SetItemInfo(42, 1, 1);
@@ -102,15 +101,15 @@ TEST_F(ItemToastTest, ShortMessagesRemoveThemselvesThreeSecondsAfterTheyStart) {
     if (auto* animator = o->GetComponent<qv::Animator>()) animator->SetTrigger("Notify");
     made.emplace_back(o);
   }
-  world.Step(1.0f / 60.0f);
+  world->Step(1.0f / 60.0f);
   EXPECT_EQ(made[1]->GetComponent<qv::Animator>()->GetCurrentState().name, "Notify");
-  StepTo(world, 2.95);
+  StepTo(2.95);
   EXPECT_TRUE(made[0]);
   EXPECT_TRUE(made[1]);
-  StepTo(world, 3.1);
+  StepTo(3.1);
   EXPECT_FALSE(made[0]);
   EXPECT_FALSE(made[1]);
-  EXPECT_EQ(NoticeLines(), (std::vector<std::string>{"from Prefab/wnd/Popup_Message",
+  EXPECT_EQ(Lines("notice"), (std::vector<std::string>{"from Prefab/wnd/Popup_Message",
                                                      "from Prefab/Wnd/Popup_Purchase_Notify"}));
 }
 

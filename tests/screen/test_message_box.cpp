@@ -37,7 +37,7 @@ TEST_F(MessageBoxTest, OpensUnderTheCanvasWithItsTextsAndReportsIt) {
   EXPECT_EQ(TextOf(box->object(), "Contents/Contents"), "Contents");
   world->StepFrames(2);
   EXPECT_EQ(StateOf(box->object()), "Appear");
-  EXPECT_EQ(BoxLines(), std::vector<std::string>{"Wnd_Popup_N: 0 Title 0 | Contents"});
+  EXPECT_EQ(Lines("box"), std::vector<std::string>{"Wnd_Popup_N: 0 Title 0 | Contents"});
 }
 
 TEST_F(MessageBoxTest, TheKindDecidesTheButtons) {
@@ -66,14 +66,14 @@ TEST_F(MessageBoxTest, TheKindDecidesTheButtons) {
 TEST_F(MessageBoxTest, InfoClosesHalfASecondAfterOkAndTakesOnePress) {
   Wnd_Popup_Type01* box = Open(0);
   qv::Object* obj = box->object();
-  StepTo(*world, 1.0);
+  StepTo(1.0);
   ASSERT_TRUE(Press(obj, kOk));
   EXPECT_FALSE(Press(obj, kOk)) << "a second tap during the closing reaches nothing";
   world->Step(1.0f / 60.0f);
   EXPECT_EQ(StateOf(obj), "Disappear");
-  StepTo(*world, 1.45);
+  StepTo(1.45);
   EXPECT_EQ(Box(), obj);
-  StepTo(*world, 1.55);
+  StepTo(1.55);
   EXPECT_EQ(Box(), nullptr);
 }
 
@@ -83,7 +83,7 @@ TEST_F(MessageBoxTest, MaintenanceQuitsByBothButtonsAndOnlyTheCommunityButtonOpe
   EXPECT_TRUE(Device().IsQuitRequested());
   EXPECT_TRUE(Device().OpenedUrls().empty());
   box->AZ_OnClick_Cancel();  // no Cancel button: by name it does nothing either
-  StepTo(*world, 2);
+  StepTo(2);
   EXPECT_EQ(Box(), box->object()) << "the box stays until the application ends";
   EXPECT_FALSE(Press(box->object(), kCafe));
 
@@ -133,7 +133,7 @@ TEST_F(MessageBoxTest, UpdateRequiredCancelQuitsAndCloses) {
   ASSERT_TRUE(Press(box->object(), kCancel));
   EXPECT_TRUE(Device().IsQuitRequested());
   EXPECT_TRUE(Device().OpenedUrls().empty());
-  StepTo(*world, 0.6);
+  StepTo(0.6);
   EXPECT_EQ(Box(), nullptr);
 }
 
@@ -141,12 +141,12 @@ TEST_F(MessageBoxTest, AnUnknownKindShowsBothButtonsAndOnlyCancelCloses) {
   Wnd_Popup_Type01* box = Open(4242);
   ASSERT_TRUE(Press(box->object(), kOk));
   ASSERT_TRUE(Press(box->object(), kOk)) << "OK did nothing, so it stays pressable";
-  StepTo(*world, 1);
+  StepTo(1);
   EXPECT_EQ(Box(), box->object());
   EXPECT_FALSE(Device().IsQuitRequested());
   ASSERT_TRUE(Press(box->object(), kCancel));
   EXPECT_FALSE(Press(box->object(), kOk));
-  StepTo(*world, 1.6);
+  StepTo(1.6);
   EXPECT_EQ(Box(), nullptr);
 }
 
@@ -182,7 +182,7 @@ TEST_F(MessageBoxTest, InvitationsAnswerOnBothButtonsAndNothingWhenTheBackKeyDes
 
     Wnd_Popup_Type01* dropped = Open(c.kind, 0, "inviter-9");
     qv::Object::Destroy(dropped->object());  // the back key
-    StepTo(*world, qv::Time::time() + 1);
+    StepTo(qv::Time::time() + 1);
     EXPECT_EQ(Sent().size(), 2u);
   }
 }
@@ -204,9 +204,9 @@ TEST_F(MessageBoxTest, DeleteCharacterSendsOnceHowEverOftenOkIsTapped) {
 TEST_F(MessageBoxTest, GiveUpMainQuestWhileRidingDismountsFirstAndReleasesOneSecondLater) {
   Link();
   qv::Object* chatting = qv::Object::Create("Chatting", canvas_);
-  auto* chat = chatting->AddComponent<CallProbe>();
+  auto* chat = CallProbe::On(chatting, {"AZ_CancelAutoCombat"});
   qv::Object* journal = qv::Object::Create("Wnd_Quest", canvas_);
-  auto* quests = journal->AddComponent<CallProbe>();
+  auto* quests = CallProbe::On(journal, {"AZ_OnClick_Close"});
   qv::Object* regen =
       qv::Object::Create("RegenPosition", qv::Object::Create("1001", qv::Object::Create("QuestInfo")));
   regen->SetPosition({4, 0.5f, -2});
@@ -215,15 +215,15 @@ TEST_F(MessageBoxTest, GiveUpMainQuestWhileRidingDismountsFirstAndReleasesOneSec
   Global::PhaseQuestID = 1001;
 
   Wnd_Popup_Type01* box = Open(210, 1001);
-  StepTo(*world, 1);
+  StepTo(1);
   ASSERT_TRUE(Press(box->object(), kOk));
   EXPECT_FALSE(Press(box->object(), kOk));
   EXPECT_EQ(chat->calls, std::vector<std::string>{"AZ_CancelAutoCombat"});
   EXPECT_EQ(SentTypes(), std::vector<std::string>{"ride"});
   EXPECT_EQ(Sent()[0]["data"].dump(), R"({"transformId":0})");
-  StepTo(*world, 1.95);
+  StepTo(1.95);
   EXPECT_EQ(SentTypes(), std::vector<std::string>{"ride"});
-  StepTo(*world, 2.05);
+  StepTo(2.05);
   EXPECT_EQ(SentTypes(), (std::vector<std::string>{"ride", "enterphase", "questrelease", "regen"}));
   EXPECT_EQ(Sent()[2]["data"].dump(), R"({"id":1001,"delete":false})");
   EXPECT_EQ(Sent()[3]["data"]["gem"], false);
@@ -231,7 +231,7 @@ TEST_F(MessageBoxTest, GiveUpMainQuestWhileRidingDismountsFirstAndReleasesOneSec
   EXPECT_EQ(Global::PhaseIndex, 0);
   EXPECT_EQ(Global::PhaseQuestID, 0);
   EXPECT_EQ(quests->calls, std::vector<std::string>{"AZ_OnClick_Close"});
-  StepTo(*world, 2.6);
+  StepTo(2.6);
   EXPECT_EQ(Box(), nullptr);
 }
 
@@ -263,7 +263,7 @@ TEST_F(MessageBoxTest, GiveUpMainQuestReleasesTheGroupAboveTwoAndChangesBackFrom
     PlayerInfo::TransformId = c.transform;
     Wnd_Popup_Type01* box = Open(210, c.quest);
     ASSERT_TRUE(Press(box->object(), kOk));
-    StepTo(*world, qv::Time::time() + 1.1);
+    StepTo(qv::Time::time() + 1.1);
     EXPECT_EQ(SentTypes(), c.sent);
     EXPECT_EQ(Sent().back()["data"]["id"], c.released);
   }
@@ -273,7 +273,7 @@ TEST_F(MessageBoxTest, GiveUpSubQuestRefreshesItsRowAndSkipsARowThatIsGone) {
   Link();
   Global::PhaseIndex = 1;
   qv::Object* row = qv::Object::Create("SubQuestRow", canvas_);
-  auto* probe = row->AddComponent<CallProbe>();
+  auto* probe = CallProbe::On(row, {"AZ_DestroySubQuestList", "AZ_SetSubQuestInfo"});
   Wnd_Popup_Type01* box = Open(211, 2001, "", row);
   ASSERT_TRUE(Press(box->object(), kOk));
   EXPECT_EQ(SentTypes(), (std::vector<std::string>{"enterphase", "questrelease"}));
@@ -313,7 +313,8 @@ TEST_F(MessageBoxTest, FollowUpsOfOtherWindowsReachThemByNameAndSkipThemWhenAbse
     EXPECT_TRUE(box->closing());
 
     qv::Object* window = qv::Object::Create(c.window, c.underCanvas ? canvas_ : nullptr);
-    auto* probe = window->AddComponent<CallProbe>();
+    auto* probe = CallProbe::On(window, {"AZ_Network_ReqCreateGuild", "AZ_Netwrok_ReqGuildJoin",
+                                           "AZ_Confirm_MoveGoldPortal", "PurchaseProduct"});
     box = Open(c.kind, 0, "guild-12");
     ASSERT_TRUE(Press(box->object(), kOk));
     EXPECT_EQ(probe->calls, std::vector<std::string>{c.call});
@@ -350,10 +351,10 @@ TEST_F(MessageBoxTest, LeaveZoneFadesOutAndAsksForTheLastZoneOneSecondLater) {
   EXPECT_TRUE(fade->GetComponent<FX_FadeOut>()->isFading());
   EXPECT_FALSE(Global::LoadingMsg.empty());
   EXPECT_FALSE(Global::LoadingTip.empty());
-  StepTo(*world, 0.95);
+  StepTo(0.95);
   EXPECT_TRUE(Sent().empty());
   EXPECT_EQ(Box(), box->object());
-  StepTo(*world, 1.05);
+  StepTo(1.05);
   ASSERT_EQ(Sent().size(), 1u);
   EXPECT_EQ(Sent()[0].dump(),
             R"({"type":"save","data":{"type":"MoveZone","nextzone":101000,"channelId":0}})");
@@ -377,14 +378,14 @@ TEST_F(MessageBoxTest, SignOutWaitsForTheSocialNetworkAndQuitsHalfASecondAfter) 
   const double start = qv::Time::time();
   Wnd_Popup_Type01* box = Open(4);
   ASSERT_TRUE(Press(box->object(), kOk));
-  StepTo(*world, start + 0.9);
+  StepTo(start + 0.9);
   EXPECT_EQ(PlayerInfo::UserID, "account-1") << "still signed in at the first check";
-  StepTo(*world, start + 1.1);
+  StepTo(start + 1.1);
   EXPECT_EQ(PlayerInfo::UserID, "");
   EXPECT_EQ(PlayerInfo::LoginBy, PlayerInfo::LoginMethod::Guest);
   EXPECT_TRUE(qv::Preferences::HasKey(std::string(PlayerInfo::kSettingsKey)));
   EXPECT_FALSE(Device().IsQuitRequested());
-  StepTo(*world, start + 1.65);
+  StepTo(start + 1.65);
   EXPECT_TRUE(Device().IsQuitRequested());
   EXPECT_EQ(Box(), box->object()) << "the box stays until the application ends";
 }

@@ -12,40 +12,14 @@
 
 namespace {
 
-using notices_testing::NoticeLines;
-using notices_testing::Shown;
-using notices_testing::StepTo;
-using notices_testing::TextOf;
-
-std::vector<std::string>& Calls() {
-  static std::vector<std::string> calls;
-  return calls;
-}
-
-// Stands in for the windows and the in-game canvas that the taps reach by method name.
-class WindowProbe : public qv::Component {
-  QV_COMPONENT(WindowProbe)
- public:
-  static void Methods(qv::MethodTable<WindowProbe>& m) {
-    m.Add<&WindowProbe::AZ_SetTapInfo>("AZ_SetTapInfo");
-    m.Add<&WindowProbe::AZ_SetIsFromMenu>("AZ_SetIsFromMenu");
-    m.Add<&WindowProbe::AZ_HideInGameUI>("AZ_HideInGameUI");
-  }
-  void AZ_SetTapInfo(const std::string& tab) { Calls().push_back(name() + ".AZ_SetTapInfo(" + tab + ")"); }
-  void AZ_SetIsFromMenu(bool on) {
-    Calls().push_back(name() + std::string(".AZ_SetIsFromMenu(") + (on ? "true)" : "false)"));
-  }
-  void AZ_HideInGameUI(bool showMenu) {
-    Calls().push_back(name() + std::string(".AZ_HideInGameUI(") + (showMenu ? "true)" : "false)"));
-  }
-};
+using testsupport::Lines;
+using testsupport::Shown;
+using testsupport::TextOf;
 
 class SideNoticeTest : public notices_testing::NoticesTest {
  protected:
   void SetUp() override {
     notices_testing::NoticesTest::SetUp();
-    qv::ComponentRegistry::Register<WindowProbe>();
-    Calls().clear();
     side_ = UI_NoticeGroupSide::Find();
     ASSERT_NE(side_, nullptr);
   }
@@ -76,9 +50,9 @@ TEST_F(SideNoticeTest, EntriesAreOrderedByPriorityThenByPosting) {
 
   // The highlight flashes for 1.5 s after each arrival.
   EXPECT_TRUE(Shown(panel(), "FX_Circle"));
-  StepTo(world, 1.4);
+  StepTo(1.4);
   EXPECT_TRUE(Shown(panel(), "FX_Circle"));
-  StepTo(world, 1.6);
+  StepTo(1.6);
   EXPECT_FALSE(Shown(panel(), "FX_Circle"));
 }
 
@@ -103,7 +77,7 @@ TEST_F(SideNoticeTest, OneEntryPerTypeAndNoneForAnOpenWindow) {
 TEST_F(SideNoticeTest, RemovingRedrawsTheFirstOrHidesAnEmptyPanel) {
   side_->AZ_OnSideNotice(20, "Mail", "New mail");
   side_->AZ_OnSideNotice(30, "Achievement", "Reward ready");
-  StepTo(world, 2);
+  StepTo(2);
   side_->AZ_RemoveNoticeSide("Mail");
   EXPECT_EQ(TextOf(panel(), "Message/Contents"), "Reward ready");
   EXPECT_EQ(panel()->FindChild("Icon")->GetComponent<qv::Image>()->sprite(),
@@ -124,7 +98,8 @@ TEST_F(SideNoticeTest, RemovingRedrawsTheFirstOrHidesAnEmptyPanel) {
 }
 
 TEST_F(SideNoticeTest, ATapOpensTheWindowOfTheFirstEntry) {
-  canvas_->AddComponent<WindowProbe>();
+  testsupport::CallProbe::On(canvas_, {"AZ_HideInGameUI"});
+  auto& calls = testsupport::CallProbe::Journal();
   struct Case {
     const char* type;
     int priority;
@@ -134,16 +109,16 @@ TEST_F(SideNoticeTest, ATapOpensTheWindowOfTheFirstEntry) {
   };
   const Case cases[] = {
       {"Mail", 20, {"Wnd_Mail"}, {}, false},
-      {"Achievement", 30, {"Wnd_Achievement"}, {"Canvas_InGame.AZ_HideInGameUI(true)"}, true},
+      {"Achievement", 30, {"Wnd_Achievement"}, {"Canvas_InGame.AZ_HideInGameUI true"}, true},
       {"NewItem",
        50,
        {"Wnd_Inventory", "Wnd_Equipment"},
-       {"Wnd_Inventory.AZ_SetTapInfo(Armor)", "Canvas_InGame.AZ_HideInGameUI(true)"},
+       {"Wnd_Inventory.AZ_SetTapInfo Armor", "Canvas_InGame.AZ_HideInGameUI true"},
        true},
       {"AutoOption",
        10,
        {"Wnd_Shop"},
-       {"Wnd_Shop.AZ_SetIsFromMenu(false)", "Canvas_InGame.AZ_HideInGameUI(true)"},
+       {"Wnd_Shop.AZ_SetIsFromMenu false", "Canvas_InGame.AZ_HideInGameUI true"},
        false},
       // The skill-slot window is not in this bundle: nothing opens and the screen stays.
       {"Skill", 10, {}, {}, false},
@@ -151,7 +126,7 @@ TEST_F(SideNoticeTest, ATapOpensTheWindowOfTheFirstEntry) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.type);
-    Calls().clear();
+    calls.clear();
     goods_->SetActive(false);
     side_->AZ_OnSideNotice(k.priority, k.type, std::string("about ") + k.type);
     side_->AZ_OnSideNotice(99, "Other", "stays");
@@ -161,7 +136,7 @@ TEST_F(SideNoticeTest, ATapOpensTheWindowOfTheFirstEntry) {
       ASSERT_NE(window, nullptr) << w;
       EXPECT_TRUE(window->activeInHierarchy());
     }
-    EXPECT_EQ(Calls(), k.calls);
+    EXPECT_EQ(calls, k.calls);
     EXPECT_EQ(goods_->activeSelf(), k.goodsBar);
     EXPECT_EQ(Types(), std::vector<std::string>{"Other"});
     if (std::string(k.type) == "Mail" || std::string(k.type) == "AutoOption") {
@@ -187,7 +162,7 @@ TEST_F(SideNoticeTest, TappingTheLastEntryHidesThePanel) {
   EXPECT_FALSE(panel()->activeSelf());
   EXPECT_TRUE(side_->m_NoticeSideList.empty());
   side_->AZ_OnClick_Notice();  // nothing listed: nothing happens
-  EXPECT_EQ(NoticeLines(), (std::vector<std::string>{"New mail", "Better gear"}));
+  EXPECT_EQ(Lines("notice"), (std::vector<std::string>{"New mail", "Better gear"}));
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ class WindowKitTest : public BoxesTest {
     qv::ComponentRegistry::Register<KitBox>();
     qv::ComponentRegistry::Register<KitWindow>();
   }
-  static std::vector<std::string> Lines(std::initializer_list<const char*> kinds) {
+  static std::vector<std::string> LinesOf(std::initializer_list<const char*> kinds) {
     std::vector<std::string> out;
     for (const std::string& line : qv::Transcript::Lines()) {
       for (const char* kind : kinds) {
@@ -167,7 +167,7 @@ TEST_F(WindowKitTest, ABuiltinStandsInUntilTheBundleHasTheTemplate) {
   EXPECT_EQ(builtin->object()->GetComponent<qv::Animator>(), nullptr);
   EXPECT_EQ(Warnings(), 0u) << "a bundle that is not there yet is no fault";
 
-  ASSERT_TRUE(Global::RegisterAssetBundle("ui", PackedUi()));
+  ASSERT_TRUE(Global::RegisterAssetBundle("ui", PackedUi(BoxTemplates())));
   auto* downloaded = Open<Wnd_Popup_Type01>(quit);
   ASSERT_NE(downloaded, nullptr);
   EXPECT_EQ(downloaded->templateName(), "Prefab/Wnd/Wnd_Popup_N");
@@ -188,7 +188,7 @@ TEST_F(WindowKitTest, ClosingFollowsTheDisappearClip) {
     KitBox* box = Open<KitBox>(Source::Wnd(c.templ));
     ASSERT_NE(box, nullptr);
     qv::Ref<qv::Object> ref(box->object());
-    StepTo(*world, qv::Time::time() + 0.5);
+    StepTo(qv::Time::time() + 0.5);
     const double pressed = qv::Time::time();
     ASSERT_TRUE(Press(ref.get(), "Btn_Ok"));
     EXPECT_FALSE(Press(ref.get(), "Btn_Ok")) << "one press";
@@ -198,9 +198,9 @@ TEST_F(WindowKitTest, ClosingFollowsTheDisappearClip) {
     }
     world->Step(1.0f / 60.0f);
     EXPECT_EQ(StateOf(ref.get()), "Disappear");
-    StepTo(*world, pressed + c.gone - 0.05);
+    StepTo(pressed + c.gone - 0.05);
     EXPECT_TRUE(ref);
-    StepTo(*world, pressed + c.gone + 0.05);
+    StepTo(pressed + c.gone + 0.05);
     EXPECT_FALSE(ref);
   }
   EXPECT_EQ(Warnings(), 0u);
@@ -212,9 +212,9 @@ TEST_F(WindowKitTest, AClipEventNobodyAnswersStillEndsTheWindow) {
   qv::Ref<qv::Object> ref(box->object());
   const double start = qv::Time::time();
   box->Close();
-  StepTo(*world, start + 0.5);
+  StepTo(start + 0.5);
   EXPECT_TRUE(ref);
-  StepTo(*world, start + 0.85);
+  StepTo(start + 0.85);
   EXPECT_FALSE(ref) << "a little after its clip";
   EXPECT_TRUE(qv::Log::Contains("clip event 'Kit_NobodyHome' has no receiver", qv::LogLevel::Warning));
 }
@@ -224,15 +224,15 @@ TEST_F(WindowKitTest, EveryWindowAndBoxWritesOneLineFormFromShownToClosed) {
   KitWindow* window = Open<KitWindow>(Source::Wnd("Kit_Window"), nullptr, "Panel");
   ASSERT_NE(box, nullptr);
   ASSERT_NE(window, nullptr);
-  EXPECT_TRUE(Lines({"box", "window"}).empty()) << "written when they start";
+  EXPECT_TRUE(LinesOf({"box", "window"}).empty()) << "written when they start";
   world->Step(1.0f / 60.0f);
   box->Say("Really?");
   box->Say("Really?");  // the same texts: no line
   window->Say("Page 2");
   qv::Object::Destroy(window->object());
   ASSERT_TRUE(Press(box->object(), "Btn_Ok"));
-  StepTo(*world, qv::Time::time() + 1);
-  EXPECT_EQ(Lines({"box", "window", "test"}),
+  StepTo(qv::Time::time() + 1);
+  EXPECT_EQ(LinesOf({"box", "window", "test"}),
             (std::vector<std::string>{"box Asker: asks | OK", "window Panel shown: shows",
                                       "box Asker redrawn: Really? | OK", "window Panel redrawn: Page 2",
                                       "window Panel closed", "test ok pressed", "box Asker closed"}));
@@ -243,12 +243,12 @@ TEST_F(WindowKitTest, ABoxPressedInTheFrameItOpenedWritesItsLineFirst) {
   ASSERT_NE(box, nullptr);
   ASSERT_TRUE(Press(box->object(), "Btn_Ok"));
   world->Step(1.0f / 60.0f);
-  EXPECT_EQ(Lines({"box", "test"}), (std::vector<std::string>{"box Quick: asks | OK", "test ok pressed", "box Quick closed"}));
+  EXPECT_EQ(LinesOf({"box", "test"}), (std::vector<std::string>{"box Quick: asks | OK", "test ok pressed", "box Quick closed"}));
 
   // Destroyed before it ever showed: no line at all.
   KitBox* unseen = Open<KitBox>(Source::Wnd("Kit_Plain"), nullptr, "Unseen");
   qv::Object::Destroy(unseen->object());
-  for (const std::string& line : Lines({"box"})) EXPECT_EQ(line.find("Unseen"), std::string::npos) << line;
+  for (const std::string& line : LinesOf({"box"})) EXPECT_EQ(line.find("Unseen"), std::string::npos) << line;
 }
 
 }  // namespace
