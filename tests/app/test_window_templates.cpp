@@ -10,14 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "core/global.h"
 #include "engine/anim/animator.h"
-#include "engine/assets/assets.h"
 #include "engine/assets/build_paths.h"
-#include "engine/assets/resources.h"
 #include "engine/log.h"
-#include "engine/world.h"
 #include "screen/window_kit.h"
+#include "support/screen_harness.h"
 
 namespace {
 
@@ -29,7 +26,7 @@ struct Template {
   qv::screen::Source source;
 };
 
-std::vector<Template> WindowTemplates() {
+std::vector<Template> TemplateFiles() {
   std::vector<Template> out;
   const auto list = [&](const fs::path& dir, const std::string& builtinPrefix) {
     for (const auto& entry : fs::directory_iterator(dir)) {
@@ -55,15 +52,10 @@ std::string Warnings() {
   return out;
 }
 
-TEST(WindowTemplates, EveryTemplateOpensWithItsClassWithoutAWarning) {
-  qv::World world;
-  qv::Resources::SetRoots(qv::build_paths::ResourceRoots());
-  qv::InstallAssetResolvers();
-  ASSERT_TRUE(Global::RegisterAssetBundle("ui", qv::build_paths::BundlesDir() + "/ui"));
-  qv::Object* canvas = qv::Object::Create("Canvas_InGame");
-  canvas->SetTag("Canvas");
+class WindowTemplates : public testsupport::ScreenHarness {};
 
-  const auto templates = WindowTemplates();
+TEST_F(WindowTemplates, EveryTemplateOpensWithItsClassWithoutAWarning) {
+  const auto templates = TemplateFiles();
   ASSERT_GT(templates.size(), 10u);
   for (const Template& t : templates) {
     SCOPED_TRACE(t.file);
@@ -71,7 +63,7 @@ TEST(WindowTemplates, EveryTemplateOpensWithItsClassWithoutAWarning) {
     std::ifstream in(t.file);
     const Json json = Json::parse(in, nullptr, false);
     ASSERT_TRUE(json.is_object());
-    qv::Object* window = qv::screen::OpenObject(t.source, canvas);
+    qv::Object* window = qv::screen::OpenObject(t.source, canvas_);
     ASSERT_NE(window, nullptr);
     // Its class: each component the template's root names is there.
     for (const Json& c : json.value("components", Json::array())) {
