@@ -8,8 +8,8 @@
 #include "engine/log.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/rect_transform.h"
-#include "launch/sign_in.h"
 #include "launch/login_wnd_login.h"
+#include "launch/sign_in.h"
 #include "platform/platform.h"
 #include "screen/window_kit.h"
 

@@ -16,9 +16,9 @@ constexpr int kMaintenanceText = 80674;
 qv::Object* OpenLostLinkWindow(bool shutDown) {
   qv::Object* canvas = qv::Object::FindWithTag("Canvas");
   if (shutDown) {
-    Wnd_Popup_Type01* box = Wnd_Popup_Type01::Open(static_cast<int>(PopupType::ServerShutdown),
-                                                   Texts::Get(kMaintenanceTitle), Texts::Get(kMaintenanceText), 0,
-                                                   "", {}, canvas);
+    Wnd_Popup_Type01* box =
+        Wnd_Popup_Type01::Open(static_cast<int>(PopupType::ServerShutdown), Texts::Get(kMaintenanceTitle),
+                               Texts::Get(kMaintenanceText), 0, "", {}, canvas);
     return box ? box->object() : nullptr;
   }
   auto* box = qv::screen::Open<Wnd_Popup_Disconnect>(qv::screen::Source::Wnd(Wnd_Popup_Disconnect::kTemplate),

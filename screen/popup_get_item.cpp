@@ -31,8 +31,8 @@ Popup_Get_Item* Popup_Get_Item::Create(qv::Object* noticeGroupBeforeMenu, int it
                                        int itemGrade) {
   if (!noticeGroupBeforeMenu) return nullptr;
   // Each toast places and names itself when it wakes.
-  auto* popup = qv::screen::Open<Popup_Get_Item>(qv::screen::Source::Wnd(kTemplate), noticeGroupBeforeMenu, {},
-                                                 qv::screen::Policy::New, qv::screen::Place::Own);
+  auto* popup = qv::screen::Open<Popup_Get_Item>(qv::screen::Source::Wnd(kTemplate), noticeGroupBeforeMenu,
+                                                 {}, qv::screen::Policy::New, qv::screen::Place::Own);
   if (popup) popup->SetItemInfo(itemId, itemCount, itemGrade);
   return popup;
 }

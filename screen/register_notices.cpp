@@ -3,10 +3,10 @@
 #include "engine/component_registry.h"
 #include "screen/fx_fade_out.h"
 #include "screen/popup_get_item.h"
-#include "screen/ui_popup_message.h"
 #include "screen/sprite_burn.h"
 #include "screen/ui_notice_group.h"
 #include "screen/ui_notice_group_side.h"
+#include "screen/ui_popup_message.h"
 
 void RegisterScreenComponents() {
   qv::ComponentRegistry::Register<UI_NoticeGroup>();

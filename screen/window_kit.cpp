@@ -89,7 +89,8 @@ std::string ShownTexts(const Object* root, std::string_view secret) {
     if (c == '\n' || c == '\r') c = ' ';
   if (!secret.empty()) {
     const std::string masked = Transcript::Mask(secret);
-    for (std::size_t at = texts.find(secret); at != std::string::npos; at = texts.find(secret, at + masked.size()))
+    for (std::size_t at = texts.find(secret); at != std::string::npos;
+         at = texts.find(secret, at + masked.size()))
       texts.replace(at, secret.size(), masked);
   }
   return texts;

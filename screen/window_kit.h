@@ -1,6 +1,6 @@
 #pragma once
 // The window kit: every window and box of the game opens, takes its presses, closes and writes its
-// transcript lines through this one piece.
+// transcript lines through it.
 //
 // Opening: `Open<T>(source, parent, name, policy)` takes the template from a bundle (or, while the
 // bundle lacks it, a built-in resource), creates it under its parent (none given: ScreenRoot()),
@@ -106,8 +106,8 @@ void RefuseWithout(const Source& source, Object* window, std::string_view type, 
 }  // namespace detail
 
 template <class T>
-T* Open(const Source& source, Object* parent = nullptr, std::string_view name = {}, Policy policy = Policy::New,
-        Place place = Place::Origin) {
+T* Open(const Source& source, Object* parent = nullptr, std::string_view name = {},
+        Policy policy = Policy::New, Place place = Place::Origin) {
   const detail::Opened opened = detail::OpenInstance(source, parent, name, policy, place);
   if (!opened.window) return nullptr;
   T* component = opened.window->GetComponent<T>();

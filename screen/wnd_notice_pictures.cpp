@@ -32,7 +32,8 @@ void Wnd_Picture::Hide() {
 }
 
 void Wnd_Picture::ShowPicture(const std::string& file, const std::string* bytes) {
-  if (qv::RawImage* image = image_.get(); image && bytes) image->SetTexture(qv::Texture::FromBytes(file, *bytes));
+  if (qv::RawImage* image = image_.get(); image && bytes)
+    image->SetTexture(qv::Texture::FromBytes(file, *bytes));
   if (auto* group = object()->GetComponent<qv::CanvasGroup>()) group->SetAlpha(1);
   file_ = file;
   Report();

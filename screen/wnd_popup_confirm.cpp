@@ -173,7 +173,8 @@ void Wnd_Popup_Confirm::Methods(qv::MethodTable<Wnd_Popup_Confirm>& m) {
 
 Wnd_Popup_Confirm* Wnd_Popup_Confirm::Open(const std::string& message, qv::Object* parent) {
   auto* self = qv::screen::Open<Wnd_Popup_Confirm>(qv::screen::Source::Wnd(kTemplate), parent, kTemplate);
-  if (qv::Text* label = self ? self->message_.get() : nullptr; label && !message.empty()) label->SetText(message);
+  if (qv::Text* label = self ? self->message_.get() : nullptr; label && !message.empty())
+    label->SetText(message);
   return self;
 }
 

@@ -38,7 +38,8 @@ qv::Sequence Wnd_Popup_Disconnect::Countdown() {
   elapsed_ = 0;
   while (elapsed_ < kCountdownSeconds) {
     const int textId = Global::IsNetworkWeak ? kTextWeakNetwork : kTextLinkLost;
-    if (qv::Text* text = text_.get()) text->SetText(qv::Format(boxes::Text(textId), kCountdownSeconds - elapsed_));
+    if (qv::Text* text = text_.get())
+      text->SetText(qv::Format(boxes::Text(textId), kCountdownSeconds - elapsed_));
     if (elapsed_ == kButtonAfterSeconds) {
       if (qv::Button* b = connect_.get()) b->SetInteractable(true);
     }

@@ -32,7 +32,8 @@ std::vector<Template> TemplateFiles() {
     for (const auto& entry : fs::directory_iterator(dir)) {
       const std::string name = entry.path().filename().string();
       const std::string suffix = ".prefab.json";
-      if (name.size() <= suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+      if (name.size() <= suffix.size() ||
+          name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
         continue;
       const std::string stem = name.substr(0, name.size() - suffix.size());
       out.push_back({entry.path().string(), builtinPrefix.empty()
@@ -69,7 +70,8 @@ TEST_F(WindowTemplates, EveryTemplateOpensWithItsClassWithoutAWarning) {
     for (const Json& c : json.value("components", Json::array())) {
       const std::string type = c.value("type", "");
       bool found = false;
-      for (const qv::Component* component : window->components()) found = found || component->TypeName() == type;
+      for (const qv::Component* component : window->components())
+        found = found || component->TypeName() == type;
       EXPECT_TRUE(found) << type;
     }
     // The end of its closing clip reaches a method of it.

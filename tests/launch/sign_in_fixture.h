@@ -70,7 +70,8 @@ class ControllerProbe : public qv::Component {
 // The call probe on the screens the sign-in talks to.
 inline Json ScreenProbe() {
   return {{"type", "CallProbe"},
-          {"answers", Json::array({"BurnOut", "AZ_StopStoryScroll", "AZ_SuccessCreateCharacter", "AZ_OnAccountMove"})}};
+          {"answers",
+           Json::array({"BurnOut", "AZ_StopStoryScroll", "AZ_SuccessCreateCharacter", "AZ_OnAccountMove"})}};
 }
 
 inline Json Screen(std::string_view name, Json children = Json::array(), bool active = false) {
@@ -99,12 +100,11 @@ inline Json PanelButton(std::string_view name, std::string_view method, std::str
 
 // "Canvas_Login" as far as the sign-in uses it.
 inline Json LoginCanvas() {
-  Json title =
-      Screen("Intro_Title",
-             Json::array({Leaf("BG", Json::array({ScreenProbe()})),
-                          Label("Logo_Tolmex", "Tolmex"), Label("Version", "v1.0.0"),
-                          Label("Logo_Quoravel", "Quoravel"), Label("Copyright", "(c) Tolmex Games")}),
-             true);
+  Json title = Screen("Intro_Title",
+                      Json::array({Leaf("BG", Json::array({ScreenProbe()})), Label("Logo_Tolmex", "Tolmex"),
+                                   Label("Version", "v1.0.0"), Label("Logo_Quoravel", "Quoravel"),
+                                   Label("Copyright", "(c) Tolmex Games")}),
+                      true);
   Json story = Leaf("Story", Json::array(), true);
   story["children"] = Json::array({Leaf("BG1", Json::array({ScreenProbe()})),
                                    Leaf("BG2", Json::array({ScreenProbe()}), false),

@@ -69,7 +69,9 @@ TEST_F(AccountHandlers, ARefusedCreationAlwaysLetsThePlayerTryAgain) {
     net.Deliver("createchar", reply);
     EXPECT_TRUE(CreateButton()->interactable());
     EXPECT_EQ(Lines("notice"), std::vector<std::string>{refused});
-    EXPECT_EQ(SignIn::Screen("Intro_Customize")->GetComponent<testsupport::CallProbe>()->Count("AZ_SuccessCreateCharacter"),
+    EXPECT_EQ(SignIn::Screen("Intro_Customize")
+                  ->GetComponent<testsupport::CallProbe>()
+                  ->Count("AZ_SuccessCreateCharacter"),
               0u);
   }
   EXPECT_TRUE(net.Sent().empty());

@@ -49,7 +49,9 @@ class NetTest : public ::testing::Test {
  protected:
   void SetUp() override {
     PlayerInfo::UserID = "stored-account";  // no sign-in panel unless a test asks for it
-    ClientSocket::hooks().openLostLinkWindow = [this](bool shutDown) { lostLinkWindows_.push_back(shutDown); };
+    ClientSocket::hooks().openLostLinkWindow = [this](bool shutDown) {
+      lostLinkWindows_.push_back(shutDown);
+    };
     qv::ComponentRegistry::Register<PopupProbe>();
     world_ = std::make_unique<qv::World>();
     server_ = standin::Server::Start(ServerOptions());

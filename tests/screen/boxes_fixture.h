@@ -57,11 +57,13 @@ inline const UiFiles& BoxTemplates() {
       "components": [{"type": "Text", "text": "OK"}]}]}])";
     auto kit = [&](const std::string& name, const std::string& components, const std::string& children) {
       f.emplace_back("Prefab/Wnd/" + name + ".prefab.json",
-                     R"({"name": ")" + name + R"(", "position": [5, 6, 0], "scale": [2, 2, 2], "components": [)" +
-                         components + "], " + children + "}");
+                     R"({"name": ")" + name +
+                         R"(", "position": [5, 6, 0], "scale": [2, 2, 2], "components": [)" + components +
+                         "], " + children + "}");
     };
     kit("Kit_Box", shared + R"(, {"type": "KitBox"})", body);
-    kit("Kit_Timed", inlineController(R"({"name": "Disappear", "length": 0.4})") + R"(, {"type": "KitBox"})", body);
+    kit("Kit_Timed", inlineController(R"({"name": "Disappear", "length": 0.4})") + R"(, {"type": "KitBox"})",
+        body);
     kit("Kit_Deaf",
         inlineController(R"({"name": "Disappear", "length": 0.3,
           "events": [{"time": 0.3, "method": "Kit_NobodyHome"}]})") +
@@ -69,7 +71,8 @@ inline const UiFiles& BoxTemplates() {
         body);
     kit("Kit_Plain", R"({"type": "KitBox"})", body);
     kit("Kit_Unbound", R"({"type": "KitBox"})", R"("children": [])");
-    kit("Kit_Window", R"({"type": "KitWindow"})", R"("children": [{"name": "Contents", "children": [{"name": "Text",
+    kit("Kit_Window", R"({"type": "KitWindow"})",
+        R"("children": [{"name": "Contents", "children": [{"name": "Text",
       "components": [{"type": "Text", "text": "shows"}]}]}])");
     return f;
   }();

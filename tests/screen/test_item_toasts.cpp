@@ -110,7 +110,7 @@ TEST_F(ItemToastTest, ShortMessagesRemoveThemselvesThreeSecondsAfterTheyStart) {
   EXPECT_FALSE(made[0]);
   EXPECT_FALSE(made[1]);
   EXPECT_EQ(Lines("notice"), (std::vector<std::string>{"from Prefab/wnd/Popup_Message",
-                                                     "from Prefab/Wnd/Popup_Purchase_Notify"}));
+                                                       "from Prefab/Wnd/Popup_Purchase_Notify"}));
 }
 
 }  // namespace

@@ -314,7 +314,7 @@ TEST_F(MessageBoxTest, FollowUpsOfOtherWindowsReachThemByNameAndSkipThemWhenAbse
 
     qv::Object* window = qv::Object::Create(c.window, c.underCanvas ? canvas_ : nullptr);
     auto* probe = CallProbe::On(window, {"AZ_Network_ReqCreateGuild", "AZ_Netwrok_ReqGuildJoin",
-                                           "AZ_Confirm_MoveGoldPortal", "PurchaseProduct"});
+                                         "AZ_Confirm_MoveGoldPortal", "PurchaseProduct"});
     box = Open(c.kind, 0, "guild-12");
     ASSERT_TRUE(Press(box->object(), kOk));
     EXPECT_EQ(probe->calls, std::vector<std::string>{c.call});

@@ -100,7 +100,8 @@ TEST_F(WindowKitTest, ThePolicyDecidesWhatASecondOpenDoes) {
     bool secondIsFirst;
     bool secondIsNull;
   };
-  const Case cases[] = {{Policy::New, 2, false, false}, {Policy::Reuse, 1, true, false}, {Policy::Once, 1, false, true}};
+  const Case cases[] = {
+      {Policy::New, 2, false, false}, {Policy::Reuse, 1, true, false}, {Policy::Once, 1, false, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.policy));
     qv::Object* first = OpenObject(Source::Wnd("Kit_Box"), canvas_, "Kit_Policy", c.policy);
@@ -154,8 +155,9 @@ TEST_F(WindowKitTest, AnythingMissingGivesOneWarningNamingTemplateAndParent) {
   qv::Log::Clear();
   qv::Object::Destroy(canvas_);
   EXPECT_EQ(Open<KitBox>(Source::Wnd("Kit_Box")), nullptr);
-  EXPECT_TRUE(qv::Log::Contains("window Prefab/Wnd/Kit_Box under no parent: there is no screen to open it under",
-                                qv::LogLevel::Warning));
+  EXPECT_TRUE(
+      qv::Log::Contains("window Prefab/Wnd/Kit_Box under no parent: there is no screen to open it under",
+                        qv::LogLevel::Warning));
 }
 
 TEST_F(WindowKitTest, ABuiltinStandsInUntilTheBundleHasTheTemplate) {
@@ -243,7 +245,8 @@ TEST_F(WindowKitTest, ABoxPressedInTheFrameItOpenedWritesItsLineFirst) {
   ASSERT_NE(box, nullptr);
   ASSERT_TRUE(Press(box->object(), "Btn_Ok"));
   world->Step(1.0f / 60.0f);
-  EXPECT_EQ(LinesOf({"box", "test"}), (std::vector<std::string>{"box Quick: asks | OK", "test ok pressed", "box Quick closed"}));
+  EXPECT_EQ(LinesOf({"box", "test"}),
+            (std::vector<std::string>{"box Quick: asks | OK", "test ok pressed", "box Quick closed"}));
 
   // Destroyed before it ever showed: no line at all.
   KitBox* unseen = Open<KitBox>(Source::Wnd("Kit_Plain"), nullptr, "Unseen");

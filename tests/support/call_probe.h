@@ -96,7 +96,8 @@ class CallProbe : public qv::Component {
         list.push_back({qv::ArgKind::None, [](qv::Component* c, const qv::Value& v, std::string_view called) {
                           auto* probe = static_cast<CallProbe*>(c);
                           const std::string text = Text(v);
-                          const std::string call = text.empty() ? std::string(called) : std::string(called) + " " + text;
+                          const std::string call =
+                              text.empty() ? std::string(called) : std::string(called) + " " + text;
                           probe->calls.push_back(call);
                           probe->received.push_back({std::string(called), v});
                           Journal().push_back(probe->name() + "." + call);

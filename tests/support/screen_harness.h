@@ -101,7 +101,8 @@ inline std::vector<std::string> Lines(std::string_view kind) {
   std::vector<std::string> out;
   const std::string mark = " " + std::string(kind) + " ";
   for (const std::string& line : qv::Transcript::Lines())
-    if (const auto at = line.find(mark); at != std::string::npos) out.push_back(line.substr(at + mark.size()));
+    if (const auto at = line.find(mark); at != std::string::npos)
+      out.push_back(line.substr(at + mark.size()));
   return out;
 }
 
@@ -212,7 +213,8 @@ class ScreenHarness : public ::testing::Test {
   void StepGame(double seconds) { StepTo(qv::Time::time() + seconds); }
   // Frames, with a short sleep between them, until pred holds or `seconds` of real time passed: for
   // what the network or the content folder does on their own threads. `each` runs after every frame.
-  bool StepUntil(const std::function<bool()>& pred, double seconds = 10.0, const std::function<void()>& each = {}) {
+  bool StepUntil(const std::function<bool()>& pred, double seconds = 10.0,
+                 const std::function<void()>& each = {}) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(int(seconds * 1000));
     for (;;) {
       world->Step(kFrame);
