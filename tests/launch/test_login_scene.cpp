@@ -337,4 +337,21 @@ TEST_F(LoginSceneTest, BeforeAnyDownloadTheBackKeyAsksTheQuitQuestion) {
   }
 }
 
+TEST_F(LoginSceneTest, ClosedBoxesWriteTheirLineAndANewBoxPressedAtOnceWritesItsOwnFirst) {
+  WaitInTerms();
+  qv::Object* terms = Window("Wnd_TOC");
+  SetToggle(terms, "Btn_Agree_L", true);
+  SetToggle(terms, "Btn_Agree_R", true);
+  ASSERT_TRUE(Press(terms, "Btn_Agree"));
+  // The download box opened in this frame; pressed before it ever started.
+  qv::Object* download = Window("Wnd_Popup_Download");
+  ASSERT_NE(download, nullptr);
+  ASSERT_TRUE(Press(download, "Btn_Ok"));
+  world->Step(kFrame);
+  std::vector<std::string> closing;
+  for (const std::string& line : Lines("box")) closing.push_back(line.substr(0, line.find(':')));
+  EXPECT_EQ(closing, (std::vector<std::string>{"Wnd_TOC", "Wnd_TOC closed", "Wnd_Popup_Download",
+                                               "Wnd_Popup_Download closed"}));
+}
+
 }  // namespace
