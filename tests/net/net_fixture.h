@@ -117,6 +117,18 @@ class NetTest : public ::testing::Test {
     }
   }
 
+  // Live objects of that name in the world.
+  int WindowCount(const std::string& name) const {
+    int n = 0;
+    for (qv::Object* root : world_->Roots()) {
+      std::function<void(qv::Object*)> visit = [&](qv::Object* o) {
+        if (o->name() == name && !o->destroyed()) ++n;
+        for (qv::Object* c : o->children()) visit(c);
+      };
+      visit(root);
+    }
+    return n;
+  }
   // How often the protocol asked for the lost-link pop-up (false) or the maintenance box (true).
   int LostLinkWindows(bool shutDown) const {
     int n = 0;

@@ -62,7 +62,7 @@ TEST_F(Dispatch, WithoutALinkOnlyWhatWasQueuedByHandIsDispatched) {
   net.Step();
   ASSERT_EQ(notices->size(), 2u);
   EXPECT_EQ((*notices)[1]["n"], 1);
-  EXPECT_EQ(WindowCount("Wnd_Popup_Disconnect"), 0);
+  EXPECT_EQ(LostLinkWindows(false), 0);
 }
 
 TEST_F(Dispatch, AFailingHandlerSkipsOnlyItsMessage) {

@@ -50,7 +50,7 @@ TEST_F(LifeCycle, DestroyClosesTheLinkQuietlyAndTheNextAskMakesAFreshInstance) {
   EXPECT_FALSE(fresh->isConnected());
   EXPECT_EQ(fresh->m_UserId, "1234");
   Step(3);
-  EXPECT_EQ(WindowCount("Wnd_Popup_Disconnect"), 0);  // a closed link is no lost one
+  EXPECT_EQ(LostLinkWindows(false), 0);  // a closed link is no lost one
 }
 
 TEST_F(LifeCycle, LowMemoryReleasesUnusedResourcesWhileTheInstanceLives) {
