@@ -116,28 +116,8 @@ const char* FirstSceneName() {
   return "Scene_First";
 }
 
-std::string DemoScript() {
-  return "# A first launch on a Korean phone, as a guest, up to the choice of a class.\n"
-         "# The first scene checks for maintenance and the phone's services, shows the maker's logo\n"
-         "# for 4 s and opens the login scene, whose terms window waits for both agreements.\n"
-         "until Canvas_Login/Wnd_TOC 20\n"
-         "wait 1\n"
-         "toggle Canvas_Login/Wnd_TOC/Btn_Agree_L on\n"
-         "toggle Canvas_Login/Wnd_TOC/Btn_Agree_R on\n"
-         "tap Canvas_Login/Wnd_TOC/Btn_Agree\n"
-         "# Nothing is downloaded yet: the download box asks first.\n"
-         "until Canvas_Login/Wnd_Popup_Download 5\n"
-         "wait 1\n"
-         "tap Canvas_Login/Wnd_Popup_Download/Btn_Ok\n"
-         "# The bundles download under the story slides; then the client connects, the server checks\n"
-         "# the version and the sign-in panel opens.\n"
-         "until Canvas_Login/Intro_SelectID/Btn_GuestID 60\n"
-         "wait 2\n"
-         "tap Canvas_Login/Intro_SelectID/Btn_GuestID\n"
-         "# A new account has no character: the title burns away and class choice opens.\n"
-         "until Canvas_Login/Intro_SelectClass 15\n"
-         "wait 4\n"
-         "quit\n";
+std::string DemoScriptPath(const std::string& dataDir) {
+  return dataDir + "/demo/first_launch.txt";
 }
 
 int Run(const std::vector<std::string>& args) {
@@ -174,7 +154,12 @@ int Run(const std::vector<std::string>& args) {
       return 2;
     }
   } else if (opt.serverHost.empty()) {
-    scriptText = DemoScript();
+    bool ok = false;
+    scriptText = ReadFile(DemoScriptPath(opt.dataDir), ok);
+    if (!ok) {
+      std::fprintf(stderr, "quoravel: cannot read the demo input '%s'\n", DemoScriptPath(opt.dataDir).c_str());
+      return 2;
+    }
   }
   ScriptParse script = ParseScript(scriptText);
   if (!script.error.empty()) {

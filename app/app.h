@@ -9,8 +9,8 @@ namespace qv::app {
 // game asked to quit with.
 int Run(const std::vector<std::string>& args);
 
-// The input played when no server is given (the demo).
-std::string DemoScript();
+// The input played when no server is given (the demo), below the data folder.
+std::string DemoScriptPath(const std::string& dataDir);
 
 // Name of the scene the client opens with.
 const char* FirstSceneName();

@@ -1,5 +1,9 @@
 // The real road from launch to the account's first screen, over loopback: the content folder's
 // bundles over HTTP, the stand-in game server over TCP, the scenes and templates as shipped.
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "road_fixture.h"
 
 #include "app/app.h"
@@ -210,7 +214,10 @@ TEST_F(RoadTest, AReconnectOnTheSignInLinkSignsInAgainAndSwitchesScreensAgain) {
 
 // The executable's demo input, played against this client: every step reaches what it names.
 TEST_F(RoadTest, TheDemoScriptPlaysTheRoadToClassChoice) {
-  qv::app::ScriptParse script = qv::app::ParseScript(qv::app::DemoScript());
+  std::ifstream file(qv::app::DemoScriptPath(QV_SOURCE_DIR "/data"));
+  ASSERT_TRUE(file) << "the demo input is shipped";
+  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  qv::app::ScriptParse script = qv::app::ParseScript(text);
   ASSERT_TRUE(script.error.empty()) << script.error;
   qv::app::ScriptActions a;
   a.tap = [](const std::string& path) {
