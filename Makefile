@@ -4,7 +4,7 @@ CMAKE_GEN = -G Ninja
 # Test folders whose code runs on more than one thread; they also run under ThreadSanitizer.
 THREADED = engine;platform;net;standin;e2e
 
-.PHONY: deps demo test test-asan test-tsan bench release format check-layers clean
+.PHONY: deps demo test test-asan test-tsan bench release format format-check check-layers clean
 
 deps:
 	@bash scripts/deps.sh
@@ -41,6 +41,10 @@ check-layers:
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+# Fails when a tracked source is not as clang-format (.clang-format) writes it.
+format-check: deps
+	@git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 
 clean:
 	rm -rf build

@@ -157,7 +157,8 @@ int Run(const std::vector<std::string>& args) {
     bool ok = false;
     scriptText = ReadFile(DemoScriptPath(opt.dataDir), ok);
     if (!ok) {
-      std::fprintf(stderr, "quoravel: cannot read the demo input '%s'\n", DemoScriptPath(opt.dataDir).c_str());
+      std::fprintf(stderr, "quoravel: cannot read the demo input '%s'\n",
+                   DemoScriptPath(opt.dataDir).c_str());
       return 2;
     }
   }

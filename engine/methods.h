@@ -58,7 +58,7 @@ struct ArgTraits<Ref<Object>> {
 };
 template <>
 struct ArgTraits<JsonPtr> {
-  static constexpr ArgKind kind = ArgKind::Json;
+  static constexpr ArgKind kind = ArgKind::JsonValue;
   static const JsonPtr& Get(const Value& v) { return std::get<JsonPtr>(v); }
 };
 template <>

@@ -24,7 +24,7 @@ const char* ArgKindName(ArgKind k) {
       return "vector";
     case ArgKind::Object:
       return "object";
-    case ArgKind::Json:
+    case ArgKind::JsonValue:
       return "json";
     case ArgKind::Record:
       return "record";

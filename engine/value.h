@@ -31,7 +31,7 @@ struct RecordPtr {
 
 using JsonPtr = std::shared_ptr<const Json>;
 
-enum class ArgKind { None, Bool, Int, Float, String, Vector, Object, Json, Record };
+enum class ArgKind { None, Bool, Int, Float, String, Vector, Object, JsonValue, Record };
 
 using Value =
     std::variant<std::monostate, bool, int, float, std::string, Vec3, Ref<Object>, JsonPtr, RecordPtr>;

@@ -450,7 +450,8 @@ SequenceHandle World::StartSequence(Object* host, Component* owner, Sequence seq
   seqById_[s->id] = s;
   host->sequences_.push_back(s->id);
   SequenceHandle handle{s->id};
-  ResumeSequence(s);  // the first step runs now; the handle stays valid (and reads "not running") after it ends
+  ResumeSequence(
+      s);  // the first step runs now; the handle stays valid (and reads "not running") after it ends
   return handle;
 }
 

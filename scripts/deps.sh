@@ -7,7 +7,7 @@ packages=(
   nlohmann-json3-dev libasio-dev libcurl4-openssl-dev libsqlite3-dev libssl-dev
   libcpp-httplib-dev libhowardhinnant-date-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  openssl ca-certificates locales
+  openssl ca-certificates locales clang-format
 )
 
 missing=()

@@ -35,7 +35,7 @@ struct ItemInfo {
   int Key() const { return id; }
   // The icon pattern filled with {0} = "H" + "M"/"W" by sex + "W"/"G"/"E" by class (nothing for
   // any other class) and {1} = grade.
-  std::string GetIconName(int sex, int grade) const;
+  std::string GetIconName(int sex, int shownGrade) const;
 };
 
 struct Table_Item {

@@ -5,7 +5,7 @@
 #include "core/tables/world_tables.h"
 #include "engine/text/format.h"
 
-std::string ItemInfo::GetIconName(int sex, int grade) const {
+std::string ItemInfo::GetIconName(int sex, int shownGrade) const {
   std::string prefix = sex == 1 ? "HM" : "HW";
   if (cls == 3) {
     prefix += 'E';
@@ -14,7 +14,7 @@ std::string ItemInfo::GetIconName(int sex, int grade) const {
   } else if (cls == 1) {
     prefix += 'W';
   }
-  return qv::Format(icon, prefix, grade);
+  return qv::Format(icon, prefix, shownGrade);
 }
 
 int ItemGradeInfo::MakeKey(int grade, std::string_view itemType, std::string_view subType) {

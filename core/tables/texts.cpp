@@ -3,9 +3,13 @@
 #include "core/global.h"
 #include "core/tables/table_info.h"
 
-int CurrentLanguageNo() { return Global::LanguageNo; }
+int CurrentLanguageNo() {
+  return Global::LanguageNo;
+}
 
-void SetLanguageNoForTexts(int languageNo) { Global::LanguageNo = languageNo; }
+void SetLanguageNoForTexts(int languageNo) {
+  Global::LanguageNo = languageNo;
+}
 
 const std::string& Texts::Of(const TextPair& pair) {
   return CurrentLanguageNo() <= 0 ? pair[0] : pair[1];

@@ -29,7 +29,7 @@ const char* AssetKindName(AssetKind kind) {
   switch (kind) {
     case AssetKind::Template:
       return "template";
-    case AssetKind::Json:
+    case AssetKind::JsonData:
       return "json";
     case AssetKind::Text:
       return "text";
@@ -88,7 +88,7 @@ AssetFileInfo ClassifyAssetFile(std::string_view relFilePath) {
   if (ext == ".prefab") {
     info.kind = AssetKind::Template;
   } else if (described || ext == ".json") {
-    info.kind = AssetKind::Json;
+    info.kind = AssetKind::JsonData;
   } else if (OneOf(ext, kTextExtensions)) {
     info.kind = AssetKind::Text;
   } else {
@@ -100,7 +100,7 @@ AssetFileInfo ClassifyAssetFile(std::string_view relFilePath) {
 Asset MakeAsset(std::string name, std::string extension, AssetKind kind, std::string bytes) {
   JsonPtr json;
   float clipLength = 0;
-  if (kind == AssetKind::Template || kind == AssetKind::Json) {
+  if (kind == AssetKind::Template || kind == AssetKind::JsonData) {
     auto parsed = std::make_shared<Json>(Json::parse(bytes, nullptr, false));
     if (parsed->is_discarded()) {
       Log::Warning("asset '" + name + "': content is not valid JSON");

@@ -17,7 +17,7 @@ namespace qv {
 
 enum class AssetKind : std::uint8_t {
   Template = 1,  // an object tree (".prefab"), JSON object
-  Json = 2,      // any other JSON content (tables, clip and controller descriptions, lists)
+  JsonData = 2,  // any other JSON content (tables, clip and controller descriptions, lists)
   Text = 3,      // ".txt", ".csv", ".xml" ...
   Bytes = 4,     // everything else: pictures, raw data
 };

@@ -114,7 +114,7 @@ bool PackBundle(const std::string& folder, const std::string& bundleName, const 
     auto bytes = ReadWhole(it->path());
     if (!bytes) return fail("cannot read " + relText);
     e.bytes = std::move(*bytes);
-    if (e.kind == AssetKind::Template || e.kind == AssetKind::Json) {
+    if (e.kind == AssetKind::Template || e.kind == AssetKind::JsonData) {
       Json parsed = Json::parse(e.bytes, nullptr, false);
       if (parsed.is_discarded()) return fail(relText + " is not valid JSON");
       if (e.kind == AssetKind::Template && !parsed.is_object())

@@ -526,9 +526,9 @@ bool NavMeshData::Path(Vec3 fromPoint, Vec3 toPoint, int areaMask, NavMeshPath* 
   std::reverse(m.corridor.begin(), m.corridor.end());
   // An end point on the first or last portal would give the funnel no width there: the
   // triangle behind it adds nothing, so it goes.
-  auto onPortal = [&](Vec3 p, int t, int n) {
-    int e = m.EdgeTo(t, n);
-    return e >= 0 && OnSegmentXZ(p, m.V(t, e), m.V(t, (e + 1) % 3));
+  auto onPortal = [&](Vec3 p, int tri, int n) {
+    int e = m.EdgeTo(tri, n);
+    return e >= 0 && OnSegmentXZ(p, m.V(tri, e), m.V(tri, (e + 1) % 3));
   };
   while (m.corridor.size() >= 2 && onPortal(sp, m.corridor[0], m.corridor[1]))
     m.corridor.erase(m.corridor.begin());

@@ -22,7 +22,6 @@ struct Binding {
   bool hasArg = false;    // false: the event's own value is passed (none for a click)
 };
 
-
 // Calls one binding on every component of its target that has the method for the argument. The
 // binding names its receiver directly, so the receiver need not be active or enabled (a window
 // may bind to a panel it shows itself). "SetActive" with a bool, when no component answers it,

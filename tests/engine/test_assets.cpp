@@ -141,8 +141,8 @@ TEST_F(AssetsTest, FileRuleNamesAndKinds) {
   const Case cases[] = {
       {"Prefab/Wnd/A.prefab.json", "Prefab/Wnd/A.prefab", ".prefab", qv::AssetKind::Template},
       {"Prefab/B.prefab", "Prefab/B.prefab", ".prefab", qv::AssetKind::Template},
-      {"Theme/S.mp3.json", "Theme/S.mp3", ".mp3", qv::AssetKind::Json},
-      {"Tables/Item.json", "Tables/Item.json", ".json", qv::AssetKind::Json},
+      {"Theme/S.mp3.json", "Theme/S.mp3", ".mp3", qv::AssetKind::JsonData},
+      {"Tables/Item.json", "Tables/Item.json", ".json", qv::AssetKind::JsonData},
       {"Icon/X.png", "Icon/X.png", ".png", qv::AssetKind::Bytes},
       {"Text/Y.TXT", "Text/Y.TXT", ".txt", qv::AssetKind::Text},
       {"NoExtension", "NoExtension", "", qv::AssetKind::Bytes},
@@ -189,7 +189,7 @@ TEST_F(AssetsTest, PackedBundleLoadsEveryKind) {
 
   auto data = bundle->LoadAsset("Assets/Data/ui/Tables/Data.json");
   ASSERT_TRUE(data && data->json());
-  EXPECT_EQ(data->kind(), qv::AssetKind::Json);
+  EXPECT_EQ(data->kind(), qv::AssetKind::JsonData);
   EXPECT_EQ(data->json()->size(), 3u);
 
   auto song = bundle->LoadAsset("Assets/Data/ui/Theme/Song.mp3");
@@ -587,10 +587,10 @@ TEST_F(AssetsTest, ResourcesLoadByPathWithoutExtension) {
     qv::AssetKind kind;
   };
   const Case cases[] = {
-      {"Tables/Item", qv::AssetKind::Json},     {"AssetBundles", qv::AssetKind::Json},
-      {"UI/Wnd_TOC", qv::AssetKind::Template},  {"Sound/BGM_InstanceField", qv::AssetKind::Json},
+      {"Tables/Item", qv::AssetKind::JsonData}, {"AssetBundles", qv::AssetKind::JsonData},
+      {"UI/Wnd_TOC", qv::AssetKind::Template},  {"Sound/BGM_InstanceField", qv::AssetKind::JsonData},
       {"UI/Art/Art_001", qv::AssetKind::Bytes}, {"Text/Readme", qv::AssetKind::Text},
-      {"tables/ITEM", qv::AssetKind::Json},     {"/UI/art/art_001", qv::AssetKind::Bytes}};
+      {"tables/ITEM", qv::AssetKind::JsonData}, {"/UI/art/art_001", qv::AssetKind::Bytes}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
     auto a = qv::Resources::Load(c.path);

@@ -246,9 +246,9 @@ TEST_F(RenderTest, TemplatesCarryDrawersWithTheirFields) {
   // The world box follows the object.
   o->SetPosition({10, 0, 0});
   o->SetLocalScale({2, 2, 2});
-  qv::Bounds world = r->bounds();
-  EXPECT_EQ(world.center, qv::Vec3(10, 2, 0));
-  EXPECT_EQ(world.extents, qv::Vec3(2, 2, 4));
+  qv::Bounds box = r->bounds();
+  EXPECT_EQ(box.center, qv::Vec3(10, 2, 0));
+  EXPECT_EQ(box.extents, qv::Vec3(2, 2, 4));
 }
 
 // ---- skinned drawers and bones --------------------------------------------------------------

@@ -202,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ToggleGroupCases,
                                         true,
                                         {false, false, true},
                                         {}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(UiTest, ToggleOutsideAnActiveGroupIsIndependent) {
   Object* groupObj = Object::Create("Group");
