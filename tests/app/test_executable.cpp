@@ -66,4 +66,38 @@ TEST(Executable, StopsAfterTheGivenFrames) {
   std::filesystem::remove_all(dir);
 }
 
+// The demo as `make demo` plays it: no server given, so the stand-in runs in-process and the shipped
+// demo input drives the road. The transcript shows each step in order.
+TEST(Executable, TheDemoRoadPlaysAgainstTheInProcessStandIn) {
+  std::string dir = TempDir("demo");
+  RunResult r = RunExe("--home " + dir + "/home --transcript " + dir + "/t.txt --seconds 110");
+  EXPECT_EQ(r.code, 0) << r.out;
+  std::ifstream t(dir + "/t.txt");
+  std::string text((std::istreambuf_iterator<char>(t)), std::istreambuf_iterator<char>());
+  const char* road[] = {
+      "server stand-in on 127.0.0.1:",
+      "scene Scene_First",
+      "scene Scene_Login",
+      "box Wnd_TOC: ",
+      "input tap Canvas_Login/Wnd_TOC/Btn_Agree",
+      "download ui done",
+      "send {\"type\":\"checkversion\"",
+      "recv {\"type\":\"checkversion\",\"data\":{\"result\":true}}",
+      "input tap Canvas_Login/Intro_SelectID/Btn_GuestID",
+      "send {\"type\":\"login\"",
+      "send {\"type\":\"charlist\"",
+      "recv {\"type\":\"charlist\"",
+      "window Intro_SelectClass shown",
+      "input quit",
+  };
+  std::size_t at = 0;
+  for (const char* step : road) {
+    const std::size_t found = text.find(step, at);
+    ASSERT_NE(found, std::string::npos) << "missing after the earlier steps: " << step << "\n" << text;
+    at = found;
+  }
+  EXPECT_EQ(text.find("error "), std::string::npos) << text;
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace
