@@ -1,5 +1,6 @@
 #include "app/game_registry.h"
 
+#include "character/register.h"
 #include "core/register.h"
 #include "engine/anim/register.h"
 #include "engine/physics/register.h"
@@ -26,6 +27,7 @@ void RegisterEverything() {
   RegisterNet();
   RegisterScreenComponents();
   RegisterBoxComponents();
+  RegisterCharacterComponents();
   RegisterLaunch();
 }
 
