@@ -1,6 +1,7 @@
 #include "character/armor_equip.h"
 
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <utility>
 
@@ -18,11 +19,6 @@ namespace {
 constexpr std::string_view kCharacterBundle = "character";
 constexpr std::string_view kItemsBundle = "items";
 
-// Property ids, interned once.
-int PropertyId(std::string_view name) {
-  return qv::ShaderProperty::ToId(name);
-}
-
 // "00" formatting of a style or effect number.
 std::string TwoDigits(int n) {
   std::string s = std::to_string(n);
@@ -30,10 +26,30 @@ std::string TwoDigits(int n) {
   return s;
 }
 
-void SetColorOnSkinnedMeshes(qv::Object* model, int property, qv::Color color) {
+struct ColorSet {
+  int property;
+  qv::Color color;
+};
+
+// Every material of every skinned mesh under the model, in one walk for all the colours given.
+void SetColorsOnSkinnedMeshes(qv::Object* model, std::initializer_list<ColorSet> colors) {
   for (auto* r : model->GetComponentsInChildren<qv::SkinnedMeshRenderer>(true))
     for (const qv::MaterialPtr& m : r->materials())
-      if (m) m->SetColor(property, color);
+      if (m)
+        for (const ColorSet& c : colors) m->SetColor(c.property, c.color);
+}
+
+int SkinId() {
+  static const int id = qv::ShaderProperty::ToId(ArmorEquip::kSkinColorProperty);
+  return id;
+}
+int HairId() {
+  static const int id = qv::ShaderProperty::ToId(ArmorEquip::kHairColorProperty);
+  return id;
+}
+int EyeId() {
+  static const int id = qv::ShaderProperty::ToId(ArmorEquip::kEyeColorProperty);
+  return id;
 }
 
 const ItemInfo* FindItem(int id) {
@@ -68,21 +84,23 @@ void ArmorEquip::SetCharInfo(const CharacterBasicInfo& info) {
 }
 
 void ArmorEquip::SetCustomSkinColor(qv::Color color) {
-  static const int id = PropertyId(kSkinColorProperty);
   skinColor = color;
-  SetColorOnSkinnedMeshes(object(), id, color);
+  SetColorsOnSkinnedMeshes(object(), {{SkinId(), color}});
 }
 
 void ArmorEquip::SetCustomHairColor(qv::Color color) {
-  static const int id = PropertyId(kHairColorProperty);
   hairColor = color;
-  SetColorOnSkinnedMeshes(object(), id, color);
+  SetColorsOnSkinnedMeshes(object(), {{HairId(), color}});
 }
 
 void ArmorEquip::SetCustomEyeColor(qv::Color color) {
-  static const int id = PropertyId(kEyeColorProperty);
   eyeColor = color;
-  SetColorOnSkinnedMeshes(object(), id, color);
+  SetColorsOnSkinnedMeshes(object(), {{EyeId(), color}});
+}
+
+void ArmorEquip::ReapplySkinAndHair() {
+  // Skin first, then hair, as two calls would.
+  SetColorsOnSkinnedMeshes(object(), {{SkinId(), skinColor}, {HairId(), hairColor}});
 }
 
 // ---- paths ------------------------------------------------------------------------------------
@@ -264,8 +282,11 @@ void ArmorEquip::AttachHead(Part part, const qv::Asset& templ, bool fromSequence
   if (IsMainCharacter())
     for (qv::Object* p : parts) AttachXRayMaterial(p);
   if (part == kFace) {
-    SetCustomSkinColor(skinColor);
-    if (!fromSequence) SetCustomHairColor(hairColor);
+    if (fromSequence) {
+      SetCustomSkinColor(skinColor);
+    } else {
+      ReapplySkinAndHair();
+    }
   } else {
     SetCustomHairColor(hairColor);
   }
@@ -307,7 +328,6 @@ void ArmorEquip::WearArmor(int equipPos, int armorId, int grade, bool isAsync) {
 }
 
 void ArmorEquip::AttachArmor(int equipPos, int armorId, int grade, const qv::Asset& templ) {
-  static const int eyeColorId = PropertyId(kEyeColorProperty);
   const ItemInfo* item = FindItem(armorId);
   const std::vector<qv::Object*> parts = AttachParts(templ, kArmorTag);
   const bool tinted = item && item->grade <= Global::MAX_ITEM_GRADE && grade >= 1 && grade <= Global::MAX_ITEM_GRADE;
@@ -316,12 +336,11 @@ void ArmorEquip::AttachArmor(int equipPos, int armorId, int grade, const qv::Ass
     if (tinted) {
       if (auto* r = p->GetComponent<qv::SkinnedMeshRenderer>())
         for (const qv::MaterialPtr& m : r->materials())
-          if (m) m->SetColor(eyeColorId, item->colors[static_cast<std::size_t>(grade - 1)]);
+          if (m) m->SetColor(EyeId(), item->colors[static_cast<std::size_t>(grade - 1)]);
     }
     held.emplace_back(p);
   }
-  SetCustomSkinColor(skinColor);
-  SetCustomHairColor(hairColor);
+  ReapplySkinAndHair();
   if (IsMainCharacter())
     for (qv::Object* p : parts) AttachXRayMaterial(p);
 }
@@ -377,7 +396,6 @@ void ArmorEquip::EquipWeapon(int itemId, std::string boneName, int grade, int le
 }
 
 void ArmorEquip::AttachWeapon(const WeaponRequest& request, const qv::Asset& templ) {
-  static const int eyeColorId = PropertyId(kEyeColorProperty);
   // Slots a newer request has claimed are left to it.
   for (const Ticket& t : request.tickets) {
     if (!Current(t)) continue;
@@ -396,7 +414,7 @@ void ArmorEquip::AttachWeapon(const WeaponRequest& request, const qv::Asset& tem
     const qv::Color tint = item->colors[static_cast<std::size_t>(request.grade - 1)];
     for (qv::Renderer* r : weapon->GetComponentsInChildren<qv::Renderer>(true))
       for (const qv::MaterialPtr& m : r->materials())
-        if (m && m->HasProperty(eyeColorId)) m->SetColor(eyeColorId, tint);
+        if (m && m->HasProperty(EyeId())) m->SetColor(EyeId(), tint);
   }
   qv::Object* bone = FindBoneByName(request.boneName, object());
   weapon->SetParent(bone ? bone : object(), false);

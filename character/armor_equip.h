@@ -161,6 +161,7 @@ class ArmorEquip : public qv::Component {
   void AttachWeapon(const WeaponRequest& request, const qv::Asset& templ);
   void AttachWeaponEffect(qv::Object* weapon, const std::string& path);
   void SpawnRideEffect();
+  void ReapplySkinAndHair();
   void Report(const std::string& what) const;
   // The rebound parts of a template's instance under this model, which takes them on its layer.
   std::vector<qv::Object*> AttachParts(const qv::Asset& templ, std::string_view tag);

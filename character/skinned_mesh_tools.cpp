@@ -8,8 +8,9 @@ std::vector<qv::Object*> SkinnedMeshTools::AddSkinnedMeshTo(qv::Object* obj, qv:
   if (!obj || !root) return parts;
   const std::vector<qv::SkinnedMeshRenderer*> sources = obj->GetComponentsInChildren<qv::SkinnedMeshRenderer>();
   if (!sources.empty()) {
-    // Indexed before the new parts join the model.
-    const qv::BoneIndex skeleton(root);
+    // Indexed before the new parts join the model; one index kept for its memory (main thread).
+    static qv::BoneIndex skeleton;
+    skeleton.Build(root);
     parts.reserve(sources.size());
     for (const qv::SkinnedMeshRenderer* source : sources) parts.push_back(ProcessBonedObject(*source, root, skeleton));
   }

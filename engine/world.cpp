@@ -150,7 +150,12 @@ void World::IndexRemove(StrMap<std::vector<Object*>>& index, const std::string& 
   auto it = index.find(key);
   if (it == index.end()) return;
   auto& list = it->second;
-  list.erase(std::remove(list.begin(), list.end(), obj), list.end());
+  // Kept in creation order (IndexAdd), so the object is found by its serial, not by a scan: every
+  // untagged object shares one list.
+  auto pos = std::lower_bound(list.begin(), list.end(), obj,
+                              [](const Object* a, const Object* b) { return a->serial() < b->serial(); });
+  if (pos == list.end() || *pos != obj) return;
+  list.erase(pos);
   if (list.empty()) index.erase(it);
 }
 

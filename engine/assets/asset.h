@@ -48,7 +48,14 @@ class AssetData {
   // Pictures double as sprites; a sprite is known by its stem.
   bool isPicture() const;
 
+  // A template's component description without its "type": what that component's LoadFields
+  // gets. Made at the first instantiation and kept with the asset, so building a template again
+  // copies no description. `component` is a node of json(). Main thread only.
+  const Json& ComponentFields(const Json& component) const;
+
  private:
+  struct FieldCache;
+  mutable std::shared_ptr<FieldCache> fieldCache_;
   std::string name_;
   std::string extension_;
   AssetKind kind_;

@@ -48,7 +48,9 @@ std::string BundlePrefix(std::string_view fullName) {
 
 class TreeBuilder {
  public:
-  explicit TreeBuilder(std::string bundlePrefix = {}) : prefix_(std::move(bundlePrefix)) {}
+  // `source`: the asset the description came from, whose component fields are then made only once.
+  explicit TreeBuilder(std::string bundlePrefix = {}, const AssetData* source = nullptr)
+      : source_(source), prefix_(std::move(bundlePrefix)) {}
 
   Object* Build(const Json& t, Object* parent, const std::string& givenName, int depth) {
     if (auto it = t.find("template"); it != t.end()) return BuildReference(t, *it, parent, givenName, depth);
@@ -133,12 +135,14 @@ class TreeBuilder {
     }
     chain_.push_back(key);
     std::string saved = std::exchange(prefix_, BundlePrefix(asset->name()));
+    const AssetData* savedSource = std::exchange(source_, asset.get());
     const bool root = depth == 0;
     std::string name = givenName;
     if (auto it = ref.find("name"); it != ref.end() && it->is_string() && (!root || name.empty()))
       name = it->get<std::string>();
     Object* obj = Build(*asset->json(), parent, name, depth);
     prefix_ = std::move(saved);
+    source_ = savedSource;
     chain_.pop_back();
     if (!name.empty() && obj->name() != name) obj->SetName(name);
     if (auto it = ref.find("active"); it != ref.end()) {
@@ -205,7 +209,7 @@ class TreeBuilder {
     }
   }
 
-  static void AddComponents(const Json& t, Object* obj) {
+  void AddComponents(const Json& t, Object* obj) const {
     auto it = t.find("components");
     if (it == t.end()) return;
     if (!it->is_array()) {
@@ -224,8 +228,12 @@ class TreeBuilder {
         Warn(obj, "unknown component type '" + typeName + "'");
         continue;
       }
-      Json fields = c;
-      fields.erase("type");
+      Json copy;
+      if (!source_) {
+        copy = c;
+        copy.erase("type");
+      }
+      const Json& fields = source_ ? source_->ComponentFields(c) : copy;
       try {
         comp->LoadFields(fields);
       } catch (const std::exception& e) {
@@ -234,6 +242,7 @@ class TreeBuilder {
     }
   }
 
+  const AssetData* source_;
   bool rootActive_ = true;
   int count_ = 1;
   std::string prefix_;              // bundle of the template being built, for relative references
@@ -250,15 +259,23 @@ std::string Assets::FullName(std::string_view bundle, std::string_view path) {
   return out;
 }
 
-Object* Assets::Instantiate(const Json& templ, Object* parent, std::string name) {
+namespace {
+
+Object* BuildTemplate(const Json& templ, Object* parent, const std::string& name, const AssetData* source) {
   if (!templ.is_object()) {
     Log::Warning("Instantiate: the template is not a JSON object");
     return nullptr;
   }
-  TreeBuilder b;
+  TreeBuilder b(source ? BundlePrefix(source->name()) : std::string(), source);
   Object* root = b.Build(templ, parent, name, 0);
   if (root && b.rootActive()) root->SetActive(true);
   return root;
+}
+
+}  // namespace
+
+Object* Assets::Instantiate(const Json& templ, Object* parent, std::string name) {
+  return BuildTemplate(templ, parent, name, nullptr);
 }
 
 Object* Assets::Instantiate(const Asset& templ, Object* parent, std::string name) {
@@ -267,10 +284,7 @@ Object* Assets::Instantiate(const Asset& templ, Object* parent, std::string name
                  (templ ? "'" + templ->name() + "' is not a template" : "no template"));
     return nullptr;
   }
-  TreeBuilder b(BundlePrefix(templ->name()));
-  Object* root = b.Build(*templ->json(), parent, name, 0);
-  if (root && b.rootActive()) root->SetActive(true);
-  return root;
+  return BuildTemplate(*templ->json(), parent, name, templ.get());
 }
 
 void Assets::SetAsyncLoadFrames(int frames) {

@@ -39,6 +39,7 @@ class Probe : public qv::Component {
  public:
   void LoadFields(const Json& fields) override {
     hadType = fields.contains("type");
+    seen = &fields;
     if (auto it = fields.find("label"); it != fields.end() && it->is_string()) label = it->get<std::string>();
     g_events.push_back("fields " + label);
   }
@@ -51,6 +52,7 @@ class Probe : public qv::Component {
   std::string label = "-";
   bool hadType = false;
   bool activeAtAwake = false;
+  const Json* seen = nullptr;  // the description LoadFields was given
 };
 
 // Asks the walkable area from its Awake, to see what a scene's objects find when they start.
@@ -517,6 +519,26 @@ TEST_F(AssetsTest, InstantiateSetsEveryFieldBeforeAnyAwake) {
   EXPECT_EQ(g_events, (std::vector<std::string>{"awake hidden", "enable hidden"}));
 }
 
+TEST_F(AssetsTest, ATemplateAssetBuiltAgainReusesItsComponentFields) {
+  qv::World world;
+  qv::Asset t = qv::MakeAsset("Assets/Data/ui/Prefab/A.prefab", ".prefab", qv::AssetKind::Template,
+                              R"({"name": "A", "components": [{"type": "Probe", "label": "a"}],
+                                  "children": [{"name": "B", "components": [{"type": "Probe", "label": "b"}]}]})");
+  ASSERT_TRUE(t);
+  qv::Object* first = qv::Assets::Instantiate(t);
+  qv::Object* second = qv::Assets::Instantiate(t);
+  for (qv::Object* o : {first, second, first->FindChild("B"), second->FindChild("B")}) {
+    auto* probe = o->GetComponent<Probe>();
+    ASSERT_TRUE(probe);
+    EXPECT_FALSE(probe->hadType);
+  }
+  EXPECT_EQ(first->GetComponent<Probe>()->label, "a");
+  EXPECT_EQ(second->FindChild("B")->GetComponent<Probe>()->label, "b");
+  // Each component's description was made once for the asset, not once a build.
+  EXPECT_EQ(first->GetComponent<Probe>()->seen, second->GetComponent<Probe>()->seen);
+  EXPECT_NE(first->GetComponent<Probe>()->seen, first->FindChild("B")->GetComponent<Probe>()->seen);
+}
+
 TEST_F(AssetsTest, InstanceNameAndInactiveRoot) {
   qv::World world;
   Json t = Json::parse(R"({"name": "Wnd_Option", "active": false, "components": [{"type": "Probe"}]})");
@@ -813,6 +835,12 @@ TEST_F(AssetsTest, TemplateReferencesAreBuiltInTheirPlace) {
   EXPECT_EQ(qv::Log::Count("contains itself", qv::LogLevel::Warning), 1u);
   EXPECT_EQ(qv::Log::Count("member 'children' of a template reference is ignored", qv::LogLevel::Warning),
             1u);
+  // A referenced template's component fields are made once for that template's own asset.
+  qv::Object* again = qv::Assets::Instantiate(bundle->LoadAsset("Assets/Data/ui/Prefab/Canvas_InGame.prefab"));
+  qv::Object* alone = qv::Assets::Instantiate(bundle->LoadAsset("Assets/Data/ui/Prefab/InGame/Joypad.prefab"));
+  ASSERT_TRUE(again && alone);
+  EXPECT_EQ(again->FindChild("Joypad")->GetComponent<Probe>()->seen, pad->GetComponent<Probe>()->seen);
+  EXPECT_EQ(alone->GetComponent<Probe>()->seen, pad->GetComponent<Probe>()->seen);
 
   // Built-in resources refer to each other by resource path.
   WriteFile(dir_ / "res" / "UI/Frame.prefab.json",
