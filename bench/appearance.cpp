@@ -58,7 +58,8 @@ Json PartTemplate(const std::string& name) {
       "materials": [{"shader": "Character/Part", "colors": {"_EyeColor": [1, 1, 1, 1], "_SkinColor": [1, 1, 1, 1]}}]})");
   drawer["mesh"] = name;
   drawer["bones"] = bones;
-  return {{"name", name}, {"children", Json::array({skeleton, {{"name", "Mesh"}, {"components", Json::array({drawer})}}})}};
+  return {{"name", name},
+          {"children", Json::array({skeleton, {{"name", "Mesh"}, {"components", Json::array({drawer})}}})}};
 }
 
 // The world, bundles, tables and the model, made once for the process.
@@ -100,7 +101,8 @@ struct Dressing {
               "materials": [{"shader": "Item/Weapon", "colors": {"_EyeColor": [1, 1, 1, 1]}}]}]})"));
     for (const char* name : {"character", "items"}) {
       const std::string out = (dir / "out" / name).string();
-      if (!qv::PackBundle((dir / "src" / name).string(), name, out) || !Global::RegisterAssetBundle(name, out))
+      if (!qv::PackBundle((dir / "src" / name).string(), name, out) ||
+          !Global::RegisterAssetBundle(name, out))
         return;
     }
 
@@ -148,7 +150,8 @@ void BM_FullDressingFromLoadedTemplates(benchmark::State& state) {
     state.ResumeTiming();
   }
   const auto& armour = d.dresser->m_EquippedArmors[1];
-  if (armour.size() != 1 || armour[0]->GetComponent<qv::SkinnedMeshRenderer>()->bones().size() != kPartBones ||
+  if (armour.size() != 1 ||
+      armour[0]->GetComponent<qv::SkinnedMeshRenderer>()->bones().size() != kPartBones ||
       !d.dresser->m_EquippedWeapon[0])
     state.SkipWithError("the dressing did not attach its parts");
 }

@@ -118,7 +118,8 @@ std::optional<std::string> CharacterFolder(const ArmorEquip& a, std::string_view
   auto tribe = a.dictTribes.find(a.m_CharInfo->Tribe);
   auto cls = a.dictClasses.find(a.m_CharInfo->Class);
   if (tribe == a.dictTribes.end() || cls == a.dictClasses.end()) return std::nullopt;
-  return tribe->second + "/" + cls->second + std::string(between) + ArmorEquip::MakeShortcutName(*a.m_CharInfo);
+  return tribe->second + "/" + cls->second + std::string(between) +
+         ArmorEquip::MakeShortcutName(*a.m_CharInfo);
 }
 
 std::optional<std::string> HeadPath(const ArmorEquip& a, int index, std::string_view kind) {
@@ -330,7 +331,8 @@ void ArmorEquip::WearArmor(int equipPos, int armorId, int grade, bool isAsync) {
 void ArmorEquip::AttachArmor(int equipPos, int armorId, int grade, const qv::Asset& templ) {
   const ItemInfo* item = FindItem(armorId);
   const std::vector<qv::Object*> parts = AttachParts(templ, kArmorTag);
-  const bool tinted = item && item->grade <= Global::MAX_ITEM_GRADE && grade >= 1 && grade <= Global::MAX_ITEM_GRADE;
+  const bool tinted =
+      item && item->grade <= Global::MAX_ITEM_GRADE && grade >= 1 && grade <= Global::MAX_ITEM_GRADE;
   auto& held = m_EquippedArmors[static_cast<std::size_t>(equipPos)];
   for (qv::Object* p : parts) {
     if (tinted) {

@@ -138,7 +138,13 @@ class ArmorEquip : public qv::Component {
 
  private:
   // What a request is the newest of: the face, the hair, an armour position, a weapon slot.
-  enum Part { kFace = 0, kHair = 1, kArmor0 = 2, kWeapon0 = kArmor0 + kArmorPositions, kPartCount = kWeapon0 + 2 };
+  enum Part {
+    kFace = 0,
+    kHair = 1,
+    kArmor0 = 2,
+    kWeapon0 = kArmor0 + kArmorPositions,
+    kPartCount = kWeapon0 + 2
+  };
   struct Ticket {
     Part part;
     unsigned serial;

@@ -36,8 +36,9 @@ class Faults {
 };
 
 template <class T>
-void Read(const qv::Json& o, std::string_view key, T& into, std::optional<T> (*get)(const qv::Json&, std::string_view),
-          const std::string& path, const char* type, Faults& faults) {
+void Read(const qv::Json& o, std::string_view key, T& into,
+          std::optional<T> (*get)(const qv::Json&, std::string_view), const std::string& path,
+          const char* type, Faults& faults) {
   if (std::optional<T> v = get(o, key)) {
     into = *v;
   } else {
@@ -70,7 +71,8 @@ MyItemInfoPtr ReadItem(const qv::Json& o, const std::string& path, Faults& fault
     return item;
   }
   if (options->size() > item->Options.size())
-    faults.Add("more than " + std::to_string(item->Options.size()) + " \"" + path + "options\" (the rest dropped)");
+    faults.Add("more than " + std::to_string(item->Options.size()) + " \"" + path +
+               "options\" (the rest dropped)");
   std::size_t slot = 0;
   for (const qv::Json& entry : *options) {
     if (slot >= item->Options.size()) break;

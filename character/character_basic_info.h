@@ -20,8 +20,8 @@ struct CharacterBasicInfo {
   // Equipment names of the JSON form, by Global::EquipPos position 0..11.
   static constexpr int kJsonEquipCount = 12;
   static constexpr const char* kJsonEquipNames[kJsonEquipCount] = {
-      "belt", "chest", "gloves", "legs", "pants", "shoulder", "weapon", "ring", "necklace", "earring", "potion",
-      "vehicle"};
+      "belt",   "chest", "gloves",   "legs",    "pants",  "shoulder",
+      "weapon", "ring",  "necklace", "earring", "potion", "vehicle"};
 
   std::string UserID;  // account id of the owner; empty: none
   std::string KeyID;   // key of the character object built from the record; empty: none

@@ -25,7 +25,8 @@ void EventReceiver::SetWeaponState(bool weapon) {
   auto* dresser = object()->GetComponentInParent<ArmorEquip>();
   qv::Object* held = dresser ? dresser->m_EquippedWeapon[0].get() : nullptr;
   if (!held) return;
-  qv::Object* bone = ArmorEquip::FindBoneByName(weapon ? kDrawnBone : std::string_view(m_WeaponBackBone), object());
+  qv::Object* bone =
+      ArmorEquip::FindBoneByName(weapon ? kDrawnBone : std::string_view(m_WeaponBackBone), object());
   if (!bone) return;
   held->SetParent(bone, false);
   held->SetLocalPosition({0, 0, 0});

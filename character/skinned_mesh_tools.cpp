@@ -6,13 +6,15 @@
 std::vector<qv::Object*> SkinnedMeshTools::AddSkinnedMeshTo(qv::Object* obj, qv::Object* root) {
   std::vector<qv::Object*> parts;
   if (!obj || !root) return parts;
-  const std::vector<qv::SkinnedMeshRenderer*> sources = obj->GetComponentsInChildren<qv::SkinnedMeshRenderer>();
+  const std::vector<qv::SkinnedMeshRenderer*> sources =
+      obj->GetComponentsInChildren<qv::SkinnedMeshRenderer>();
   if (!sources.empty()) {
     // Indexed before the new parts join the model; one index kept for its memory (main thread).
     static qv::BoneIndex skeleton;
     skeleton.Build(root);
     parts.reserve(sources.size());
-    for (const qv::SkinnedMeshRenderer* source : sources) parts.push_back(ProcessBonedObject(*source, root, skeleton));
+    for (const qv::SkinnedMeshRenderer* source : sources)
+      parts.push_back(ProcessBonedObject(*source, root, skeleton));
   }
   obj->SetActive(false);
   return parts;

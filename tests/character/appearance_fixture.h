@@ -34,7 +34,7 @@ using qv::Json;
 using qv::Object;
 
 // Items of the tests' table.
-constexpr int kArmor = 1001;       // Chest, own grade 4
+constexpr int kArmor = 1001;        // Chest, own grade 4
 constexpr int kArmorGrade7 = 1002;  // same model, own grade 7
 constexpr int kGloves = 1003;
 constexpr int kSword = 2001;
@@ -52,9 +52,9 @@ inline qv::Color GradeColor(int g) {
 
 // Bones the test skeleton has, in no particular order.
 inline const std::vector<std::string>& SkeletonBones() {
-  static const std::vector<std::string> bones = {"Bip01",    "Spine",          "Head",           "Hand_R",
-                                                 "Hand_L",   "WeaponSocket_R", "WeaponSocket_L", "WeaponSocket_B",
-                                                 "Wing",     "Leg_L",          "Leg_R"};
+  static const std::vector<std::string> bones = {
+      "Bip01",          "Spine",          "Head", "Hand_R", "Hand_L", "WeaponSocket_R",
+      "WeaponSocket_L", "WeaponSocket_B", "Wing", "Leg_L",  "Leg_R"};
   return bones;
 }
 
@@ -150,16 +150,21 @@ class AppearanceTest : public ::testing::Test {
   virtual void WriteBundles() {
     const std::vector<std::string> head = {"Bip01", "Head"};
     for (const char* code : {"HMW", "HWG", "NMW"}) {
-      const std::string folder = std::string(code[0] == 'H' ? "Hum/" : "Nak/") + (code[2] == 'G' ? "Ghost/" : "Warrior/");
+      const std::string folder =
+          std::string(code[0] == 'H' ? "Hum/" : "Nak/") + (code[2] == 'G' ? "Ghost/" : "Warrior/");
       for (std::string style : {"001", "Cust00", "Cust02"}) {
-        Character(folder + code + "_Fa_" + style, PartTemplate(std::string(code) + "_Fa_" + style, "Face", head));
-        Character(folder + code + "_Ha_" + style, PartTemplate(std::string(code) + "_Ha_" + style, "Hair", head));
+        Character(folder + code + "_Fa_" + style,
+                  PartTemplate(std::string(code) + "_Fa_" + style, "Face", head));
+        Character(folder + code + "_Ha_" + style,
+                  PartTemplate(std::string(code) + "_Ha_" + style, "Hair", head));
       }
     }
     // A face whose skeleton names a bone the model lacks, and one with two meshes.
     Character("Hum/Warrior/HMW_Fa_Cust01", PartTemplate("HMW_Fa_Cust01", "Face", {"Bip01", "Head", "Jaw"}));
-    Items("Armor/Hum/Warrior/Prefab/HMW_ArmorA", PartTemplate("HMW_ArmorA", "Chest", {"Spine", "Hand_L", "Hand_R"}));
-    Items("Armor/Hum/Warrior/Prefab/HMW_GlovesA", PartTemplate("HMW_GlovesA", "Gloves", {"Hand_L", "Hand_R"}));
+    Items("Armor/Hum/Warrior/Prefab/HMW_ArmorA",
+          PartTemplate("HMW_ArmorA", "Chest", {"Spine", "Hand_L", "Hand_R"}));
+    Items("Armor/Hum/Warrior/Prefab/HMW_GlovesA",
+          PartTemplate("HMW_GlovesA", "Gloves", {"Hand_L", "Hand_R"}));
     Items("Weapon/Hum/2H/Sword", WeaponTemplate("Sword"));
     Items("Weapon/Hum/2H/Axe", WeaponTemplate("Axe"));
     Items("Weapon/Hum/MG/Sword", WeaponTemplate("Sword"));

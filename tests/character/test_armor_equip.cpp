@@ -19,11 +19,11 @@ TEST(ArmorEquipPaths, PathsFollowTribeClassAndSex) {
   struct Case {
     int tribe, cls, sex;
     const char* code;
-    const char* face0;    // ChangeFace(0)
-    const char* face3;    // ChangeFace(3): custom 02
-    const char* hair12;   // ChangeHair(12): custom 11
-    const char* armor;    // model name "Armor_1"
-    const char* weapon;   // model name "W"
+    const char* face0;   // ChangeFace(0)
+    const char* face3;   // ChangeFace(3): custom 02
+    const char* hair12;  // ChangeHair(12): custom 11
+    const char* armor;   // model name "Armor_1"
+    const char* weapon;  // model name "W"
   } cases[] = {
       {1, 1, 1, "HMW", "Hum/Warrior/HMW_Fa_001", "Hum/Warrior/HMW_Fa_Cust02", "Hum/Warrior/HMW_Ha_Cust11",
        "Armor/Hum/Warrior/Prefab/HMW_Armor_1", "Weapon/Hum/2H/W"},
@@ -71,9 +71,11 @@ TEST(ArmorEquipPaths, PathsFollowTribeClassAndSex) {
 }
 
 TEST(ArmorEquipPaths, GlowStepsOfLevelAndEnhancement) {
-  const std::pair<int, int> levels[] = {{0, 0}, {4, 0}, {5, 5}, {9, 5}, {10, 10}, {14, 10}, {15, 15}, {19, 15}, {20, 20}};
+  const std::pair<int, int> levels[] = {{0, 0},   {4, 0},   {5, 5},   {9, 5},  {10, 10},
+                                        {14, 10}, {15, 15}, {19, 15}, {20, 20}};
   for (auto [level, step] : levels) EXPECT_EQ(ArmorEquip::WeaponLevelStep(level), step) << level;
-  const std::pair<int, int> ups[] = {{0, 0}, {5, 0}, {6, 6}, {10, 6}, {11, 11}, {15, 11}, {16, 16}, {19, 16}, {20, 20}};
+  const std::pair<int, int> ups[] = {{0, 0},   {5, 0},   {6, 6},   {10, 6}, {11, 11},
+                                     {15, 11}, {16, 16}, {19, 16}, {20, 20}};
   for (auto [up, step] : ups) EXPECT_EQ(ArmorEquip::WeaponIntensionStep(up), step) << up;
 }
 
@@ -124,7 +126,8 @@ TEST_F(AppearanceTest, StepSequencesLoadOneAFrameAndReport) {
   world.StepFrames(1);
   EXPECT_TRUE(reports.empty());
   Settle();
-  EXPECT_EQ(reports, (std::vector<std::string>{"Hum/Warrior/HMW_Fa_Cust02", "Hum/Warrior/HMW_Ha_Cust00", "1001"}));
+  EXPECT_EQ(reports,
+            (std::vector<std::string>{"Hum/Warrior/HMW_Fa_Cust02", "Hum/Warrior/HMW_Ha_Cust00", "1001"}));
   EXPECT_EQ(Tagged(model, "Face").size(), 1u);
   EXPECT_EQ(Tagged(model, "Hair").size(), 1u);
   EXPECT_EQ(Tagged(model, "Armor").size(), 1u);
@@ -136,8 +139,8 @@ TEST_F(AppearanceTest, ArmourTintNeedsTheItemsOwnGradeAtMostSix) {
   struct Case {
     int id, grade;
     bool tinted;
-  } cases[] = {{kArmor, 3, true}, {kArmor, 1, true}, {kArmor, 6, true}, {kArmor, 0, false},
-               {kArmor, 7, false}, {kArmorGrade7, 3, false}};
+  } cases[] = {{kArmor, 3, true},  {kArmor, 1, true},  {kArmor, 6, true},
+               {kArmor, 0, false}, {kArmor, 7, false}, {kArmorGrade7, 3, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.id) + " grade " + std::to_string(c.grade));
     ArmorEquip* dresser = MakeModel();
@@ -178,7 +181,9 @@ TEST_F(AppearanceTest, WeaponSlotsFollowTheAttachment) {
   ArmorEquip* dresser = MakeModel();
   Object* model = dresser->object();
   auto slot = [&](int i) { return dresser->m_EquippedWeapon[static_cast<std::size_t>(i)].get(); };
-  auto name = [&](int i) { return slot(i) ? slot(i)->name() + "@" + slot(i)->parent()->name() : std::string("-"); };
+  auto name = [&](int i) {
+    return slot(i) ? slot(i)->name() + "@" + slot(i)->parent()->name() : std::string("-");
+  };
 
   dresser->EquipWeapon(kSword, "WeaponSocket_R", 1, 1, 0, Equip::Single, true);
   Settle(0.2f);

@@ -96,7 +96,8 @@ TEST(CharacterBasicInfo, TheJsonFormFillsLookAndEquipment) {
   EXPECT_FALSE(r.Equipments[7]->Options[0]);  // null options: none
 
   // Missing and null entries leave their positions null; 12..17 hold empty items.
-  for (int pos : {0, 2, 3, 4, 5, 8, 9, 10, 11}) EXPECT_FALSE(r.Equipments[static_cast<std::size_t>(pos)]) << pos;
+  for (int pos : {0, 2, 3, 4, 5, 8, 9, 10, 11})
+    EXPECT_FALSE(r.Equipments[static_cast<std::size_t>(pos)]) << pos;
   for (int pos = 12; pos < 18; ++pos) {
     ASSERT_TRUE(r.Equipments[static_cast<std::size_t>(pos)]) << pos;
     EXPECT_EQ(r.Equipments[static_cast<std::size_t>(pos)]->ID, 0);

@@ -40,9 +40,12 @@ struct Code {
   int dualWeapon;
 };
 constexpr Code kCodes[] = {
-    {"HMW", 1, 1, {1101000, 1100900, 1101200}, 101000910}, {"HWW", 1, 2, {1101000, 1100900, 1101200}, 101000910},
-    {"HMG", 2, 1, {1201900, 1201510, 1202010}, 103000910}, {"HWG", 2, 2, {1201900, 1201510, 1202010}, 103000910},
-    {"HME", 3, 1, {1300700, 1304200, 1302100}, 104000910}, {"HWE", 3, 2, {1300700, 1304200, 1302100}, 104000910},
+    {"HMW", 1, 1, {1101000, 1100900, 1101200}, 101000910},
+    {"HWW", 1, 2, {1101000, 1100900, 1101200}, 101000910},
+    {"HMG", 2, 1, {1201900, 1201510, 1202010}, 103000910},
+    {"HWG", 2, 2, {1201900, 1201510, 1202010}, 103000910},
+    {"HME", 3, 1, {1300700, 1304200, 1302100}, 104000910},
+    {"HWE", 3, 2, {1300700, 1304200, 1302100}, 104000910},
 };
 
 // The shipped bundles, packed once for the binary.
@@ -126,7 +129,8 @@ TEST_F(ShippedModels, BodiesCarryTheirBonesDresserReceiverAndAnimator) {
     auto* receiver = body->GetComponent<EventReceiver>();
     ASSERT_TRUE(receiver);
     EXPECT_EQ(receiver->m_WeaponBackBone, Global::weaponBackSocket[static_cast<std::size_t>(c.cls)]);
-    for (const char* bone : {"WeaponSocket_R", "WeaponSocket_L", "WeaponSocket_B", "WeaponSocket_B_Gun", "Wing", "Vehicle"})
+    for (const char* bone :
+         {"WeaponSocket_R", "WeaponSocket_L", "WeaponSocket_B", "WeaponSocket_B_Gun", "Wing", "Vehicle"})
       EXPECT_TRUE(ArmorEquip::FindBoneByName(bone, body)) << bone;
     const std::pair<const char*, qv::Vec3> anchors[] = {
         {"T_Camera", {0, 1.5f, 0}}, {"Name", {0, 2.2f, 0}}, {"Target", {0, 1, 0}}};
@@ -142,7 +146,8 @@ TEST_F(ShippedModels, BodiesCarryTheirBonesDresserReceiverAndAnimator) {
     auto* animator = body->GetComponent<qv::Animator>();
     ASSERT_TRUE(animator && animator->hasController());
     EXPECT_EQ(animator->GetCurrentState().name, "Idle");
-    for (const char* p : {"Idle", "Weapon", "Ride", "GetOffInst"}) EXPECT_TRUE(animator->HasParameter(p)) << p;
+    for (const char* p : {"Idle", "Weapon", "Ride", "GetOffInst"})
+      EXPECT_TRUE(animator->HasParameter(p)) << p;
     for (int skill : c.skills) {
       const std::string trigger = "SKILL_" + std::to_string(skill);
       body->SendMessage("SetTrigger", trigger);
@@ -199,7 +204,8 @@ TEST_F(ShippedModels, EachCodeDressesFully) {
       ASSERT_TRUE(weapon);
       const std::string two = step < 10 ? "0" + std::to_string(step) : std::to_string(step);
       const std::string level = "FX_Item_" + two;
-      const std::string enhancement = "FX_Item_up_" + (up < 10 ? "0" + std::to_string(up) : std::to_string(up));
+      const std::string enhancement =
+          "FX_Item_up_" + (up < 10 ? "0" + std::to_string(up) : std::to_string(up));
       EXPECT_TRUE(weapon->FindChild(level)) << level;
       EXPECT_TRUE(weapon->FindChild(enhancement)) << enhancement;
     }
