@@ -121,7 +121,7 @@ struct Dressing {
     dresser->SetCharInfo(info);
   }
   ~Dressing() {
-    Global::ResetAssetLoading();
+    Global::CloseAssetBundles();
     tables.reset();
     std::error_code ec;
     if (!dir.empty()) std::filesystem::remove_all(dir, ec);

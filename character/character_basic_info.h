@@ -12,6 +12,7 @@
 #include "core/battle_stats.h"
 #include "core/color32.h"
 #include "core/player_records.h"
+#include "net/payload.h"
 
 struct CharacterBasicInfo {
   // Defaults of both constructors.
@@ -55,10 +56,12 @@ struct CharacterBasicInfo {
   // (id 0); a missing or null equipment entry leaves its position null. Nothing else is read:
   // Tribe stays 1, the stats, skills and alliance keep their defaults.
   //
-  // Never trusts the object: a missing or mistyped member keeps its default and an item that is no
-  // object leaves its position null, with one warning for the record naming `source` and the
-  // members; options past the item's three slots are dropped.
-  explicit CharacterBasicInfo(const nlohmann::ordered_json& character, std::string_view source = "character");
+  // Read through the handler's payload reader: a missing or mistyped member keeps its default (the
+  // reader's one warning), an entry that is no object leaves its position null, and options past
+  // the item's three slots are dropped.
+  explicit CharacterBasicInfo(qv::net::Payload character);
+  // The same for an object outside a message; `key` names it in the warning.
+  explicit CharacterBasicInfo(const nlohmann::ordered_json& character, std::string_view key = "character");
 
   // The 12 battle stats of the record by the live player's formula (PlayerInfo::GetPlayerStats
   // gives the same numbers for the same inputs). Pure. All zeros, with a warning, for a level the

@@ -13,17 +13,14 @@
 #include "character/armor_equip.h"
 #include "character/character_basic_info.h"
 #include "character/event_receiver.h"
-#include "character/register.h"
 #include "core/global.h"
 #include "core/stat_test_tables.h"
 #include "core/tables/table_info.h"
 #include "engine/anim/animator.h"
-#include "engine/anim/register.h"
 #include "engine/assets/assets.h"
 #include "engine/assets/bundle_pack.h"
 #include "engine/log.h"
 #include "engine/render/material.h"
-#include "engine/render/register.h"
 #include "engine/render/renderer.h"
 #include "engine/world.h"
 #include "support/temp_dir.h"
@@ -96,19 +93,11 @@ inline std::string EffectTemplate(const std::string& name) {
 
 class AppearanceTest : public ::testing::Test {
  protected:
+  // The shared test main has put every process-wide store back already.
   void SetUp() override {
-    qv::Log::Clear();
-    qv::RegisterRenderComponents();
-    qv::RegisterAnimAudioComponents();
-    RegisterCharacterComponents();
     qv::InstallAssetResolvers();
     WriteTables();
     WriteBundles();
-  }
-  void TearDown() override {
-    qv::Assets::SetAsyncLoadFrames(1);
-    Global::ResetAssetLoading();
-    qv::Log::Clear();
   }
 
   virtual void WriteTables() {

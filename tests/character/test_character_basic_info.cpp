@@ -46,7 +46,6 @@ TEST(CharacterBasicInfo, ANewRecordHasTheDefaults) {
 }
 
 TEST(CharacterBasicInfo, TheJsonFormFillsLookAndEquipment) {
-  qv::Log::Clear();
   const Json j = Json::parse(R"({
       "name": "별빛", "level": 23, "class": 3, "sex": 2, "face": 4, "hair": 0, "tribe": 2,
       "strength": 50, "alliance": 2,
@@ -102,7 +101,7 @@ TEST(CharacterBasicInfo, TheJsonFormFillsLookAndEquipment) {
     ASSERT_TRUE(r.Equipments[static_cast<std::size_t>(pos)]) << pos;
     EXPECT_EQ(r.Equipments[static_cast<std::size_t>(pos)]->ID, 0);
   }
-  EXPECT_EQ(qv::Log::Count("more than 3 \"equipment.weapon.options\"", qv::LogLevel::Warning), 1u);
+  EXPECT_EQ(qv::Log::Count("\"equipment.weapon.options\" holds 4 elements", qv::LogLevel::Warning), 1u);
   EXPECT_EQ(qv::Log::Count("", qv::LogLevel::Warning), 1u);
 }
 
@@ -113,12 +112,12 @@ TEST(CharacterBasicInfo, BadMembersKeepDefaultsWithOneWarning) {
   } cases[] = {
       {R"({"name": "A", "level": "7", "class": 2, "sex": 1, "face": 1, "hair": 1, "skinColor": 1, "hairColor": 1,
           "equipment": {}})",
-       "no number \"level\""},
+       "no integer \"level\""},
       {R"({"name": "A", "level": 7, "class": 2, "sex": 1, "face": 1, "hair": 1, "skinColor": 1, "hairColor": 1,
-          "equipment": {"weapon": 5, "chest": {"id": 9}}})",
-       "\"equipment.weapon\" is no item"},
-      {R"({"name": "A", "level": 7, "class": 2})", "no whole-number colour \"skinColor\""},
-      {R"([1, 2])", "the record is no object"},
+          "equipment": {"weapon": 5}})",
+       "no object \"equipment.weapon\""},
+      {R"({"name": "A", "level": 7, "class": 2})", "no integer \"sex\""},
+      {R"([1, 2])", "no text \"name\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.json);
@@ -138,21 +137,10 @@ TEST(CharacterBasicInfo, BadMembersKeepDefaultsWithOneWarning) {
   EXPECT_EQ(qv::Log::Count("\"equipment.chest.keyId\"", qv::LogLevel::Warning), 1u);
 }
 
+// On the shipped tables; the shared test main has put PlayerInfo and the tables back already.
 class SnapshotStats : public ::testing::Test {
  protected:
-  void SetUp() override {
-    qv::Log::Clear();
-    savedRoots_ = qv::Resources::roots();
-    qv::Resources::SetRoots({qv::build_paths::DataDir() + "/Resources"});
-    TableInfo::Reset();
-    PlayerInfo::Reset();
-  }
-  void TearDown() override {
-    PlayerInfo::Reset();
-    TableInfo::Reset();
-    qv::Resources::SetRoots(savedRoots_);
-  }
-  std::vector<std::string> savedRoots_;
+  void SetUp() override { qv::Resources::SetRoots({qv::build_paths::DataDir() + "/Resources"}); }
 };
 
 TEST_F(SnapshotStats, TheSnapshotsStatsAreThePlayersForEqualInputs) {

@@ -12,18 +12,15 @@
 #include "character/armor_equip.h"
 #include "character/character_basic_info.h"
 #include "character/event_receiver.h"
-#include "character/register.h"
 #include "core/global.h"
 #include "core/tables/table_info.h"
 #include "engine/anim/animator.h"
-#include "engine/anim/register.h"
 #include "engine/assets/assets.h"
 #include "engine/assets/build_paths.h"
 #include "engine/assets/bundle_pack.h"
 #include "engine/assets/resources.h"
 #include "engine/log.h"
 #include "engine/render/material.h"
-#include "engine/render/register.h"
 #include "engine/render/renderer.h"
 #include "engine/world.h"
 #include "support/temp_dir.h"
@@ -63,30 +60,18 @@ const std::string& Packed(const char* name) {
 
 class ShippedModels : public ::testing::Test {
  protected:
+  // The shared test main has put every process-wide store back already.
   void SetUp() override {
-    qv::Log::Clear();
-    qv::RegisterRenderComponents();
-    qv::RegisterAnimAudioComponents();
-    RegisterCharacterComponents();
     qv::InstallAssetResolvers();
-    savedRoots_ = qv::Resources::roots();
     qv::Resources::SetRoots({qv::build_paths::DataDir() + "/Resources"});
-    TableInfo::Reset();
     for (const char* name : {"character", "items"}) {
       ASSERT_FALSE(Packed(name).empty());
       ASSERT_TRUE(Global::RegisterAssetBundle(name, Packed(name)));
     }
   }
-  void TearDown() override {
-    Global::ResetAssetLoading();
-    TableInfo::Reset();
-    qv::Resources::SetRoots(savedRoots_);
-  }
-
   std::size_t Warnings() const { return qv::Log::Count("", qv::LogLevel::Warning); }
 
   qv::World world;
-  std::vector<std::string> savedRoots_;
 };
 
 TEST_F(ShippedModels, EveryTemplateBuildsWithoutAWarning) {
