@@ -26,6 +26,7 @@
 #include "engine/render/register.h"
 #include "engine/render/renderer.h"
 #include "engine/world.h"
+#include "tests/character/snapshot_player.h"
 #include "tests/core/stat_test_tables.h"
 
 namespace {
@@ -180,14 +181,7 @@ CharacterBasicInfo StatRecord() {
     r.Equipments[static_cast<std::size_t>(slot)] = item;
   }
   PlayerInfo::Reset();
-  PlayerInfo::Level = r.Level;
-  PlayerInfo::Class = r.Class;
-  PlayerInfo::Strength = r.Strength;
-  PlayerInfo::Intelligence = r.Intelligence;
-  PlayerInfo::Constitution = r.Constitution;
-  PlayerInfo::Dexterity = r.Dexterity;
-  PlayerInfo::passiveSkills = r.passiveSkills;
-  PlayerInfo::Equipments = r.Equipments;
+  snapshot_test::GivePlayerTheInputsOf(r);
   return r;
 }
 

@@ -214,6 +214,20 @@ qv::Asset ArmorEquip::LoadNow(std::string_view bundle, const std::string& path) 
   return templ;
 }
 
+void ArmorEquip::Load(std::string_view bundle, const std::optional<std::string>& path, std::string_view what,
+                      bool isAsync, std::string report, std::function<void(const qv::Asset&)> attach) {
+  if (!path) {
+    qv::Log::Warning("ArmorEquip on " + object()->Path() + ": no " + std::string(what) +
+                     " folder for this character (set its record: tribe 1..2, class 1..3)");
+    return;
+  }
+  if (!isAsync) {
+    if (qv::Asset templ = LoadNow(bundle, *path)) attach(templ);
+    return;
+  }
+  StartSequence(LoadThen(std::string(bundle), *path, std::move(report), std::move(attach)), what);
+}
+
 qv::Sequence ArmorEquip::LoadThen(std::string bundle, std::string path, std::string report,
                                   std::function<void(const qv::Asset&)> attach) {
   auto load = std::make_shared<Global::PrefabLoad>();
@@ -261,21 +275,11 @@ void ArmorEquip::ChangeHead(Part part, int index, bool isAsync) {
     if (c->tag() == tag) qv::Object::Destroy(c);
   const Ticket ticket = Take(part);
 
-  std::optional<std::string> path = part == kFace ? FacePath(index) : HairPath(index);
-  if (!path) {
-    qv::Log::Warning("ArmorEquip on " + object()->Path() + ": no " + std::string(tag) +
-                     " folder for this character (set its record, tribe 1..2 and class 1..3)");
-    return;
-  }
-  if (!isAsync) {
-    if (qv::Asset templ = LoadNow(kCharacterBundle, *path)) AttachHead(part, templ, false);
-    return;
-  }
-  StartSequence(LoadThen(std::string(kCharacterBundle), *path, *path,
-                         [this, part, ticket](const qv::Asset& templ) {
-                           if (Current(ticket)) AttachHead(part, templ, true);
-                         }),
-                tag);
+  const std::optional<std::string> path = part == kFace ? FacePath(index) : HairPath(index);
+  Load(kCharacterBundle, path, tag, isAsync, path.value_or(""),
+       [this, part, ticket, isAsync](const qv::Asset& templ) {
+         if (Current(ticket)) AttachHead(part, templ, isAsync);
+       });
 }
 
 void ArmorEquip::AttachHead(Part part, const qv::Asset& templ, bool fromSequence) {
@@ -311,21 +315,10 @@ void ArmorEquip::WearArmor(int equipPos, int armorId, int grade, bool isAsync) {
     Report(std::to_string(armorId));
     return;
   }
-  std::optional<std::string> path = ArmorPath(item->prefab);
-  if (!path) {
-    qv::Log::Warning("ArmorEquip on " + object()->Path() +
-                     ": no armour folder for this character (set its record, tribe 1..2 and class 1..3)");
-    return;
-  }
-  if (!isAsync) {
-    if (qv::Asset templ = LoadNow(kItemsBundle, *path)) AttachArmor(equipPos, armorId, grade, templ);
-    return;
-  }
-  StartSequence(LoadThen(std::string(kItemsBundle), *path, std::to_string(armorId),
-                         [this, ticket, equipPos, armorId, grade](const qv::Asset& templ) {
-                           if (Current(ticket)) AttachArmor(equipPos, armorId, grade, templ);
-                         }),
-                "WearArmor");
+  Load(kItemsBundle, ArmorPath(item->prefab), "armour", isAsync, std::to_string(armorId),
+       [this, ticket, equipPos, armorId, grade](const qv::Asset& templ) {
+         if (Current(ticket)) AttachArmor(equipPos, armorId, grade, templ);
+       });
 }
 
 void ArmorEquip::AttachArmor(int equipPos, int armorId, int grade, const qv::Asset& templ) {
@@ -378,23 +371,12 @@ void ArmorEquip::EquipWeapon(int itemId, std::string boneName, int grade, int le
     Report(std::to_string(itemId));
     return;
   }
-  std::optional<std::string> path = WeaponPath(item->prefab);
-  if (!path) {
-    qv::Log::Warning("ArmorEquip on " + object()->Path() +
-                     ": no weapon folder for this character (set its record, class 1..3)");
-    return;
-  }
+  const std::optional<std::string> path = WeaponPath(item->prefab);
   WeaponRequest request{itemId, std::move(boneName), grade, level, intension, equipPos, {}};
-  for (Part slot : WeaponSlots(equipPos)) request.tickets.push_back(Take(slot));
-  if (!isAsync) {
-    if (qv::Asset templ = LoadNow(kItemsBundle, *path)) AttachWeapon(request, templ);
-    return;
-  }
-  StartSequence(LoadThen(std::string(kItemsBundle), *path, std::to_string(itemId),
-                         [this, request = std::move(request)](const qv::Asset& templ) {
-                           AttachWeapon(request, templ);
-                         }),
-                "EquipWeapon");
+  if (path)
+    for (Part slot : WeaponSlots(equipPos)) request.tickets.push_back(Take(slot));
+  Load(kItemsBundle, path, "weapon", isAsync, std::to_string(itemId),
+       [this, request = std::move(request)](const qv::Asset& templ) { AttachWeapon(request, templ); });
 }
 
 void ArmorEquip::AttachWeapon(const WeaponRequest& request, const qv::Asset& templ) {

@@ -171,6 +171,10 @@ class ArmorEquip : public qv::Component {
   void Report(const std::string& what) const;
   // The rebound parts of a template's instance under this model, which takes them on its layer.
   std::vector<qv::Object*> AttachParts(const qv::Asset& templ, std::string_view tag);
+  // `path` of `bundle` at once or through the step sequence, then `attach` with the template. No
+  // path: the record has no folder for `what` (one warning).
+  void Load(std::string_view bundle, const std::optional<std::string>& path, std::string_view what,
+            bool isAsync, std::string report, std::function<void(const qv::Asset&)> attach);
   // Loads `path` of `bundle` through the gate, then `attach` with the template and the report.
   // Ends at once, attaching and reporting nothing, when the bundle lacks it.
   qv::Sequence LoadThen(std::string bundle, std::string path, std::string report,

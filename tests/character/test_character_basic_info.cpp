@@ -12,6 +12,7 @@
 #include "engine/assets/build_paths.h"
 #include "engine/assets/resources.h"
 #include "engine/log.h"
+#include "snapshot_player.h"
 
 namespace {
 
@@ -161,15 +162,7 @@ TEST_F(SnapshotStats, TheSnapshotsStatsAreThePlayersForEqualInputs) {
     r.options[6] = 2;
     r.options[8] = 1.5f;
 
-    PlayerInfo::Level = r.Level;
-    PlayerInfo::Class = r.Class;
-    PlayerInfo::Strength = r.Strength;
-    PlayerInfo::Intelligence = r.Intelligence;
-    PlayerInfo::Constitution = r.Constitution;
-    PlayerInfo::Dexterity = r.Dexterity;
-    PlayerInfo::Equipments = r.Equipments;
-    PlayerInfo::passiveSkills = r.passiveSkills;
-    PlayerInfo::options = r.options;
+    snapshot_test::GivePlayerTheInputsOf(r);
 
     const BattleStats snapshot = r.GetBattleStats();
     EXPECT_EQ(snapshot, PlayerInfo::GetPlayerStats());
