@@ -400,8 +400,7 @@ void ArmorEquip::AttachWeapon(const WeaponRequest& request, const qv::Asset& tem
       for (const qv::MaterialPtr& m : r->materials())
         if (m && m->HasProperty(EyeId())) m->SetColor(EyeId(), tint);
   }
-  qv::Object* bone = FindBoneByName(request.boneName, object());
-  weapon->SetParent(bone ? bone : object(), false);
+  weapon->SetParent(BoneOrModel(request.boneName), false);
   PlaceAtOrigin(weapon);
   if (IsMainCharacter()) AttachXRayMaterial(weapon);
   SetLayer(weapon, object()->layer());
@@ -419,12 +418,21 @@ void ArmorEquip::AttachWeapon(const WeaponRequest& request, const qv::Asset& tem
 }
 
 void ArmorEquip::AttachWeaponEffect(qv::Object* weapon, const std::string& path) {
-  qv::Asset templ = LoadNow(kItemsBundle, path);
-  if (!templ) return;
-  qv::Object* effect = qv::Assets::Instantiate(templ, weapon);
-  if (!effect) return;
-  PlaceAtOrigin(effect);
-  SetLayer(effect, object()->layer());
+  if (qv::Object* effect = PlaceNow(kItemsBundle, path, weapon)) SetLayer(effect, object()->layer());
+}
+
+qv::Object* ArmorEquip::PlaceNow(std::string_view bundle, const std::string& path, qv::Object* parent,
+                                 qv::Vec3 scale) {
+  qv::Asset templ = LoadNow(bundle, path);
+  qv::Object* o = templ ? qv::Assets::Instantiate(templ, parent) : nullptr;
+  if (o) PlaceAtOrigin(o, scale);
+  return o;
+}
+
+qv::Object* ArmorEquip::BoneOrModel(std::string_view bone) {
+  // Without the bone a part stays with the model rather than outliving it at the scene root.
+  qv::Object* found = FindBoneByName(bone, object());
+  return found ? found : object();
 }
 
 // ---- wings and vehicle ------------------------------------------------------------------------
@@ -434,14 +442,7 @@ void ArmorEquip::EquipWings(int itemId) {
   m_Wings.Reset();
   const ItemInfo* item = itemId == 0 ? nullptr : FindItem(itemId);
   if (!item) return;
-  qv::Asset templ = LoadNow(kItemsBundle, "Wing/" + item->prefab);
-  if (!templ) return;
-  // Without the bone the wings stay with the model rather than outliving it at the scene root.
-  qv::Object* bone = FindBoneByName(kWingBone, object());
-  qv::Object* wings = qv::Assets::Instantiate(templ, bone ? bone : object());
-  if (!wings) return;
-  PlaceAtOrigin(wings);
-  m_Wings = wings;
+  m_Wings = PlaceNow(kItemsBundle, "Wing/" + item->prefab, BoneOrModel(kWingBone));
 }
 
 void ArmorEquip::RideVehicle(int transformId) {
@@ -450,12 +451,9 @@ void ArmorEquip::RideVehicle(int transformId) {
   const Table_Transform* table = TableInfo::Transform();
   const TransformTableInfo* record = table ? table->Item(transformId) : nullptr;
   if (!record) return;
-  qv::Asset templ = LoadNow(kCharacterBundle, "Prefabs/" + record->prefab);
-  if (!templ) return;
-  qv::Object* bone = FindBoneByName(kVehicleBone, object());
-  qv::Object* vehicle = qv::Assets::Instantiate(templ, bone ? bone : object());
+  qv::Object* vehicle = PlaceNow(kCharacterBundle, "Prefabs/" + record->prefab, BoneOrModel(kVehicleBone),
+                                 {record->scale, record->scale, record->scale});
   if (!vehicle) return;
-  PlaceAtOrigin(vehicle, {record->scale, record->scale, record->scale});
   m_Vehicle = vehicle;
   m_IsRiding = true;
   SpawnRideEffect();
@@ -481,10 +479,6 @@ void ArmorEquip::SetVehicleRun(bool run) {
 }
 
 void ArmorEquip::SpawnRideEffect() {
-  qv::Asset templ = LoadNow(kCharacterBundle, std::string(kRideEffect));
-  if (!templ) return;
-  qv::Object* effect = qv::Assets::Instantiate(templ, object());
-  if (!effect) return;
-  PlaceAtOrigin(effect);
-  qv::Object::Destroy(effect, kRideEffectSeconds);
+  if (qv::Object* effect = PlaceNow(kCharacterBundle, std::string(kRideEffect), object()))
+    qv::Object::Destroy(effect, kRideEffectSeconds);
 }

@@ -179,6 +179,11 @@ class ArmorEquip : public qv::Component {
   // Ends at once, attaching and reporting nothing, when the bundle lacks it.
   qv::Sequence LoadThen(std::string bundle, std::string path, std::string report,
                         std::function<void(const qv::Asset&)> attach);
+  // An instance of a template of `bundle` under `parent` at its origin; null when there is none.
+  qv::Object* PlaceNow(std::string_view bundle, const std::string& path, qv::Object* parent,
+                       qv::Vec3 scale = {1, 1, 1});
+  // The model's bone of that name, or the model itself.
+  qv::Object* BoneOrModel(std::string_view bone);
   // A template of `bundle` at once; null with one warning when the bundle lacks it.
   qv::Asset LoadNow(std::string_view bundle, const std::string& path) const;
   void WarnMissing(std::string_view bundle, std::string_view path) const;
