@@ -53,7 +53,7 @@ class ArmorEquip : public qv::Component {
   static constexpr std::string_view kRideEffect = "Effects/FX_PC_Ride";
   static constexpr float kRideEffectSeconds = 2;  // the ride effect removes itself after this
   static constexpr int kArmorPositions = 6;       // Belt, Chest, Gloves, Legs, Pants, Shoulders
-  static constexpr int kWorldLayer = 0;           // weapon glow only on models in the world
+  static constexpr int kWorldLayer = 0;           // "Default": weapon glow only on models in the world
 
   // ---- Fields ----
   std::map<int, std::string> dictTribes{{1, "Hum"}, {2, "Nak"}};

@@ -20,6 +20,7 @@
 #include "engine/assets/assets.h"
 #include "engine/assets/bundle_pack.h"
 #include "engine/log.h"
+#include "engine/physics/layers.h"
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
 #include "engine/world.h"
@@ -41,6 +42,11 @@ constexpr int kWings = 3001;
 constexpr int kBike = 1;  // transform records
 constexpr int kNoBike = 2;
 constexpr float kFrame = 1.0f / 60.0f;
+
+// Where the preview screens put their models.
+inline int PreviewLayer() {
+  return qv::LayerMask::NameToLayer("CharacterView");
+}
 
 // The tint of grade g (1-based) in the test items' colour lists.
 inline qv::Color GradeColor(int g) {

@@ -1,6 +1,7 @@
 #include "character/register.h"
 #include "core/register.h"
 #include "engine/anim/register.h"
+#include "engine/physics/register.h"
 #include "engine/register.h"
 #include "engine/render/register.h"
 #include "engine/ui/register.h"
@@ -15,6 +16,7 @@ void testsupport::RegisterForTests() {
   qv::RegisterUiComponents();
   qv::RegisterAnimAudioComponents();
   qv::RegisterRenderComponents();
+  qv::RegisterSpatialComponents();
   qv::platform::RegisterPlatform();
   RegisterCoreComponents();
   RegisterNet();

@@ -80,7 +80,7 @@ TEST(ArmorEquipPaths, GlowStepsOfLevelAndEnhancement) {
 }
 
 TEST_F(AppearanceTest, AFaceIsReboundOntoTheModelsSkeleton) {
-  ArmorEquip* dresser = MakeModel("Model", 1, 1, 1, 10);
+  ArmorEquip* dresser = MakeModel("Model", 1, 1, 1, PreviewLayer());
   Object* model = dresser->object();
   dresser->SetCustomSkinColor(qv::Color(0.2f, 0.3f, 0.4f, 1));
   dresser->SetCustomHairColor(qv::Color(0.6f, 0.5f, 0.4f, 1));
@@ -89,7 +89,7 @@ TEST_F(AppearanceTest, AFaceIsReboundOntoTheModelsSkeleton) {
   std::vector<Object*> faces = Tagged(model, "Face");
   ASSERT_EQ(faces.size(), 1u);
   EXPECT_EQ(faces[0]->name(), "Face");
-  EXPECT_EQ(faces[0]->layer(), 10);
+  EXPECT_EQ(faces[0]->layer(), PreviewLayer());
   auto* drawer = faces[0]->GetComponent<qv::SkinnedMeshRenderer>();
   ASSERT_TRUE(drawer);
   EXPECT_EQ(drawer->sharedMesh(), "HMW_Fa_001");
@@ -239,8 +239,8 @@ TEST_F(AppearanceTest, WeaponTintAndGlowOnlyInTheWorld) {
       {0, 3, 4, 5, {}, true},
       {0, 10, 14, 10, {"FX_Item_10", "FX_Item_up_06"}, true},
       {0, 1, 20, 20, {"FX_Item_20", "FX_Item_up_20"}, true},
-      {0, 11, 5, 0, {"FX_Item_05"}, false},  // no colour for a grade past the list
-      {10, 3, 20, 20, {}, true},             // a preview model: no glow
+      {0, 11, 5, 0, {"FX_Item_05"}, false},   // no colour for a grade past the list
+      {PreviewLayer(), 3, 20, 20, {}, true},  // a preview model: no glow
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("layer " + std::to_string(c.layer) + " level " + std::to_string(c.level));
@@ -429,7 +429,7 @@ TEST_F(AppearanceTest, AVehicleWithoutAModelOnlyPlaysTheTrigger) {
 }
 
 TEST_F(AppearanceTest, WingsGoOnTheWingBoneAndComeOff) {
-  ArmorEquip* dresser = MakeModel("Model", 1, 1, 1, 10);
+  ArmorEquip* dresser = MakeModel("Model", 1, 1, 1, PreviewLayer());
   dresser->EquipWings(kWings);
   const qv::Ref<Object> wings = dresser->m_Wings;
   ASSERT_TRUE(wings);
