@@ -836,8 +836,10 @@ TEST_F(AssetsTest, TemplateReferencesAreBuiltInTheirPlace) {
   EXPECT_EQ(qv::Log::Count("member 'children' of a template reference is ignored", qv::LogLevel::Warning),
             1u);
   // A referenced template's component fields are made once for that template's own asset.
-  qv::Object* again = qv::Assets::Instantiate(bundle->LoadAsset("Assets/Data/ui/Prefab/Canvas_InGame.prefab"));
-  qv::Object* alone = qv::Assets::Instantiate(bundle->LoadAsset("Assets/Data/ui/Prefab/InGame/Joypad.prefab"));
+  qv::Object* again =
+      qv::Assets::Instantiate(bundle->LoadAsset("Assets/Data/ui/Prefab/Canvas_InGame.prefab"));
+  qv::Object* alone =
+      qv::Assets::Instantiate(bundle->LoadAsset("Assets/Data/ui/Prefab/InGame/Joypad.prefab"));
   ASSERT_TRUE(again && alone);
   EXPECT_EQ(again->FindChild("Joypad")->GetComponent<Probe>()->seen, pad->GetComponent<Probe>()->seen);
   EXPECT_EQ(alone->GetComponent<Probe>()->seen, pad->GetComponent<Probe>()->seen);
