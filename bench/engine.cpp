@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/controls.h"
+#include "engine/ui/graphics.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/world.h"
 
 using namespace qv;
@@ -53,7 +56,7 @@ void BM_SendMessage(benchmark::State& state) {
 }
 BENCHMARK(BM_SendMessage);
 
-Sequence Waiter(int* resumed) {
+Sequence<> Waiter(int* resumed) {
   for (;;) {
     co_await NextFrame{};
     ++*resumed;
@@ -77,6 +80,29 @@ void BM_FrameOf10000Updates(benchmark::State& state) {
   for (auto _ : state) world.Step(1 / 60.f);
 }
 BENCHMARK(BM_FrameOf10000Updates)->Unit(benchmark::kMicrosecond);
+
+void BM_EmptyFrame(benchmark::State& state) {
+  World world;
+  world.Step(1 / 60.f);
+  for (auto _ : state) world.Step(1 / 60.f);
+}
+BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
+
+// Widgets define no per-frame call, so 30,000 of them join no per-frame list: the frame costs what
+// an empty one does.
+void BM_FrameOf10000IdleWidgetObjects(benchmark::State& state) {
+  World world;
+  for (int i = 0; i < 10000; ++i) {
+    Object* o = Object::Create("Slot_" + std::to_string(i));
+    o->AddComponent<RectTransform>();
+    o->AddComponent<Image>();
+    o->AddComponent<Button>();
+  }
+  world.Step(1 / 60.f);
+  for (auto _ : state) world.Step(1 / 60.f);
+  state.counters["per-frame calls"] = static_cast<double>(world.updaterCount() + world.lateUpdaterCount());
+}
+BENCHMARK(BM_FrameOf10000IdleWidgetObjects)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -192,7 +192,7 @@ qv::AssetRequest Global::LoadPrefabAsync(std::string_view bundle, std::string_vi
   return LoadAssetAsync(bundle, withExtension);
 }
 
-qv::Sequence Global::LoadPrefabGated(std::string bundle, std::string path,
+qv::Sequence<> Global::LoadPrefabGated(std::string bundle, std::string path,
                                      std::shared_ptr<PrefabLoad> result) {
   bool alreadyCall = true;
   qv::AssetRequest request;

@@ -4,7 +4,7 @@
 //   static void Methods(qv::MethodTable<Wnd_Foo>& m) {
 //     m.Add<&Wnd_Foo::AZ_OnClick_OK>("AZ_OnClick_OK");
 //     m.Add<&Wnd_Foo::AZ_SetCount>("AZ_SetCount");   // void AZ_SetCount(int)
-//     m.Add<&Wnd_Foo::AZ_Close>("AZ_Close");         // qv::Sequence AZ_Close()
+//     m.Add<&Wnd_Foo::AZ_Close>("AZ_Close");         // qv::Sequence<> AZ_Close()
 //   }
 #include <string>
 #include <string_view>
@@ -17,6 +17,8 @@
 namespace qv {
 
 class Component;
+// Timed step sequences (engine/sequence.h); Sequence<> has no value.
+template <class T = void>
 class Sequence;
 
 namespace detail {
@@ -82,8 +84,14 @@ struct MemberTraits<R (C::*)(A)> {
   using Arg = std::remove_cvref_t<A>;
 };
 
-// Starts a sequence returned by a method on the receiving component (defined with the scheduler).
-void StartCalledSequence(Component* c, Sequence&& s, std::string_view name);
+template <class R>
+inline constexpr bool kIsSequence = false;
+template <class T>
+inline constexpr bool kIsSequence<Sequence<T>> = true;
+
+// Starts a sequence returned by a method on the receiving component (engine/sequence.h).
+template <class T>
+void StartCalledSequence(Component* c, Sequence<T>&& s, std::string_view name);
 }  // namespace detail
 
 class MethodTableBase {
@@ -115,7 +123,7 @@ class MethodTable : public MethodTableBase {
     static_assert(std::is_base_of_v<typename T::Class, C>);
     Thunk thunk = [](Component* c, const Value& v, std::string_view n) {
       C* self = static_cast<C*>(c);
-      if constexpr (std::is_same_v<typename T::Result, Sequence>) {
+      if constexpr (detail::kIsSequence<typename T::Result>) {
         if constexpr (std::is_void_v<A>) {
           detail::StartCalledSequence(c, (self->*M)(), n);
         } else {

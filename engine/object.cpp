@@ -306,12 +306,6 @@ bool Component::isActiveAndEnabled() const {
   return enabled_ && !destroyed() && object_->activeInHierarchy();
 }
 
-SequenceHandle Component::StartSequence(Sequence seq, std::string_view name) {
-  return World::Current()->StartSequence(object_, this, std::move(seq), name);
-}
-SequenceHandle Component::StartSequenceOn(Object* host, Sequence seq, std::string_view name) {
-  return World::Current()->StartSequence(host, this, std::move(seq), name);
-}
 void Component::StopSequence(SequenceHandle h) {
   World::Current()->StopSequence(h.id);
 }

@@ -16,7 +16,6 @@
 namespace qv {
 
 class Component;
-class Sequence;
 class World;
 
 // Scene id of objects that survive scene loads.
@@ -227,9 +226,12 @@ class Component : public Entity {
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
-  // Sequences. Host defaults to this component's object.
-  SequenceHandle StartSequence(Sequence seq, std::string_view name = {});
-  SequenceHandle StartSequenceOn(Object* host, Sequence seq, std::string_view name = {});
+  // Sequences (engine/sequence.h). Host defaults to this component's object. A value the sequence
+  // hands back is dropped.
+  template <class T>
+  SequenceHandle StartSequence(Sequence<T> seq, std::string_view name = {});
+  template <class T>
+  SequenceHandle StartSequenceOn(Object* host, Sequence<T> seq, std::string_view name = {});
   void StopSequence(SequenceHandle h);
   void StopSequence(std::string_view name);
   void StopAllSequences();
@@ -263,15 +265,35 @@ T* Object::Cast(Component* c) {
   }
 }
 
+// Which per-frame calls a component type defines; only those join the world's per-frame lists.
+struct FrameCalls {
+  bool update = true;
+  bool lateUpdate = true;
+};
+
+namespace detail {
+// A type defines a call when it or a base below Component overrides it. An override the caller
+// cannot name (private) is taken as defined.
+template <class T>
+constexpr FrameCalls FrameCallsOf() {
+  FrameCalls calls;
+  if constexpr (requires { &T::Update; })
+    calls.update = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+  if constexpr (requires { &T::LateUpdate; })
+    calls.lateUpdate = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+  return calls;
+}
+}  // namespace detail
+
 // Registers a component with the world and wakes it (defined in world.cpp).
-void RegisterComponent(Object* obj, std::unique_ptr<Component> c);
+void RegisterComponent(Object* obj, std::unique_ptr<Component> c, FrameCalls calls);
 
 template <class T, class... Args>
 T* Object::AddComponent(Args&&... args) {
   static_assert(std::is_base_of_v<Component, T>);
   auto owned = std::make_unique<T>(std::forward<Args>(args)...);
   T* raw = owned.get();
-  RegisterComponent(this, std::move(owned));
+  RegisterComponent(this, std::move(owned), detail::FrameCallsOf<T>());
   return raw;
 }
 

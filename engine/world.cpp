@@ -1,7 +1,9 @@
 #include "engine/world.h"
 
 #include <algorithm>
-#include <cassert>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
 
 #include "engine/log.h"
 #include "engine/main_thread.h"
@@ -117,6 +119,17 @@ World::~World() {
   g_current = previous_;
 }
 
+void World::CheckThread(const char* what) const {
+#ifndef NDEBUG
+  if (std::this_thread::get_id() == thread_) return;
+  std::fprintf(stderr, "World::%s called off the main thread; hand the work over with MainThread::Post\n",
+               what);
+  std::abort();
+#else
+  (void)what;
+#endif
+}
+
 World* World::Current() {
   if (!g_current) {
     static World fallback;  // code outside a test or app still gets a world
@@ -160,6 +173,7 @@ void World::IndexRemove(StrMap<std::vector<Object*>>& index, const std::string& 
 }
 
 Object* World::NewObject(std::string name, Object* parent) {
+  CheckThread("NewObject");
   if (parent && parent->destroyed()) parent = nullptr;
   auto owned = std::unique_ptr<Object>(new Object());
   Object* obj = owned.get();
@@ -183,6 +197,7 @@ Object* World::NewObject(std::string name, Object* parent) {
 }
 
 void World::Rename(Object* obj, std::string name) {
+  CheckThread("Rename");
   if (obj->destroyed()) {
     obj->name_ = std::move(name);
     return;
@@ -193,6 +208,7 @@ void World::Rename(Object* obj, std::string name) {
 }
 
 void World::Retag(Object* obj, std::string tag) {
+  CheckThread("Retag");
   if (obj->destroyed()) {
     obj->tag_ = std::move(tag);
     return;
@@ -215,12 +231,14 @@ void World::WakeComponent(Component* c) {
   }
 }
 
-void World::AddComponent(Object* obj, std::unique_ptr<Component> owned) {
+void World::AddComponent(Object* obj, std::unique_ptr<Component> owned, FrameCalls calls) {
+  CheckThread("AddComponent");
   Component* c = owned.get();
   AllocSlot(std::move(owned));
   c->object_ = obj;
   obj->components_.push_back(c);
-  updatables_.push_back(c);
+  if (calls.update) updaters_.push_back(c);
+  if (calls.lateUpdate) lateUpdaters_.push_back(c);
   pendingStart_.push_back(c);
   if (obj->activeInHierarchy()) WakeComponent(c);
 }
@@ -241,12 +259,14 @@ void World::StopHostedSequences(Object* obj) {
 }
 
 void World::SetActive(Object* obj, bool active) {
+  CheckThread("SetActive");
   if (obj->destroyed() || obj->activeSelf_ == active) return;
   obj->activeSelf_ = active;
   UpdateActiveInHierarchy(obj);
 }
 
 void World::SetEnabled(Component* c, bool enabled) {
+  CheckThread("SetEnabled");
   if (c->destroyed() || c->enabled_ == enabled) return;
   c->enabled_ = enabled;
   if (!c->object_->activeInHierarchy()) return;
@@ -269,6 +289,7 @@ void World::DetachFromParent(Object* obj) {
 }
 
 void World::SetParent(Object* obj, Object* parent) {
+  CheckThread("SetParent");
   if (obj->destroyed() || obj->parent_ == parent) return;
   if (parent && (parent == obj || parent->IsChildOf(obj) || parent->destroyed())) {
     Log::Warning("SetParent: refused, the new parent is the object itself or one of its children");
@@ -321,6 +342,7 @@ void World::UpdateActiveInHierarchy(Object* obj) {
 }
 
 void World::MakeSurvivor(Object* obj) {
+  CheckThread("MakeSurvivor");
   if (!obj || obj->destroyed()) return;
   Object* root = obj->root();
   if (root->scene_ == kSurviveScene) return;
@@ -332,6 +354,7 @@ void World::MakeSurvivor(Object* obj) {
 }
 
 void World::DestroyObject(Object* obj) {
+  CheckThread("DestroyObject");
   if (!obj || obj->destroyed()) return;
   DetachFromParent(obj);
   std::vector<Object*> subtree;
@@ -372,11 +395,13 @@ void World::DestroyObject(Object* obj) {
 }
 
 void World::DestroyObjectLater(Object* obj, float seconds) {
+  CheckThread("DestroyObjectLater");
   if (!obj || obj->destroyed()) return;
   timedDestroys_.push_back({Ref<Object>(obj), clock_.time + seconds});
 }
 
 void World::DestroyComponent(Component* c) {
+  CheckThread("DestroyComponent");
   if (!c || c->destroyed()) return;
   slots_[c->slot_].alive = false;
   StopSequences(c, {});
@@ -439,25 +464,35 @@ World::SeqState* World::FindSeq(std::uint32_t id) const {
   return it == seqById_.end() ? nullptr : it->second;
 }
 
-SequenceHandle World::StartSequence(Object* host, Component* owner, Sequence seq, std::string_view name) {
-  if (!seq.valid()) return {};
-  if (!host || !host->activeInHierarchy()) return {};  // the frame is released with `seq`
+SequenceHandle World::StartSequence(Object* host, Component* owner, detail::SequenceFrame seq,
+                                    std::string_view name) {
+  CheckThread("StartSequence");
+  SeqState* s = Launch(host, owner, std::move(seq), name, 0);
+  // The handle stays valid (and reads "not running") after the sequence ended.
+  return s ? SequenceHandle{s->id} : SequenceHandle{};
+}
+
+// The state stays readable until the end of the frame, even when the first step ended it.
+World::SeqState* World::Launch(Object* host, Component* owner, detail::SequenceFrame seq,
+                               std::string_view name, std::uint32_t parent) {
+  if (!seq.valid()) return nullptr;
+  if (!host || !host->activeInHierarchy()) return nullptr;  // the frame is released with `seq`
   auto state = std::make_unique<SeqState>();
   SeqState* s = state.get();
   s->id = nextSeqId_++;
   if (nextSeqId_ == 0) nextSeqId_ = 1;
+  s->promise = seq.promise();
+  s->promise->id = s->id;
   s->handle = seq.Release();
-  s->handle.promise().id = s->id;
   s->host = Ref<Object>(host);
   s->owner = Ref<Component>(owner);
   s->name = std::string(name);
+  s->waitingParent = parent;
   seqs_.push_back(std::move(state));
   seqById_[s->id] = s;
   host->sequences_.push_back(s->id);
-  SequenceHandle handle{s->id};
-  ResumeSequence(
-      s);  // the first step runs now; the handle stays valid (and reads "not running") after it ends
-  return handle;
+  ResumeSequence(s);  // the first step runs now
+  return s;
 }
 
 void World::ResumeSequence(SeqState* s) {
@@ -471,25 +506,105 @@ void World::ResumeSequence(SeqState* s) {
 void World::FinishSequence(SeqState* s) {
   if (s->finished) return;
   s->finished = true;
-  std::uint32_t parent = s->waitingParent;
+  s->lacking = s->promise && s->promise->valued && !s->promise->returned;
+  const std::uint32_t parent = s->waitingParent;
   if (s->handle) s->handle.destroy();
   s->handle = {};
+  s->promise = nullptr;
   if (Object* host = s->host.get()) {
     auto& ids = host->sequences_;
     ids.erase(std::remove(ids.begin(), ids.end(), s->id), ids.end());
   }
   seqById_.erase(s->id);
   // The state object itself is released when the list is compacted at the end of the frame.
-  if (parent) {
-    SeqState* p = FindSeq(parent);
-    if (p && !p->cancelled && !p->running && p->wait.kind == SequenceWait::Kind::Child) {
-      Object* host = p->host.get();
-      if (host && host->activeInHierarchy()) ResumeSequence(p);
+  if (parent)
+    if (SeqState* p = FindSeq(parent)) ChildEnded(p, s->id, s->lacking);
+}
+
+void World::StopChildren(SeqState* parent) {
+  const std::vector<std::uint32_t> ids = std::move(parent->wait.children);
+  parent->wait = {};  // their endings no longer concern the parent
+  for (std::uint32_t id : ids)
+    if (id != 0) StopSequence(id);
+}
+
+void World::ChildEnded(SeqState* p, std::uint32_t child, bool lacking) {
+  if (p->finished || p->cancelled || p->wait.kind != SequenceWait::Kind::Children) return;
+  auto& ids = p->wait.children;
+  auto it = std::find(ids.begin(), ids.end(), child);
+  if (it == ids.end()) return;
+  const std::size_t index = static_cast<std::size_t>(it - ids.begin());
+  *it = 0;
+  if (p->gathering) {
+    p->childLacking = p->childLacking || lacking;
+    if (p->wait.any && !p->childEnded) {
+      p->childEnded = true;
+      if (p->wait.winner) *p->wait.winner = index;
     }
+    return;
   }
+  if (p->running) return;
+  if (lacking) {
+    StopChildren(p);
+    StopSequence(p->id);
+    return;
+  }
+  if (p->wait.any) {
+    if (p->wait.winner) *p->wait.winner = index;
+    StopChildren(p);
+  } else if (std::any_of(ids.begin(), ids.end(), [](std::uint32_t id) { return id != 0; })) {
+    return;
+  }
+  Object* host = p->host.get();
+  if (host && host->activeInHierarchy()) ResumeSequence(p);
+}
+
+bool World::AwaitChildren(std::uint32_t parent, std::vector<detail::SequenceFrame> frames, bool any,
+                          const std::shared_ptr<std::size_t>& winner) {
+  SeqState* p = FindSeq(parent);
+  if (!p) return false;
+  p->wait = {};
+  p->wait.kind = SequenceWait::Kind::Children;
+  p->wait.any = any;
+  p->wait.winner = winner;
+  p->gathering = true;
+  p->childLacking = false;
+  p->childEnded = false;
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    const bool valued = frames[i].valued();
+    SeqState* c = Launch(p->host.get(), p->owner.get(), std::move(frames[i]), p->name, parent);
+    if (!c || c->finished) {
+      p->wait.children.push_back(0);
+      p->childLacking = p->childLacking || (c ? c->lacking : valued);
+      if (any && !p->childEnded) {
+        p->childEnded = true;
+        if (winner) *winner = i;
+      }
+    } else {
+      p->wait.children.push_back(c->id);
+    }
+    if (p->childLacking || (any && p->childEnded)) break;  // the rest never start
+  }
+  p->gathering = false;
+  if (p->childLacking) {
+    StopChildren(p);
+    StopSequence(parent);  // ends once this step suspends
+    return true;
+  }
+  if (any && p->childEnded) {
+    StopChildren(p);
+    return false;
+  }
+  const auto& ids = p->wait.children;
+  if (std::none_of(ids.begin(), ids.end(), [](std::uint32_t id) { return id != 0; })) {
+    p->wait = {};
+    return false;
+  }
+  return true;
 }
 
 void World::StopSequence(std::uint32_t id) {
+  CheckThread("StopSequence");
   SeqState* s = FindSeq(id);
   if (!s) return;
   s->cancelled = true;
@@ -497,6 +612,7 @@ void World::StopSequence(std::uint32_t id) {
 }
 
 void World::StopSequences(Component* owner, std::string_view name) {
+  CheckThread("StopSequences");
   std::vector<std::uint32_t> ids;
   for (auto& s : seqs_) {
     if (!s || s->finished) continue;
@@ -517,26 +633,14 @@ std::size_t World::SequenceCount(const Object* host) const {
 }
 
 void World::Suspend(std::uint32_t id, SequenceWait wait) {
-  SeqState* s = FindSeq(id);
-  if (!s) return;
-  if (wait.kind == SequenceWait::Kind::Child) {
-    if (SeqState* c = FindSeq(wait.child)) c->waitingParent = id;
-  }
-  s->wait = std::move(wait);
+  if (SeqState* s = FindSeq(id)) s->wait = std::move(wait);
 }
 
-std::uint32_t World::StartChild(std::uint32_t parent, Sequence&& child) {
-  SeqState* p = FindSeq(parent);
-  if (!p) return 0;
-  Object* host = p->host.get();
-  SequenceHandle h = StartSequence(host, p->owner.get(), std::move(child), p->name);
-  if (!h || !IsRunning(h.id)) return 0;
-  return h.id;
-}
-
-void World::Unhandled(std::uint32_t id) {
+void World::Unhandled(std::uint32_t id, std::string_view what) {
   SeqState* s = FindSeq(id);
-  Log::Error("sequence '" + (s ? s->name : std::string()) + "' ended by an unexpected error");
+  const Object* host = s ? s->host.get() : nullptr;
+  Log::Error("sequence '" + (s ? s->name : std::string()) + "' on " +
+             (host ? host->Path() : std::string("?")) + " ended by an exception: " + std::string(what));
 }
 
 void World::RunSequencePhase() {
@@ -580,10 +684,12 @@ void World::RunEndOfFramePhase() {
 // ---- delayed calls -----------------------------------------------------------------------
 
 void World::Invoke(Component* c, std::string_view method, float seconds, float repeat) {
+  CheckThread("Invoke");
   invokes_.push_back({Ref<Component>(c), std::string(method), clock_.time + seconds, repeat, false});
 }
 
 void World::CancelInvoke(Component* c, std::string_view method) {
+  CheckThread("CancelInvoke");
   for (auto& e : invokes_)
     if (e.target.SameAs(c) && (method.empty() || e.method == method)) e.cancelled = true;
 }
@@ -634,7 +740,8 @@ void World::RunInvokes() {
 
 void World::FreeDestroyed() {
   if (updatablesDirty_) {
-    std::erase_if(updatables_, [](Component* c) { return c->destroyed(); });
+    std::erase_if(updaters_, [](Component* c) { return c->destroyed(); });
+    std::erase_if(lateUpdaters_, [](Component* c) { return c->destroyed(); });
     std::erase_if(pendingStart_, [](Component* c) { return c->destroyed(); });
     updatablesDirty_ = false;
   }
@@ -652,6 +759,7 @@ void World::FreeDestroyed() {
 }
 
 void World::Step(float realSeconds) {
+  CheckThread("Step");
   if (realSeconds < 0) realSeconds = 0;
   clock_.unscaledDeltaTime = realSeconds;
   clock_.deltaTime = realSeconds * clock_.timeScale;
@@ -673,9 +781,9 @@ void World::Step(float realSeconds) {
     }
   }
 
-  const std::size_t n = updatables_.size();
+  const std::size_t n = updaters_.size();
   for (std::size_t i = 0; i < n; ++i) {
-    Component* c = updatables_[i];
+    Component* c = updaters_[i];
     if (c->started_ && c->enabled_ && !c->destroyed() && c->object_->activeInHierarchy_) c->Update();
   }
   RunModules();
@@ -683,9 +791,9 @@ void World::Step(float realSeconds) {
   RunInvokes();
   RunSequencePhase();
 
-  const std::size_t m = updatables_.size();
+  const std::size_t m = lateUpdaters_.size();
   for (std::size_t i = 0; i < m; ++i) {
-    Component* c = updatables_[i];
+    Component* c = lateUpdaters_[i];
     if (c->started_ && c->enabled_ && !c->destroyed() && c->object_->activeInHierarchy_) c->LateUpdate();
   }
 
@@ -721,11 +829,13 @@ bool World::StepUntil(const std::function<bool()>& pred, float maxSeconds, float
 // ---- scenes ------------------------------------------------------------------------------
 
 void World::LoadScene(std::string_view name, LoadMode mode) {
+  CheckThread("LoadScene");
   auto op = std::make_shared<AsyncOperation>();
   sceneRequests_.push_back({std::string(name), mode, op, 0});
 }
 
 AsyncOp World::LoadSceneAsync(std::string_view name, LoadMode mode) {
+  CheckThread("LoadSceneAsync");
   auto op = std::make_shared<AsyncOperation>();
   sceneRequests_.push_back({std::string(name), mode, op, asyncLoadFrames_});
   return op;
@@ -774,6 +884,7 @@ void World::PerformSceneLoad(const SceneRequest& r) {
 }
 
 bool World::UnloadScene(std::string_view name) {
+  CheckThread("UnloadScene");
   auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](const SceneEntry& e) { return e.name == name; });
   if (it == scenes_.end() || it->id == activeScene_) return false;
   int id = it->id;
@@ -803,11 +914,12 @@ namespace detail {
 void SuspendOn(std::uint32_t id, SequenceWait wait) {
   World::Current()->Suspend(id, std::move(wait));
 }
-std::uint32_t StartChild(std::uint32_t parent, Sequence&& child) {
-  return World::Current()->StartChild(parent, std::move(child));
+bool AwaitChildren(std::uint32_t parent, std::vector<SequenceFrame> frames, bool any,
+                   const std::shared_ptr<std::size_t>& winner) {
+  return World::Current()->AwaitChildren(parent, std::move(frames), any, winner);
 }
-void ReportUnhandled(std::uint32_t id) {
-  World::Current()->Unhandled(id);
+void ReportUnhandled(std::uint32_t id, std::string_view what) {
+  World::Current()->Unhandled(id, what);
 }
 std::uint64_t CurrentFrame() {
   return World::Current()->clock().frame;
@@ -821,14 +933,22 @@ double CurrentRealTime() {
 bool InEndOfFramePhase() {
   return World::Current()->inEndOfFrame();
 }
-void StartCalledSequence(Component* c, Sequence&& s, std::string_view name) {
-  World::Current()->StartSequence(c->object(), c, std::move(s), name);
+SequenceHandle StartFrame(Object* host, Component* owner, SequenceFrame&& seq, std::string_view name) {
+  return World::Current()->StartSequence(host, owner, std::move(seq), name);
+}
+
+void PromiseBase::unhandled_exception() noexcept {
+  std::string what = "an exception of unknown type";
+  try {
+    std::rethrow_exception(std::current_exception());
+  } catch (const std::exception& e) {
+    what = e.what();
+  } catch (...) {
+  }
+  ReportUnhandled(id, what);
 }
 }  // namespace detail
 
-SequenceHandle StartSequence(Object* host, Sequence seq, std::string_view name) {
-  return World::Current()->StartSequence(host, nullptr, std::move(seq), name);
-}
 void StopSequence(SequenceHandle h) {
   World::Current()->StopSequence(h.id);
 }
@@ -836,8 +956,8 @@ bool IsSequenceRunning(SequenceHandle h) {
   return World::Current()->IsRunning(h.id);
 }
 
-void RegisterComponent(Object* obj, std::unique_ptr<Component> c) {
-  World::Current()->AddComponent(obj, std::move(c));
+void RegisterComponent(Object* obj, std::unique_ptr<Component> c, FrameCalls calls) {
+  World::Current()->AddComponent(obj, std::move(c), calls);
 }
 
 }  // namespace qv

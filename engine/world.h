@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -59,6 +60,9 @@ class SceneRegistry {
   static void Clear();
 };
 
+// One world is driven by one thread, the one that made it (the main thread). In debug builds every
+// mutator checks that and stops the program with a message when it is called from another thread;
+// other threads hand their work over with MainThread::Post.
 class World {
  public:
   World();
@@ -107,12 +111,15 @@ class World {
   // Roots of loaded scenes and of the surviving list, in order.
   std::vector<Object*> Roots() const;
   std::size_t objectCount() const { return liveObjects_; }
+  // Components called every frame, by call (benchmarks and tests).
+  std::size_t updaterCount() const { return updaters_.size(); }
+  std::size_t lateUpdaterCount() const { return lateUpdaters_.size(); }
 
   // Internals used by Object, Component and the scheduler.
   Entity* Resolve(std::uint32_t slot, std::uint32_t gen) const;
   Entity* ResolveUnfreed(std::uint32_t slot, std::uint32_t gen) const;
   Object* NewObject(std::string name, Object* parent);
-  void AddComponent(Object* obj, std::unique_ptr<Component> c);
+  void AddComponent(Object* obj, std::unique_ptr<Component> c, FrameCalls calls = {});
   void DestroyObject(Object* obj);
   void DestroyObjectLater(Object* obj, float seconds);
   void DestroyComponent(Component* c);
@@ -126,14 +133,16 @@ class World {
   std::vector<Object*> FindAllByTag(std::string_view tag) const;
   void SetEnabled(Component* c, bool enabled);
 
-  SequenceHandle StartSequence(Object* host, Component* owner, Sequence seq, std::string_view name);
+  SequenceHandle StartSequence(Object* host, Component* owner, detail::SequenceFrame seq,
+                               std::string_view name);
   void StopSequence(std::uint32_t id);
   void StopSequences(Component* owner, std::string_view name);  // empty name: all of owner's
   bool IsRunning(std::uint32_t id) const;
   std::size_t SequenceCount(const Object* host) const;
   void Suspend(std::uint32_t id, SequenceWait wait);
-  std::uint32_t StartChild(std::uint32_t parent, Sequence&& child);
-  void Unhandled(std::uint32_t id);
+  bool AwaitChildren(std::uint32_t parent, std::vector<detail::SequenceFrame> frames, bool any,
+                     const std::shared_ptr<std::size_t>& winner);
+  void Unhandled(std::uint32_t id, std::string_view what);
   bool inEndOfFrame() const { return inEndOfFrame_; }
 
   void Invoke(Component* c, std::string_view method, float seconds, float repeat);
@@ -148,7 +157,8 @@ class World {
   };
   struct SeqState {
     std::uint32_t id = 0;
-    Sequence::Handle handle;
+    std::coroutine_handle<> handle;
+    detail::PromiseBase* promise = nullptr;
     Ref<Object> host;
     Ref<Component> owner;
     std::string name;
@@ -157,6 +167,10 @@ class World {
     bool running = false;
     bool cancelled = false;
     bool finished = false;
+    bool lacking = false;    // finished owing a value
+    bool gathering = false;  // starting its children: their endings are only recorded
+    bool childLacking = false;
+    bool childEnded = false;  // gathering under any: one ended (its index is in wait.winner)
   };
   struct InvokeEntry {
     Ref<Component> target;
@@ -194,8 +208,14 @@ class World {
   void DetachFromParent(Object* obj);
   void WakeComponent(Component* c);
   void StopHostedSequences(Object* obj);
+  SeqState* Launch(Object* host, Component* owner, detail::SequenceFrame seq, std::string_view name,
+                   std::uint32_t parent);
   void ResumeSequence(SeqState* s);
+  void StopChildren(SeqState* parent);
   void FinishSequence(SeqState* s);
+  void ChildEnded(SeqState* parent, std::uint32_t child, bool lacking);
+  // Debug builds: stops the program when called off the world's thread.
+  void CheckThread(const char* what) const;
   SeqState* FindSeq(std::uint32_t id) const;
   void RunSequencePhase();
   void RunEndOfFramePhase();
@@ -218,7 +238,9 @@ class World {
   std::vector<Object*> sceneRoots_;
   std::vector<Object*> survivorRoots_;
 
-  std::vector<Component*> updatables_;
+  // Only components whose type defines the call; the rest cost nothing a frame.
+  std::vector<Component*> updaters_;
+  std::vector<Component*> lateUpdaters_;
   std::vector<Component*> pendingStart_;
   bool updatablesDirty_ = false;
 
@@ -242,6 +264,7 @@ class World {
   std::function<void()> frameObserver_;
   std::function<void(std::string_view)> sceneObserver_;
   World* previous_ = nullptr;
+  std::thread::id thread_ = std::this_thread::get_id();
 };
 
 // Clock accessors for game code.

@@ -45,7 +45,7 @@ void EmptyCanvas::Start() {
   StartSequence(AZ_ShowLogo(), "AZ_ShowLogo");
 }
 
-qv::Sequence EmptyCanvas::AZ_ShowLogo() {
+qv::Sequence<> EmptyCanvas::AZ_ShowLogo() {
   qv::Object* canvas = qv::Object::Find(kCanvas);
   if (qv::Object* logo = canvas ? canvas->FindChild(kLogo) : nullptr) logo->SetActive(false);
   for (int i = 0; i < 3; ++i) co_await qv::EndOfFrame{};

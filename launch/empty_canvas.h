@@ -29,7 +29,7 @@ class EmptyCanvas : public qv::Component {
   // Result code 0 of the platform's availability check.
   static bool IsPlayServicesAvailable();
   // Hides the logo, waits three frames, shows it, waits 4 s and loads the login scene.
-  qv::Sequence AZ_ShowLogo();
+  qv::Sequence<> AZ_ShowLogo();
 
   void Awake() override;
   void Start() override;

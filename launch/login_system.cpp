@@ -107,7 +107,7 @@ void LoginSystem::OnDestroy() {
   pushTokenHandler_ = -1;
 }
 
-qv::Sequence LoginSystem::StartSequenceSteps() {
+qv::Sequence<> LoginSystem::StartSequenceSteps() {
   for (const char* screen : {kUpdate, SignIn::kSelectId.data(), kSelectCharacter, kSelectClass, kClassExplain,
                              kCustomize, kSkillView})
     SignIn::SetShown(screen, false);
@@ -184,7 +184,7 @@ void LoginSystem::AZ_TryAssetDownload() {
 
 // ---- Sign-in -------------------------------------------------------------------------------
 
-qv::Sequence LoginSystem::AZ_CompleteDownload() {
+qv::Sequence<> LoginSystem::AZ_CompleteDownload() {
   return SignIn::CompleteDownload();
 }
 
@@ -208,13 +208,13 @@ void LoginSystem::AZ_NetRevCharList(qv::JsonPtr reply) {
   SignIn::NetRevCharList(*this, *reply);
 }
 
-qv::Sequence LoginSystem::AZ_HideTitleScreen(float BurnTime) {
+qv::Sequence<> LoginSystem::AZ_HideTitleScreen(float BurnTime) {
   return SignIn::HideTitleScreen(BurnTime);
 }
 
 // ---- Screen changes ------------------------------------------------------------------------
 
-qv::Sequence LoginSystem::AZ_ChangeToClassSelect() {
+qv::Sequence<> LoginSystem::AZ_ChangeToClassSelect() {
   DestroyPreviewModel();
   boxes::SetTrigger(SignIn::Screen(kCustomize), "Disappear");
   co_await qv::Seconds(0.75f);
@@ -222,7 +222,7 @@ qv::Sequence LoginSystem::AZ_ChangeToClassSelect() {
   SignIn::SetShown(kCustomize, false);
 }
 
-qv::Sequence LoginSystem::AZ_ChangeToClassExplain() {
+qv::Sequence<> LoginSystem::AZ_ChangeToClassExplain() {
   if (qv::Object* model = qv::Object::Find(kPreviewModel))
     model->SendMessage("AZ_SetCamera_ClassExplain", Global::SelectCharNo);
   boxes::SetTrigger(SignIn::Screen(kSkillView), "Disappear");
@@ -232,7 +232,7 @@ qv::Sequence LoginSystem::AZ_ChangeToClassExplain() {
   SignIn::SetShown(kSkillView, false);
 }
 
-qv::Sequence LoginSystem::AZ_ChangeToClassSelectFromExplain() {
+qv::Sequence<> LoginSystem::AZ_ChangeToClassSelectFromExplain() {
   DestroyPreviewModel();
   boxes::SetTrigger(SignIn::Screen(kClassExplain), "Disappear");
   co_await qv::Seconds(0.75f);
@@ -296,7 +296,7 @@ void LoginSystem::Update_Escape() {
 
 // ---- After a creation ----------------------------------------------------------------------
 
-qv::Sequence LoginSystem::AZ_OnCreateCharacter(qv::JsonPtr reply) {
+qv::Sequence<> LoginSystem::AZ_OnCreateCharacter(qv::JsonPtr reply) {
   (void)reply;
   if (GeneratorSound* sound = GeneratorSound::Find())
     sound->AZ_PlayBGMEffect(std::string(kCreationMusic), false);

@@ -48,21 +48,21 @@ class LoginSystem : public qv::Component {
   void AZ_TryAssetDownload();
 
   // Sign-in (forwarded to SignIn).
-  qv::Sequence AZ_CompleteDownload();
+  qv::Sequence<> AZ_CompleteDownload();
   void AZ_CompleteVersionCheck();
   void AZ_FBAuthCallback(const qv::platform::LoginResult& result);
   void OnLogin(bool result);
   void AZ_NetRevCharList(qv::JsonPtr reply);
-  qv::Sequence AZ_HideTitleScreen(float BurnTime);
+  qv::Sequence<> AZ_HideTitleScreen(float BurnTime);
 
   // Screen changes of the class screens.
-  qv::Sequence AZ_ChangeToClassSelect();
-  qv::Sequence AZ_ChangeToClassExplain();
-  qv::Sequence AZ_ChangeToClassSelectFromExplain();
+  qv::Sequence<> AZ_ChangeToClassSelect();
+  qv::Sequence<> AZ_ChangeToClassExplain();
+  qv::Sequence<> AZ_ChangeToClassSelectFromExplain();
   void AZ_ChangeToSelectCharacter();
 
   // The opening dialogue after a character was created (the reply is not read).
-  qv::Sequence AZ_OnCreateCharacter(qv::JsonPtr reply);
+  qv::Sequence<> AZ_OnCreateCharacter(qv::JsonPtr reply);
 
   // The back key, every frame.
   void Update_Escape();
@@ -73,7 +73,7 @@ class LoginSystem : public qv::Component {
   void OnDestroy() override;
 
  private:
-  qv::Sequence StartSequenceSteps();
+  qv::Sequence<> StartSequenceSteps();
   void TermsGate();
   void StartGameService();
 

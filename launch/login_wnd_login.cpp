@@ -37,7 +37,7 @@ void LoginWndLogin::ShowControls(bool shown) {
   if (qv::Object* button = button_.get()) button->SetActive(shown);
 }
 
-qv::Sequence LoginWndLogin::AZ_OnLogin() {
+qv::Sequence<> LoginWndLogin::AZ_OnLogin() {
   if (!Global::IsTestServer()) {
     qv::Log::Warning("sign-in: the typed id exists only in the test build; nothing is sent");
     co_return;

@@ -21,7 +21,7 @@ class LoginWndLogin : public qv::screen::Window {
 
   static constexpr float kPressPause = 5.0f;
 
-  qv::Sequence AZ_OnLogin();
+  qv::Sequence<> AZ_OnLogin();
   // Edits of the input need nothing.
   void AZ_OnEditID() {}
 

@@ -91,7 +91,7 @@ void SignIn::SetShown(std::string_view name, bool shown) {
 
 // ---- Connection ----
 
-qv::Sequence SignIn::CompleteDownload() {
+qv::Sequence<> SignIn::CompleteDownload() {
   if (UI_NoticeGroup* channel = UI_NoticeGroup::Find(UI_NoticeGroup::kNormal, kCanvas))
     channel->AZ_SetNoticeInfo(1, Texts::Get(kTextConnecting), "", 0, 0, 1.0f, "");
   co_await qv::Seconds(1.5f);
@@ -217,7 +217,7 @@ void SignIn::NetRevCharList(qv::Component& controller, const Json& reply) {
   if (qv::Object* canvas = qv::Object::Find(kCanvas)) Wnd_OnCreate::OpenAll(canvas);
 }
 
-qv::Sequence SignIn::HideTitleScreen(float BurnTime) {
+qv::Sequence<> SignIn::HideTitleScreen(float BurnTime) {
   if (IsShown(kTitle)) {
     qv::Object* title = Screen(kTitle);
     if (qv::Object* bg = title->FindChild("BG")) bg->SendMessage("BurnOut", BurnTime);

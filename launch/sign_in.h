@@ -40,7 +40,7 @@ class SignIn {
   // After the content update (LoginSystem.AZ_CompleteDownload), a timed sequence: the connecting
   // notice, 1.5 s, then the sign-in link. Once it is open the protocol sends "checkversion" and,
   // without a stored account, shows the sign-in panel.
-  static qv::Sequence CompleteDownload();
+  static qv::Sequence<> CompleteDownload();
   static constexpr int kTextConnecting = 72012;
 
   // "login" {"id": id} on the open link (ClientSocket::ReqLogin), noted as sent on that link.
@@ -65,7 +65,7 @@ class SignIn {
   // warning).
   static void NetRevCharList(qv::Component& controller, const nlohmann::ordered_json& reply);
   // The title burn-out (LoginSystem.AZ_HideTitleScreen), a timed sequence.
-  static qv::Sequence HideTitleScreen(float BurnTime);
+  static qv::Sequence<> HideTitleScreen(float BurnTime);
 
   // The child `name` of "Canvas_Login" (shown or hidden); nullptr without the canvas.
   static qv::Object* Screen(std::string_view name);

@@ -105,7 +105,7 @@ void FX_FadeOut::ApplyOpacity() {
   }
 }
 
-qv::Sequence FX_FadeOut::AZ_FadeEffect() {
+qv::Sequence<> FX_FadeOut::AZ_FadeEffect() {
   for (;;) {
     co_await qv::EndOfFrame{};
     const float dt = qv::Time::deltaTime();

@@ -34,7 +34,7 @@ class FX_FadeOut : public qv::Component {
   // Replaces the running fade. On a hidden overlay nothing runs: callers show it first.
   void AZ_SetFadeInfo(const std::string& Type, float FadeSpeed, float DelayTime, qv::Color FXColor,
                       bool IsShowLogo);
-  qv::Sequence AZ_FadeEffect();
+  qv::Sequence<> AZ_FadeEffect();
   bool isFading() const;
 
   void LoadFields(const qv::Json& fields) override;

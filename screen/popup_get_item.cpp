@@ -83,7 +83,7 @@ void Popup_Get_Item::Start() {
   StartSequence(Leave(), "Leave");
 }
 
-qv::Sequence Popup_Get_Item::Leave() {
+qv::Sequence<> Popup_Get_Item::Leave() {
   co_await qv::Seconds(m_DelayTime + kShowTime);
   if (qv::Object* content = object()->FindChild("Content")) {
     auto* animator = content->GetComponent<qv::Animator>();

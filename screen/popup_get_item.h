@@ -34,5 +34,5 @@ class Popup_Get_Item : public qv::Component {
   void Start() override;
 
  private:
-  qv::Sequence Leave();
+  qv::Sequence<> Leave();
 };

@@ -37,7 +37,7 @@ void SpriteBurn::BurnIn(float duration) {
   StartSequence(Burn(false, duration), kBurnSequence);
 }
 
-qv::Sequence SpriteBurn::Burn(bool out, float duration) {
+qv::Sequence<> SpriteBurn::Burn(bool out, float duration) {
   const double start = qv::Time::time();
   burnStartTime = static_cast<float>(start);
   for (;;) {

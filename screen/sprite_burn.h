@@ -35,5 +35,5 @@ class SpriteBurn : public qv::Component {
   void OnEnable() override;
 
  private:
-  qv::Sequence Burn(bool out, float duration);
+  qv::Sequence<> Burn(bool out, float duration);
 };

@@ -233,7 +233,7 @@ void UI_NoticeGroup::StartDisappear() {
   disappear_ = StartSequence(AZ_DisappearNotice(), "AZ_DisappearNotice");
 }
 
-qv::Sequence UI_NoticeGroup::AZ_DisappearNotice() {
+qv::Sequence<> UI_NoticeGroup::AZ_DisappearNotice() {
   AZ_SetAnimationTrigger("Disappear");
   co_await qv::Seconds(m_NoticeType == "Scroll" ? 0.25f : 0.5f);
   // Hiding the host ends this sequence; nothing runs after it.

@@ -75,7 +75,7 @@ class UI_NoticeGroup : public qv::Component {
   void AZ_ShowNotice(const std::string& Message, const std::string& SubMsg, int ObjectID, int ObjectGrade,
                      float ShowTime, const std::string& IconName);
   void AZ_CheckRemainNotice();
-  qv::Sequence AZ_DisappearNotice();
+  qv::Sequence<> AZ_DisappearNotice();
 
   bool isDisappearing() const;
 

@@ -181,7 +181,7 @@ void UI_NoticeGroupSide::StartShow() {
   StartSequence(AZ_ShowNoticeSide(), "AZ_ShowNoticeSide");
 }
 
-qv::Sequence UI_NoticeGroupSide::AZ_ShowNoticeSide() {
+qv::Sequence<> UI_NoticeGroupSide::AZ_ShowNoticeSide() {
   if (m_NoticeSideList.empty()) co_return;
   DrawFirst();
   notice_util::SetActive(object(), "FX_Circle", true);

@@ -40,7 +40,7 @@ class UI_NoticeGroupSide : public qv::Component {
   void AZ_OnSideNoticeJson(const qv::JsonPtr& notice);
   void AZ_RemoveNoticeSide(const std::string& NoticeType);
   void AZ_OnClick_Notice();
-  qv::Sequence AZ_ShowNoticeSide();
+  qv::Sequence<> AZ_ShowNoticeSide();
 
  private:
   void DrawFirst();

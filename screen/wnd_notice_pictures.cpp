@@ -75,7 +75,7 @@ void Wnd_OnCheck::Started() {
   StartSequence(Run(), "Run");
 }
 
-qv::Sequence Wnd_OnCheck::Run() {
+qv::Sequence<> Wnd_OnCheck::Run() {
   Hide();
   auto presence = qv::Http::Head(boxes::ContentUrl(kPresenceFile), kPresenceTimeoutSeconds);
   co_await presence;
@@ -133,7 +133,7 @@ void Wnd_OnCreate::Started() {
   StartSequence(Run(), "Run");
 }
 
-qv::Sequence Wnd_OnCreate::Run() {
+qv::Sequence<> Wnd_OnCreate::Run() {
   if (local_day::StoredToday(PreferenceKey())) {
     qv::Object::Destroy(object());
     co_return;
@@ -169,7 +169,7 @@ void Wnd_OnMain::Started() {
   StartSequence(Run(), "Run");
 }
 
-qv::Sequence Wnd_OnMain::Run() {
+qv::Sequence<> Wnd_OnMain::Run() {
   if (isShown || local_day::StoredToday(kPreferenceKey)) {
     qv::Object::Destroy(object());
     co_return;

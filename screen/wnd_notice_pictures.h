@@ -72,7 +72,7 @@ class Wnd_OnCheck : public Wnd_Picture {
   void Started() override;
 
  private:
-  qv::Sequence Run();
+  qv::Sequence<> Run();
 };
 
 class Wnd_OnCreate : public Wnd_NoticePicture {
@@ -99,7 +99,7 @@ class Wnd_OnCreate : public Wnd_NoticePicture {
   std::string PreferenceKey() const override { return "OnCreate_DontSeeToday" + m_FileName; }
 
  private:
-  qv::Sequence Run();
+  qv::Sequence<> Run();
 };
 
 class Wnd_OnMain : public Wnd_NoticePicture {
@@ -120,5 +120,5 @@ class Wnd_OnMain : public Wnd_NoticePicture {
   std::string PreferenceKey() const override { return kPreferenceKey; }
 
  private:
-  qv::Sequence Run();
+  qv::Sequence<> Run();
 };

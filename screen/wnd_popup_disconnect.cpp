@@ -34,7 +34,7 @@ std::string Wnd_Popup_Disconnect::LineTexts() const {
   return text ? text->text() : "";
 }
 
-qv::Sequence Wnd_Popup_Disconnect::Countdown() {
+qv::Sequence<> Wnd_Popup_Disconnect::Countdown() {
   elapsed_ = 0;
   while (elapsed_ < kCountdownSeconds) {
     const int textId = Global::IsNetworkWeak ? kTextWeakNetwork : kTextLinkLost;

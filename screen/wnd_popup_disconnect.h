@@ -31,7 +31,7 @@ class Wnd_Popup_Disconnect : public qv::screen::Box {
   // End of the "Disappear" animation.
   void OnDisappearMsg();
 
-  qv::Sequence Countdown();
+  qv::Sequence<> Countdown();
   int elapsedSeconds() const { return elapsed_; }
 
  protected:

@@ -265,7 +265,7 @@ void Wnd_Popup_Type01::AZ_OnClick_Cafe() {
   boxes::OpenPage(boxes::CommunityPageUrl());
 }
 
-qv::Sequence Wnd_Popup_Type01::AZ_ExitEventZone() {
+qv::Sequence<> Wnd_Popup_Type01::AZ_ExitEventZone() {
   qv::Object* canvas = boxes::CanvasOf(object());
   if (!canvas) canvas = qv::screen::ScreenRoot();
   Global::LoadingMsg = Global::GetGameTip();
@@ -285,7 +285,7 @@ qv::Sequence Wnd_Popup_Type01::AZ_ExitEventZone() {
   qv::Object::Destroy(object());
 }
 
-qv::Sequence Wnd_Popup_Type01::AZ_ReqReleaseQuest() {
+qv::Sequence<> Wnd_Popup_Type01::AZ_ReqReleaseQuest() {
   if (qv::Object* chat = boxes::OpenInGame("Chatting")) chat->SendMessage("AZ_CancelAutoCombat");
   if (qv::Object* tracker = boxes::OpenInGame("QuestAndParty/QuestInfo"))
     tracker->SendMessage("AZ_CancelAutoQuest");
@@ -319,7 +319,7 @@ qv::Sequence Wnd_Popup_Type01::AZ_ReqReleaseQuest() {
   Close();
 }
 
-qv::Sequence Wnd_Popup_Type01::AZ_Logout() {
+qv::Sequence<> Wnd_Popup_Type01::AZ_Logout() {
   using qv::platform::Platform;
   Platform::Social().LogOut();
   // The service is looked up again after every wait: the platform may have been replaced meanwhile.

@@ -78,11 +78,11 @@ class Wnd_Popup_Type01 : public qv::screen::Box {
   // reach it as AZ_OnDisappearMsg, which starts it unless it already runs.
   void AZ_Disappear();
   // Kinds 110 and 111: fade out, then after 1 s ask to go back to the last zone.
-  qv::Sequence AZ_ExitEventZone();
+  qv::Sequence<> AZ_ExitEventZone();
   // Kind 210: dismount, give the quest up and go back to its regeneration point.
-  qv::Sequence AZ_ReqReleaseQuest();
+  qv::Sequence<> AZ_ReqReleaseQuest();
   // Kind 4: sign out, forget the account and quit.
-  qv::Sequence AZ_Logout();
+  qv::Sequence<> AZ_Logout();
 
   // locked(): a press that acted has happened and the buttons take no more presses.
 

@@ -128,7 +128,7 @@ void GeneratorSound::AZ_PlayVoiceSound(const std::string& SoundName) {
   source->AZ_vPlaySound(Global::OptionVoiceVolume);
 }
 
-qv::Sequence GeneratorSound::OneTimeMusicWatch() {
+qv::Sequence<> GeneratorSound::OneTimeMusicWatch() {
   co_await qv::Seconds(kWatchFirstWait);
   for (;;) {
     qv::Object* bgm = FindBGM();

@@ -59,5 +59,5 @@ class GeneratorSound : public qv::Component {
   Sound_Source* SpawnSoundObject(std::string_view name);
   void PlayEffectClipByName(qv::RecordPtr clip);
   // Polls the music after a one-time track and starts the map's music once it has ended.
-  qv::Sequence OneTimeMusicWatch();
+  qv::Sequence<> OneTimeMusicWatch();
 };

@@ -431,7 +431,7 @@ class AwaitsLoad : public qv::Component {
   qv::AssetRequest req;
   std::uint64_t doneFrame = 0;
   qv::Asset got;
-  qv::Sequence Run() {
+  qv::Sequence<> Run() {
     co_await req;
     doneFrame = qv::Time::frameCount();
     got = req->asset();

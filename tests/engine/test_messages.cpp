@@ -32,7 +32,7 @@ class Receiver : public Component {
   void SetFlag(bool b) { g_calls.push_back(tagName + std::string(":bool ") + (b ? "true" : "false")); }
   void TakeJson(JsonPtr j) { g_calls.push_back(tagName + ":json " + (*j)["k"].get<std::string>()); }
   void Tick() { g_calls.push_back(tagName + ":Tick"); }
-  Sequence Slow() {
+  Sequence<> Slow() {
     g_calls.push_back(tagName + ":Slow begin");
     co_await Seconds(1);
     g_calls.push_back(tagName + ":Slow end");

@@ -3,6 +3,13 @@
 #include <string>
 #include <vector>
 
+#include <algorithm>
+#include <functional>
+#include <thread>
+
+#include "engine/ui/controls.h"
+#include "engine/ui/graphics.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/world.h"
 
 using namespace qv;
@@ -42,6 +49,28 @@ class Reader : public Component {
     sawSibling = object()->GetComponent<Recorder>() != nullptr;
     if (g_events) g_events->push_back("reader:OnDestroy");
   }
+};
+
+// Inherits the recorder's calls without naming them again.
+class QuietRecorder : public Recorder {
+  QV_COMPONENT(QuietRecorder)
+};
+
+// Its override cannot be named from outside; it still has to run.
+class PrivateTicker : public Component {
+  QV_COMPONENT(PrivateTicker)
+ public:
+  int ticks = 0;
+
+ private:
+  void Update() override { ++ticks; }
+};
+
+class LateOnly : public Component {
+  QV_COMPONENT(LateOnly)
+ public:
+  int lates = 0;
+  void LateUpdate() override { ++lates; }
 };
 
 struct ObjectsTest : ::testing::Test {
@@ -232,5 +261,71 @@ TEST_F(ObjectsTest, TimedDestroyUsesGameTime) {
   world.StepSeconds(0.2f);
   EXPECT_EQ(Object::Find("Toast"), nullptr);
 }
+
+TEST_F(ObjectsTest, OnlyTypesThatDefineAFrameCallJoinItsPerFrameList) {
+  struct Case {
+    const char* type;
+    std::function<void(Object*)> add;
+    std::size_t updates, lateUpdates;
+  };
+  const Case cases[] = {
+      {"Text", [](Object* o) { o->AddComponent<Text>(); }, 0, 0},
+      {"Image", [](Object* o) { o->AddComponent<Image>(); }, 0, 0},
+      {"Button", [](Object* o) { o->AddComponent<Button>(); }, 0, 0},
+      {"RectTransform", [](Object* o) { o->AddComponent<RectTransform>(); }, 0, 0},
+      {"VerticalLayoutGroup (from its base)", [](Object* o) { o->AddComponent<VerticalLayoutGroup>(); }, 0,
+       1},
+      {"Recorder", [](Object* o) { o->AddComponent<Recorder>(); }, 1, 1},
+      {"QuietRecorder (inherited)", [](Object* o) { o->AddComponent<QuietRecorder>(); }, 1, 1},
+      {"PrivateTicker", [](Object* o) { o->AddComponent<PrivateTicker>(); }, 1, 0},
+      {"LateOnly", [](Object* o) { o->AddComponent<LateOnly>(); }, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    const std::size_t updates = world.updaterCount(), lates = world.lateUpdaterCount();
+    c.add(Object::Create(c.type));
+    EXPECT_EQ(world.updaterCount() - updates, c.updates);
+    EXPECT_EQ(world.lateUpdaterCount() - lates, c.lateUpdates);
+  }
+
+  // The calls still reach every type that has them, by whatever path it defines them.
+  events.clear();
+  auto* ticker = Object::Create("Ticker")->AddComponent<PrivateTicker>();
+  auto* late = Object::Create("Late")->AddComponent<LateOnly>();
+  auto* quiet = Object::Create("Quiet")->AddComponent<QuietRecorder>();
+  quiet->label = "q";
+  world.StepFrames(2);
+  EXPECT_EQ(ticker->ticks, 2);
+  EXPECT_EQ(late->lates, 2);
+  EXPECT_EQ(std::count(events.begin(), events.end(), "q:Update"), 2);
+
+  // Destroyed components leave the lists at the end of the frame.
+  const std::size_t before = world.updaterCount();
+  Object::Destroy(ticker->object());
+  world.Step(1 / 60.f);
+  EXPECT_EQ(world.updaterCount(), before - 1);
+}
+
+#ifndef NDEBUG
+TEST(WorldThreadDeathTest, MutatorsOffTheMainThreadStopTheProgram) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  World world;
+  Object* o = Object::Create("Window");
+  const std::pair<const char*, std::function<void()>> cases[] = {
+      {"NewObject", [] { Object::Create("Stray"); }},
+      {"SetActive", [o] { o->SetActive(false); }},
+      {"DestroyObject", [o] { Object::Destroy(o); }},
+      {"AddComponent", [o] { o->AddComponent<Text>(); }},
+      {"LoadScene", [&world] { world.LoadScene("Elsewhere"); }},
+  };
+  for (const auto& [what, call] : cases) {
+    SCOPED_TRACE(what);
+    EXPECT_DEATH(std::thread(call).join(), std::string("World::") + what + " called off the main thread");
+  }
+  // The main thread itself is never stopped.
+  o->SetActive(false);
+  EXPECT_FALSE(o->activeSelf());
+}
+#endif
 
 }  // namespace

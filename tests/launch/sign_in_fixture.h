@@ -63,7 +63,7 @@ class ControllerProbe : public qv::Component {
   void AZ_NetRevCharList(qv::JsonPtr reply) {
     if (reply) SignIn::NetRevCharList(*this, *reply);
   }
-  qv::Sequence AZ_HideTitleScreen(float burn) { return SignIn::HideTitleScreen(burn); }
+  qv::Sequence<> AZ_HideTitleScreen(float burn) { return SignIn::HideTitleScreen(burn); }
   int versionAccepted = 0;
 };
 
