@@ -179,7 +179,7 @@ std::optional<Json> PlayerInfo::FetchSettingsRecord() {
   if (!text) return Damaged("not Base64");
   if (text->empty()) return std::nullopt;
   if (!qv::IsValidUtf8(*text)) return Damaged("not UTF-8 text");
-  std::optional<Json> record = qv::ParseJson(*text);
+  std::optional<Json> record = qv::ParseJson(*text, qv::kMaxContentDepth);
   if (!record) return Damaged("not JSON");
   if (!record->is_object()) return Damaged("not a JSON object");
   return record;

@@ -1,10 +1,5 @@
 #include "launch/launch_scenes.h"
 
-#include <nlohmann/json.hpp>
-
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "engine/assets/scenes.h"
@@ -13,26 +8,13 @@
 
 namespace {
 
-constexpr std::uintmax_t kMaxSceneFileBytes = 16ull << 20;
-
 void BuildFromFile(std::string_view sceneName) {
   const std::string file = qv::Scenes::FilePath(sceneName);
-  std::error_code ec;
-  const std::uintmax_t size = file.empty() ? 0 : std::filesystem::file_size(file, ec);
-  if (file.empty() || ec || size > kMaxSceneFileBytes) {
-    qv::Log::Warning("scene " + std::string(sceneName) + ": no readable scene file; the scene is empty");
+  if (file.empty()) {
+    qv::Log::Warning("scene " + std::string(sceneName) + ": no scene file; the scene is empty");
     return;
   }
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  const qv::Json scene = qv::Json::parse(text.str(), nullptr, false);
-  if (scene.is_discarded()) {
-    qv::Log::Warning("scene " + std::string(sceneName) +
-                     ": the scene file is not valid JSON; the scene is empty");
-    return;
-  }
-  qv::Scenes::Build(scene, sceneName);
+  qv::Scenes::BuildFile(file, sceneName);
 }
 
 }  // namespace

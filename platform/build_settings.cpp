@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/json/wire.h"
 #include "engine/log.h"
 
 namespace qv::platform {
@@ -39,11 +40,14 @@ bool BuildSettings::Load(const std::string& dataDir) {
   }
   std::stringstream ss;
   ss << in.rdbuf();
-  auto j = nlohmann::ordered_json::parse(ss.str(), nullptr, false);
-  if (!j.is_object()) {
-    Log::Warning("build settings: " + path + " is not a JSON object; using the built-in values");
+  std::string why;
+  const std::optional<nlohmann::ordered_json> parsed = ParseJson(ss.str(), kMaxContentDepth, &why);
+  if (!parsed || !parsed->is_object()) {
+    Log::Warning("build settings: " + path + " is " + (parsed ? std::string("not a JSON object") : why) +
+                 "; using the built-in values");
     return false;
   }
+  const nlohmann::ordered_json& j = *parsed;
   BuildSettings& b = Current();
   auto take = [&](const char* key, std::string& field) {
     auto it = j.find(key);

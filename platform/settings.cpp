@@ -10,12 +10,13 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/json/wire.h"
 #include "engine/log.h"
 
 namespace qv::platform {
 namespace {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 constexpr std::size_t kMaxFileBytes = 1 << 20;
 constexpr std::size_t kMaxText = 4096;
@@ -283,11 +284,14 @@ void ReadCutscenes(const Reader& r, Settings::Cutscenes& c) {
 Settings Settings::FromJsonText(std::string_view text, std::string_view source) {
   Settings s;
   std::string src(source);
-  json root = json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (root.is_discarded() || !root.is_object()) {
-    Log::Warning(src + ": not a JSON object; platform defaults kept");
+  std::string why;
+  std::optional<json> parsed = ParseJson(text, kMaxContentDepth, &why);
+  if (!parsed || !parsed->is_object()) {
+    Log::Warning(src + ": " + (parsed ? std::string("not a JSON object") : "the content is " + why) +
+                 "; platform defaults kept");
     return s;
   }
+  const json& root = *parsed;
   auto section = [&](const char* name, auto read) {
     auto it = root.find(name);
     if (it == root.end()) return;

@@ -330,7 +330,7 @@ void DemoWorld::Load() {
   if (!in) return;  // first run
   std::stringstream ss;
   ss << in.rdbuf();
-  auto doc = qv::ParseJson(ss.str(), 64);
+  auto doc = qv::ParseJson(ss.str(), qv::kMaxContentDepth);
   const Json* list = doc ? qv::GetArray(*doc, "accounts") : nullptr;
   if (!list) {
     qv::Log::Warning("standin: accounts file " + accountsFile_ + " is damaged; starting with no accounts");

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "engine/assets/asset_path.h"
+#include "engine/json/wire.h"
 #include "engine/log.h"
 
 namespace qv {
@@ -116,11 +117,13 @@ Asset MakeAsset(std::string name, std::string extension, AssetKind kind, std::st
   JsonPtr json;
   float clipLength = 0;
   if (kind == AssetKind::Template || kind == AssetKind::JsonData) {
-    auto parsed = std::make_shared<Json>(Json::parse(bytes, nullptr, false));
-    if (parsed->is_discarded()) {
-      Log::Warning("asset '" + name + "': content is not valid JSON");
+    std::string why;
+    std::optional<Json> text = ParseJson(bytes, kMaxContentDepth, &why);
+    if (!text) {
+      Log::Warning("asset '" + name + "': the content is " + why);
       return nullptr;
     }
+    auto parsed = std::make_shared<Json>(std::move(*text));
     if (kind == AssetKind::Template && !parsed->is_object()) {
       Log::Warning("asset '" + name + "': a template must be a JSON object");
       return nullptr;

@@ -11,6 +11,7 @@
 #include "engine/assets/asset.h"
 #include "engine/assets/asset_path.h"
 #include "engine/assets/bundle_format.h"
+#include "engine/json/wire.h"
 #include "engine/log.h"
 #include "engine/text/sha256.h"
 
@@ -115,9 +116,10 @@ bool PackBundle(const std::string& folder, const std::string& bundleName, const 
     if (!bytes) return fail("cannot read " + relText);
     e.bytes = std::move(*bytes);
     if (e.kind == AssetKind::Template || e.kind == AssetKind::JsonData) {
-      Json parsed = Json::parse(e.bytes, nullptr, false);
-      if (parsed.is_discarded()) return fail(relText + " is not valid JSON");
-      if (e.kind == AssetKind::Template && !parsed.is_object())
+      std::string why;
+      const std::optional<Json> parsed = ParseJson(e.bytes, kMaxContentDepth, &why);
+      if (!parsed) return fail(relText + " is " + why);
+      if (e.kind == AssetKind::Template && !parsed->is_object())
         return fail(relText + ": a template must be an object");
     }
     entries.push_back(std::move(e));

@@ -13,6 +13,7 @@
 #include "engine/assets/assets.h"
 #include "engine/camera/camera.h"
 #include "engine/json/json_access.h"
+#include "engine/json/wire.h"
 #include "engine/log.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/physics/layers.h"
@@ -32,24 +33,6 @@ struct State {
 State& S() {
   static State s;
   return s;
-}
-
-JsonPtr ReadSceneFile(const std::string& file) {
-  std::error_code ec;
-  auto size = std::filesystem::file_size(file, ec);
-  if (ec || size > kMaxSceneFileBytes) {
-    Log::Warning("scene file " + file + ": cannot read it");
-    return nullptr;
-  }
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  auto j = std::make_shared<Json>(Json::parse(ss.str(), nullptr, false));
-  if (j->is_discarded()) {
-    Log::Warning("scene file " + file + ": not valid JSON");
-    return nullptr;
-  }
-  return j;
 }
 
 void SceneWarning(std::string_view scene, const std::string& what) {
@@ -118,15 +101,31 @@ void ApplyFog(const Json& scene, std::string_view name) {
 
 }  // namespace
 
+bool Scenes::BuildFile(const std::string& file, std::string_view name) {
+  std::error_code ec;
+  auto size = std::filesystem::file_size(file, ec);
+  if (ec || size > kMaxSceneFileBytes) {
+    Log::Warning("scene file " + file + ": cannot read it; the scene is empty");
+    return false;
+  }
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  std::string why;
+  const std::optional<Json> scene = ParseJson(ss.str(), kMaxContentDepth, &why);
+  if (!scene) {
+    Log::Warning("scene file " + file + ": the content is " + why + "; the scene is empty");
+    return false;
+  }
+  return Build(*scene, name);
+}
+
 void Scenes::InstallDataFallback(std::string dataDir) {
   S().scenesDir = dataDir + "/scenes";
   SceneRegistry::SetFallback([](std::string_view name) -> SceneBuilder {
     std::string file = FilePath(name);
     if (file.empty()) return {};
-    return [file](std::string_view sceneName) {
-      JsonPtr j = ReadSceneFile(file);
-      if (j) Build(*j, sceneName);
-    };
+    return [file](std::string_view sceneName) { BuildFile(file, sceneName); };
   });
 }
 

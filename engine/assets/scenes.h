@@ -43,6 +43,9 @@ class Scenes {
   // Builds the scene's objects into the scene being loaded and runs the hooks of `name`; false
   // (one warning) when it is not a scene object. Used by the fallback; tests call it too.
   static bool Build(const Json& scene, std::string_view name);
+  // Reads, parses and builds a scene file; false with one warning when it cannot be read or parsed
+  // (the scene is then empty).
+  static bool BuildFile(const std::string& file, std::string_view name);
 
   // The data of the last build of that scene (markers, ground, walkable); null before.
   static JsonPtr Data(std::string_view name);

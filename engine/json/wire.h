@@ -15,9 +15,18 @@ namespace qv {
 std::string WireWrite(const nlohmann::ordered_json& value);
 void WireWriteAppend(const nlohmann::ordered_json& value, std::string& out);
 
-// Never throws. nullopt for text that is not one JSON value, has invalid UTF-8 in a string, or nests
-// objects and arrays deeper than maxDepth; `error`, when given, says which.
-std::optional<nlohmann::ordered_json> ParseJson(std::string_view text, int maxDepth = 64,
+// Nesting allowed in what comes over the wire.
+inline constexpr int kMaxWireDepth = 64;
+// Nesting allowed in what the client reads from files and stores (templates, scenes, built-in
+// resources, records, settings): room for the deepest window a template may build (64 levels of
+// objects) with its fields. Deeper text is refused before it is parsed, so nothing downstream
+// (copies, template builds) recurses without bound.
+inline constexpr int kMaxContentDepth = 256;
+
+// The one JSON parser of the client. Never throws. nullopt for text that is not one JSON value, has
+// invalid UTF-8 in a string, or nests objects and arrays deeper than maxDepth; `error`, when given,
+// says which.
+std::optional<nlohmann::ordered_json> ParseJson(std::string_view text, int maxDepth = kMaxWireDepth,
                                                 std::string* error = nullptr);
 
 }  // namespace qv

@@ -16,6 +16,7 @@
 #include "engine/prefs.h"
 #include "engine/text/base64.h"
 #include "platform/platform.h"
+#include "support/deep_json.h"
 
 namespace {
 
@@ -271,6 +272,7 @@ TEST_F(SettingsRecordTest, DamagedRecordsCountAsNoneAndStayStored) {
       {"not Base64 at all", "%%%%", "not Base64"},
       {"not UTF-8", qv::Base64Encode("{\"UserID\":\"\xff\xfe\"}"), "not UTF-8"},
       {"not JSON", qv::Base64Encode("{\"UserID\":"), "not JSON"},
+      {"nested past the limit", qv::Base64Encode(testsupport::DeepMember(R"("UserID": "x", )")), "not JSON"},
       {"an array", qv::Base64Encode("[1,2]"), "not a JSON object"},
       {"a number", qv::Base64Encode("42"), "not a JSON object"},
       {"a text", qv::Base64Encode("\"text\""), "not a JSON object"},

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/tables/table_info.h"
+#include "support/deep_json.h"
 #include "tables_fixture.h"
 
 namespace {
@@ -165,6 +166,9 @@ TEST_F(TableLoader, MalformedTextIsReportedWithItsPlace) {
       {"raw control character",
        "{\"ItemInfoes\": [{\"id\": 1, \"name\": [\"a\tb\", \"\"]}]}",
        {"control character"}},
+      {"a member nested past any depth",
+       "{\"ItemInfoes\": [" + testsupport::DeepMember("\"id\": 1, ") + "]}",
+       {"record 0", "Item.json line 1"}},
       {"leading zero",
        "{\"ItemInfoes\": [{\"id\": 01}]}",
        {"record 0", "expected ',' or '}', found a number"}},

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -19,12 +20,14 @@
 #include "engine/assets/resources.h"
 #include "engine/assets/scenes.h"
 #include "engine/component_registry.h"
+#include "engine/json/wire.h"
 #include "engine/log.h"
 #include "engine/main_thread.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/physics/physics.h"
 #include "engine/text/sha256.h"
 #include "engine/world.h"
+#include "support/deep_json.h"
 
 namespace {
 
@@ -864,6 +867,53 @@ TEST_F(AssetsTest, BrokenSceneFileWarnsAndLoadsEmpty) {
   EXPECT_EQ(world.activeSceneName(), "Broken");
   EXPECT_EQ(qv::Log::Count("not valid JSON", qv::LogLevel::Warning), 1u);
   EXPECT_TRUE(world.Roots().empty());
+}
+
+TEST_F(AssetsTest, JsonNestedPastTheLimitIsRefusedWithOneWarningWhereverItIsRead) {
+  const std::string deep = testsupport::DeepMember(R"("name": "W", )");
+  const std::string atLimit = testsupport::DeepMember(R"("name": "W", )", qv::kMaxContentDepth - 1);
+  fs::path res = dir_ / "res";
+  WriteFile(res / "UI/Deep.prefab.json", deep);
+  WriteFile(res / "Config/Deep.json", deep);
+  WriteFile(res / "UI/AtLimit.prefab.json", atLimit);
+  qv::Resources::SetRoots({res.string()});
+  qv::World world;
+
+  struct Case {
+    const char* what;
+    std::function<bool()> refused;  // also true when nothing was built
+  };
+  const Case cases[] = {
+      {"template resource", [] { return !qv::Resources::Load("UI/Deep"); }},
+      {"template instance", [] { return !qv::Resources::Instantiate("UI/Deep"); }},
+      {"JSON resource", [] { return !qv::Resources::Load("Config/Deep"); }},
+      {"packer",
+       [&] {
+         WriteFile(dir_ / "src" / "ui" / "Prefab/Deep.prefab.json", deep);
+         return !qv::PackBundle((dir_ / "src" / "ui").string(), "ui", (dir_ / "packed").string()) &&
+                !fs::exists(dir_ / "packed");
+       }},
+      {"data scene",
+       [&] {
+         WriteFile(dir_ / "data" / "scenes" / "Deep.json", R"({"objects": [)" + deep + "]}");
+         qv::Scenes::InstallDataFallback((dir_ / "data").string());
+         world.LoadScene("Deep");
+         world.Step(1 / 60.f);
+         return world.activeSceneName() == "Deep" && world.Roots().empty();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    qv::Resources::Reset();
+    qv::Resources::SetRoots({res.string()});
+    qv::Log::Clear();
+    EXPECT_TRUE(c.refused());
+    EXPECT_EQ(qv::Log::Count("nested deeper than 256", qv::LogLevel::Warning), 1u);
+  }
+  // Just inside the limit is read; the template build cuts what it cannot hold on its own.
+  qv::Log::Clear();
+  EXPECT_TRUE(qv::Resources::Load("UI/AtLimit"));
+  EXPECT_EQ(qv::Log::Count("nested deeper than", qv::LogLevel::Warning), 0u);
 }
 
 // ---- what the build packed ----------------------------------------------------------------

@@ -2,7 +2,9 @@
 #include <fstream>
 #include <string>
 
+#include "platform/build_settings.h"
 #include "platform_fixture.h"
+#include "support/deep_json.h"
 
 namespace qv::platform::testing {
 namespace {
@@ -97,8 +99,10 @@ TEST_F(SettingsTest, EveryMemberIsApplied) {
 }
 
 TEST_F(SettingsTest, MalformedFileWarnsOnceAndKeepsAllDefaults) {
-  for (const char* text : {"{\"device\": {\"memoryMB\": 1024", "[1, 2, 3]", "", "\"text\"", "{} trailing"}) {
-    SCOPED_TRACE(text);
+  const std::string deep = testsupport::DeepMember(R"("device": {"memoryMB": 1024}, )");
+  for (const std::string& text : {std::string("{\"device\": {\"memoryMB\": 1024"), std::string("[1, 2, 3]"),
+                                  std::string(), std::string("\"text\""), std::string("{} trailing"), deep}) {
+    SCOPED_TRACE(text.substr(0, 40));
     Log::Clear();
     Write(text);
     Platform::Load(home_.string());
@@ -106,6 +110,17 @@ TEST_F(SettingsTest, MalformedFileWarnsOnceAndKeepsAllDefaults) {
     EXPECT_TRUE(Log::Contains("platform.json", LogLevel::Warning));
     EXPECT_EQ(Platform::CurrentSettings().device.memoryMB, 3072);
   }
+}
+
+TEST_F(SettingsTest, BuildSettingsNestedPastTheLimitKeepTheBuiltInValues) {
+  const std::string builtIn = BuildSettings::Get().version;
+  std::ofstream(home_ / "BuildSettings.json", std::ios::binary)
+      << testsupport::DeepMember(R"("version": "9.9.9", )");
+  EXPECT_FALSE(BuildSettings::Load(home_.string()));
+  EXPECT_EQ(BuildSettings::Get().version, builtIn);
+  EXPECT_EQ(Warnings(), 1u);
+  EXPECT_TRUE(Log::Contains("nested deeper than", LogLevel::Warning));
+  BuildSettings::Reset();
 }
 
 // Each bad member gives exactly one warning naming it, keeps its own default, and leaves the valid
