@@ -131,6 +131,7 @@ int Run(const std::vector<std::string>& args) {
     return 2;
   }
   Options opt = parsed.options;
+  Log::SetStderrLevel(opt.logLevel);
   if (opt.homeDir.empty()) opt.homeDir = DefaultHome();
   if (opt.dataDir.empty()) opt.dataDir = build_paths::DataDir();
 

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace qv::app {
 namespace {
@@ -24,7 +25,8 @@ bool ParseDouble(const std::string& s, double& out) {
 
 std::string UsageText() {
   return "usage: quoravel [--server HOST:PORT] [--content URL] [--home DIR] [--data DIR] [--input FILE]\n"
-         "                [--seconds N] [--frames N] [--fps N] [--transcript FILE|-]\n";
+         "                [--seconds N] [--frames N] [--fps N] [--transcript FILE|-]\n"
+         "                [--log error|warning|info|debug]\n";
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
@@ -39,8 +41,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       r.help = true;
       return r;
     }
-    static const char* kFlags[] = {"--server",  "--content", "--home", "--data",      "--input",
-                                   "--seconds", "--frames",  "--fps",  "--transcript"};
+    static const char* kFlags[] = {"--server",  "--content", "--home", "--data",       "--input",
+                                   "--seconds", "--frames",  "--fps",  "--transcript", "--log"};
     bool known = false;
     for (const char* f : kFlags) known = known || flag == f;
     if (!known) return fail("unknown flag '" + flag + "'");
@@ -85,6 +87,18 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     } else if (flag == "--transcript") {
       if (v.empty()) return fail("--transcript wants a file or -");
       o.transcript = v;
+    } else if (flag == "--log") {
+      static const std::pair<const char*, LogLevel> kLevels[] = {{"error", LogLevel::Error},
+                                                                 {"warning", LogLevel::Warning},
+                                                                 {"info", LogLevel::Info},
+                                                                 {"debug", LogLevel::Debug}};
+      bool found = false;
+      for (const auto& [name, level] : kLevels) {
+        if (v != name) continue;
+        o.logLevel = level;
+        found = true;
+      }
+      if (!found) return fail("--log wants error, warning, info or debug, got '" + v + "'");
     }
   }
   return r;

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/log.h"
+
 namespace qv::app {
 
 struct Options {
@@ -16,7 +18,8 @@ struct Options {
   std::optional<double> seconds;
   std::optional<long long> frames;
   int fps = 60;
-  std::string transcript;  // "" none, "-" standard output, else a file
+  std::string transcript;                 // "" none, "-" standard output, else a file
+  LogLevel logLevel = LogLevel::Warning;  // lowest level written to standard error
 };
 
 struct ParseResult {

@@ -59,6 +59,30 @@ TEST(Executable, RunsAnInputScriptAndWritesTheTranscript) {
   std::filesystem::remove_all(dir);
 }
 
+TEST(Executable, LogLevelChoosesWhatReachesStandardError) {
+  std::string dir = TempDir("log");
+  std::ofstream(dir + "/in.txt") << "wait 0.5\nquit\n";
+  const std::string common =
+      "--home " + dir + "/home --input " + dir + "/in.txt --fps 120 --server 127.0.0.1:1 --seconds 20";
+  struct Case {
+    const char* flag;
+    bool infoShown;
+  };
+  for (const Case& c : {Case{"", false}, Case{"--log warning", false}, Case{"--log info", true},
+                        Case{"--log debug", true}, Case{"--log error", false}}) {
+    SCOPED_TRACE(c.flag);
+    RunResult r = RunExe(common + " " + c.flag);
+    EXPECT_EQ(r.code, 0) << r.out;
+    // The first scene writes the screen size it chose as an information line.
+    EXPECT_EQ(r.out.find("[info] Resolution: 1280x720") != std::string::npos, c.infoShown) << r.out;
+  }
+  // Errors only: warnings are held back too.
+  std::ofstream(dir + "/home/platform.json") << "[not json";
+  EXPECT_EQ(RunExe(common + " --log error").out.find("[warning]"), std::string::npos);
+  EXPECT_NE(RunExe(common).out.find("[warning] "), std::string::npos);
+  std::filesystem::remove_all(dir);
+}
+
 TEST(Executable, StopsAfterTheGivenFrames) {
   std::string dir = TempDir("frames");
   RunResult r = RunExe("--home " + dir + " --frames 5 --fps 1000 --server 127.0.0.1:1");

@@ -18,6 +18,18 @@ TEST(Options, GoodFlags) {
   EXPECT_EQ(*r.options.frames, 10);
   EXPECT_EQ(r.options.fps, 30);
   EXPECT_DOUBLE_EQ(*r.options.seconds, 2.5);
+  EXPECT_EQ(r.options.logLevel, qv::LogLevel::Warning);  // the default
+
+  const std::pair<const char*, qv::LogLevel> levels[] = {{"error", qv::LogLevel::Error},
+                                                         {"warning", qv::LogLevel::Warning},
+                                                         {"info", qv::LogLevel::Info},
+                                                         {"debug", qv::LogLevel::Debug}};
+  for (const auto& [name, level] : levels) {
+    SCOPED_TRACE(name);
+    auto l = ParseOptions({"--log", name});
+    ASSERT_TRUE(l.error.empty()) << l.error;
+    EXPECT_EQ(l.options.logLevel, level);
+  }
 }
 
 TEST(Options, BadFlagsGiveOneLine) {
@@ -34,6 +46,9 @@ TEST(Options, BadFlagsGiveOneLine) {
       {"--seconds", "soon"},
       {"--content", "not a url"},
       {"--server", "h:70000"},
+      {"--log", "verbose"},
+      {"--log", "INFO"},
+      {"--log"},
   };
   for (const auto& c : cases) {
     auto r = ParseOptions(c);
