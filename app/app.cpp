@@ -17,6 +17,7 @@
 #include "engine/assets/build_paths.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/scenes.h"
+#include "engine/background.h"
 #include "engine/http.h"
 #include "engine/input.h"
 #include "engine/log.h"
@@ -261,6 +262,7 @@ int Run(const std::vector<std::string>& args) {
   Input::SetResultObserver(nullptr);
   Preferences::Close();
   Http::Shutdown();
+  Background::Shutdown();
   return exitCode;
 }
 

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -267,6 +268,9 @@ void Complete(CURLM* multi, Transfer& t, CURLcode code, const char* cancelReason
     result.error = "body larger than " + std::to_string(t.job.options.maxBodyBytes) + " bytes";
   } else if (code == CURLE_WRITE_ERROR && t.writeErrno) {
     result.error = "cannot write " + t.partPath + ": " + std::strerror(t.writeErrno);
+  } else if (code == CURLE_OPERATION_TIMEDOUT && t.job.options.stallSeconds > 0 &&
+             std::string_view(t.errorBuffer).starts_with("Operation too slow")) {
+    result.error = "stalled: nothing arrived for " + std::to_string(t.job.options.stallSeconds) + " s";
   } else if (code != CURLE_OK) {
     result.error = curl_easy_strerror(code);
     if (t.errorBuffer[0]) result.error += std::string(": ") + t.errorBuffer;

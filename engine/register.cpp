@@ -5,6 +5,7 @@
 #include "engine/assets/assets.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/scenes.h"
+#include "engine/background.h"
 #include "engine/clock.h"
 #include "engine/component_registry.h"
 #include "engine/display.h"
@@ -29,6 +30,7 @@ void RegisterEngine() {
     Http::Configure(HttpSettings{});
     Http::SetCaFile("");
   });
+  Resets::Add("engine.background", [] { Background::Shutdown(); });
   Resets::Add("engine.preferences", [] { Preferences::Close(); });
   Resets::Add("engine.components", [] { ComponentRegistry::Clear(); });
   Resets::Add("engine.scenes", [] {

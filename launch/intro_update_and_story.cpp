@@ -7,6 +7,7 @@
 
 #include "core/global.h"
 #include "core/tables/texts.h"
+#include "engine/background.h"
 #include "engine/http.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
@@ -71,14 +72,63 @@ bool Intro_UpdateAndStory::OpenBundles(const AssetBundleInfoes& list, bool stric
     if (Global::RegisterAssetBundle(name, path)) continue;
     if (!strict) continue;
     // Forget the file and its version, so the next launch fetches the bundle again.
-    RemoveFile(path);
-    qv::Preferences::DeleteKey(BundleKey(name));
-    qv::Preferences::Save();
+    ForgetStoredBundle(name);
     qv::Log::Warning("bundle " + name +
                      ": the stored file cannot be opened; it is removed and fetched again next time");
+    qv::Transcript::Emit("download", name + " failed: the stored file cannot be opened");
     return false;
   }
   return true;
+}
+
+std::optional<std::string> Intro_UpdateAndStory::Mismatch(const AssetBundleInfo& listed,
+                                                          const std::string& path) {
+  std::error_code ec;
+  const std::uintmax_t size = fs::file_size(path, ec);
+  if (ec) return "no file";
+  if (listed.FileSize < 0 || size != static_cast<std::uintmax_t>(listed.FileSize))
+    return "size mismatch: " + std::to_string(size) + " bytes where the list says " +
+           std::to_string(listed.FileSize);
+  const std::optional<std::string> hash = qv::Sha256FileHex(path);
+  if (!hash) return "the file cannot be read";
+  if (*hash != listed.Hash) return std::string("hash mismatch: its SHA-256 differs from the list's");
+  return std::nullopt;
+}
+
+void Intro_UpdateAndStory::ForgetStoredBundle(const std::string& name) {
+  RemoveFile(BundlePath(name));
+  qv::Preferences::DeleteKey(BundleKey(name));
+  qv::Preferences::Save();
+}
+
+qv::Sequence<> Intro_UpdateAndStory::CheckStoredBundles(AssetBundleInfoes list) {
+  struct Stored {
+    AssetBundleInfo listed;
+    std::string path;
+  };
+  std::vector<Stored> stored;
+  if (list.Bundles) {
+    for (const AssetBundleInfo& entry : *list.Bundles) {
+      // An open bundle was checked when this run opened it.
+      if (Global::FindAssetBundle(entry.AssetBundleName)) continue;
+      if (!LoginSystem::IsBundleCurrent(entry.AssetBundleName, entry.Hash)) continue;
+      stored.push_back({entry, BundlePath(entry.AssetBundleName)});
+    }
+  }
+  if (stored.empty()) co_return;
+  using Verdicts = std::vector<std::pair<std::string, std::string>>;  // name, why
+  auto job = qv::Background::Run<Verdicts>([stored] {
+    Verdicts bad;
+    for (const Stored& s : stored)
+      if (auto why = Mismatch(s.listed, s.path)) bad.emplace_back(s.listed.AssetBundleName, *why);
+    return bad;
+  });
+  co_await job;
+  for (const auto& [name, why] : job->Result()) {
+    ForgetStoredBundle(name);
+    qv::Log::Warning("bundle " + name + ": the stored file does not match the bundle list (" + why +
+                     "); it is removed and fetched again");
+  }
 }
 
 qv::Object* Intro_UpdateAndStory::Child(const char* path) const {
@@ -212,39 +262,23 @@ void Intro_UpdateAndStory::OnDownloadCompleted(const std::string& name, bool ok,
                                                const std::string& error) {
   request_.reset();
   if (!ok) {
-    qv::Log::Warning("bundle " + name + ": the download failed" + (cancelled ? " (cancelled)" : "") + ": " +
-                     error);
-    m_isError = true;  // the download flag stays set: nothing else starts
+    Fail(name, cancelled ? "cancelled" : error);  // the download flag stays set: nothing else starts
     return;
   }
   const AssetBundleInfo* listed = m_bundleInfoes.Item(name);
   const std::string path = BundlePath(name);
-  std::error_code ec;
-  const std::uintmax_t size = fs::file_size(path, ec);
-  const bool sizeMatches =
-      listed && !ec && listed->FileSize >= 0 && size == static_cast<std::uintmax_t>(listed->FileSize);
-  const std::optional<std::string> hash = sizeMatches ? qv::Sha256FileHex(path) : std::nullopt;
-  if (sizeMatches && hash && *hash == listed->Hash) {
+  const std::optional<std::string> why =
+      listed ? Mismatch(*listed, path) : std::optional<std::string>("it is not in the bundle list");
+  if (!why) {
     m_DownloadedBundle = name;
     qv::Log::Info("Bundle downloaded: " + name);
     qv::Transcript::Emit("download", name + " done");
   } else {
     RemoveFile(path);
-    std::string why;
-    if (!listed) {
-      why = "it is not in the bundle list";
-    } else if (ec) {
-      why = "no file arrived";
-    } else if (!sizeMatches) {
-      why = std::to_string(size) + " bytes where the list says " + std::to_string(listed->FileSize);
-    } else {
-      why = "its SHA-256 differs from the list's";
-    }
-    qv::Log::Warning("bundle " + name + ": the downloaded file does not match the bundle list (" + why + ")");
+    qv::Log::Warning("bundle " + name + ": the downloaded file does not match the bundle list (" + *why +
+                     ")");
     if (redownloads_ >= kMaxRedownloads) {
-      qv::Log::Warning("bundle " + name + ": no matching file after " + std::to_string(redownloads_ + 1) +
-                       " downloads; the update stops");
-      m_isError = true;
+      Fail(name, *why + " after " + std::to_string(redownloads_ + 1) + " downloads");
     } else {
       ++redownloads_;  // the bundle is still first in the list: the next frame fetches it again
     }
@@ -252,6 +286,13 @@ void Intro_UpdateAndStory::OnDownloadCompleted(const std::string& name, bool ok,
   m_isDownloading = false;
   m_DownloadProgress = 0;
   m_DownloadProgressBytes = 0;
+}
+
+void Intro_UpdateAndStory::Fail(const std::string& name, const std::string& cause) {
+  if (m_isError) return;
+  m_isError = true;
+  qv::Log::Warning("bundle " + name + ": the download failed: " + cause + "; the update stops");
+  qv::Transcript::Emit("download", name + " failed: " + cause);
 }
 
 void Intro_UpdateAndStory::OpenErrorBox() {

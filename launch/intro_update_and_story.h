@@ -8,19 +8,27 @@
 //
 // A download counts only when the file's size equals the list's FileSize and its SHA-256 equals
 // the list's Hash; any other file is deleted and fetched again, up to kMaxRedownloads more times,
-// then the error box opens. A failed request opens the error box at once. A stored bundle that
-// cannot be opened is deleted with its preference and the error box opens, so the next launch
-// fetches it again.
+// then the error box opens. A failed request opens the error box at once. The box's text is always
+// the same; the transcript line "download NAME failed: CAUSE" and the log name the cause (HTTP
+// status, size or hash mismatch, stall, write failure).
+//
+// Stored bundles are checked against the list when the login scene's bundle check starts
+// (CheckStoredBundles, off the main thread): one whose file is missing or does not match is deleted
+// with its preference, so that check finds it not current and it is downloaded again. A stored
+// bundle that still cannot be opened is deleted with its preference and the error box opens, so the
+// next launch fetches it again.
 //
 // Main thread only: the HTTP client hands completions to the main thread, and its byte counts are
 // read here once a frame.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/asset_bundles.h"
 #include "engine/object.h"
+#include "engine/sequence.h"
 
 namespace qv {
 class HttpRequest;
@@ -66,6 +74,14 @@ class Intro_UpdateAndStory : public qv::Component {
   // cannot be opened loses its file and preference, and false comes back; without it, bundles not
   // on the device are skipped (a run off a phone).
   static bool OpenBundles(const AssetBundleInfoes& list, bool strict);
+  // Why the file at `path` is not the bundle the list describes ("no file", "size mismatch: ...",
+  // "hash mismatch: ..."); nothing when it is. Reads the whole file; any thread.
+  static std::optional<std::string> Mismatch(const AssetBundleInfo& listed, const std::string& path);
+  // Deletes a stored bundle's file and its "Bundle_" preference, so it is fetched again.
+  static void ForgetStoredBundle(const std::string& name);
+  // Checks every bundle of the list that its preference calls current and that is not open yet
+  // against the list, off the main thread, and forgets each that does not match (one warning each).
+  static qv::Sequence<> CheckStoredBundles(AssetBundleInfoes list);
 
   // Progress text and bar, the error box, recording a finished bundle and starting the next.
   void UpdateProgress();
@@ -82,6 +98,8 @@ class Intro_UpdateAndStory : public qv::Component {
  private:
   void StartDownload(const AssetBundleInfo& bundle);
   void OnDownloadCompleted(const std::string& name, bool ok, bool cancelled, const std::string& error);
+  // The update stops: the error box opens at the next progress step.
+  void Fail(const std::string& name, const std::string& cause);
   void ReadProgress();
   void OpenErrorBox();
   qv::Object* Child(const char* path) const;

@@ -155,14 +155,20 @@ void LoginSystem::StartGameService() {
 // ---- Bundle check and hand-over ------------------------------------------------------------
 
 void LoginSystem::AZ_CheckNeedDownload() {
+  if (qv::IsSequenceRunning(bundleCheck_)) return;
+  bundleCheck_ = StartSequence(BundleCheck(), "AZ_CheckNeedDownload");
+}
+
+qv::Sequence<> LoginSystem::BundleCheck() {
   const AssetBundleInfoes list = AssetBundleInfoes::Load();
+  co_await Intro_UpdateAndStory::CheckStoredBundles(list);
   if (list.Bundles) {
     for (const AssetBundleInfo& entry : *list.Bundles) {
       if (IsBundleCurrent(entry.AssetBundleName, entry.Hash)) continue;
       qv::Object* canvas = qv::Object::Find(kCanvas);
       // One question at a time: a second check while the box is open asks nothing new.
       if (canvas) Wnd_Popup_Download::Open(canvas);
-      return;
+      co_return;
     }
   }
   AZ_TryAssetDownload();

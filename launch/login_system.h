@@ -42,7 +42,9 @@ class LoginSystem : public qv::Component {
   // "Bundle_" + name holds the list's hash of that name.
   static bool IsBundleCurrent(std::string_view name, std::string_view hash);
 
-  // The bundle check: the download box at the first bundle that is not current, else the update.
+  // The bundle check: the stored bundles checked against the list first (off the main thread; a
+  // damaged one is forgotten), then the download box at the first bundle that is not current, else
+  // the update. A call while a check runs does nothing more.
   void AZ_CheckNeedDownload();
   // On a phone the update screen replaces the title; elsewhere the connection starts at once.
   void AZ_TryAssetDownload();
@@ -74,10 +76,12 @@ class LoginSystem : public qv::Component {
 
  private:
   qv::Sequence<> StartSequenceSteps();
+  qv::Sequence<> BundleCheck();
   void TermsGate();
   void StartGameService();
 
   int pushTokenHandler_ = -1;
   bool handedOver_ = false;
   qv::SequenceHandle screenChange_;
+  qv::SequenceHandle bundleCheck_;
 };

@@ -32,6 +32,7 @@
 #include "engine/assets/bundle_pack.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/scenes.h"
+#include "engine/background.h"
 #include "engine/display.h"
 #include "engine/http.h"
 #include "engine/input.h"
@@ -165,6 +166,7 @@ class LaunchTest : public testsupport::ScreenHarness {
   void TearDown() override {
     world.reset();
     qv::Http::Shutdown();  // no download still running when the folder stops
+    qv::Background::Shutdown();
     ScreenHarness::TearDown();
     folder_.Stop();
   }

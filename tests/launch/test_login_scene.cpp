@@ -193,6 +193,8 @@ TEST_F(LoginSceneTest, OffAPhoneTheConnectionStartsWithoutTheUpdateScreen) {
   StoreAllBundles();
   LoadLogin();
   StepGame(1.1);
+  // The stored bundles are checked off the main thread first.
+  StepUntil([&] { return Global::FindAssetBundle("ui") != nullptr; });
   EXPECT_FALSE(SignIn::IsShown("Intro_UpdateAndStory"));
   EXPECT_TRUE(SignIn::IsShown("Intro_Title"));
   EXPECT_NE(Global::FindAssetBundle("ui"), nullptr) << "the bundles the device holds are opened";

@@ -2,6 +2,7 @@
 // counts as current, what a failure shows, the bundles opened at the end, and the story slides.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -217,8 +218,9 @@ TEST_F(UpdateScreenTest, ABadFileIsFetchedAgainAndCountsOnceItMatches) {
 
 TEST_F(UpdateScreenTest, AStoredBundleThatCannotBeOpenedIsForgottenAndTheErrorBoxOpens) {
   StoreAllBundles();
-  testsupport::WriteFile(device_ / "sound", "not a bundle");
   OpenUpdateScreen();
+  // Damaged after the start's check found it whole.
+  testsupport::WriteFile(device_ / "sound", "not a bundle");
   world->Step(kFrame);
   EXPECT_EQ(ErrorBoxes(), 1);
   EXPECT_FALSE(fs::exists(device_ / "sound"));
@@ -228,6 +230,103 @@ TEST_F(UpdateScreenTest, AStoredBundleThatCannotBeOpenedIsForgottenAndTheErrorBo
   EXPECT_FALSE(Connecting());
   EXPECT_EQ(server_->Count("checkversion"), 0u);
   EXPECT_EQ(ErrorBoxes(), 1);
+}
+
+TEST_F(UpdateScreenTest, AStoredBundleChangedOrLostSinceItsDownloadIsFetchedAgain) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> damage;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"changed in place",
+       [](const fs::path& file) {
+         std::string bytes = ReadBytes(file);
+         bytes[bytes.size() / 2] ^= 0x20;  // same size
+         testsupport::WriteFile(file, bytes);
+       },
+       "hash mismatch"},
+      {"cut short", [](const fs::path& file) { fs::resize_file(file, fs::file_size(file) / 2); },
+       "size mismatch"},
+      {"deleted", [](const fs::path& file) { fs::remove(file); }, "no file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    NewWorld();
+    qv::Preferences::DeleteAll();
+    Global::CloseAssetBundles();
+    qv::Log::Clear();
+    StoreAllBundles();
+    c.damage(device_ / "ui");
+    const std::size_t before = BundleGets().size();
+    OpenUpdateScreen();  // the download box asks again, for the one bundle
+    ASSERT_TRUE(StepUntil([&] { return AllOpened(); }));
+    const auto all = BundleGets();
+    EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<long>(before), all.end()),
+              std::vector<std::string>{"ui"});
+    EXPECT_EQ(ReadBytes(device_ / "ui"), ReadBytes(Packed().served / "ui"));
+    EXPECT_EQ(StoredHash("ui"), Hash("ui"));
+    EXPECT_EQ(
+        qv::Log::Count("bundle ui: the stored file does not match the bundle list (" + std::string(c.why),
+                       qv::LogLevel::Warning),
+        1u);
+    EXPECT_EQ(ErrorBox(), nullptr);
+    EXPECT_TRUE(StepUntil([&] { return Connecting(); }));
+  }
+}
+
+TEST_F(UpdateScreenTest, TheErrorBoxKeepsItsTextWhileTheTranscriptAndLogNameTheCause) {
+  const std::string good = ReadBytes(Packed().served / "character");
+  std::string flipped = good;
+  flipped[flipped.size() / 2] ^= 0x5A;
+  SilentServer silent;
+  standin::ContentFolder empty;  // a content folder without the bundles
+  fs::create_directories(home_ / "empty");
+  ASSERT_TRUE(empty.Start({(home_ / "empty").string(), "1.0.0"}));
+  const qv::HttpSettings saved = qv::Http::Settings();
+  struct Case {
+    const char* what;
+    std::function<void()> arrange;
+    std::string cause;  // the start of it
+  };
+  const Case cases[] = {
+      {"HTTP status", [&] { qv::platform::BuildSettings::Mutable().contentBaseUrl = empty.baseUrl(); },
+       "HTTP status 404"},
+      {"size", [&] { folder_.PutFile("1.0.0/character", good.substr(1)); }, "size mismatch: "},
+      {"hash", [&] { folder_.PutFile("1.0.0/character", flipped); }, "hash mismatch: "},
+      {"stall",
+       [&] {
+         qv::HttpSettings quick = saved;
+         quick.stallTimeoutSeconds = 1;
+         qv::Http::Configure(quick);
+         qv::platform::BuildSettings::Mutable().contentBaseUrl = silent.baseUrl();
+       },
+       "stalled: nothing arrived for 1 s"},
+      {"write", [&] { fs::create_directories(device_ / "character.part"); }, "cannot write "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    NewWorld();
+    qv::Preferences::DeleteAll();
+    Global::CloseAssetBundles();
+    c.arrange();
+    qv::Log::Clear();
+    qv::Transcript::Clear();
+    OpenUpdateScreen();
+    ASSERT_TRUE(StepUntil([&] { return ErrorBox() != nullptr; }));
+    world->Step(kFrame);
+    EXPECT_EQ(TextOf(ErrorBox(), "Contents/Text"), Texts::Get(80986)) << "the box says what it always says";
+    std::size_t named = 0;
+    for (const std::string& line : qv::Transcript::Lines())
+      named += line.find("download character failed: " + c.cause) != std::string::npos ? 1 : 0;
+    EXPECT_EQ(named, 1u);
+    EXPECT_EQ(qv::Log::Count("bundle character: the download failed: " + c.cause, qv::LogLevel::Warning), 1u);
+
+    folder_.RemoveFile("1.0.0/character");
+    qv::Http::Configure(saved);
+    qv::platform::BuildSettings::Mutable().contentBaseUrl = folder_.baseUrl();
+    fs::remove_all(device_ / "character.part");
+  }
 }
 
 TEST_F(UpdateScreenTest, StorySlidesCycleSixteenTextsOverSixPictures) {
