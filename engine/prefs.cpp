@@ -4,10 +4,14 @@
 
 #include <climits>
 #include <cstdint>
+#include <ctime>
+#include <filesystem>
 #include <mutex>
 #include <set>
+#include <string>
 #include <unordered_map>
 #include <variant>
+#include <vector>
 
 #include "engine/log.h"
 
@@ -25,6 +29,9 @@ struct PrefsState {
   std::set<std::string> dirty;
   // DeleteAll since the last save: the file is emptied before the dirty keys are written.
   bool clearAll = false;
+  // The values came from a file that cannot be written; saves stay in memory.
+  bool readOnly = false;
+  bool warnedReadOnly = false;
 };
 
 PrefsState& State() {
@@ -98,32 +105,152 @@ bool LoadAll(sqlite3* db, std::unordered_map<std::string, Value>& values, int& s
   }
 }
 
-// Opens and prepares the file; on failure returns nullptr and sets `error`.
-sqlite3* OpenDatabase(const std::string& path, std::unordered_map<std::string, Value>& values,
-                      std::string& error) {
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-    error = DbError(db);
-    sqlite3_close(db);
-    return nullptr;
+// Why a file could not be used.
+enum class Fault { None, Damaged, ReadOnly, Other };
+
+Fault Classify(int code) {
+  switch (code & 0xff) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+      return Fault::Damaged;
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+      return Fault::ReadOnly;
+    default:
+      return Fault::Other;
   }
+}
+
+struct OpenResult {
+  sqlite3* db = nullptr;
+  Fault fault = Fault::None;
+  std::string error;
+};
+
+OpenResult Failed(sqlite3* db, Fault fault, std::string error) {
+  sqlite3_close(db);
+  return {nullptr, fault, std::move(error)};
+}
+OpenResult Failed(sqlite3* db) {
+  const int code = db ? sqlite3_extended_errcode(db) : SQLITE_NOMEM;
+  return Failed(db, Classify(code), DbError(db));
+}
+
+// Our file holds the table "prefs" (key, value) and nothing else of its own, or nothing yet.
+struct Schema {
+  bool readable = true;
+  bool hasPrefs = false;
+  std::string foreign;  // what is wrong when the file is not the store's
+};
+
+Schema ReadSchema(sqlite3* db) {
+  Schema schema;
+  bool others = false;
+  {
+    Statement tables(db, "SELECT name, type FROM sqlite_master WHERE name NOT LIKE 'sqlite_%'");
+    if (!tables) return {false, false, {}};
+    int rc;
+    while ((rc = sqlite3_step(tables.get())) == SQLITE_ROW) {
+      const std::string name = ColumnText(tables.get(), 0);
+      const std::string type = ColumnText(tables.get(), 1);
+      if (name == "prefs" && type == "table") {
+        schema.hasPrefs = true;
+      } else if (type == "table" || type == "view" || name == "prefs") {
+        others = true;
+      }
+    }
+    if (rc != SQLITE_DONE) return {false, false, {}};
+  }
+  if (!schema.hasPrefs) {
+    if (others) schema.foreign = "it holds tables of another program";
+    return schema;
+  }
+  Statement columns(db, "PRAGMA table_info(prefs)");
+  if (!columns) return {false, false, {}};
+  std::vector<std::string> names;
+  bool keyIsPrimary = false;
+  int rc;
+  while ((rc = sqlite3_step(columns.get())) == SQLITE_ROW) {
+    names.push_back(ColumnText(columns.get(), 1));
+    if (names.back() == "key") keyIsPrimary = sqlite3_column_int(columns.get(), 5) == 1;
+  }
+  if (rc != SQLITE_DONE) return {false, false, {}};
+  if (names != std::vector<std::string>{"key", "value"} || !keyIsPrimary)
+    schema.foreign = "its prefs table is not the store's";
+  return schema;
+}
+
+// SQLite's file name as a URI, with the characters that URIs give a meaning escaped.
+std::string FileUri(const std::string& path) {
+  static const char* kHex = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (unsigned char c : path) {
+    if (c == '%' || c == '?' || c == '#' || c < 0x20 || c >= 0x7f) {
+      uri += '%';
+      uri += kHex[c >> 4];
+      uri += kHex[c & 15];
+    } else {
+      uri += static_cast<char>(c);
+    }
+  }
+  return uri;
+}
+
+// Opens, checks and loads the file. Read-only opens an existing file as unchanging, which needs no
+// journal files beside it (a read-only folder cannot hold them).
+OpenResult OpenDatabase(const std::string& path, bool readOnly,
+                        std::unordered_map<std::string, Value>& values) {
+  sqlite3* db = nullptr;
+  const int flags =
+      readOnly ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+  const std::string name = readOnly ? FileUri(path) + "?mode=ro&immutable=1" : path;
+  if (int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr); rc != SQLITE_OK)
+    return Failed(db, Classify(rc), DbError(db));
   sqlite3_busy_timeout(db, 2000);
-  // WAL with a full sync on every commit: a commit is either entirely in the file or not at all.
+  // Checked before anything is written: a file that is not the store's stays exactly as it was.
+  const Schema schema = ReadSchema(db);
+  if (!schema.readable) return Failed(db);
+  if (!schema.foreign.empty()) return Failed(db, Fault::Damaged, schema.foreign);
+  if (!readOnly) {
+    if (sqlite3_db_readonly(db, "main") == 1)
+      return Failed(db, Fault::ReadOnly, "the file cannot be written");
+    // WAL with a full sync on every commit: a commit is either entirely in the file or not at all.
+    if (!Exec(db, "PRAGMA journal_mode=WAL") || !Exec(db, "PRAGMA synchronous=FULL")) return Failed(db);
+  }
   // The table has no declared value type, so stored values keep theirs (text stays text).
-  bool ok = Exec(db, "PRAGMA journal_mode=WAL") && Exec(db, "PRAGMA synchronous=FULL") &&
-            Exec(db, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID");
+  if (!readOnly &&
+      !Exec(db, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID"))
+    return Failed(db);
   int skipped = 0;
-  if (ok) ok = LoadAll(db, values, skipped);
-  if (!ok) {
-    error = DbError(db);
+  if ((!readOnly || schema.hasPrefs) && !LoadAll(db, values, skipped)) {
     values.clear();
-    sqlite3_close(db);
-    return nullptr;
+    return Failed(db);
   }
   if (skipped > 0) {
     Log::Warning("Preferences: skipped " + std::to_string(skipped) + " unreadable entries in " + path);
   }
-  return db;
+  return {db, Fault::None, {}};
+}
+
+// Renames a damaged store (with its journal) to "<path>.damaged-<UTC time>"; the new name, or empty.
+std::string MoveAside(const std::string& path) {
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
+  std::string target = path + ".damaged-" + stamp;
+  std::error_code ec;
+  for (int n = 2; std::filesystem::exists(target, ec) && n < 100; ++n)
+    target = path + ".damaged-" + stamp + "-" + std::to_string(n);
+  std::filesystem::rename(path, target, ec);
+  if (ec) return {};
+  std::error_code ignored;
+  if (std::filesystem::exists(path + "-wal", ignored))
+    std::filesystem::rename(path + "-wal", target + "-wal", ignored);
+  std::filesystem::remove(path + "-shm", ignored);
+  return target;
 }
 
 bool WritePending(PrefsState& s) {
@@ -155,8 +282,16 @@ bool WritePending(PrefsState& s) {
 }
 
 bool SaveLocked(PrefsState& s) {
+  const bool pending = s.clearAll || !s.dirty.empty();
+  if (s.readOnly) {
+    if (pending && !s.warnedReadOnly) {
+      s.warnedReadOnly = true;
+      Log::Warning("Preferences: " + s.path + " cannot be written; changes are kept in memory only");
+    }
+    return !pending;
+  }
   if (!s.db) return false;
-  if (!s.clearAll && s.dirty.empty()) return true;
+  if (!pending) return true;
   if (!WritePending(s)) return false;
   s.dirty.clear();
   s.clearAll = false;
@@ -171,6 +306,8 @@ void CloseLocked(PrefsState& s) {
   s.values.clear();
   s.dirty.clear();
   s.clearAll = false;
+  s.readOnly = false;
+  s.warnedReadOnly = false;
 }
 
 void Put(const std::string& key, Value value) {
@@ -186,12 +323,37 @@ bool Preferences::Open(const std::string& path) {
   PrefsState& s = State();
   std::lock_guard lock(s.mutex);
   CloseLocked(s);
-  std::string error;
-  s.db = OpenDatabase(path, s.values, error);
-  if (!s.db) {
-    Log::Warning("Preferences: cannot use " + path + " (" + error + "); keeping preferences in memory only");
+  OpenResult r = OpenDatabase(path, false, s.values);
+  if (r.fault == Fault::Damaged) {
+    // A damaged store would turn every later start into a first launch: keep it aside and begin anew.
+    const std::string aside = MoveAside(path);
+    if (!aside.empty()) {
+      Log::Warning("Preferences: " + path + " is damaged (" + r.error + "); it was moved aside as " + aside +
+                   " and a fresh store begins");
+      r = OpenDatabase(path, false, s.values);
+      if (!r.db) {
+        Log::Warning("Preferences: cannot use " + path + " (" + r.error +
+                     "); keeping preferences in memory only");
+        return false;
+      }
+    }
+  } else if (r.fault == Fault::ReadOnly) {
+    // A read-only home: what is stored is still used.
+    OpenResult ro = OpenDatabase(path, true, s.values);
+    if (ro.db) {
+      sqlite3_close(ro.db);  // everything is loaded; an unchanging file has nothing more to give
+      s.path = path;
+      s.readOnly = true;
+      Log::Info("Preferences: " + path + " is read-only (" + r.error + "); stored values are used");
+      return true;
+    }
+  }
+  if (!r.db) {
+    Log::Warning("Preferences: cannot use " + path + " (" + r.error +
+                 "); keeping preferences in memory only");
     return false;
   }
+  s.db = r.db;
   s.path = path;
   return true;
 }
@@ -206,6 +368,12 @@ bool Preferences::IsOpen() {
   PrefsState& s = State();
   std::lock_guard lock(s.mutex);
   return s.db != nullptr;
+}
+
+bool Preferences::IsReadOnly() {
+  PrefsState& s = State();
+  std::lock_guard lock(s.mutex);
+  return s.readOnly;
 }
 
 void Preferences::SetString(const std::string& key, const std::string& value) {

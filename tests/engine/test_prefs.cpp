@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +15,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/log.h"
 
@@ -165,17 +168,11 @@ TEST_F(PrefsTest, UnsavedChangesAreLostInACrashButKeptByClose) {
 }
 
 TEST_F(PrefsTest, UnusableFileGivesAWarningAndAMemoryStore) {
-  const std::string garbage(4096, 'x');
-  {
-    std::ofstream out(path_, std::ios::binary);
-    out << garbage;
-  }
   struct Case {
     const char* name;
     std::string path;
   };
   const Case cases[] = {
-      {"damaged file", path_},
       {"missing folder", (dir_ / "no-such-folder" / "prefs.sqlite").string()},
       {"a folder", dir_.string()},
   };
@@ -191,10 +188,136 @@ TEST_F(PrefsTest, UnusableFileGivesAWarningAndAMemoryStore) {
     qv::Preferences::Close();
     EXPECT_FALSE(qv::Preferences::HasKey("x"));
   }
-  // The damaged file was left as it was.
-  std::ifstream in(path_, std::ios::binary);
-  std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(content, garbage);
+}
+
+// A store with some values, closed.
+void WriteStore(const std::string& path, int entries) {
+  ASSERT_TRUE(qv::Preferences::Open(path));
+  for (int i = 0; i < entries; ++i)
+    qv::Preferences::SetString("key" + std::to_string(i), std::string(200, 'v'));
+  qv::Preferences::SetInt("TOC_Agree", 1);
+  ASSERT_TRUE(qv::Preferences::Save());
+  qv::Preferences::Close();
+}
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void WriteAll(const fs::path& p, const std::string& bytes) {
+  std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+void MakeDatabase(const std::string& path, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+}
+
+TEST_F(PrefsTest, ADamagedStoreIsMovedAsideAndAFreshOneBegins) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string&)> damage;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"truncated",
+       [](const std::string& path) {
+         WriteStore(path, 2000);
+         fs::resize_file(path, fs::file_size(path) / 2);
+       },
+       "malformed"},
+      {"not a database", [](const std::string& path) { WriteAll(path, std::string(4096, 'x')); },
+       "not a database"},
+      {"another program's prefs table",
+       [](const std::string& path) {
+         MakeDatabase(path, "CREATE TABLE prefs (a, b, c); INSERT INTO prefs VALUES (1, 2, 3)");
+       },
+       "not the store's"},
+      {"another program's tables",
+       [](const std::string& path) { MakeDatabase(path, "CREATE TABLE scores (name, points)"); },
+       "another program"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    c.damage(path_);
+    const std::string damaged = ReadAll(path_);
+    qv::Log::Clear();
+
+    EXPECT_TRUE(qv::Preferences::Open(path_));
+    EXPECT_TRUE(qv::Preferences::IsOpen());
+    EXPECT_EQ(qv::Log::Count("Preferences", qv::LogLevel::Warning), 1u);
+    EXPECT_EQ(qv::Log::Count(c.why, qv::LogLevel::Warning), 1u);
+    // The damaged file is kept, renamed with the time, as it was.
+    std::vector<fs::path> aside;
+    for (const auto& e : fs::directory_iterator(dir_))
+      if (e.path().filename().string().rfind("prefs.sqlite.damaged-", 0) == 0 &&
+          e.path().filename().string().find("-wal") == std::string::npos)
+        aside.push_back(e.path());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadAll(aside[0]), damaged);
+    EXPECT_TRUE(qv::Log::Contains(aside[0].string(), qv::LogLevel::Warning));
+
+    // The fresh store persists, and opens quietly from then on.
+    EXPECT_FALSE(qv::Preferences::HasKey("TOC_Agree"));
+    qv::Preferences::SetInt("TOC_Agree", 1);
+    EXPECT_TRUE(qv::Preferences::Save());
+    qv::Preferences::Close();
+    qv::Log::Clear();
+    EXPECT_TRUE(qv::Preferences::Open(path_));
+    EXPECT_EQ(qv::Preferences::GetInt("TOC_Agree"), 1);
+    EXPECT_EQ(qv::Log::Count("", qv::LogLevel::Warning), 0u);
+    qv::Preferences::Close();
+  }
+}
+
+// A home the client cannot write (as the unprivileged user when the tests run as root).
+TEST_F(PrefsTest, AReadOnlyHomeUsesTheStoredValuesAndKeepsChangesInMemory) {
+  WriteStore(path_, 3);
+  fs::permissions(path_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                            fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  InChild([&] {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+    std::string failures;
+    auto check = [&](bool ok, const char* what) {
+      if (!ok) failures += std::string(what) + "; ";
+    };
+    qv::Log::Clear();
+    check(qv::Preferences::Open(path_), "opens");
+    check(qv::Preferences::IsReadOnly(), "read-only");
+    check(!qv::Preferences::IsOpen(), "saves reach no file");
+    check(qv::Preferences::GetInt("TOC_Agree") == 1, "stored value used");
+    check(qv::Preferences::GetString("key2") == std::string(200, 'v'), "stored text used");
+    check(qv::Log::Count("", qv::LogLevel::Warning) == 0, "no warning at open");
+    check(qv::Preferences::Save(), "nothing to save matches");
+    qv::Preferences::SetInt("TOC_Agree", 0);
+    check(!qv::Preferences::Save(), "a save fails");
+    qv::Preferences::SetInt("later", 5);
+    check(!qv::Preferences::Save(), "a second save fails");
+    check(qv::Log::Count("cannot be written", qv::LogLevel::Warning) == 1, "one warning");
+    check(qv::Preferences::GetInt("TOC_Agree", 9) == 0 && qv::Preferences::GetInt("later") == 5,
+          "kept in memory");
+    qv::Preferences::Close();
+    check(qv::Log::Count("", qv::LogLevel::Warning) == 1, "closing warns no more");
+    if (!failures.empty()) {
+      std::fprintf(stderr, "%s\n", failures.c_str());
+      _exit(1);
+    }
+  });
+  fs::permissions(dir_, fs::perms::owner_all);
+  fs::permissions(path_, fs::perms::owner_read | fs::perms::owner_write);
+  // Nothing was written, nothing moved aside.
+  std::vector<std::string> files;
+  for (const auto& e : fs::directory_iterator(dir_)) files.push_back(e.path().filename().string());
+  EXPECT_EQ(files, std::vector<std::string>{"prefs.sqlite"});
+  ASSERT_TRUE(qv::Preferences::Open(path_));
+  EXPECT_EQ(qv::Preferences::GetInt("TOC_Agree"), 1);
+  EXPECT_FALSE(qv::Preferences::HasKey("later"));
 }
 
 // A writer saving generation after generation is killed at random moments; every time, the store
