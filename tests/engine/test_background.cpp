@@ -15,11 +15,6 @@ using namespace qv;
 namespace {
 
 struct BackgroundTest : ::testing::Test {
-  void SetUp() override { MainThread::Clear(); }
-  void TearDown() override {
-    Background::Shutdown();
-    MainThread::Clear();
-  }
   // Real time passes for the worker; frames drain what it handed over.
   static bool StepUntil(World& world, const std::function<bool()>& pred) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
