@@ -181,12 +181,16 @@ int Run(const std::vector<std::string>& args) {
   Input::Install(world);
   RegisterEverything();
   platform::BuildSettings::Load(opt.dataDir);
-  // The content folder: the one given, else a stand-in serving this build's packed bundles.
+  // The content folder: the one given, else a stand-in serving this build's packed bundles, the files
+  // under <home>/content and, with the demo world, its notice pictures.
   ::standin::ContentFolder contentFolder;
   if (!opt.contentUrl.empty()) {
     platform::BuildSettings::Mutable().contentBaseUrl = opt.contentUrl;
-  } else if (contentFolder.Start({build_paths::BundlesDir(), platform::BuildSettings::Get().version})) {
-    platform::BuildSettings::Mutable().contentBaseUrl = contentFolder.baseUrl();
+  } else {
+    ::standin::ContentFolder::Options co{build_paths::BundlesDir(), platform::BuildSettings::Get().version};
+    co.fileFolders.push_back(opt.homeDir + "/content");
+    if (opt.serverHost.empty()) co.fileFolders.push_back(opt.dataDir + "/demo/content");
+    if (contentFolder.Start(co)) platform::BuildSettings::Mutable().contentBaseUrl = contentFolder.baseUrl();
   }
   Transcript::Emit("content", platform::BuildSettings::Get().contentBaseUrl);
   // The main server: the one given, else the stand-in game server in this process.

@@ -2,7 +2,9 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -36,6 +38,42 @@ bool IsPlainName(const std::string& name) {
   return true;
 }
 
+constexpr std::uintmax_t kMaxServedFileBytes = 64ull << 20;
+
+// A request path that stays below any folder it is joined to: plain segments only.
+bool IsRelativePath(const std::string& path) {
+  if (path.empty() || path.size() > 1024 || path.find('\\') != std::string::npos ||
+      path.find('\0') != std::string::npos)
+    return false;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t slash = path.find('/', start);
+    if (slash == std::string::npos) slash = path.size();
+    const std::string segment = path.substr(start, slash - start);
+    if (segment.empty() || segment == "." || segment == "..") return false;
+    start = slash + 1;
+  }
+  return true;
+}
+
+std::optional<std::string> ReadFileBelow(const std::string& folder, const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path root = fs::weakly_canonical(folder, ec);
+  if (ec) return std::nullopt;
+  const fs::path file = fs::weakly_canonical(root / path, ec);
+  if (ec || !fs::is_regular_file(file, ec)) return std::nullopt;
+  // A link inside the folder may not lead out of it.
+  const auto [end, _] = std::mismatch(root.begin(), root.end(), file.begin(), file.end());
+  if (end != root.end()) return std::nullopt;
+  if (fs::file_size(file, ec) > kMaxServedFileBytes || ec) return std::nullopt;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
 std::string ContentType(const std::string& path) {
   auto dot = path.rfind('.');
   std::string ext = dot == std::string::npos ? "" : path.substr(dot + 1);
@@ -60,12 +98,17 @@ struct ContentFolder::Impl {
     {
       std::lock_guard lock(mutex);
       if (path == kMaintenancePicture) {
-        if (!maintenance) return std::nullopt;
-        auto it = files.find(path);
-        return it != files.end() ? it->second : std::string("\xFF\xD8\xFF\xD9", 4);  // an empty JPEG
+        if (maintenance) {
+          auto it = files.find(path);
+          return it != files.end() ? it->second : std::string("\xFF\xD8\xFF\xD9", 4);  // an empty JPEG
+        }
+      } else if (auto it = files.find(path); it != files.end()) {
+        return it->second;
       }
-      auto it = files.find(path);
-      if (it != files.end()) return it->second;
+    }
+    if (IsRelativePath(path)) {
+      for (const std::string& folder : options.fileFolders)
+        if (auto bytes = ReadFileBelow(folder, path)) return bytes;
     }
     std::string prefix = options.version + "/";
     if (path.rfind(prefix, 0) != 0) return std::nullopt;

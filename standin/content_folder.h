@@ -1,7 +1,8 @@
 #pragma once
 // The stand-in content folder: a read-only web folder on loopback that serves this build's packed
 // bundles under the application's version folder, the maintenance picture when told to announce
-// maintenance, and any file a test or the demo puts there.
+// maintenance, any file a test puts there, and every file below its file folders at its path there
+// (a file "Notice/OnCheck.jpg" in one announces maintenance).
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,9 @@ class ContentFolder {
     std::string bundlesDir;  // packed bundles, one file per bundle name
     std::string version;     // the application version: bundles live under "<version>/"
     bool announceMaintenance = false;
+    // Folders whose files are served at their paths below the folder; the first that holds a path
+    // wins. Paths that would leave a folder are refused.
+    std::vector<std::string> fileFolders = {};
   };
 
   ContentFolder();

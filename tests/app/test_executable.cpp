@@ -83,6 +83,22 @@ TEST(Executable, LogLevelChoosesWhatReachesStandardError) {
   std::filesystem::remove_all(dir);
 }
 
+TEST(Executable, ItsContentFolderServesTheFilesUnderTheHomeContentFolder) {
+  std::string dir = TempDir("content");
+  std::filesystem::create_directories(dir + "/home/content/Notice");
+  std::ofstream(dir + "/home/content/Notice/OnCheck.jpg", std::ios::binary) << "\xFF\xD8\xFF\xD9";
+  std::ofstream(dir + "/in.txt") << "until Canvas_Empty/Wnd_OnCheck 10\nwait 0.5\nquit\n";
+  RunResult r = RunExe("--home " + dir + "/home --input " + dir + "/in.txt --fps 120 --transcript " + dir +
+                       "/t.txt --server 127.0.0.1:1 --seconds 20");
+  EXPECT_EQ(r.code, 0) << r.out;
+  std::ifstream t(dir + "/t.txt");
+  std::string text((std::istreambuf_iterator<char>(t)), std::istreambuf_iterator<char>());
+  // The picture announces maintenance: the first scene opens the notice instead of the logo.
+  EXPECT_NE(text.find("box Wnd_OnCheck: Notice/OnCheck.jpg"), std::string::npos) << text;
+  EXPECT_EQ(text.find("nothing active at"), std::string::npos) << text;
+  std::filesystem::remove_all(dir);
+}
+
 TEST(Executable, StopsAfterTheGivenFrames) {
   std::string dir = TempDir("frames");
   RunResult r = RunExe("--home " + dir + " --frames 5 --fps 1000 --server 127.0.0.1:1");

@@ -53,4 +53,46 @@ TEST_F(ContentFolderTest, MaintenancePictureOnlyWhileAnnounced) {
   EXPECT_EQ(requests.front(), "HEAD /Notice/OnCheck.jpg");
 }
 
+TEST_F(ContentFolderTest, FileFoldersServeTheirFilesAtTheirPaths) {
+  folder.Stop();
+  namespace fs = std::filesystem;
+  const std::string home = dir + "/home/content", demo = dir + "/demo";
+  fs::create_directories(home + "/Notice");
+  fs::create_directories(demo + "/Notice");
+  std::ofstream(home + "/Notice/OnCreate_1.jpg", std::ios::binary) << "the tester's";
+  std::ofstream(demo + "/Notice/OnCreate_1.jpg", std::ios::binary) << "the demo's";
+  std::ofstream(demo + "/Notice/OnMain.jpg", std::ios::binary) << "main";
+  fs::create_directory_symlink(dir, home + "/outside");
+  ASSERT_TRUE(folder.Start({dir + "/bundles", "1.0.0", false, {home, demo}}));
+
+  auto get = [&](const std::string& path) {
+    auto r = Http::Get(folder.baseUrl() + path);
+    while (!r->IsDone()) MainThread::Drain();
+    return r->Result().ok ? r->Result().body : "status " + std::to_string(r->Result().status);
+  };
+  struct Case {
+    const char* path;
+    const char* served;
+  };
+  const Case cases[] = {
+      {"Notice/OnCreate_1.jpg", "the tester's"},  // the first folder wins
+      {"Notice/OnMain.jpg", "main"},
+      {"1.0.0/ui", "bundle-bytes"},  // the bundles stay
+      {"Notice/OnCheck.jpg", "status 404"},
+      {"Notice/../../secret.txt", "status 404"},
+      {"Notice/%2e%2e/%2e%2e/secret.txt", "status 404"},
+      {"outside/secret.txt", "status 404"},  // a link out of the folder
+      {"Notice", "status 404"},              // a folder is no file
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(get(c.path), c.served);
+  }
+
+  // A maintenance picture in a file folder announces maintenance.
+  std::ofstream(home + "/Notice/OnCheck.jpg", std::ios::binary) << "closed today";
+  EXPECT_EQ(Status("Notice/OnCheck.jpg"), 200);
+  EXPECT_EQ(get("Notice/OnCheck.jpg"), "closed today");
+}
+
 }  // namespace
