@@ -7,15 +7,18 @@
 //     qv::Object::Destroy(object());
 //   }
 //
-//   qv::Sequence<bool> Wnd_Foo::AskServer() {        // a sequence with a value
-//     co_await qv::Until([] { return ClientSocket::GetInstance().IsConnected(); });
-//     co_return true;
+//   qv::Sequence<int> Wnd_Foo::WaitForCount() {      // a sequence with a value
+//     co_await qv::Until([this] { return m_replied; });
+//     co_return m_count;
 //   }
 //   qv::Sequence<> Wnd_Foo::Run() {
-//     const bool ok = co_await AskServer();           // runs on the same host, hands back its value
-//     co_await qv::WhenAll(FadeIn(), LoadIcons());    // resumes when both have ended
+//     const int count = co_await WaitForCount();     // runs on the same host, hands back its value
+//     co_await qv::WhenAll(FadeIn(), LoadIcons());   // resumes when both have ended
 //     const std::size_t first = co_await qv::WhenAny(Timeout(5), WaitForReply());  // stops the other
+//     const auto [a, b] = co_await qv::WhenAll(CountA(), CountB());  // Sequence<int>s: their values
 //   }
+//
+// A Sequence is [[nodiscard]]: start it (StartSequence) or await it; dropping one never runs it.
 //
 // The first step runs at once when started. Waits: Seconds (game time), RealSeconds, NextFrame,
 // EndOfFrame, Until(predicate), another Sequence (started on the same host), WhenAll / WhenAny of
