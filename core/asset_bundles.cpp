@@ -193,7 +193,7 @@ qv::AssetRequest Global::LoadPrefabAsync(std::string_view bundle, std::string_vi
 }
 
 qv::Sequence<> Global::LoadPrefabGated(std::string bundle, std::string path,
-                                     std::shared_ptr<PrefabLoad> result) {
+                                       std::shared_ptr<PrefabLoad> result) {
   bool alreadyCall = true;
   qv::AssetRequest request;
   for (;;) {

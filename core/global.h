@@ -311,7 +311,7 @@ class Global {
   // The callers' pattern around LoadPrefabAsync, as a sequence to co_await: ask, wait for the end
   // of the frame, ask again next frame while refused, then wait for the load. Fills result->asset.
   static qv::Sequence<> LoadPrefabGated(std::string bundle, std::string path,
-                                      std::shared_ptr<PrefabLoad> result);
+                                        std::shared_ptr<PrefabLoad> result);
 
   // Closes every registered bundle, empties the registry and puts the frame gate back at 0. Leaves
   // the fields alone (Reset).

@@ -42,14 +42,19 @@ TEST(Executable, BadFlagOrValueExitsWithTwoAndOneLine) {
   }
 }
 
-TEST(Executable, RunsAnInputScriptAndWritesTheTranscript) {
-  std::string dir = TempDir("script");
-  std::ofstream(dir + "/in.txt") << "# tiny road\nwait 0.2\ntap Nowhere/Button\nquit\n";
+// Runs the input script with the home folder dir/home and no reachable server; the transcript.
+std::string RunScript(const std::string& dir, const std::string& script) {
+  std::ofstream(dir + "/in.txt") << script;
   RunResult r = RunExe("--home " + dir + "/home --input " + dir + "/in.txt --fps 120 --transcript " + dir +
                        "/t.txt --server 127.0.0.1:1 --seconds 20");
   EXPECT_EQ(r.code, 0) << r.out;
   std::ifstream t(dir + "/t.txt");
-  std::string text((std::istreambuf_iterator<char>(t)), std::istreambuf_iterator<char>());
+  return std::string((std::istreambuf_iterator<char>(t)), std::istreambuf_iterator<char>());
+}
+
+TEST(Executable, RunsAnInputScriptAndWritesTheTranscript) {
+  std::string dir = TempDir("script");
+  const std::string text = RunScript(dir, "# tiny road\nwait 0.2\ntap Nowhere/Button\nquit\n");
   EXPECT_NE(text.find("scene Scene_First"), std::string::npos) << text;
   EXPECT_NE(text.find("input tap Nowhere/Button"), std::string::npos) << text;
   EXPECT_NE(text.find("error tap Nowhere/Button"), std::string::npos) << text;
@@ -87,12 +92,7 @@ TEST(Executable, ItsContentFolderServesTheFilesUnderTheHomeContentFolder) {
   std::string dir = TempDir("content");
   std::filesystem::create_directories(dir + "/home/content/Notice");
   std::ofstream(dir + "/home/content/Notice/OnCheck.jpg", std::ios::binary) << "\xFF\xD8\xFF\xD9";
-  std::ofstream(dir + "/in.txt") << "until Canvas_Empty/Wnd_OnCheck 10\nwait 0.5\nquit\n";
-  RunResult r = RunExe("--home " + dir + "/home --input " + dir + "/in.txt --fps 120 --transcript " + dir +
-                       "/t.txt --server 127.0.0.1:1 --seconds 20");
-  EXPECT_EQ(r.code, 0) << r.out;
-  std::ifstream t(dir + "/t.txt");
-  std::string text((std::istreambuf_iterator<char>(t)), std::istreambuf_iterator<char>());
+  const std::string text = RunScript(dir, "until Canvas_Empty/Wnd_OnCheck 10\nwait 0.5\nquit\n");
   // The picture announces maintenance: the first scene opens the notice instead of the logo.
   EXPECT_NE(text.find("box Wnd_OnCheck: Notice/OnCheck.jpg"), std::string::npos) << text;
   EXPECT_EQ(text.find("nothing active at"), std::string::npos) << text;
