@@ -228,8 +228,8 @@ void ArmorEquip::Load(std::string_view bundle, const std::optional<std::string>&
   StartSequence(LoadThen(std::string(bundle), *path, std::move(report), std::move(attach)), what);
 }
 
-qv::Sequence ArmorEquip::LoadThen(std::string bundle, std::string path, std::string report,
-                                  std::function<void(const qv::Asset&)> attach) {
+qv::Sequence<> ArmorEquip::LoadThen(std::string bundle, std::string path, std::string report,
+                                    std::function<void(const qv::Asset&)> attach) {
   auto load = std::make_shared<Global::PrefabLoad>();
   co_await Global::LoadPrefabGated(bundle, path, load);
   if (!load->asset) {

@@ -177,8 +177,8 @@ class ArmorEquip : public qv::Component {
             bool isAsync, std::string report, std::function<void(const qv::Asset&)> attach);
   // Loads `path` of `bundle` through the gate, then `attach` with the template and the report.
   // Ends at once, attaching and reporting nothing, when the bundle lacks it.
-  qv::Sequence LoadThen(std::string bundle, std::string path, std::string report,
-                        std::function<void(const qv::Asset&)> attach);
+  qv::Sequence<> LoadThen(std::string bundle, std::string path, std::string report,
+                          std::function<void(const qv::Asset&)> attach);
   // An instance of a template of `bundle` under `parent` at its origin; null when there is none.
   qv::Object* PlaceNow(std::string_view bundle, const std::string& path, qv::Object* parent,
                        qv::Vec3 scale = {1, 1, 1});
