@@ -12,6 +12,7 @@
 #include "platform/register.h"
 #include "screen/register_boxes.h"
 #include "screen/register_notices.h"
+#include "settings/register.h"
 
 namespace qv::app {
 
@@ -27,6 +28,7 @@ void RegisterEverything() {
   RegisterNet();
   RegisterScreenComponents();
   RegisterBoxComponents();
+  RegisterSettings();
   RegisterCharacterComponents();
   RegisterLaunch();
 }

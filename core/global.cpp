@@ -47,6 +47,11 @@ bool Global::IsTestServer() {
   return b.applicationIdentifier == b.testApplicationIdentifier;
 }
 
+bool Global::IsSecondStoreBuild() {
+  const auto& b = qv::platform::BuildSettings::Get();
+  return !b.applicationIdentifier.empty() && b.applicationIdentifier == b.secondStoreApplicationIdentifier;
+}
+
 std::string Global::MainServerAddr() {
   const auto& b = qv::platform::BuildSettings::Get();
   return IsTestServer() ? b.testMainServerHost : b.liveMainServerHost;

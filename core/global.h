@@ -239,6 +239,8 @@ class Global {
   static int MainServerPort();  // 15002 test build, 15010 live
   // The running build's application identifier is the test build's.
   static bool IsTestServer();
+  // The running build is the second store's distribution (by its application identifier).
+  static bool IsSecondStoreBuild();
 
   // "N", "E", "D", "C", "B", "A", "S", "R", "SR", "UR", "LX" for grades 0..10; empty outside.
   static std::string GetGradeName(int Grade);

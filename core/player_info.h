@@ -164,6 +164,10 @@ class PlayerInfo {
   static std::optional<nlohmann::ordered_json> FetchSettingsRecord();
   // FetchSettingsRecord, then PlayerInfoLoad. False when there was no usable record (first launch).
   static bool LoadSettingsRecord();
+  // The engine's quality level and the full-screen resolution that goes with it: 3 1920x1080,
+  // 1 and 2 1280x720, 0 960x540 (as the stored setting is applied at start and the settings window
+  // applies a choice).
+  static void ApplyGraphics(int quality);
 
   static void Reset();
 };

@@ -67,21 +67,6 @@ class RecordReader {
   std::vector<const char*> ignored_;
 };
 
-void ApplyGraphics(int quality) {
-  // The engine keeps its level within its presets; the setting itself stays as stored.
-  qv::Display::SetQualityLevel(quality, true);
-  int width = 1280;
-  int height = 720;
-  if (quality == 3) {
-    width = 1920;
-    height = 1080;
-  } else if (quality == 0) {
-    width = 960;
-    height = 540;
-  }
-  qv::Display::SetResolution(width, height, true);
-}
-
 void ApplyMasterVolume(float volume) {
   qv::AudioListener::SetVolume(volume);
 }
@@ -157,6 +142,21 @@ void PlayerInfo::PlayerInfoLoad(const Json& playerObj) {
 
   ApplyGraphics(Global::OptionGraphicQuality);
   ApplyMasterVolume(Global::OptionMasterVolume);
+}
+
+void PlayerInfo::ApplyGraphics(int quality) {
+  // The engine keeps its level within its presets; the setting itself stays as stored.
+  qv::Display::SetQualityLevel(quality, true);
+  int width = 1280;
+  int height = 720;
+  if (quality == 3) {
+    width = 1920;
+    height = 1080;
+  } else if (quality == 0) {
+    width = 960;
+    height = 540;
+  }
+  qv::Display::SetResolution(width, height, true);
 }
 
 std::string PlayerInfo::EncodeSettingsRecord() {

@@ -222,7 +222,7 @@ bool Wnd_Popup_Type01::OkOfUpdateRequired() {
   std::string page;
   if (!id.empty() && id == qv::platform::BuildSettings::Get().liveApplicationIdentifier) {
     page = build.storePageUrl;
-  } else if (!id.empty() && id == build.secondStoreApplicationIdentifier) {
+  } else if (Global::IsSecondStoreBuild()) {
     page = build.secondStorePageUrl;
   } else {
     return false;  // a build of no store: nothing happens and the box stays

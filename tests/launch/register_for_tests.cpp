@@ -9,6 +9,7 @@
 #include "platform/register.h"
 #include "screen/register_boxes.h"
 #include "screen/register_notices.h"
+#include "settings/register.h"
 #include "support/test_main.h"
 
 void testsupport::RegisterForTests() {
@@ -22,5 +23,6 @@ void testsupport::RegisterForTests() {
   RegisterNet();
   RegisterScreenComponents();
   RegisterBoxComponents();
+  RegisterSettings();
   RegisterLaunch();
 }
