@@ -139,10 +139,10 @@ void Wnd_Option::Woken() {
   linkNotice_ = Bind<qv::Object>("Page_Account/Notice_Text");
   facebook_ = Bind<qv::Toggle>("Page_Account/Btn_FaceBook");
   googlePlay_ = Bind<qv::Toggle>("Page_Account/Btn_GooglePlay");
-  SetUp();
 }
 
-void Wnd_Option::SetUp() {
+// Once every control is awake, so the toggle groups keep one toggle of each pair on.
+void Wnd_Option::Started() {
   // From the selection screen the Info and Account pages cannot be reached.
   if (Canvas()->name() == "Canvas_Login") {
     for (std::size_t i = 3; i < tabs_.size(); ++i)
@@ -161,17 +161,23 @@ void Wnd_Option::SetUp() {
   SetText(accountCode_, PlayerInfo::UserID);
   SetText(version_, "v" + qv::platform::BuildSettings::Get().version);
 
-  SetOn(tabs_[0], true);
+  // Each toggle of a pair or a row is set by itself: on a hidden page its group does not act.
+  for (std::size_t i = 0; i < tabs_.size(); ++i) SetOn(tabs_[i], i == 0);
   for (std::size_t i = 0; i < pages_.size(); ++i) SetShown(pages_[i], i == 0);
 
   const int quality = Global::OptionGraphicQuality;
   if (quality >= 0 && static_cast<std::size_t>(quality) < quality_.size())
-    SetOn(quality_[static_cast<std::size_t>(quality)], true);
-  if (Global::CameraRotateReverse == -1) SetOn(cameraOn_, true);
-  if (Global::CameraRotateReverse == 1) SetOn(cameraOff_, true);
+    for (std::size_t i = 0; i < quality_.size(); ++i) SetOn(quality_[i], static_cast<int>(i) == quality);
+  if (Global::CameraRotateReverse == -1 || Global::CameraRotateReverse == 1) {
+    SetOn(cameraOn_, Global::CameraRotateReverse == -1);
+    SetOn(cameraOff_, Global::CameraRotateReverse == 1);
+  }
   SetOn(sleepOn_, Global::OptionAutoOffPrevent);
   SetOn(sleepOff_, !Global::OptionAutoOffPrevent);
-  if (!Global::OptionAdShow) SetOn(adOff_, true);
+  if (!Global::OptionAdShow) {
+    SetOn(adOff_, true);
+    SetOn(adOn_, false);
+  }
   SetShown(linkNotice_, true);
 
   auto& social = Platform::Social();

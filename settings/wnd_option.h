@@ -69,6 +69,7 @@ class Wnd_Option : public qv::screen::Window {
 
  protected:
   void Woken() override;
+  void Started() override;
   std::string LineTexts() const override;
 
  private:
@@ -78,7 +79,6 @@ class Wnd_Option : public qv::screen::Window {
     qv::Ref<qv::Text> value;
   };
 
-  void SetUp();
   void ChangeVolume(Volume which, int BtnType);
   void DrawVolume(Volume which);
   void DrawPotionRate();
