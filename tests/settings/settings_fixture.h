@@ -86,8 +86,10 @@ class SettingsTest : public testsupport::ScreenHarness {
     qv::Resources::SetRoots({tables_.path().string(), qv::build_paths::DataDir() + "/Resources"});
     qv::WallClock::SetFixed(*qv::DateTime::Make(2024, 5, 1, 12, 0, 0));
     net = std::make_unique<testsupport::MessageHarness>(*world);
-    qv::screen::OpenObject({"ui", "Prefab/InGame/NoticeGroupBeforeMenu", ""}, canvas_, "NoticeGroupBeforeMenu");
-    qv::screen::OpenObject({"ui", "Prefab/InGame/NoticeGroup", ""}, canvas_, "NoticeGroup");
+    if (canvas_) {
+      qv::screen::OpenObject({"ui", "Prefab/InGame/NoticeGroupBeforeMenu", ""}, canvas_, "NoticeGroupBeforeMenu");
+      qv::screen::OpenObject({"ui", "Prefab/InGame/NoticeGroup", ""}, canvas_, "NoticeGroup");
+    }
     GivePet(3600);
     StepTo(2.0);  // past the first purchase interval of the run
   }
