@@ -211,8 +211,16 @@ TEST_F(LoginSceneTest, TheBackKeyClosesTheTopmostThingFirst) {
     world->Step(kFrame);
   };
 
-  // The notice pictures: the one on top goes first.
+  // The language window before the settings window under it, the notice pictures after them,
+  // the one on top first.
   for (int n = 1; n <= 3; ++n) qv::Object::Create("Wnd_OnCreate_" + std::to_string(n), canvas);
+  qv::Object::Create("Wnd_Options", canvas);
+  qv::Object::Create("Wnd_SelectLanguage", canvas);
+  back();
+  EXPECT_EQ(canvas->FindChild("Wnd_SelectLanguage"), nullptr);
+  EXPECT_NE(canvas->FindChild("Wnd_Options"), nullptr);
+  back();
+  EXPECT_EQ(canvas->FindChild("Wnd_Options"), nullptr);
   for (int n = 3; n >= 1; --n) {
     back();
     EXPECT_EQ(canvas->FindChild("Wnd_OnCreate_" + std::to_string(n)), nullptr) << n;
