@@ -73,8 +73,8 @@ BENCHMARK(BM_CheckItems300)->Arg(1)->Arg(0)->ArgName("sends");
 // with one of each bought kind: every step runs, nothing is sent.
 void BM_CheckBuff30(benchmark::State& state) {
   Setup setup;
-  const int listed[] = {1, 2, 3, 4, 6, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19,
-                        20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 7, 5, 8, 9};
+  const int listed[] = {1,  2,  3,  4,  6,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19,
+                        20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 7,  5,  8,  9};
   for (int id : listed) PlayerInfo::BuffInfo.push_back({id, 10, {}});
   AutoOptions::VitalityUse = 605000004;
   AutoOptions::DamageUse = 605000005;

@@ -273,8 +273,8 @@ void LoginSystem::Update_Escape() {
     return;
   }
 
-  for (const char* window :
-       {"Wnd_Popup_N", "Wnd_SelectLanguage", "Wnd_Options", "Wnd_OnCreate_3", "Wnd_OnCreate_2", "Wnd_OnCreate_1"}) {
+  for (const char* window : {"Wnd_Popup_N", "Wnd_SelectLanguage", "Wnd_Options", "Wnd_OnCreate_3",
+                             "Wnd_OnCreate_2", "Wnd_OnCreate_1"}) {
     if (qv::Object* open = canvas->FindChild(window)) {
       qv::Object::Destroy(open);
       return;

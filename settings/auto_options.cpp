@@ -30,10 +30,10 @@ using Json = nlohmann::ordered_json;
 
 constexpr int kPotionSlot = Global::Index(Global::EquipPos::Potion);
 constexpr int kEnergyPackSlot = Global::Index(Global::EquipPos::EnergyPack);
-constexpr int kSlotRestock = 10;    // a slot holding more than this is not restocked
-constexpr int kStockCount = 100;    // potions and packs bought at a time
-constexpr float kBuyInterval = 1;   // seconds between automatic purchases
-constexpr float kBuffPending = 2;   // seconds a buff use waits for the status push to list it
+constexpr int kSlotRestock = 10;   // a slot holding more than this is not restocked
+constexpr int kStockCount = 100;   // potions and packs bought at a time
+constexpr float kBuyInterval = 1;  // seconds between automatic purchases
+constexpr float kBuffPending = 2;  // seconds a buff use waits for the status push to list it
 constexpr int kPotionShopBase = 70000;
 constexpr int kBuffShopBase = 70014;
 constexpr int kGemBuffBase = 605000000;
@@ -290,7 +290,8 @@ void AutoOptions::SaveSettings() {
   qv::Preferences::SetString(RecordKey(), RecordText());
   // Saved at once like the settings record: the choice must survive the app being killed.
   if (!qv::Preferences::Save() && qv::Preferences::IsOpen())
-    qv::Log::Warning("automatic play: the preference store could not be written; it retries at the next save");
+    qv::Log::Warning(
+        "automatic play: the preference store could not be written; it retries at the next save");
   ApplySettings();
 }
 

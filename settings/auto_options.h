@@ -46,8 +46,7 @@ class AutoOptions {
   static inline float itemBuyTime = 0;
 
   // ---- Fixed id lists (entry 0: no choice) ----
-  static constexpr std::array<int, 6> autoPotionIds{0,         300110010, 300110011,
-                                                    300110012, 300110013, 300110014};
+  static constexpr std::array<int, 6> autoPotionIds{0, 300110010, 300110011, 300110012, 300110013, 300110014};
   static constexpr std::array<int, 3> autoEnergyPackIds{0, 620000000, 620000001};
   static constexpr std::array<int, 3> autoVitalityBuy{0, 605000008, 605000000};
   static constexpr std::array<int, 3> autoDamageBuy{0, 605000009, 605000001};

@@ -24,12 +24,14 @@ constexpr std::array<int, 4> kTextUseNone{90257, 90258, 90259, 90260};
 constexpr int kTextApplied = 80729;
 
 // By kind: Vitality, Damage, CriticalRatio, CriticalDamage.
-const std::array<std::span<const int>, 4> kBuyLists{A::autoVitalityBuy, A::autoDamageBuy, A::autoCriticalRatioBuy,
-                                                    A::autoCriticalDamageBuy};
-const std::array<std::span<const int>, 4> kUseLists{A::autoVitalityUse, A::autoDamageUse, A::autoCriticalRatioUse,
-                                                    A::autoCriticalDamageUse};
-const std::array<int*, 4> kBuyFields{&A::VitalityBuy, &A::DamageBuy, &A::CriticalRatioBuy, &A::CriticalDamageBuy};
-const std::array<int*, 4> kUseFields{&A::VitalityUse, &A::DamageUse, &A::CriticalRatioUse, &A::CriticalDamageUse};
+const std::array<std::span<const int>, 4> kBuyLists{A::autoVitalityBuy, A::autoDamageBuy,
+                                                    A::autoCriticalRatioBuy, A::autoCriticalDamageBuy};
+const std::array<std::span<const int>, 4> kUseLists{A::autoVitalityUse, A::autoDamageUse,
+                                                    A::autoCriticalRatioUse, A::autoCriticalDamageUse};
+const std::array<int*, 4> kBuyFields{&A::VitalityBuy, &A::DamageBuy, &A::CriticalRatioBuy,
+                                     &A::CriticalDamageBuy};
+const std::array<int*, 4> kUseFields{&A::VitalityUse, &A::DamageUse, &A::CriticalRatioUse,
+                                     &A::CriticalDamageUse};
 
 constexpr const char* kBuffContent = "Contents/Page_Buff/Scroll View/Viewport/Content";
 constexpr const char* kEquipmentContent = "Contents/Page_Equipment/Scroll View/Viewport/Content";
@@ -87,8 +89,8 @@ void Wnd_AutoOptions::Methods(qv::MethodTable<Wnd_AutoOptions>& m) {
 }
 
 Wnd_AutoOptions* Wnd_AutoOptions::Open() {
-  return qv::screen::Open<Wnd_AutoOptions>(qv::screen::Source::Wnd(kTemplate), qv::Object::Find("Canvas_InGame"),
-                                           kTemplate);
+  return qv::screen::Open<Wnd_AutoOptions>(qv::screen::Source::Wnd(kTemplate),
+                                           qv::Object::Find("Canvas_InGame"), kTemplate);
 }
 
 void Wnd_AutoOptions::BindEquipment(Equipment& part, const char* path) {
@@ -103,7 +105,8 @@ void Wnd_AutoOptions::BindEquipment(Equipment& part, const char* path) {
 
 void Wnd_AutoOptions::Woken() {
   const std::array<const char*, 4> tabs{"Potion", "EnergyPack", "Buff", "Equipment"};
-  const std::array<const char*, 4> pages{"Page_Potion", "Page_TriniumEnergyPack", "Page_Buff", "Page_Equipment"};
+  const std::array<const char*, 4> pages{"Page_Potion", "Page_TriniumEnergyPack", "Page_Buff",
+                                         "Page_Equipment"};
   for (std::size_t i = 0; i < tabs.size(); ++i) {
     tabs_[i] = Bind<qv::Toggle>(std::string("Contents/Tab_Group/Btn_Tab_") + tabs[i]);
     pages_[i] = Bind<qv::Object>(std::string("Contents/") + pages[i]);

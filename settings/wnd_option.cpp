@@ -32,9 +32,11 @@ constexpr float kRateMax = 0.99f;
 
 constexpr std::array<const char*, 5> kTabs{"Btn_Tab_Game", "Btn_Tab_Device", "Btn_Tab_Battle", "Btn_Tab_Info",
                                            "Btn_Tab_Account"};
-constexpr std::array<const char*, 5> kPages{"Page_Game", "Page_Device", "Page_Auto", "Page_Info", "Page_Account"};
+constexpr std::array<const char*, 5> kPages{"Page_Game", "Page_Device", "Page_Auto", "Page_Info",
+                                            "Page_Account"};
 constexpr std::array<const char*, 4> kQuality{"Btn_Low", "Btn_Normal", "Btn_High", "Btn_Best"};
-constexpr std::array<const char*, 4> kVolumeRows{"Master_Volume", "BGM_Volume", "Effect_Volume", "Voice_Volume"};
+constexpr std::array<const char*, 4> kVolumeRows{"Master_Volume", "BGM_Volume", "Effect_Volume",
+                                                 "Voice_Volume"};
 const std::array<float*, 4> kVolumeFields{&Global::OptionMasterVolume, &Global::OptionBGMVolume,
                                           &Global::OptionEffectVolume, &Global::OptionVoiceVolume};
 const std::vector<std::string> kReadPermissions{"public_profile", "email"};
@@ -200,7 +202,8 @@ void Wnd_Option::MarkLink(const qv::Ref<qv::Toggle>& button, bool linked) {
   qv::Toggle* toggle = button.get();
   if (!toggle) return;
   if (qv::Object* label = toggle->object()->FindChild("Text"))
-    if (auto* text = label->GetComponent<qv::Text>()) text->SetText(Texts::Get(linked ? kTextLinked : kTextLink));
+    if (auto* text = label->GetComponent<qv::Text>())
+      text->SetText(Texts::Get(linked ? kTextLinked : kTextLink));
   toggle->SetInteractable(!linked);
   toggle->SetIsOnWithoutNotify(linked);
   if (linked) SetShown(linkNotice_, false);

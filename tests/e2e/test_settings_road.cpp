@@ -54,7 +54,8 @@ TEST_F(RoadTest, SettingsOverTheSelectionScreenAreStoredAtCloseAndTheLanguageRet
   EXPECT_EQ((*PlayerInfo::FetchSettingsRecord())["LanguageNo"], 1);
   EXPECT_TRUE(IsActive("FX_FadeEffect"));
   ASSERT_TRUE(StepUntil([&] { return server->Count("save") >= 1; }, 5));
-  EXPECT_EQ(LastReceived("save")["data"], Json({{"type", "SelectCharacter"}, {"nextzone", 0}, {"channelId", 0}}));
+  EXPECT_EQ(LastReceived("save")["data"],
+            Json({{"type", "SelectCharacter"}, {"nextzone", 0}, {"channelId", 0}}));
   EXPECT_FALSE(IsActive("Wnd_SelectLanguage"));
 }
 

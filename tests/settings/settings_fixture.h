@@ -54,8 +54,8 @@ inline MyItemInfoPtr Item(std::string keyId, int id, int grade = 1, int count = 
 }
 
 // The shipped table `name` with `edit` applied to its record array `rows`, kept sorted by id.
-inline void WriteEditedTable(const std::filesystem::path& root, const std::string& name, const std::string& rows,
-                             const std::function<void(Json&)>& edit) {
+inline void WriteEditedTable(const std::filesystem::path& root, const std::string& name,
+                             const std::string& rows, const std::function<void(Json&)>& edit) {
   std::ifstream in(qv::build_paths::DataDir() + "/Resources/Tables/" + name + ".json");
   Json table = Json::parse(in);
   edit(table[rows]);
@@ -87,7 +87,8 @@ class SettingsTest : public testsupport::ScreenHarness {
     qv::WallClock::SetFixed(*qv::DateTime::Make(2024, 5, 1, 12, 0, 0));
     net = std::make_unique<testsupport::MessageHarness>(*world);
     if (canvas_) {
-      qv::screen::OpenObject({"ui", "Prefab/InGame/NoticeGroupBeforeMenu", ""}, canvas_, "NoticeGroupBeforeMenu");
+      qv::screen::OpenObject({"ui", "Prefab/InGame/NoticeGroupBeforeMenu", ""}, canvas_,
+                             "NoticeGroupBeforeMenu");
       qv::screen::OpenObject({"ui", "Prefab/InGame/NoticeGroup", ""}, canvas_, "NoticeGroup");
     }
     GivePet(3600);

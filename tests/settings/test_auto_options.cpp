@@ -118,7 +118,8 @@ TEST_F(AutoOptionsTest, WithoutALivePetNothingIsUsedBoughtSoldOrSwitchedOn) {
     double expiresIn;
     int petId;
   };
-  for (const Case& c : {Case{"no pet", 0, 0}, Case{"expired pet", -1, kPet}, Case{"another pet", 3600, 204000011}}) {
+  for (const Case& c :
+       {Case{"no pet", 0, 0}, Case{"expired pet", -1, kPet}, Case{"another pet", 3600, 204000011}}) {
     SCOPED_TRACE(c.name);
     PlayerInfo::PetInfo.clear();
     if (c.petId) GivePet(c.expiresIn, c.petId);
@@ -189,7 +190,7 @@ TEST_F(AutoOptionsTest, BuffUseOncePerMissingKindUntilTheStatusListsIt) {
   AutoOptions::CriticalDamageUse = 605000011;
   PlayerInfo::Inventory = {Item("cr1", 605000010), Item("vit", 605000004), Item("cr2", 605000010),
                            Item("dmg", 605000009)};
-  PlayerInfo::BuffInfo = {{5, 1, {}}, {6, 1, {}}};  // damage active; 6 counts for no kind
+  PlayerInfo::BuffInfo = {{5, 1, {}}, {6, 1, {}}};                  // damage active; 6 counts for no kind
   AutoOptions::itemBuyTime = static_cast<float>(qv::Time::time());  // the use is not throttled
   AutoOptions::CheckBuff();
   EXPECT_EQ(SentLines(), (Lines{
@@ -240,8 +241,8 @@ TEST_F(AutoOptionsTest, SaleWinsOverSplitAndExclusionsLocksAndAbrasivesKeepItems
   PlayerInfo::Inventory = {
       Item("w1", kWeapon, 1),
       Item("w3", kWeapon, 3, 2),
-      upgraded,    // chosen for sale but excluded: neither sold nor split
-      levelled,    // the same for a level above 1
+      upgraded,  // chosen for sale but excluded: neither sold nor split
+      levelled,  // the same for a level above 1
       Item("a3", kArmor, 3),
       reinforced,  // split excluded
       Item("acc2", kAccessory, 2, 4),

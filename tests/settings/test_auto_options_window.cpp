@@ -99,7 +99,8 @@ TEST_F(AutoOptionsWindowTest, OpensWithoutARecordShowingNothingChosenOnThePotion
   OpenWindow();
   ExpectCleared();
   EXPECT_TRUE(Shown(window, "Contents/Page_Potion"));
-  for (const char* page : {"Contents/Page_TriniumEnergyPack", "Contents/Page_Buff", "Contents/Page_Equipment"})
+  for (const char* page :
+       {"Contents/Page_TriniumEnergyPack", "Contents/Page_Buff", "Contents/Page_Equipment"})
     EXPECT_FALSE(Shown(window, page)) << page;
   ASSERT_EQ(testsupport::Lines("window").size(), 1u);
   EXPECT_EQ(testsupport::Lines("window")[0].rfind("Wnd_Auto_Options shown: ", 0), 0u);

@@ -91,7 +91,8 @@ TEST_F(SettingsWindowTest, OpensOnTheGamePageShowingTheCurrentSettings) {
   EXPECT_TRUE(Shown(window, "Page_Game"));
   for (const char* page : {"Page_Device", "Page_Auto", "Page_Info", "Page_Account"})
     EXPECT_FALSE(Shown(window, page)) << page;
-  for (const char* tab : {"Btn_Tab_Game", "Btn_Tab_Device", "Btn_Tab_Battle", "Btn_Tab_Info", "Btn_Tab_Account"})
+  for (const char* tab :
+       {"Btn_Tab_Game", "Btn_Tab_Device", "Btn_Tab_Battle", "Btn_Tab_Info", "Btn_Tab_Account"})
     EXPECT_TRUE(Shown(window, std::string("Tab_Group/") + tab)) << tab;
   EXPECT_TRUE(On("Page_Game/Graphic/Btn_High"));
   EXPECT_FALSE(On("Page_Game/Graphic/Btn_Normal"));
@@ -139,8 +140,8 @@ TEST_F(SettingsWindowTest, QualityChoosesTheResolutionAtOnceAndTheNextStartAppli
     int level;
     int width, height;
   };
-  for (const Case& c : {Case{"Btn_Best", 3, 1920, 1080}, Case{"Btn_Low", 0, 960, 540},
-                        Case{"Btn_High", 2, 1280, 720}}) {
+  for (const Case& c :
+       {Case{"Btn_Best", 3, 1920, 1080}, Case{"Btn_Low", 0, 960, 540}, Case{"Btn_High", 2, 1280, 720}}) {
     SCOPED_TRACE(c.toggle);
     Restart();
     qv::Display::SetResolution(800, 600, false);
@@ -220,7 +221,9 @@ TEST_F(SettingsWindowTest, PotionThresholdStepsUpByATenthAndDownBy0099) {
     if (c.button) {
       Press(std::string("Page_Auto/Auto_Potion/") + c.button);
     } else {
-      window->FindChild("Page_Auto/Auto_Potion/Group_Slider/ScrollBar")->GetComponent<qv::Slider>()->SetValue(c.start);
+      window->FindChild("Page_Auto/Auto_Potion/Group_Slider/ScrollBar")
+          ->GetComponent<qv::Slider>()
+          ->SetValue(c.start);
     }
     EXPECT_FLOAT_EQ(Global::OptionAutoPotionRate, c.value);
     EXPECT_EQ(TextOf(window, "Page_Auto/Auto_Potion/Text_Value"), c.text);
@@ -263,9 +266,9 @@ TEST_F(SettingsWindowTest, SocialLinkSendsTheAccountMoveOnlyOnASuccessfulSignIn)
     qv::platform::LoginOutcome outcome;
     bool sends;
   };
-  for (const Case& c : {Case{qv::platform::LoginOutcome::Cancelled, false},
-                        Case{qv::platform::LoginOutcome::Error, false},
-                        Case{qv::platform::LoginOutcome::Success, true}}) {
+  for (const Case& c :
+       {Case{qv::platform::LoginOutcome::Cancelled, false}, Case{qv::platform::LoginOutcome::Error, false},
+        Case{qv::platform::LoginOutcome::Success, true}}) {
     SCOPED_TRACE(static_cast<int>(c.outcome));
     Restart();
     Forget();
@@ -342,7 +345,8 @@ TEST_F(SettingsWindowTest, CharacterSelectionStoresTheSettingsBeforeTheLoginScen
   world->SetSceneObserver([&](std::string_view name) {
     if (name != "Scene_Login") return;
     auto record = Stored();
-    storedQualityAtLoad = record ? std::to_string((*record)["OptionGraphicQuality"].get<int>()) : "<no record>";
+    storedQualityAtLoad =
+        record ? std::to_string((*record)["OptionGraphicQuality"].get<int>()) : "<no record>";
   });
   OpenWindow();
   Tap("Page_Game/Graphic/Btn_Best");
