@@ -97,10 +97,6 @@ void Wnd_Option::Methods(qv::MethodTable<Wnd_Option>& m) {
 }
 
 Wnd_Option* Wnd_Option::Open(qv::Object* parent) {
-  if (!parent) {
-    qv::Log::Warning("window Prefab/Wnd/Wnd_Options: there is no screen to open it under");
-    return nullptr;
-  }
   auto* self = qv::screen::Open<Wnd_Option>(qv::screen::Source::Wnd(kTemplate), parent, kTemplate);
   if (self) self->object()->SetAsLastSibling();
   return self;

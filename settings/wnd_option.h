@@ -34,8 +34,8 @@ class Wnd_Option : public qv::screen::Window {
   static constexpr const char* kTemplate = "Wnd_Options";  // also the object's name
 
   // The openers' steps: created under parent (the zone's "Canvas_InGame" or the login scene's
-  // "Canvas_Login"), named "Wnd_Options", made its last child. nullptr (one warning) without the
-  // template or the parent.
+  // "Canvas_Login"; none: the kit's screen root), named "Wnd_Options", made its last child. nullptr
+  // (one warning) without the template or a parent.
   static Wnd_Option* Open(qv::Object* parent);
 
   void AZ_OnTapChange(bool isOn);

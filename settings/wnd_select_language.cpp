@@ -29,10 +29,6 @@ void Wnd_SelectLanguage::Methods(qv::MethodTable<Wnd_SelectLanguage>& m) {
 }
 
 Wnd_SelectLanguage* Wnd_SelectLanguage::Open(qv::Object* parent) {
-  if (!parent) {
-    qv::Log::Warning("window Prefab/Wnd/Wnd_Select_Language: there is no screen to open it under");
-    return nullptr;
-  }
   return qv::screen::Open<Wnd_SelectLanguage>(qv::screen::Source::Wnd(kTemplate), parent, kName);
 }
 

@@ -21,8 +21,8 @@ class Wnd_SelectLanguage : public qv::screen::Window {
   static constexpr const char* kTemplate = "Wnd_Select_Language";
   static constexpr const char* kName = "Wnd_SelectLanguage";
 
-  // Created under parent and named "Wnd_SelectLanguage"; nullptr (one warning) without the
-  // template or the parent.
+  // Created under parent (none: the kit's screen root) and named "Wnd_SelectLanguage"; nullptr
+  // (one warning) without the template or a parent.
   static Wnd_SelectLanguage* Open(qv::Object* parent);
 
   int m_SelectLanguage = 0;  // 0 Korean, 1 English

@@ -21,6 +21,7 @@
 #include "engine/assets/build_paths.h"
 #include "engine/assets/resources.h"
 #include "engine/clock.h"
+#include "engine/ui/controls.h"
 #include "screen/ui_notice_group.h"
 #include "screen/ui_notice_group_side.h"
 #include "screen/window_kit.h"
@@ -42,6 +43,19 @@ constexpr int kWeapon = 101000010;
 constexpr int kArmor = 201030000;
 constexpr int kAccessory = 301000010;
 constexpr int kConsumable = 300110010;
+
+// The toggle at path below root; nullptr when there is none.
+inline qv::Toggle* ToggleAt(qv::Object* root, const std::string& path) {
+  qv::Object* o = root ? root->FindChild(path) : nullptr;
+  return o ? o->GetComponent<qv::Toggle>() : nullptr;
+}
+
+// Whether the toggle at path is on; a missing toggle fails the test.
+inline bool IsOn(qv::Object* root, const std::string& path) {
+  const qv::Toggle* t = ToggleAt(root, path);
+  EXPECT_NE(t, nullptr) << path;
+  return t && t->isOn();
+}
 
 inline MyItemInfoPtr Item(std::string keyId, int id, int grade = 1, int count = 1) {
   auto item = std::make_shared<MyItemInfo>();

@@ -58,12 +58,7 @@ class AutoOptionsWindowTest : public SettingsTest {
     Step();
     return window;
   }
-  bool On(const std::string& path) const {
-    const qv::Object* o = window->FindChild(path);
-    const auto* t = o ? o->GetComponent<qv::Toggle>() : nullptr;
-    EXPECT_NE(t, nullptr) << path;
-    return t && t->isOn();
-  }
+  bool On(const std::string& path) const { return IsOn(window, path); }
   qv::Dropdown* Drop(const std::string& path) const {
     qv::Object* o = window->FindChild(path);
     return o ? o->GetComponent<qv::Dropdown>() : nullptr;

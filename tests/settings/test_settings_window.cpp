@@ -36,15 +36,8 @@ class SettingsWindowTest : public SettingsTest {
     Step();
     return window;
   }
-  qv::Toggle* ToggleAt(const std::string& path) const {
-    qv::Object* o = window->FindChild(path);
-    return o ? o->GetComponent<qv::Toggle>() : nullptr;
-  }
-  bool On(const std::string& path) const {
-    const qv::Toggle* t = ToggleAt(path);
-    EXPECT_NE(t, nullptr) << path;
-    return t && t->isOn();
-  }
+  qv::Toggle* ToggleAt(const std::string& path) const { return settings_testing::ToggleAt(window, path); }
+  bool On(const std::string& path) const { return IsOn(window, path); }
   void Press(const std::string& path) { EXPECT_TRUE(testsupport::Press(window, path)) << path; }
   // A tap on a toggle as the player makes it.
   void Tap(const std::string& path) {
