@@ -291,6 +291,17 @@ TEST_F(SettingsWindowTest, SocialLinkSendsTheAccountMoveOnlyOnASuccessfulSignIn)
   }
 }
 
+TEST_F(SettingsWindowTest, ASignInThatEndsAfterTheWindowClosedChangesNothing) {
+  OpenWindow();
+  ShowAccountPage();
+  Tap(kFacebook);
+  SubmitBox();
+  qv::Object::Destroy(window);  // the back key, before the sign-in answers
+  window = nullptr;
+  Settle(0.1);
+  EXPECT_TRUE(net->Sent("accountmove").empty());
+}
+
 TEST_F(SettingsWindowTest, PlatformLinkAndTheLinkResult) {
   qv::platform::Settings s;
   s.gameService.signedIn = true;
