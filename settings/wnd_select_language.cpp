@@ -84,7 +84,7 @@ void Wnd_SelectLanguage::AZ_OnClick_Confirm() {
   qv::StartSequence(host, AZ_ChangeChannel(qv::Ref<qv::Object>(object())), "AZ_ChangeChannel");
 }
 
-qv::Sequence Wnd_SelectLanguage::AZ_ChangeChannel(qv::Ref<qv::Object> window) {
+qv::Sequence<> Wnd_SelectLanguage::AZ_ChangeChannel(qv::Ref<qv::Object> window) {
   co_await qv::Seconds(kReloadAfter);
   ClientSocket* socket = ClientSocket::GetInstance();
   if (qv::Object::Find("Canvas_Login")) {

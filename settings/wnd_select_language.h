@@ -33,7 +33,7 @@ class Wnd_SelectLanguage : public qv::screen::Window {
   void AZ_OnClick_Close();
   void AZ_OnClick_Confirm();
   // The reload's wait and request, hosted on the fade overlay; `window` goes with its last step.
-  static qv::Sequence AZ_ChangeChannel(qv::Ref<qv::Object> window);
+  static qv::Sequence<> AZ_ChangeChannel(qv::Ref<qv::Object> window);
 
  protected:
   void Woken() override;
