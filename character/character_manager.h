@@ -1,0 +1,110 @@
+#pragma once
+// Character_Manager: the scene component on "CharacterManager" (made by the zone bootstrap). It runs
+// the zone-entry loaders ("initchar" and the four initial-state pushes), dresses models from a look
+// record, follows the local player's equipment, and owns the deferred push list: while a character
+// with a key is being built, pushes about that key are held and replayed in arrival order once the
+// build is complete.
+//
+// The protocol's handlers call it directly:
+//
+//   if (auto* mgr = Character_Manager::Find())
+//     socket.StartSequence(mgr->AZ_OnInitChar(std::make_shared<const qv::Json>(data)));
+//
+// A handler of a push about one character defers itself first:
+//
+//   if (mgr->Defer(key, [mgr = qv::Ref(mgr), data] { if (mgr) mgr->AZ_OnStatus(data); })) return;
+//
+// It keeps no registry of characters: a character is the first object tagged "Object" whose
+// Character_Object (Character_Network for actions) has the key.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/player_records.h"
+#include "engine/object.h"
+#include "engine/sequence.h"
+#include "net/packet_action.h"
+
+struct CharacterBasicInfo;
+class Character_Object;
+class Character_Network;
+
+class Character_Manager : public qv::Component {
+  QV_COMPONENT(Character_Manager)
+ public:
+  static void Methods(qv::MethodTable<Character_Manager>& m);
+
+  static constexpr std::string_view kObjectName = "CharacterManager";
+  static constexpr std::string_view kMainCharacter = "MainCharacter";
+  static constexpr std::string_view kOtherCharacter = "OtherCharacter";
+  static constexpr std::string_view kObjectTag = "Object";
+  static constexpr std::string_view kObjectGroup = "ObjectGroup";
+  static constexpr std::string_view kPetGroup = "PetGroup";
+  static constexpr float kCapsuleRadius = 0.5f;
+  static constexpr float kCapsuleHeight = 2;
+  static constexpr int kTransformedCameraParam = 17;
+
+  // The component on "CharacterManager"; null when the scene has none.
+  static Character_Manager* Find();
+
+  // ---- Zone entry ----
+  // The "initchar" loader, for the caller to run (the protocol runs it on its own object). A newer
+  // one cancels a running one. A reply without an object "character" or a text "keyId" does
+  // nothing (the handler treats it as refused).
+  qv::Sequence<> AZ_OnInitChar(qv::JsonPtr reply);
+  // The loaders of the initial-state pushes, for the caller to run; each waits behind a reserved
+  // key and restarts itself on "CharacterManager" when the key is released.
+  qv::Sequence<> AZ_OnInitSkills(qv::JsonPtr payload);
+  qv::Sequence<> AZ_OnInitInventory(qv::JsonPtr payload);
+  qv::Sequence<> AZ_OnInitQuest(qv::JsonPtr payload);
+  // Applies at once (or is held behind the reserved key).
+  void AZ_OnInitAchievement(const qv::Json& payload);
+
+  // ---- Deferred push list ----
+  // A new empty list for the key, dropping one already there.
+  void Reserve(const std::string& key);
+  bool IsReserved(std::string_view key) const;
+  // While the key is reserved: appends the action and returns true (the caller stops). Otherwise
+  // false: the caller applies its push now.
+  bool Defer(const std::string& key, std::function<void()> action);
+  // Takes the key's list, removes the key, then runs the actions in the order they were held.
+  void Release(const std::string& key);
+  // Removes the key and drops what it held, with one warning naming how many.
+  void Drop(const std::string& key, std::string_view why);
+  std::size_t HeldCount(std::string_view key) const;
+
+  // ---- World sync ----
+  // A relayed "action": held behind its key, else applied by the character with that key; for a
+  // key nobody has the client asks the server about it ("otherchar").
+  void AZ_OnAction(const PACKET_ACTION& act);
+
+  // ---- Models ----
+  // Dresses a new human model from the look record: one step, one frame, end.
+  qv::Sequence<> AZ_CreateCharacterModel(qv::Ref<qv::Object> charObj, std::shared_ptr<const CharacterBasicInfo> info);
+  // Follows an item that moved into / out of an equipment slot on the local model and the preview.
+  qv::Sequence<> AZ_EquipItem(MyItemInfoPtr item);
+  void AZ_UnEquipItem(MyItemInfoPtr item);
+  // Puts a pet "Pet/" + prefab of the item under "PetGroup" at the owner, replacing its old one.
+  static void PlacePet(Character_Object& owner, int petItemId);
+
+  // ---- Look-ups ----
+  static Character_Object* FindCharacter(std::string_view keyId);
+  static Character_Network* FindNetwork(std::string_view keyId);
+  static Character_Object* LocalCharacter();
+
+  // Counts "initchar" loaders started; a loader whose number is no longer the latest stops.
+  std::uint64_t initGeneration() const { return initGeneration_; }
+
+ private:
+  qv::Sequence<> InitSkills(qv::JsonPtr payload);
+  qv::Sequence<> InitInventory(qv::JsonPtr payload);
+  qv::Sequence<> InitQuest(qv::JsonPtr payload);
+
+  std::map<std::string, std::vector<std::function<void()>>, std::less<>> m_reserveMsg;
+  std::uint64_t initGeneration_ = 0;
+};
