@@ -52,8 +52,8 @@ void Character_Manager::Release(const std::string& key) {
 void Character_Manager::Drop(const std::string& key, std::string_view why) {
   auto it = m_reserveMsg.find(key);
   if (it == m_reserveMsg.end()) return;
-  qv::Log::Warning(std::string(why) + ": " + std::to_string(it->second.size()) + " held push(es) for \"" + key +
-                   "\" dropped");
+  qv::Log::Warning(std::string(why) + ": " + std::to_string(it->second.size()) + " held push(es) for \"" +
+                   key + "\" dropped");
   m_reserveMsg.erase(it);
 }
 
@@ -127,8 +127,8 @@ qv::Sequence<> Character_Manager::InitQuest(qv::JsonPtr /*payload*/) {
 
 // ---- Models ----
 
-qv::Sequence<> Character_Manager::AZ_CreateCharacterModel(qv::Ref<qv::Object> /*charObj*/,
-                                                          std::shared_ptr<const CharacterBasicInfo> /*info*/) {
+qv::Sequence<> Character_Manager::AZ_CreateCharacterModel(
+    qv::Ref<qv::Object> /*charObj*/, std::shared_ptr<const CharacterBasicInfo> /*info*/) {
   co_return;
 }
 qv::Sequence<> Character_Manager::AZ_EquipItem(MyItemInfoPtr /*item*/) {

@@ -85,7 +85,8 @@ class Character_Manager : public qv::Component {
 
   // ---- Models ----
   // Dresses a new human model from the look record: one step, one frame, end.
-  qv::Sequence<> AZ_CreateCharacterModel(qv::Ref<qv::Object> charObj, std::shared_ptr<const CharacterBasicInfo> info);
+  qv::Sequence<> AZ_CreateCharacterModel(qv::Ref<qv::Object> charObj,
+                                         std::shared_ptr<const CharacterBasicInfo> info);
   // Follows an item that moved into / out of an equipment slot on the local model and the preview.
   qv::Sequence<> AZ_EquipItem(MyItemInfoPtr item);
   void AZ_UnEquipItem(MyItemInfoPtr item);

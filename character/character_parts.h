@@ -44,7 +44,7 @@ class Character_SkillMgr {
 class EffectObject : public qv::Component {
   QV_COMPONENT(EffectObject)
  public:
-  std::string parentObj;     // bone to attach to; empty: the character itself
+  std::string parentObj;      // bone to attach to; empty: the character itself
   bool linkToParent = false;  // follows its parent
   qv::Ref<qv::Object> owner;
   qv::Ref<qv::Object> target;

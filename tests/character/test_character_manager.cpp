@@ -115,8 +115,8 @@ TEST(ZoneTypes, RegisteredByTypeName) {
                            "EffectObject", "Heli_Control", "CharacterTest"}) {
     EXPECT_NE(obj->AddComponentByType(type), nullptr) << type;
   }
-  for (const char* behaviour :
-       {"SetWeaponParentBone", "SwitchWeaponAndDigger", "ChangeAttackIndex", "PlayerAnimatorController", "PlayEffect"}) {
+  for (const char* behaviour : {"SetWeaponParentBone", "SwitchWeaponAndDigger", "ChangeAttackIndex",
+                                "PlayerAnimatorController", "PlayEffect"}) {
     EXPECT_NE(qv::StateBehaviourRegistry::Create(behaviour), nullptr) << behaviour;
   }
 }
