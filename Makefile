@@ -13,9 +13,11 @@ release: deps
 	@cmake -S . -B build/release $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DQV_TESTS=OFF >/dev/null
 	@cmake --build build/release -j $(JOBS)
 
+# Two legs in one fresh home: the first launch makes a character, the relaunch starts with it.
 demo: release
 	@rm -rf build/demo-home
 	./build/release/app/quoravel --home build/demo-home --transcript -
+	./build/release/app/quoravel --home build/demo-home --input data/demo/returning.txt --transcript -
 
 test: deps test-asan test-tsan
 

@@ -15,6 +15,7 @@
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "launch/character_list.h"
+#include "launch/creation_common.h"
 #include "launch/iap_manager.h"
 #include "launch/intro_update_and_story.h"
 #include "launch/sign_in.h"
@@ -224,7 +225,7 @@ qv::Sequence<> LoginSystem::AZ_ChangeToClassSelect() {
   DestroyPreviewModel();
   boxes::SetTrigger(SignIn::Screen(kCustomize), "Disappear");
   co_await qv::Seconds(0.75f);
-  SignIn::SetShown(kSelectClass, true);
+  creation::ReopenClassChoice();
   SignIn::SetShown(kCustomize, false);
 }
 
@@ -242,7 +243,7 @@ qv::Sequence<> LoginSystem::AZ_ChangeToClassSelectFromExplain() {
   DestroyPreviewModel();
   boxes::SetTrigger(SignIn::Screen(kClassExplain), "Disappear");
   co_await qv::Seconds(0.75f);
-  SignIn::SetShown(kSelectClass, true);
+  creation::ReopenClassChoice();
   SignIn::SetShown(kClassExplain, false);
 }
 

@@ -2,9 +2,16 @@
 
 #include "engine/component_registry.h"
 #include "engine/resets.h"
+#include "launch/canvas_character_select.h"
+#include "launch/canvas_class_explain.h"
+#include "launch/canvas_customize.h"
+#include "launch/canvas_select_class.h"
+#include "launch/canvas_skill_view.h"
+#include "launch/character_customize.h"
 #include "launch/character_list.h"
 #include "launch/empty_canvas.h"
 #include "launch/iap_manager.h"
+#include "launch/intro_camera.h"
 #include "launch/intro_select_id.h"
 #include "launch/intro_update_and_story.h"
 #include "launch/launch_scenes.h"
@@ -31,9 +38,19 @@ void RegisterLaunch() {
   LaunchScenes::Register();
   qv::ComponentRegistry::Register<Intro_SelectID>();
   qv::ComponentRegistry::Register<LoginWndLogin>();
+  qv::ComponentRegistry::Register<Intro_Camera>();
+  qv::ComponentRegistry::Register<Canvas_CharacterSelect>();
+  qv::ComponentRegistry::Register<Canvas_SelectClass>();
+  qv::ComponentRegistry::Register<Canvas_TrainingSchool>();
+  qv::ComponentRegistry::Register<Canvas_ClassExplain>();
+  qv::ComponentRegistry::Register<Character_Customize>();
+  qv::ComponentRegistry::Register<CharCreateCamera>();
+  qv::ComponentRegistry::Register<Canvas_SkillView>();
+  qv::ComponentRegistry::Register<Canvas_Customize>();
   SignInHandlers::Register();
   qv::Resets::Add("launch.sign_in", [] {
     SignIn::Reset();
     CharacterList::Reset();
+    Canvas_Customize::Reset();
   });
 }

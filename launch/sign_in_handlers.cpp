@@ -8,6 +8,7 @@
 #include "core/tables/texts.h"
 #include "engine/log.h"
 #include "engine/ui/controls.h"
+#include "launch/canvas_customize.h"
 #include "net/client_socket.h"
 #include "net/message_catalog.h"
 #include "net/payload.h"
@@ -84,6 +85,7 @@ void SignInHandlers::OnCreateChar(ClientSocket& socket, const Json& e) {
   Platform::Analytics().LogEvent("CreateCharacter");
   Payload p("createchar", e);
   const auto result = ResultOf(socket, p);
+  Canvas_Customize::CreateAnswered();
   if (!result) return;
   qv::Object* canvas = qv::Object::Find("Canvas_Login");
   if (!canvas) return;

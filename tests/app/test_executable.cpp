@@ -6,6 +6,8 @@
 #include <fstream>
 #include <string>
 
+#include "engine/assets/build_paths.h"
+
 namespace {
 
 struct RunResult {
@@ -107,29 +109,15 @@ TEST(Executable, StopsAfterTheGivenFrames) {
 }
 
 // The demo as `make demo` plays it: no server given, so the stand-in runs in-process and the shipped
-// demo input drives the road. The transcript shows each step in order.
-TEST(Executable, TheDemoRoadPlaysAgainstTheInProcessStandIn) {
-  std::string dir = TempDir("demo");
-  RunResult r = RunExe("--home " + dir + "/home --transcript " + dir + "/t.txt --seconds 110");
-  EXPECT_EQ(r.code, 0) << r.out;
-  std::ifstream t(dir + "/t.txt");
-  std::string text((std::istreambuf_iterator<char>(t)), std::istreambuf_iterator<char>());
-  const char* road[] = {
-      "server stand-in on 127.0.0.1:",
-      "scene Scene_First",
-      "scene Scene_Login",
-      "box Wnd_TOC: ",
-      "input tap Canvas_Login/Wnd_TOC/Btn_Agree",
-      "download ui done",
-      "send {\"type\":\"checkversion\"",
-      "recv {\"type\":\"checkversion\",\"data\":{\"result\":true}}",
-      "input tap Canvas_Login/Intro_SelectID/Btn_GuestID",
-      "send {\"type\":\"login\"",
-      "send {\"type\":\"charlist\"",
-      "recv {\"type\":\"charlist\"",
-      "window Intro_SelectClass shown",
-      "input quit",
-  };
+// demo inputs drive the road in one home folder: the first launch makes an Esper, the relaunch signs
+// in by the stored guest, opens the settings over the selected character and starts. Each
+// transcript shows its steps in order.
+std::string ReadText(const std::string& file) {
+  std::ifstream t(file);
+  return std::string((std::istreambuf_iterator<char>(t)), std::istreambuf_iterator<char>());
+}
+
+void ExpectInOrder(const std::string& text, std::initializer_list<const char*> road) {
   std::size_t at = 0;
   for (const char* step : road) {
     const std::size_t found = text.find(step, at);
@@ -137,6 +125,68 @@ TEST(Executable, TheDemoRoadPlaysAgainstTheInProcessStandIn) {
     at = found;
   }
   EXPECT_EQ(text.find("error "), std::string::npos) << text;
+}
+
+TEST(Executable, TheDemoRoadPlaysAgainstTheInProcessStandIn) {
+  std::string dir = TempDir("demo");
+  RunResult first = RunExe("--home " + dir + "/home --transcript " + dir + "/t1.txt --seconds 110");
+  EXPECT_EQ(first.code, 0) << first.out;
+  ExpectInOrder(
+      ReadText(dir + "/t1.txt"),
+      {
+          "server stand-in on 127.0.0.1:",
+          "scene Scene_First",
+          "scene Scene_Login",
+          "box Wnd_TOC: ",
+          "input tap Canvas_Login/Wnd_TOC/Btn_Agree",
+          "download ui done",
+          "send {\"type\":\"checkversion\"",
+          "recv {\"type\":\"checkversion\",\"data\":{\"result\":true}}",
+          "input tap Canvas_Login/Intro_SelectID/Btn_GuestID",
+          "send {\"type\":\"login\"",
+          "send {\"type\":\"charlist\"",
+          "recv {\"type\":\"charlist\"",
+          "window Intro_SelectClass shown",
+          "input tap Canvas_Login/Intro_SelectClass/Btn_HME",
+          "window Intro_ClassExplain shown",
+          "window Intro_SelectClass hidden",
+          "input tap Canvas_Login/Intro_ClassExplain/Btn_Skill",
+          "window Intro_Skill_View shown",
+          "window Intro_Skill_View redrawn: ",
+          "window Intro_Customize shown",
+          "input tap Canvas_Login/Intro_Customize/Left_Info/Style/Btn_Style_2",
+          "input tap Canvas_Login/Intro_Customize/Right_Info/Color_Palette/Btn_Random",
+          "window Wnd_CreateCharacter shown: ",
+          "send {\"type\":\"createchar\",\"data\":{\"id\":\"st***\",\"name\":\"Luna\",\"class\":3,\"sex\":1,"
+          "\"face\":6,\"hair\":5,\"skinColor\":10924528,",
+          "recv {\"type\":\"createchar\",\"data\":{\"result\":true",
+          "window Intro_Customize hidden",
+          "input quit",
+      });
+  const std::string second = dir + "/t2.txt";
+  RunResult again = RunExe("--home " + dir + "/home --input " + qv::build_paths::DataDir() +
+                           "/demo/returning.txt" + " --transcript " + second + " --seconds 110");
+  EXPECT_EQ(again.code, 0) << again.out;
+  const std::string text = ReadText(second);
+  ExpectInOrder(
+      text,
+      {
+          "scene Scene_Login",
+          "send {\"type\":\"login\"",
+          "recv {\"type\":\"charlist\"",
+          "window Intro_SelectCharacter shown: 에스퍼 | Lv.1 | Luna",
+          "input tap Canvas_Login/Intro_SelectCharacter/Btn_Option",
+          "window Wnd_Options shown: ",
+          "input tap Canvas_Login/Wnd_Options/Tab_Group/Btn_Tab_Device",
+          "window Wnd_Options closed",
+          "input tap Canvas_Login/Intro_SelectCharacter/Btn_StartGame",
+          "send {\"type\":\"save\",\"data\":{\"type\":\"MoveZone\",\"nextzone\":101000,\"channelId\":0}}",
+      });
+  // The terms and the download are behind it: neither asks again.
+  EXPECT_EQ(text.find("box Wnd_TOC"), std::string::npos) << text;
+  EXPECT_EQ(text.find("box Wnd_Popup_Download"), std::string::npos) << text;
+  // One start, one zone move.
+  EXPECT_EQ(text.find("send {\"type\":\"save\""), text.rfind("send {\"type\":\"save\"")) << text;
   std::filesystem::remove_all(dir);
 }
 
