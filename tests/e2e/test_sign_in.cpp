@@ -213,7 +213,7 @@ TEST_F(RoadTest, AReconnectOnTheSignInLinkSignsInAgainAndSwitchesScreensAgain) {
 }
 
 // The executable's demo input, played against this client: every step reaches what it names.
-TEST_F(RoadTest, TheDemoScriptPlaysTheRoadToClassChoice) {
+TEST_F(RoadTest, TheDemoScriptPlaysTheRoadToTheNewCharacter) {
   std::ifstream file(qv::app::DemoScriptPath(QV_SOURCE_DIR "/data"));
   ASSERT_TRUE(file) << "the demo input is shipped";
   const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
@@ -222,6 +222,10 @@ TEST_F(RoadTest, TheDemoScriptPlaysTheRoadToClassChoice) {
   qv::app::ScriptActions a;
   a.tap = [](const std::string& path) {
     qv::Input::Tap(path);
+    return std::string();
+  };
+  a.type = [](const std::string& path, const std::string& typed) {
+    qv::Input::Type(path, typed);
     return std::string();
   };
   a.toggle = [](const std::string& path, bool on) -> std::string {
@@ -243,15 +247,28 @@ TEST_F(RoadTest, TheDemoScriptPlaysTheRoadToClassChoice) {
     qv::Input::Pump();
   });
   world->LoadScene(qv::app::FirstSceneName());
-  ASSERT_TRUE(StepUntil([&] { return quit; }, 60));
+  ASSERT_TRUE(StepUntil([&] { return quit; }, 90));
   world->SetInputPump(nullptr);
 
   EXPECT_TRUE(Lines("error").empty()) << Lines("error").front();
   for (const auto& r : qv::Input::TakeResults()) EXPECT_TRUE(r.ok) << r.path << ": " << r.message;
-  EXPECT_TRUE(SignIn::IsShown("Intro_SelectClass"));
   EXPECT_EQ(LastReceived("login")["data"], Json({{"id", Platform::Device().UniqueId()}}));
   EXPECT_TRUE(HasLine("box", "Wnd_TOC"));
   EXPECT_TRUE(HasLine("window", "Intro_SelectClass shown"));
+  EXPECT_TRUE(HasLine("window", "Intro_Skill_View shown"));
+  // An Esper male with style 2's face and hair, the default skin and a random hair colour.
+  const Json sent = LastReceived("createchar")["data"];
+  EXPECT_EQ(sent["name"], "Luna");
+  EXPECT_EQ(sent["class"], 3);
+  EXPECT_EQ(sent["sex"], 1);
+  EXPECT_EQ(sent["face"], 6);
+  EXPECT_EQ(sent["hair"], 5);
+  EXPECT_EQ(sent["skinColor"], 10924528);
+  // The server made it; the opening dialogue has the new character's index.
+  EXPECT_EQ(server->demo().Characters(Platform::Device().UniqueId()).size(), 1u);
+  EXPECT_FALSE(SignIn::IsShown("Intro_Customize"));
+  EXPECT_TRUE(qv::Object::Find("Canvas_Login/DialogBox/Normal") != nullptr);
+  EXPECT_EQ(PlayerInfo::LastCharIndex, 0);
 }
 
 }  // namespace
