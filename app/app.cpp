@@ -103,6 +103,10 @@ ScriptActions BindActions() {
   a.joystick = [](float x, float y, double seconds) {
     Input::SetJoystick({x, y}, static_cast<float>(seconds));
   };
+  a.hold = [](const std::string& path, double seconds) {
+    Input::Hold(path, static_cast<float>(seconds));
+    return std::string();
+  };
   a.exists = [](const std::string& path) { return Object::Find(path) != nullptr; };
   a.report = [](const std::string& line) {
     auto space = line.find(' ');

@@ -7,6 +7,7 @@
 #include "engine/register.h"
 #include "engine/render/register.h"
 #include "engine/ui/register.h"
+#include "hud/register.h"
 #include "launch/register.h"
 #include "net/register.h"
 #include "platform/register.h"
@@ -30,6 +31,7 @@ void RegisterEverything() {
   RegisterBoxComponents();
   RegisterSettings();
   RegisterCharacterComponents();
+  RegisterHud();
   RegisterLaunch();
 }
 

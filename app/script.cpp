@@ -74,6 +74,11 @@ ScriptParse ParseScript(const std::string& text) {
       }
       c.x = static_cast<float>(x);
       c.y = static_cast<float>(y);
+    } else if (verb == "hold") {
+      c.kind = ScriptCommand::Kind::Hold;
+      if (!(words >> c.path >> a) || !Number(a, c.seconds) || c.seconds < 0) {
+        return bad("hold wants an object path and seconds");
+      }
     } else if (verb == "until") {
       c.kind = ScriptCommand::Kind::Until;
       if (!(words >> c.path >> a) || !Number(a, c.seconds) || c.seconds < 0) {
@@ -143,6 +148,12 @@ bool ScriptRunner::Tick(double now) {
         report("input joystick");
         if (actions_.joystick) actions_.joystick(c.x, c.y, c.seconds);
         break;
+      case ScriptCommand::Kind::Hold: {
+        report("input hold " + c.path);
+        std::string err = actions_.hold ? actions_.hold(c.path, c.seconds) : "no input";
+        if (!err.empty()) report("error " + where + err);
+        break;
+      }
       case ScriptCommand::Kind::Quit:
         report("input quit");
         quit_ = true;

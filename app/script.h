@@ -1,7 +1,7 @@
 #pragma once
 // The input script: one command a line, '#' comments.
 //   wait SECONDS | tap OBJECT/PATH | back | type OBJECT/PATH TEXT | toggle OBJECT/PATH on|off
-//   joystick X Y SECONDS | until OBJECT/PATH SECONDS | quit
+//   joystick X Y SECONDS | hold OBJECT/PATH SECONDS | until OBJECT/PATH SECONDS | quit
 #include <functional>
 #include <string>
 #include <vector>
@@ -9,7 +9,7 @@
 namespace qv::app {
 
 struct ScriptCommand {
-  enum class Kind { Wait, Tap, Back, Type, Toggle, Joystick, Until, Quit };
+  enum class Kind { Wait, Tap, Back, Type, Toggle, Joystick, Hold, Until, Quit };
   Kind kind = Kind::Wait;
   std::string path;
   std::string text;
@@ -33,6 +33,8 @@ struct ScriptActions {
   std::function<std::string(const std::string& path, const std::string& text)> type;
   std::function<std::string(const std::string& path, bool on)> toggle;
   std::function<void(float x, float y, double seconds)> joystick;
+  // Presses the button down now and lets go `seconds` later.
+  std::function<std::string(const std::string& path, double seconds)> hold;
   std::function<bool(const std::string& path)> exists;  // an active object is at the path
   std::function<void(const std::string& line)> report;  // transcript line
 };

@@ -27,7 +27,8 @@ struct Event {
     Joystick,
     Touches,
     Scroll,
-    Key
+    Key,
+    Hold
   };
   explicit Event(Kind k) : kind(k) {}
   Kind kind;
@@ -40,8 +41,14 @@ struct Event {
   std::vector<Touch> touches;
 };
 
+struct Held {
+  Ref<Button> button;
+  double until = 0;  // game time of the release
+};
+
 struct State {
   std::deque<Event> queue;
+  std::vector<Held> held;        // buttons pressed down by Hold, in the order they went down
   std::vector<Event> nextFrame;  // the rest of multi-frame drags
   bool back = false;
   std::array<bool, kKeyCodeCount> keys{};  // pressed this frame (down and up)
@@ -206,6 +213,15 @@ void Deliver(Event& e) {
     case Event::Kind::Tap:
       Input::TapNow(e.path);
       break;
+    case Event::Kind::Hold:
+      if (auto* b = PressableControl<Button>("hold", e.path, "Button")) {
+        const std::string where = b->object()->Path();
+        Ref<Button> keep(b);
+        b->PointerDown();
+        s.held.push_back({keep, Time::time() + std::max(0.0f, e.value)});
+        Done("hold", e.path, "down on " + where);
+      }
+      break;
     case Event::Kind::Type:
       if (auto* f = PressableControl<InputField>("type", e.path, "InputField")) {
         if (f->readOnly) {
@@ -294,6 +310,17 @@ void Input::Pump() {
     s.joystickHeld = false;
     s.joystick = {};
   }
+  // Held buttons let go once their time is up, before this frame's new input.
+  if (!s.held.empty()) {
+    std::vector<Held> due;
+    std::erase_if(s.held, [&](const Held& h) {
+      if (Time::time() + 1e-6 < h.until) return false;
+      due.push_back(h);
+      return true;
+    });
+    for (Held& h : due)
+      if (Button* b = h.button.get()) b->PointerUp();
+  }
   std::vector<Event> batch = std::move(s.nextFrame);
   s.nextFrame.clear();
   for (auto& e : s.queue) batch.push_back(std::move(e));
@@ -316,6 +343,13 @@ void Input::PressBack() {
 void Input::Tap(std::string path) {
   Event e{Event::Kind::Tap};
   e.path = std::move(path);
+  Queue(std::move(e));
+}
+
+void Input::Hold(std::string path, float seconds) {
+  Event e{Event::Kind::Hold};
+  e.path = std::move(path);
+  e.value = std::isfinite(seconds) ? seconds : 0.0f;
   Queue(std::move(e));
 }
 
@@ -402,8 +436,11 @@ InputResult Input::TapNow(std::string_view path) {
       if (std::string why = b->BlockedReason(true); !why.empty())
         return Fail("tap", path, o->Path() + " is " + why);
       Ref<Object> keep(o);
+      Ref<Button> button(b);
       std::string where = o->Path();
-      b->Click();
+      b->PointerDown();
+      if (Button* still = button.get()) still->Click();
+      if (Button* still = button.get()) still->PointerUp();
       return Done("tap", path, "clicked " + where);
     }
     if (auto* t = EnabledOn<Toggle>(o)) {

@@ -9,7 +9,8 @@
 //   for (auto& r : Input::TakeResults()) if (!r.ok) print(r.message);
 //
 // A tap resolves its path like Object::Find (active objects only) and goes up from the object hit
-// to the first that takes presses: an enabled Button is clicked, an enabled Toggle flipped, a
+// to the first that takes presses: an enabled Button is pressed down, clicked and let go in that
+// frame, an enabled Toggle flipped, a
 // component answering "OnPointerClick" called. A tap that reaches nothing, or a control that is
 // not interactable, changes nothing and reports why (one warning too).
 #include <cstddef>
@@ -26,7 +27,7 @@ class World;
 
 struct InputResult {
   bool ok = false;
-  std::string action;   // "tap", "type", "choose", "slide", "drag"
+  std::string action;   // "tap", "hold", "type", "choose", "slide", "drag"
   std::string path;     // as given
   std::string message;  // what happened, or why nothing did
 };
@@ -58,6 +59,9 @@ class Input {
   // Queued for the next input phase.
   static void PressBack();
   static void Tap(std::string path);
+  // The pointer goes down on the button at or above the object at `path` in the next input phase
+  // and comes up in the first input phase `seconds` of game time later (no click: a held press).
+  static void Hold(std::string path, float seconds);
   // Sets an input field's text as typed and ends the edit (onEndEdit, onSubmit).
   static void Type(std::string path, std::string text);
   // Picks option `index` of a drop-down.

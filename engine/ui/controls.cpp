@@ -38,10 +38,25 @@ bool Button::Click() {
   return true;
 }
 
+bool Button::PointerDown() {
+  if (!IsPressable()) return false;
+  held_ = true;
+  onPointerDown.Invoke();
+  return true;
+}
+
+void Button::PointerUp() {
+  if (!held_ || destroyed()) return;
+  held_ = false;
+  onPointerUp.Invoke();
+}
+
 void Button::LoadFields(const Json& fields) {
   FieldReader r(fields, this);
   LoadSelectableFields(r);
   r.Bindings("onClick", onClick.bindings);
+  r.Bindings("onPointerDown", onPointerDown.bindings);
+  r.Bindings("onPointerUp", onPointerUp.bindings);
 }
 
 // ---- Toggle ------------------------------------------------------------------------------

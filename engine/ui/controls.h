@@ -2,9 +2,9 @@
 // Pressable controls: buttons, toggles (with groups) and sliders. Setting a value from code fires
 // the change event only when the value really changes; the *WithoutNotify setters fire nothing.
 //
-// Template fields: every control {interactable}; Button {onClick}; Toggle {isOn, group (path of the
-// object with the ToggleGroup), onValueChanged}; ToggleGroup {allowSwitchOff}; Slider {minValue,
-// maxValue, wholeNumbers, value, onValueChanged}. Event fields are arrays of bound calls
+// Template fields: every control {interactable}; Button {onClick, onPointerDown, onPointerUp}; Toggle {isOn,
+// group (path of the object with the ToggleGroup), onValueChanged}; ToggleGroup {allowSwitchOff}; Slider
+// {minValue, maxValue, wholeNumbers, value, onValueChanged}. Event fields are arrays of bound calls
 // {"target": path, "method": name, "arg": value, "argType": "int"|"float", "component": type}; without
 // "arg" the event's own value is passed ("arg": null calls without one).
 #include <string>
@@ -40,10 +40,21 @@ class Button : public Selectable {
   QV_COMPONENT(Button)
  public:
   UiEvent<> onClick{this, "onClick"};
+  UiEvent<> onPointerDown{this, "onPointerDown"};
+  UiEvent<> onPointerUp{this, "onPointerUp"};
   // A press: reaches the bound calls and listeners only when the button is active, enabled and
   // interactable, and no enclosing group forbids it. Returns whether it was delivered.
   bool Click();
+  // The pointer going down on the button (as Click, delivered only when pressable) and coming up
+  // again. The up reaches a button that was pressed down whatever became of it since, as long as
+  // it exists: a finger lifted from a button that hid meanwhile still lets go of it.
+  bool PointerDown();
+  void PointerUp();
+  bool held() const { return held_; }
   void LoadFields(const Json& fields) override;
+
+ private:
+  bool held_ = false;
 };
 
 class Toggle : public Selectable {

@@ -61,19 +61,22 @@ TEST(Script, ParsesEveryCommandAndSkipsComments) {
   auto p = ParseScript(
       "# comment\n\nwait 1.5\ntap Canvas_Login/Intro_SelectID/Btn Guest\nback\n"
       "type Canvas/Input 홍길동 the first\ntoggle Canvas/Tg on\njoystick 0.5 -1 2\nuntil Canvas/Wnd "
-      "3\nquit\n");
+      "3\nhold Canvas/Btn 1.5\nquit\n");
   ASSERT_TRUE(p.error.empty()) << p.error;
-  ASSERT_EQ(p.commands.size(), 8u);
+  ASSERT_EQ(p.commands.size(), 9u);
   EXPECT_EQ(p.commands[1].path, "Canvas_Login/Intro_SelectID/Btn Guest");  // names may hold blanks
   EXPECT_EQ(p.commands[3].text, "홍길동 the first");
   EXPECT_TRUE(p.commands[4].on);
   EXPECT_FLOAT_EQ(p.commands[5].y, -1);
   EXPECT_EQ(p.commands[6].kind, ScriptCommand::Kind::Until);
+  EXPECT_EQ(p.commands[7].kind, ScriptCommand::Kind::Hold);
+  EXPECT_EQ(p.commands[7].path, "Canvas/Btn");
+  EXPECT_DOUBLE_EQ(p.commands[7].seconds, 1.5);
 }
 
 TEST(Script, BadLinesNameTheLine) {
-  for (const char* text :
-       {"wait\n", "wait -1\n", "tap\n", "toggle A maybe\n", "joystick 2 0 1\n", "until A\n", "dance\n"}) {
+  for (const char* text : {"wait\n", "wait -1\n", "tap\n", "toggle A maybe\n", "joystick 2 0 1\n",
+                           "until A\n", "hold A\n", "hold A -1\n", "dance\n"}) {
     auto p = ParseScript(std::string("# first\n") + text);
     EXPECT_EQ(p.error.rfind("line 2: ", 0), 0u) << text << " -> " << p.error;
     EXPECT_TRUE(p.commands.empty());

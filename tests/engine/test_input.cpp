@@ -89,6 +89,45 @@ TEST_F(InputTest, TapClicksInTheInputPhaseBeforeUpdate) {
   EXPECT_TRUE(Input::TakeResults().empty());
 }
 
+// A tap is the whole press in one frame; a hold lets go later, without a click; the release also
+// reaches a button that hid meanwhile.
+TEST_F(InputTest, TapPressesDownClicksAndLetsGoInOneFrameAndHoldLetsGoLater) {
+  int clicks = 0;
+  Button* b = MakeButton("ActionBtn/Btn_BasicAttack", &clicks);
+  std::vector<std::string> calls;
+  b->onPointerDown.AddListener([&] { calls.push_back("down f" + std::to_string(Time::frameCount())); });
+  b->onClick.AddListener([&] { calls.push_back("click f" + std::to_string(Time::frameCount())); });
+  b->onPointerUp.AddListener([&] { calls.push_back("up f" + std::to_string(Time::frameCount())); });
+  world.Step(kFrame);
+  const int f = Time::frameCount();
+  Input::Tap("Canvas_Login/ActionBtn/Btn_BasicAttack");
+  world.Step(kFrame);
+  const std::string n = std::to_string(f);
+  EXPECT_EQ(calls, (std::vector<std::string>{"down f" + n, "click f" + n, "up f" + n}));
+  calls.clear();
+
+  Input::Hold("Canvas_Login/ActionBtn/Btn_BasicAttack", 0.5f);
+  const double pressed = Time::time();
+  world.Step(kFrame);
+  EXPECT_TRUE(b->held());
+  b->object()->parent()->SetActive(false);  // the buttons hide while the finger is down
+  while (b->held()) world.Step(kFrame);
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].rfind("down", 0), 0u);
+  EXPECT_EQ(calls[1].rfind("up", 0), 0u);
+  EXPECT_NEAR(Time::time() - pressed, 0.5 + kFrame, 0.02);
+  EXPECT_EQ(clicks, 1);  // the tap's only
+
+  // A hold on what takes no press reports why.
+  Input::TakeResults();
+  Input::Hold("Canvas_Login/ActionBtn/Btn_BasicAttack", 1);
+  world.Step(kFrame);
+  auto results = Input::TakeResults();
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_FALSE(results[0].ok);
+  EXPECT_EQ(results[0].action, "hold");
+}
+
 TEST_F(InputTest, TapsThatReachNothingReportWhyAndChangeNothing) {
   int clicks = 0;
   Button* locked = MakeButton("Intro_SelectID/Btn_FacebookID", &clicks);

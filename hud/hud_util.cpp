@@ -1,0 +1,90 @@
+#include "hud/hud_util.h"
+
+#include "core/global.h"
+#include "core/tables/texts.h"
+#include "engine/anim/animator.h"
+#include "engine/text/format.h"
+#include "engine/transcript.h"
+#include "screen/ui_notice_group.h"
+#include "screen/window_kit.h"
+
+namespace hud_util {
+
+qv::Object* Canvas() {
+  return qv::Object::Find("Canvas_InGame");
+}
+
+qv::Object* CanvasChild(std::string_view path) {
+  qv::Object* canvas = Canvas();
+  return canvas ? canvas->FindChild(path) : nullptr;
+}
+
+void DestroyBlocker() {
+  if (qv::Object* blocker = CanvasChild("UIBlocker")) qv::Object::Destroy(blocker);
+}
+
+bool BlockerExists() {
+  return CanvasChild("UIBlocker") != nullptr;
+}
+
+std::string Text(int textId) {
+  return Texts::Get(textId);
+}
+
+void Notice(int textId, int priority, float seconds) {
+  NoticeText(Text(textId), priority, seconds);
+}
+
+void NoticeText(const std::string& text, int priority, float seconds) {
+  UI_NoticeGroup::PostNormal(text, priority, seconds);
+}
+
+bool CallOnCanvas(std::string_view path, std::string_view method, const qv::Value& arg) {
+  qv::Object* o = CanvasChild(path);
+  return o && o->SendMessage(method, arg);
+}
+
+bool CallOnMainCharacter(std::string_view method, const qv::Value& arg) {
+  qv::Object* c = Global::MainCharObject.get();
+  return c && c->SendMessage(method, arg);
+}
+
+void CancelAutoQuest() {
+  CallOnCanvas("QuestAndParty/QuestInfo", "AZ_CancelAutoQuest");
+}
+
+void CancelAutoCombat() {
+  CallOnCanvas("Chatting", "AZ_CancelAutoCombat");
+}
+
+void Trigger(qv::Object* obj, std::string_view trigger) {
+  auto* animator = obj ? obj->GetComponent<qv::Animator>() : nullptr;
+  if (animator && animator->HasParameter(trigger)) animator->SetTrigger(trigger);
+}
+
+void Trigger(qv::Object* root, std::string_view path, std::string_view trigger) {
+  Trigger(root ? root->FindChild(path) : nullptr, trigger);
+}
+
+std::string N0(double value) {
+  return qv::Format("{0:N0}", value);
+}
+
+void ShowHide(qv::Object* obj, bool show) {
+  if (!obj || obj->activeSelf() == show) return;
+  obj->SetActive(show);
+  qv::Transcript::Emit("hud", obj->name() + (show ? " shown" : " hidden"));
+}
+
+void HudLine::Redrawn(std::string_view name, const qv::Object* root) {
+  Write(name, qv::screen::ShownTexts(root));
+}
+
+void HudLine::Write(std::string_view name, const std::string& texts) {
+  if (written_ && texts == last_) return;
+  last_ = texts;
+  written_ = true;
+  qv::Transcript::Emit("hud", std::string(name) + ": " + texts);
+}
+
+}  // namespace hud_util

@@ -1,0 +1,65 @@
+#pragma once
+// Target bars "TargetHP" (normal, boss in layers of 500000, defence), the rising floating number
+// `UI_NpcDamage` of the damage templates, and `UI_FontEffect`, a label kept over a world point.
+#include <cstdint>
+#include <string>
+
+#include "engine/math.h"
+#include "engine/object.h"
+#include "engine/sequence.h"
+#include "engine/value.h"
+#include "hud/hud_util.h"
+
+class UI_TargetHP : public qv::Component {
+  QV_COMPONENT(UI_TargetHP)
+ public:
+  static void Methods(qv::MethodTable<UI_TargetHP>& m);
+  static constexpr std::int64_t kBossLayer = 500000;
+
+  std::string m_NormalTargetKeyID;
+  std::string m_BossTargetKeyID;
+  float m_ShowNormalTargetTime = 0;
+  float m_ShowBossTargetTime = 0;
+  float m_ShowDefenceTargetTime = 0;
+
+  static UI_TargetHP* Find();
+
+  void AZ_SetNormalTargetHP(const std::string& KeyID, const std::string& Name, std::int64_t CurHP,
+                            std::int64_t MaxHP);
+  void AZ_SetBossTargetHP(const std::string& KeyID, const std::string& Name, std::int64_t CurHP,
+                          std::int64_t MaxHP);
+  void AZ_SetDefenceTargetHP(const std::string& Name, std::int64_t CurHP, std::int64_t MaxHP);
+  // By name: {"KeyID", "Name", "CurHP", "MaxHP"}.
+  void AZ_SetNormalTargetHPJson(const qv::JsonPtr& args);
+  void AZ_SetBossTargetHPJson(const qv::JsonPtr& args);
+  void AZ_SetDefenceTargetHPJson(const qv::JsonPtr& args);
+
+  void Start() override;
+  void Update() override;
+
+ private:
+  void Panel(std::string_view path, bool show);
+  void Warning(std::string_view path, bool on);
+  void WriteLine();
+  hud_util::HudLine line_;
+};
+
+class UI_NpcDamage : public qv::Component {
+  QV_COMPONENT(UI_NpcDamage)
+ public:
+  float m_DamageSpeed = 4;
+  void LoadFields(const qv::Json& fields) override;
+  void Start() override;
+  qv::Sequence<> Rise();
+};
+
+class UI_FontEffect : public qv::Component {
+  QV_COMPONENT(UI_FontEffect)
+ public:
+  qv::Vec3 m_worldPos;
+  qv::Vec2 m_offsetPos;
+  qv::Ref<qv::Object> m_rcParent;
+  qv::Ref<qv::Object> m_UICamera;
+  void LoadFields(const qv::Json& fields) override;
+  void LateUpdate() override;
+};
