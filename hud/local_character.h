@@ -11,22 +11,22 @@
 struct LocalCharacter {
   enum State { None = 0, Idle = 1, Combat = 2, TriniumMining = 3 };
 
-  std::function<bool(qv::Object*)> alive;                  // Character_Object.m_Live
-  std::function<bool(qv::Object*)> moveLocked;             // Character_Control.m_StopMoveAction
+  std::function<bool(qv::Object*)> alive;                     // Character_Object.m_Live
+  std::function<bool(qv::Object*)> moveLocked;                // Character_Control.m_StopMoveAction
   std::function<bool(qv::Object*, int skillId)> canUseSkill;  // Character_SkillMgr.NowCanYouUseSkill
-  std::function<bool(qv::Object*)> skillRunning;           // Character_Object.m_SkillProcess
-  std::function<bool(qv::Object*)> autoMove;               // Character_AutoCombat.m_AutoMove
-  std::function<qv::Vec3(qv::Object*)> autoMoveTarget;     // Character_AutoCombat.m_AutoTargetPos
-  std::function<float(qv::Object*)> autoMoveCheckTime;     // .m_AutoMoveCheckTargetTime
+  std::function<bool(qv::Object*)> skillRunning;              // Character_Object.m_SkillProcess
+  std::function<bool(qv::Object*)> autoMove;                  // Character_AutoCombat.m_AutoMove
+  std::function<qv::Vec3(qv::Object*)> autoMoveTarget;        // Character_AutoCombat.m_AutoTargetPos
+  std::function<float(qv::Object*)> autoMoveCheckTime;        // .m_AutoMoveCheckTargetTime
   std::function<void(qv::Object*, qv::Vec3 target, float checkTime)> startAutoMove;
-  std::function<void(qv::Object*)> stopAutoMove;           // AZ_StopAutoMove(false)
-  std::function<float(qv::Object*)> flightHeight;          // Character_Object.m_FlightHeightValue
-  std::function<bool(qv::Object*)> riding;                 // ArmorEquip.IsRiding()
+  std::function<void(qv::Object*)> stopAutoMove;   // AZ_StopAutoMove(false)
+  std::function<float(qv::Object*)> flightHeight;  // Character_Object.m_FlightHeightValue
+  std::function<bool(qv::Object*)> riding;         // ArmorEquip.IsRiding()
   std::function<bool(qv::Object*)> hasArmorEquip;
-  std::function<int(qv::Object*)> state;                   // Character_Object.m_CharState
-  std::function<void(qv::Object*, int state)> setState;    // AZ_SetCharacterState(state, none)
-  std::function<float(qv::Object*)> speed;                 // Character_Object.m_CurSpeed
-  std::function<void(qv::Object*, float seconds)> lockMove;  // AZ_SetStopMoveAction
+  std::function<int(qv::Object*)> state;                           // Character_Object.m_CharState
+  std::function<void(qv::Object*, int state)> setState;            // AZ_SetCharacterState(state, none)
+  std::function<float(qv::Object*)> speed;                         // Character_Object.m_CurSpeed
+  std::function<void(qv::Object*, float seconds)> lockMove;        // AZ_SetStopMoveAction
   std::function<void(qv::Object*, float seconds)> delayAutoSkill;  // AZ_SetDelayAutoSkill
   std::function<void(qv::Object*, bool on)> setQuestStandStart;    // AZ_SetQuestStandStart
 

@@ -80,7 +80,8 @@ float UI_ActionBtn::CoolDownOf(int skillId) {
   if (!s) return 0;
   const float reduce = PlayerInfo::options[Global::Index(Global::ItemOptions::CoolTimeReduce)];
   float cd = s->cooltime * (1 - reduce * 0.01f);
-  if (const MySkillInfo* r = RecordOf(skillId)) cd = cd - s->cooltimeDecrease * static_cast<float>(r->Points[1]);
+  if (const MySkillInfo* r = RecordOf(skillId))
+    cd = cd - s->cooltimeDecrease * static_cast<float>(r->Points[1]);
   return cd;
 }
 
@@ -114,7 +115,8 @@ bool UI_ActionBtn::ActionGate() {
 
 void UI_ActionBtn::AZ_InitReservedSkill() {
   if (m_ReservedSkillID <= 0) return;
-  const std::string button = m_ReservedSkillSlotNo == 0 ? "Btn_Special" : Path("Skill_{0}", m_ReservedSkillSlotNo);
+  const std::string button =
+      m_ReservedSkillSlotNo == 0 ? "Btn_Special" : Path("Skill_{0}", m_ReservedSkillSlotNo);
   notice_util::SetActive(object(), button + "/Reserve", false);
   notice_util::SetActive(object(), button + "/FX_Reserve", false);
   m_ReservedSkillID = 0;
@@ -322,7 +324,8 @@ void UI_ActionBtn::AZ_ActionBtnLockUnlock() {
     const bool open = (PlayerInfo::Level >= level || mechanic) && m_NowGeneralSkillID[i - 1] > 0;
     notice_util::SetActive(button, "Skill_Lock", !open);
     if (!open)
-      notice_util::SetText(button, "Skill_Lock/Center/Level", transformed ? "" : "Lv." + std::to_string(level));
+      notice_util::SetText(button, "Skill_Lock/Center/Level",
+                           transformed ? "" : "Lv." + std::to_string(level));
   }
   WriteLine();
 }

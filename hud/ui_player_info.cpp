@@ -98,7 +98,8 @@ void UI_PlayerInfo::AZ_SetPlayerInfo() {
   const int alliance = PlayerInfo::Alliance;
   const bool allied = alliance >= 1 && alliance <= 3;
   notice_util::SetActive(me, "Alliance", allied);
-  if (allied) notice_util::SetPicture(me, "Alliance", "Icon/Logo/Alliance_" + std::to_string(alliance) + ".png");
+  if (allied)
+    notice_util::SetPicture(me, "Alliance", "Icon/Logo/Alliance_" + std::to_string(alliance) + ".png");
   AZ_ShowHP();
   if (UI_ExpInfo* exp = UI_ExpInfo::Find()) exp->AZ_ShowExp();
 }
@@ -118,7 +119,8 @@ void UI_PlayerInfo::WriteLine() {
 }
 
 void UI_PlayerInfo::AZ_ShowLevel() {
-  if (PlayerInfo::TransformId == 0) notice_util::SetText(object(), "CharLevel", std::to_string(PlayerInfo::Level));
+  if (PlayerInfo::TransformId == 0)
+    notice_util::SetText(object(), "CharLevel", std::to_string(PlayerInfo::Level));
   WriteLine();
   const Table_LevelUpBox* boxes = TableInfo::LevelUpBox();
   const LevelUpBoxInfo* next = nullptr;
@@ -162,8 +164,8 @@ qv::Sequence<> UI_PlayerInfo::AZ_RevNet_PlayerInfo(int Level, int Exp, std::int6
   const int ticket = nextTicket_++;
   Turn turn{qv::Ref<UI_PlayerInfo>(this), &serving_};
   while (serving_ != ticket) co_await qv::Seconds(kQuietCheck);
-  while (!LocalCharacter::Exists() || ShownOnCanvas("Wnd_Popup_Reward_Item") || ShownOnCanvas("Wnd_MyGoods") ||
-         LocalCharacter::SkillRunning())
+  while (!LocalCharacter::Exists() || ShownOnCanvas("Wnd_Popup_Reward_Item") ||
+         ShownOnCanvas("Wnd_MyGoods") || LocalCharacter::SkillRunning())
     co_await qv::Seconds(kQuietCheck);
 
   LocalCharacter::Halt();
@@ -199,7 +201,8 @@ void UI_ExpInfo::AZ_ShowExp() {
   notice_util::SetText(object(), "Title", "EXP");
   const Table_Level* levels = TableInfo::Level();
   const LevelInfo* level = levels ? levels->Item(PlayerInfo::Level) : nullptr;
-  SetFill(object(), "Bar", level ? Fraction(PlayerInfo::Exp, static_cast<double>(level->expfornextlevel)) : 0.0f);
+  SetFill(object(), "Bar",
+          level ? Fraction(PlayerInfo::Exp, static_cast<double>(level->expfornextlevel)) : 0.0f);
   const auto* bar = object()->FindChild("Bar");
   const auto* image = bar ? bar->GetComponent<qv::Image>() : nullptr;
   line_.Write("ExpInfo", "EXP " + qv::Format("{0:0.###}", image ? image->fillAmount() : 0.0f));
@@ -254,8 +257,8 @@ qv::Sequence<> UI_LevelUp::AZ_ShowLevelUpInfo() {
       for (const SkillInfo& s : skills->Skills) {
         if (s.cls != PlayerInfo::Class || s.level != PlayerInfo::Level) continue;
         if (reward)
-          reward->AZ_SetNoticeInfo(3, "Skill", qv::Format(hud_util::Text(72002), Texts::Of(s.name)), 0, 0, 1.75f,
-                                   "Icon/Skill/" + s.icon + ".png");
+          reward->AZ_SetNoticeInfo(3, "Skill", qv::Format(hud_util::Text(72002), Texts::Of(s.name)), 0, 0,
+                                   1.75f, "Icon/Skill/" + s.icon + ".png");
         if (side) side->AZ_OnSideNotice(10, "Skill", hud_util::Text(80643));
       }
   }

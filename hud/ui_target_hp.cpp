@@ -236,7 +236,8 @@ void UI_FontEffect::LateUpdate() {
   if (!parent || !uiCamera || !main) return;
   const qv::Vec3 screen = main->WorldToScreenPoint(m_worldPos);
   qv::Vec2 local;
-  if (!qv::ScreenPointToLocalPointInRectangle(qv::RectTransform::Of(parent), {screen.x, screen.y}, uiCamera, &local))
+  if (!qv::ScreenPointToLocalPointInRectangle(qv::RectTransform::Of(parent), {screen.x, screen.y}, uiCamera,
+                                              &local))
     return;
   object()->SetLocalPosition({local.x + m_offsetPos.x, local.y + m_offsetPos.y, 0});
 }

@@ -64,8 +64,8 @@ class HudTest : public testsupport::ScreenHarness {
 
   // The group template "Prefab/InGame/NAME" under the canvas.
   qv::Object* Group(const std::string& name) {
-    qv::Object* o = qv::screen::OpenObject({"ui", "Prefab/InGame/" + name, ""}, canvas_, name, qv::screen::Policy::New,
-                                           qv::screen::Place::Own);
+    qv::Object* o = qv::screen::OpenObject({"ui", "Prefab/InGame/" + name, ""}, canvas_, name,
+                                           qv::screen::Policy::New, qv::screen::Place::Own);
     EXPECT_NE(o, nullptr) << name;
     return o;
   }
@@ -91,7 +91,9 @@ class HudTest : public testsupport::ScreenHarness {
     };
     h.speed = [this](qv::Object*) { return me.speed; };
     h.lockMove = [this](qv::Object*, float s) { me.asks.push_back("lockMove " + Json(s).dump()); };
-    h.delayAutoSkill = [this](qv::Object*, float s) { me.asks.push_back("delayAutoSkill " + Json(s).dump()); };
+    h.delayAutoSkill = [this](qv::Object*, float s) {
+      me.asks.push_back("delayAutoSkill " + Json(s).dump());
+    };
     return probe;
   }
 

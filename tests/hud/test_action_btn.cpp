@@ -43,7 +43,8 @@ class ActionBtnTest : public HudTest {
   }
   int Mark(int button) const {
     for (int j = 1; j <= 4; ++j)
-      if (Shown(root, "Skill_" + std::to_string(button) + "/Skill_Container/Count_" + std::to_string(j))) return j;
+      if (Shown(root, "Skill_" + std::to_string(button) + "/Skill_Container/Count_" + std::to_string(j)))
+        return j;
     return 0;
   }
   testsupport::CallProbe* probe = nullptr;

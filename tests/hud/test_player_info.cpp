@@ -57,7 +57,8 @@ TEST_F(PlayerInfoTest, HpBarTextAndTheLowHpEffect) {
     const char* text;
     float fill;
     bool effect;
-  } cases[] = {{300, 1000, "300/1000", 0.3f, true}, {301, 1000, "301/1000", 0.301f, false},
+  } cases[] = {{300, 1000, "300/1000", 0.3f, true},
+               {301, 1000, "301/1000", 0.301f, false},
                {0, 0, "0/0", 0, false}};  // no whole: fill 0, the effect keeps its state
   for (const Case& c : cases) {
     PlayerInfo::CurHP = c.cur;
@@ -68,8 +69,8 @@ TEST_F(PlayerInfoTest, HpBarTextAndTheLowHpEffect) {
     EXPECT_EQ(effect->activeSelf(), c.effect) << c.text;
   }
   EXPECT_EQ(testsupport::Lines("hud"),
-            (std::vector<std::string>{"PlayerInfo: 300/1000", "FX_Screen_Effect shown", "PlayerInfo: 301/1000",
-                                      "FX_Screen_Effect hidden", "PlayerInfo: 0/0"}));
+            (std::vector<std::string>{"PlayerInfo: 300/1000", "FX_Screen_Effect shown",
+                                      "PlayerInfo: 301/1000", "FX_Screen_Effect hidden", "PlayerInfo: 0/0"}));
   // With the frame hidden the effect keeps its state.
   frame->SetActive(false);
   PlayerInfo::CurHP = 10;
@@ -87,7 +88,8 @@ TEST_F(PlayerInfoTest, FrameShowsNameLevelPowerEmblemsAndTheExperienceBar) {
   info->AZ_SetPlayerInfo();
   EXPECT_EQ(TextOf(frame, "CharName"), "Tester");
   EXPECT_EQ(TextOf(frame, "CharLevel"), "2");
-  EXPECT_EQ(testsupport::SpriteOf(frame, "CharClass"), notice_util::UiSprite("Icon/Logo/Emblem_Class_Ghost.png"));
+  EXPECT_EQ(testsupport::SpriteOf(frame, "CharClass"),
+            notice_util::UiSprite("Icon/Logo/Emblem_Class_Ghost.png"));
   EXPECT_TRUE(Shown(frame, "Alliance"));
   EXPECT_EQ(TextOf(frame, "BattleLevel/Value"), hud_util::N0(PlayerInfo::GetBattleLevel()));
   EXPECT_EQ(Global::m_FirstPower, static_cast<float>(PlayerInfo::GetBattleLevel()));
@@ -159,7 +161,8 @@ TEST_F(PlayerInfoTest, OnAVehicleTheRunStopsAndTwoLevelUpsEndOnTheLastLevel) {
 
 TEST_F(PlayerInfoTest, WithoutACharacterTheLevelUpKeepsWaiting) {
   PlayerInfo::Level = 3;
-  frame->SendMessage("AZ_RevNet_PlayerInfo", qv::ShareJson(Json{{"Level", 4}, {"Exp", 0}, {"Gold", 0}, {"isLevelup", true}}));
+  frame->SendMessage("AZ_RevNet_PlayerInfo",
+                     qv::ShareJson(Json{{"Level", 4}, {"Exp", 0}, {"Gold", 0}, {"isLevelup", true}}));
   StepGame(3);
   EXPECT_EQ(PlayerInfo::Level, 3);
   MakeCharacter();

@@ -64,10 +64,8 @@ TEST_F(TargetHpTest, BossBarCountsLayersOf500000) {
     const char* remainText;
     bool warning;
   } cases[] = {
-      {1200000, 1, 0.4f, true, true, "x2", false},
-      {700000, 1, 0.4f, true, false, "", false},
-      {500000, 1, 0, true, false, "", false},
-      {300000, 0.6f, -1, false, false, "", false},
+      {1200000, 1, 0.4f, true, true, "x2", false}, {700000, 1, 0.4f, true, false, "", false},
+      {500000, 1, 0, true, false, "", false},      {300000, 0.6f, -1, false, false, "", false},
       {150000, 0.3f, -1, false, false, "", true},
   };
   for (const Case& c : cases) {
