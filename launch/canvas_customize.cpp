@@ -80,9 +80,7 @@ int Canvas_Customize::CheckName(const std::string& name) {
 }
 
 std::uint8_t Canvas_Customize::Component(float value) {
-  // The small allowance keeps a shown component exact (c / 255 * 255 may fall just below c).
-  const float v = std::clamp(value, 0.0f, 1.0f) * 255 + 1e-3f;
-  return static_cast<std::uint8_t>(std::min(255.0f, v));
+  return static_cast<std::uint8_t>(std::clamp(value, 0.0f, 1.0f) * 255);
 }
 
 bool Canvas_Customize::LinkLost() {

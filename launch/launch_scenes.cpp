@@ -20,6 +20,6 @@ void BuildFromFile(std::string_view sceneName) {
 }  // namespace
 
 void LaunchScenes::Register() {
-  for (std::string_view name : {kFirst, kLogin})
+  for (std::string_view name : {kFirst, kLogin, kStory})
     qv::SceneRegistry::Register(std::string(name), BuildFromFile);
 }

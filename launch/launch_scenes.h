@@ -10,6 +10,7 @@ class LaunchScenes {
 
   static constexpr std::string_view kFirst = "Scene_First";
   static constexpr std::string_view kLogin = "Scene_Login";
+  static constexpr std::string_view kStory = "WatchGameStory";
 
   static void Register();
 };

@@ -20,6 +20,7 @@
 #include "launch/sign_in.h"
 #include "launch/sign_in_handlers.h"
 #include "launch/ui_dialog.h"
+#include "launch/watch_game_story.h"
 #include "launch/wnd_popup_download.h"
 #include "launch/wnd_popup_error.h"
 #include "launch/wnd_popup_play_service.h"
@@ -47,6 +48,8 @@ void RegisterLaunch() {
   qv::ComponentRegistry::Register<CharCreateCamera>();
   qv::ComponentRegistry::Register<Canvas_SkillView>();
   qv::ComponentRegistry::Register<Canvas_Customize>();
+  qv::ComponentRegistry::Register<WatchGameStoryCanvas>();
+  qv::ComponentRegistry::Register<WatchGameStoryContents>();
   SignInHandlers::Register();
   qv::Resets::Add("launch.sign_in", [] {
     SignIn::Reset();

@@ -23,6 +23,7 @@
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
 #include "engine/world.h"
+#include "support/packed_bundles.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -45,18 +46,7 @@ constexpr Code kCodes[] = {
     {"HWE", 3, 2, {1300700, 1304200, 1302100}, 104000910},
 };
 
-// The shipped bundles, packed once for the binary.
-const std::string& Packed(const char* name) {
-  static testsupport::TempDir dir;
-  static std::map<std::string, std::string> files;
-  auto it = files.find(name);
-  if (it == files.end()) {
-    const std::string out = (dir / name).string();
-    const bool ok = qv::PackBundle(qv::build_paths::DataDir() + "/bundles/" + name, name, out);
-    it = files.emplace(name, ok ? out : std::string()).first;
-  }
-  return it->second;
-}
+using testsupport::PackedShipped;
 
 class ShippedModels : public ::testing::Test {
  protected:
@@ -65,8 +55,8 @@ class ShippedModels : public ::testing::Test {
     qv::InstallAssetResolvers();
     qv::Resources::SetRoots({qv::build_paths::DataDir() + "/Resources"});
     for (const char* name : {"character", "items"}) {
-      ASSERT_FALSE(Packed(name).empty());
-      ASSERT_TRUE(Global::RegisterAssetBundle(name, Packed(name)));
+      ASSERT_FALSE(PackedShipped(name).empty());
+      ASSERT_TRUE(Global::RegisterAssetBundle(name, PackedShipped(name)));
     }
   }
   std::size_t Warnings() const { return qv::Log::Count("", qv::LogLevel::Warning); }

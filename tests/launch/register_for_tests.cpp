@@ -1,3 +1,4 @@
+#include "character/register.h"
 #include "core/register.h"
 #include "engine/anim/register.h"
 #include "engine/physics/register.h"
@@ -24,5 +25,6 @@ void testsupport::RegisterForTests() {
   RegisterScreenComponents();
   RegisterBoxComponents();
   RegisterSettings();
+  RegisterCharacterComponents();
   RegisterLaunch();
 }
