@@ -299,7 +299,7 @@ qv::Sequence<> Canvas_CharacterSelect::AZ_ChangeToSelectClass() {
   boxes::SetTrigger(object(), "Disappear");
   co_await qv::Seconds(kStartDelay);
   creation::SetShown(kScreen, false);
-  creation::SetShown("Intro_SelectClass", true);
+  creation::ReopenClassChoice();
 }
 
 void Canvas_CharacterSelect::AZ_OnClick_DeleteChar() {

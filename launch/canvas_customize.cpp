@@ -164,8 +164,12 @@ void Canvas_Customize::AZ_OnChange_HeadStyle(int HeadNo) {
   }
   ApplyHead(true);
   for (const char* mark : kStyleMarks) boxes::Show(object(), mark, false);
-  const int shown = HeadNo == kRandomStyle ? 3 : HeadNo;
-  if (shown <= 3) boxes::Show(object(), kStyleMarks[shown], true);
+  // Styles 4..10 are reached by number only and have no mark.
+  if (HeadNo == kRandomStyle) {
+    boxes::Show(object(), kStyleMarks[3], true);
+  } else if (HeadNo <= 2) {
+    boxes::Show(object(), kStyleMarks[HeadNo], true);
+  }
 }
 
 qv::Sequence<> Canvas_Customize::AZ_RandomHeadSet() {

@@ -113,6 +113,13 @@ TEST_F(CustomizeTest, StyleNumbersOutsideTheStylesAndTheEmptyButtonTableChangeNo
     EXPECT_EQ(custom->m_Face, 5) << bad;
     EXPECT_TRUE(Shown(screen, "Left_Info/Style/Btn_Style_1/Select")) << bad;
   }
+  // A style reached by number only shows no mark.
+  custom->AZ_OnChange_HeadStyle(3);
+  EXPECT_EQ(custom->m_Face, 0);
+  EXPECT_EQ(custom->m_Hair, 0);
+  for (const char* mark : {"1", "2", "3", "Random"})
+    EXPECT_FALSE(Shown(screen, std::string("Left_Info/Style/Btn_Style_") + mark + "/Select")) << mark;
+  custom->AZ_OnChange_HeadStyle(0);
   for (int button : {0, 4, 8, -1, 9}) custom->AZ_OnClick_FaceHair(button);
   EXPECT_EQ(custom->m_Face, 5);
   EXPECT_EQ(custom->m_Hair, 5);
