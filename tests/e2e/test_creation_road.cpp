@@ -35,7 +35,8 @@ TEST_F(RoadTest, ARelaunchSelectsTheLatestPlayedCharacterAndStartsIt) {
   Settle(0.1);
   Tap(ActiveIn("Intro_SelectCharacter", "Btn_StartGame"));
   ASSERT_TRUE(StepUntil([&] { return server->Count("save") >= 1; }, 5));
-  EXPECT_EQ(LastReceived("save")["data"], Json({{"type", "MoveZone"}, {"nextzone", 102000}, {"channelId", 0}}));
+  EXPECT_EQ(LastReceived("save")["data"],
+            Json({{"type", "MoveZone"}, {"nextzone", 102000}, {"channelId", 0}}));
   EXPECT_EQ(PlayerInfo::LastCharIndex, 1);
   Settle(2);
   EXPECT_EQ(server->Count("save"), 1);

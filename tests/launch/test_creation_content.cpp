@@ -23,7 +23,8 @@ TEST_F(CreationContent, EveryPictureAndTemplateIsInTheUiBundle) {
   std::vector<std::string> paths = {"Prefab/Contents_Story.prefab"};
   for (const char* code : {"HMW", "HWW", "HMG", "HWG", "HME", "HWE"})
     paths.push_back(std::string("Icon/Character/Img_") + code + ".png");
-  for (const char* cls : {"Warrior", "Ghost", "Esper"}) paths.push_back(std::string("Icon/Logo/Emblem_White_") + cls + ".png");
+  for (const char* cls : {"Warrior", "Ghost", "Esper"})
+    paths.push_back(std::string("Icon/Logo/Emblem_White_") + cls + ".png");
   for (int a = 1; a <= 3; ++a) paths.push_back("Icon/Logo/Alliance_" + std::to_string(a) + ".png");
   for (int type = 1; type <= 5; ++type)
     paths.push_back(WatchGameStoryCanvas::Episode(static_cast<Global::GameStoryType>(type))->picture);
@@ -61,9 +62,9 @@ TEST_F(CreationContent, EachClassHasOneTwoWeaponSkillWithAWeaponOfItsOwn) {
 }
 
 TEST_F(CreationContent, TheScreensTextsExistInBothLanguages) {
-  for (int id : {72006, 72007, 72008, 72009, 72015, 72101, 72103, 80118, 80119, 80120, 80121, 80122, 80123, 80124,
-                 80125, 80126, 80127, 80128, 80129, 80130, 80131, 80132, 80133, 80134, 80135, 80136, 80137, 80138,
-                 80139, 80140, 80141, 80142, 80143, 80144}) {
+  for (int id : {72006, 72007, 72008, 72009, 72015, 72101, 72103, 80118, 80119, 80120, 80121, 80122,
+                 80123, 80124, 80125, 80126, 80127, 80128, 80129, 80130, 80131, 80132, 80133, 80134,
+                 80135, 80136, 80137, 80138, 80139, 80140, 80141, 80142, 80143, 80144}) {
     for (int language : {0, 1}) {
       Global::LanguageNo = language;
       EXPECT_FALSE(Texts::Get(id).empty()) << id << " " << language;
