@@ -5,6 +5,7 @@
 #include "engine/anim/animator.h"
 #include "engine/text/format.h"
 #include "engine/transcript.h"
+#include "engine/ui/controls.h"
 #include "screen/ui_notice_group.h"
 #include "screen/window_kit.h"
 
@@ -85,6 +86,56 @@ void HudLine::Write(std::string_view name, const std::string& texts) {
   last_ = texts;
   written_ = true;
   qv::Transcript::Emit("hud", std::string(name) + ": " + texts);
+}
+
+bool CanOpen(std::string_view templ) {
+  if (qv::screen::Available(qv::screen::Source::Wnd(templ), Canvas())) return true;
+  Notice(72079);
+  return false;
+}
+
+qv::Object* OpenWindow(std::string_view templ, std::string_view name) {
+  return qv::screen::OpenObject(qv::screen::Source::Wnd(templ), Canvas(), name);
+}
+
+qv::Object* OpenShop(std::string_view tabPath) {
+  if (!CanOpen("Wnd_Shop_N")) return nullptr;
+  qv::Object* shop = OpenWindow("Wnd_Shop_N", "Wnd_Shop");
+  if (!shop) return nullptr;
+  shop->SetPosition({0, 0, 0});
+  shop->SetLocalScale({1, 1, 1});
+  shop->SetAsLastSibling();
+  shop->SendMessage("AZ_SetIsFromMenu", false);
+  qv::Object* tab = tabPath.empty() ? nullptr : shop->FindChild(tabPath);
+  if (auto* toggle = tab ? tab->GetComponent<qv::Toggle>() : nullptr) toggle->SetIsOn(true);
+  return shop;
+}
+
+void HideInGameUI(bool value) {
+  if (qv::Object* canvas = Canvas()) canvas->SendMessage("AZ_HideInGameUI", value);
+}
+
+void ShowInGameUI(bool value) {
+  if (qv::Object* canvas = Canvas()) canvas->SendMessage("AZ_ShowInGameUI", value);
+}
+
+void NoticesOnTop() {
+  if (qv::Object* notices = CanvasChild("NoticeGroup")) notices->SetAsLastSibling();
+}
+
+HudQueries& HudQueries::Hooks() {
+  static HudQueries hooks;
+  return hooks;
+}
+
+int TrackedQuest() {
+  const auto& hook = HudQueries::Hooks().trackedQuest;
+  return hook ? hook() : 0;
+}
+
+bool BrawlClockRunning() {
+  const auto& hook = HudQueries::Hooks().brawlClockRunning;
+  return !hook || hook();
 }
 
 }  // namespace hud_util

@@ -4,6 +4,7 @@
 // the tutorial blocker's removal, and the widgets' transcript lines:
 //   hud NAME: TEXTS          after a redraw, when TEXTS differ from that widget's last line
 //   hud NAME shown|hidden    for the panels that come and go
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -63,5 +64,34 @@ class HudLine {
   std::string last_;
   bool written_ = false;
 };
+
+// ---- Windows of later waves -------------------------------------------------------------------
+
+// The template "Prefab/Wnd/" + templ can be opened; otherwise one warning and the refusal notice
+// 72079, so that a button whose window is not there yet changes nothing else.
+bool CanOpen(std::string_view templ);
+// "Prefab/Wnd/" + templ under the canvas, named `name`; nullptr (one warning) without it.
+qv::Object* OpenWindow(std::string_view templ, std::string_view name);
+// The shop "Wnd_Shop" at the origin, drawn last, not from the menu grid, with the toggle at
+// tabPath switched on; the notice 72079 while its template is missing.
+qv::Object* OpenShop(std::string_view tabPath);
+// Canvas_InGame.AZ_HideInGameUI / AZ_ShowInGameUI by name.
+void HideInGameUI(bool value = true);
+void ShowInGameUI(bool value = true);
+// Draws the canvas child "NoticeGroup" last, so that centre notices stay above a new window.
+void NoticesOnTop();
+
+// ---- Answers of later parts ------------------------------------------------------------------------
+
+// What the screen asks of the quest system and the game modes, filled by their registration.
+struct HudQueries {
+  std::function<int()> trackedQuest;        // Quest_System.m_QuestID of slot 0; empty: none (0)
+  std::function<bool()> brawlClockRunning;  // UI_PVP_TimeAttack.m_IsTimeAttack; empty: running
+  static HudQueries& Hooks();
+  static void Reset() { Hooks() = HudQueries{}; }
+};
+int TrackedQuest();
+// The brawl's match clock runs; while there is no clock it counts as running.
+bool BrawlClockRunning();
 
 }  // namespace hud_util

@@ -1,11 +1,15 @@
 #include "screen/box_common.h"
 
+#include "core/global.h"
+#include "core/player_info.h"
 #include "core/tables/texts.h"
 #include "engine/anim/animator.h"
 #include "engine/log.h"
 #include "engine/ui/graphics.h"
+#include "net/client_socket.h"
 #include "platform/build_settings.h"
 #include "platform/platform.h"
+#include "screen/fx_fade_out.h"
 
 namespace boxes {
 
@@ -41,6 +45,20 @@ std::string Text(int textId) {
 
 void QuitApplication() {
   qv::platform::Platform::Device().Quit(0);
+}
+
+void BeginLeaveZoneFade(qv::Object* canvas) {
+  Global::LoadingMsg = Global::GetGameTip();
+  Global::LoadingTip = Global::GetGameImageTip();
+  FX_FadeOut::Begin(canvas, "Out", 1.5f, 3.0f, qv::Color{0, 0, 0, 0}, true);
+}
+
+void ReturnToLastZone() {
+  Global::PhaseIndex = 0;
+  Global::PhaseQuestID = 0;
+  PlayerInfo::PortalId = 0;
+  PlayerInfo::MapID = PlayerInfo::LastZoneId;
+  ClientSocket::GetInstance()->ReqSave("MoveZone", PlayerInfo::MapID, 0);
 }
 
 void OpenPage(const std::string& url) {

@@ -24,6 +24,13 @@ void Show(qv::Object* root, std::string_view path, bool shown);
 // The text of id `textId` in the current language (empty when missing).
 std::string Text(int textId);
 
+// The leave-zone steps the boxes and the quick menu share. The fade: Global::LoadingMsg and
+// LoadingTip set, "FX_FadeEffect" under the canvas shown, drawn last and faded "Out" at 1.5 a
+// second, held 3 s. The return: phase and portal cleared, PlayerInfo::MapID back to the last zone,
+// "save" "MoveZone" to it.
+void BeginLeaveZoneFade(qv::Object* canvas);
+void ReturnToLastZone();
+
 // Device actions.
 void QuitApplication();
 void OpenPage(const std::string& url);  // an empty address opens nothing

@@ -267,21 +267,9 @@ void Wnd_Popup_Type01::AZ_OnClick_Cafe() {
 
 qv::Sequence<> Wnd_Popup_Type01::AZ_ExitEventZone() {
   qv::Object* canvas = boxes::CanvasOf(object());
-  if (!canvas) canvas = qv::screen::ScreenRoot();
-  Global::LoadingMsg = Global::GetGameTip();
-  Global::LoadingTip = Global::GetGameImageTip();
-  if (qv::Object* fade = canvas ? canvas->FindChild(FX_FadeOut::kObjectName) : nullptr) {
-    fade->SetActive(true);
-    fade->SetAsLastSibling();
-    if (auto* fx = fade->GetComponent<FX_FadeOut>())
-      fx->AZ_SetFadeInfo("Out", 1.5f, 3.0f, qv::Color{0, 0, 0, 0}, true);
-  }
+  boxes::BeginLeaveZoneFade(canvas ? canvas : qv::screen::ScreenRoot());
   co_await qv::Seconds(kLeaveZoneSeconds);
-  Global::PhaseIndex = 0;
-  Global::PhaseQuestID = 0;
-  PlayerInfo::PortalId = 0;
-  PlayerInfo::MapID = PlayerInfo::LastZoneId;
-  Socket().ReqSave("MoveZone", PlayerInfo::MapID, 0);
+  boxes::ReturnToLastZone();
   qv::Object::Destroy(object());
 }
 

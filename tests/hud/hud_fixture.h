@@ -4,6 +4,8 @@
 // reached by name (the local character, the quest tracker, automatic combat), and the lines sent.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -12,19 +14,25 @@
 #include "core/global.h"
 #include "core/player_info.h"
 #include "engine/anim/animator.h"
+#include "engine/assets/build_paths.h"
+#include "engine/assets/resources.h"
 #include "engine/transcript.h"
+#include "hud/hud_util.h"
 #include "hud/local_character.h"
+#include "screen/ui_notice_group.h"
 #include "screen/window_kit.h"
 #include "support/call_probe.h"
 #include "support/message_harness.h"
 #include "support/screen_harness.h"
+#include "support/temp_dir.h"
 
 namespace hud_testing {
 
 using Json = nlohmann::ordered_json;
 
-inline MyItemInfoPtr Item(std::string keyId, int id, int count = 1, int grade = 1) {
+inline MyItemInfoPtr Item(std::string keyId, int id, int count = 1, int grade = 1, float point = 0) {
   auto item = std::make_shared<MyItemInfo>();
+  item->Point = point;
   item->keyId = std::move(keyId);
   item->ID = id;
   item->Grade = grade;
@@ -121,8 +129,29 @@ class HudTest : public testsupport::ScreenHarness {
     if (auto* a = o ? o->GetComponent<qv::Animator>() : nullptr) a->ResetTrigger(trigger);
   }
 
-  // The texts of the centre notices posted on "NoticeGroup/Noticetype_Normal", in order.
-  static std::vector<std::string> Notices() { return testsupport::Lines("notice"); }
+  // The texts of the centre notices posted on "NoticeGroup/Noticetype_Normal", in order: those shown
+  // and those still queued.
+  static std::vector<std::string> Notices() {
+    std::vector<std::string> out = testsupport::Lines("notice");
+    if (const UI_NoticeGroup* channel = UI_NoticeGroup::Find("NoticeGroup/Noticetype_Normal"))
+      for (const auto& n : channel->m_NoticeList) out.push_back(n.Message);
+    return out;
+  }
+  // The object's own active flag (a badge of a hidden panel).
+  static bool On(const qv::Object* root, const std::string& path) {
+    const qv::Object* o = root ? root->FindChild(path) : nullptr;
+    return o && o->activeSelf();
+  }
+
+  // The shipped table `name` with `edit` applied to its record array `rows`, read from here on
+  // (before the table's first use in the test).
+  void EditTable(const std::string& name, const std::string& rows, const std::function<void(Json&)>& edit) {
+    std::ifstream in(qv::build_paths::DataDir() + "/Resources/Tables/" + name + ".json");
+    Json table = Json::parse(in);
+    edit(table[rows]);
+    testsupport::WriteFile(tables_.path() / "Tables" / (name + ".json"), table.dump());
+    qv::Resources::SetRoots({tables_.path().string(), qv::build_paths::DataDir() + "/Resources"});
+  }
 
   std::vector<std::string> SentTypes() const {
     std::vector<std::string> out;
@@ -132,6 +161,9 @@ class HudTest : public testsupport::ScreenHarness {
 
   std::unique_ptr<testsupport::MessageHarness> net;
   Character me;
+
+ private:
+  testsupport::TempDir tables_;
 };
 
 }  // namespace hud_testing
