@@ -281,8 +281,10 @@ void LoginSystem::Update_Escape() {
       return;
     }
   }
-  if (qv::Object* panel = qv::Object::Find("Wnd_CreateCharacter")) {
-    panel->SetActive(false);
+  if (qv::Object::Find("Wnd_CreateCharacter")) {
+    // Through the screen, so the box's line is written as for its cancel button.
+    if (qv::Object* customize = SignIn::Screen(kCustomize))
+      customize->SendMessage("AZ_OnClick_CancelCharCreate");
     return;
   }
   // A screen change already under way finishes first; a second press would start another.

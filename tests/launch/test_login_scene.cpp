@@ -229,6 +229,17 @@ TEST_F(LoginSceneTest, TheBackKeyClosesTheTopmostThingFirst) {
     }
   }
 
+  // The name confirmation of customization goes as its cancel button takes it.
+  SignIn::SetShown("Intro_Customize", true);
+  qv::Object* confirm = canvas->FindChild("Intro_Customize/Wnd_CreateCharacter");
+  ASSERT_NE(confirm, nullptr);
+  confirm->SetActive(true);
+  back();
+  EXPECT_FALSE(confirm->activeSelf());
+  EXPECT_EQ(Lines("window").back(), "Wnd_CreateCharacter hidden");
+  EXPECT_TRUE(SignIn::IsShown("Intro_Customize"));
+  SignIn::SetShown("Intro_Customize", false);
+
   // Class choice with characters on the account: back to the selection at once.
   SignIn::SetShown("Intro_SelectClass", true);
   CharacterList::CharList.resize(1);
