@@ -11,13 +11,17 @@
 #include "hud/local_character.h"
 #include "hud/ui_action_btn.h"
 #include "hud/ui_blocker.h"
+#include "hud/ui_buff_gauge.h"
 #include "hud/ui_main_menu.h"
 #include "hud/ui_menu_link.h"
+#include "hud/ui_minimap.h"
 #include "hud/ui_player_info.h"
 #include "hud/ui_slots.h"
+#include "hud/ui_small_widgets.h"
 #include "hud/ui_target_hp.h"
 #include "hud/ui_vehicle_mechanic.h"
 #include "hud/wnd_exit_menu.h"
+#include "hud/wnd_info_guide.h"
 
 namespace {
 
@@ -94,10 +98,28 @@ void RegisterHud() {
   qv::ComponentRegistry::Register<Wnd_Popup_Regen>();
   qv::ComponentRegistry::Register<UI_BtnVehicle>();
   qv::ComponentRegistry::Register<UI_MechanicInfo>();
+  qv::ComponentRegistry::Register<UI_Buff>();
+  qv::ComponentRegistry::Register<UI_MachanicTime>();
+  qv::ComponentRegistry::Register<UI_ProgressBar>();
+  qv::ComponentRegistry::Register<UI_Minimap>();
+  qv::ComponentRegistry::Register<UI_ListMovePortalEntry>();
+  qv::ComponentRegistry::Register<UI_EventMenu>();
+  qv::ComponentRegistry::Register<Popup_Google>();
+  qv::ComponentRegistry::Register<UI_QuestParty>();
+  qv::ComponentRegistry::Register<UI_PhoneInfo>();
+  qv::ComponentRegistry::Register<UI_ChangeView>();
+  qv::ComponentRegistry::Register<UI_RotateCamera>();
+  qv::ComponentRegistry::Register<UI_CharacterView>();
+  qv::ComponentRegistry::Register<UI_HeightControl>();
+  qv::ComponentRegistry::Register<UI_BtnScript>();
+  qv::ComponentRegistry::Register<Wnd_GameInfoGuide>();
+  qv::ComponentRegistry::Register<UI_ListGuideRecipeEntry>();
+  qv::ComponentRegistry::Register<UI_BtnRecipeInfo>();
   qv::Resets::Add("hud.local_character", [] {
     LocalCharacter::Reset();
     FillLocalCharacter();
   });
   qv::Resets::Add("hud.queries", [] { hud_util::HudQueries::Reset(); });
+  qv::Resets::Add("hud.minimap", [] { UI_Minimap::m_MiniMapLocalInfo().clear(); });
   FillLocalCharacter();
 }

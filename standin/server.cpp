@@ -19,6 +19,7 @@
 #include "engine/log.h"
 #include "platform/build_settings.h"
 #include "standin/demo_world.h"
+#include "standin/hud_answers.h"
 
 namespace standin {
 namespace {
@@ -421,7 +422,9 @@ std::unique_ptr<Server> Server::Start(const Options& options) {
       }
     }
   });
-  return std::unique_ptr<Server>(new Server(std::move(impl)));
+  auto server = std::unique_ptr<Server>(new Server(std::move(impl)));
+  if (options.demoWorld) InstallHudAnswers(*server);
+  return server;
 }
 
 void Server::Stop() {

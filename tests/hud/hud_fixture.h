@@ -91,6 +91,7 @@ class HudTest : public testsupport::ScreenHarness {
     h.skillRunning = [this](qv::Object*) { return me.skillRunning; };
     h.autoMove = [this](qv::Object*) { return me.autoMove; };
     h.riding = [this](qv::Object*) { return me.riding; };
+    h.hasArmorEquip = [](qv::Object*) { return true; };
     h.flightHeight = [this](qv::Object*) { return me.flight; };
     h.state = [this](qv::Object*) { return me.state; };
     h.setState = [this](qv::Object*, int s) {
