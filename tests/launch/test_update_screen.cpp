@@ -54,10 +54,9 @@ class UpdateScreenTest : public LaunchTest {
   void OpenUpdateScreen() {
     AgreedBefore();
     LoadLogin();
-    // Frame by frame, so the test sees the screen before its first frame.
-    for (int frame = 0;
-         frame < 120 && !InLogin("Wnd_Popup_Download") && !SignIn::IsShown("Intro_UpdateAndStory"); ++frame)
-      world->Step(kFrame);
+    // Frame by frame, so the test sees the screen before its first frame. The stored bundles are
+    // hashed on a worker first, so the wait is bounded by real time, not by a count of frames.
+    StepUntil([&] { return InLogin("Wnd_Popup_Download") || SignIn::IsShown("Intro_UpdateAndStory"); }, 30.0);
     if (qv::Object* box = InLogin("Wnd_Popup_Download")) {
       ASSERT_TRUE(Press(box, "Btn_Ok"));
     }
