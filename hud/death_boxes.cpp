@@ -41,6 +41,16 @@ qv::Vec3 Here() {
   return me ? me->position() : qv::Vec3{};
 }
 
+// The revival at the regen point, as both boxes send it: the map's start, the alliance's point on
+// the war maps, the main quest's (or its group's) own point.
+void RegenAtPoint() {
+  qv::Vec3 point = revival::MapStart(PlayerInfo::MapID);
+  revival::AllianceRegen(point);
+  if (!revival::QuestRegen(Global::MainQuestID, point))
+    revival::QuestRegen(revival::MainOf(Global::MainQuestID), point);
+  Socket().ReqRegen(point, false);
+}
+
 // Enough gems for a revival on the spot, else the refusal notice.
 bool CanPayGems() {
   if (PlayerInfo::GemAmount() >= revival::GemPrice()) return true;
@@ -172,11 +182,7 @@ void UI_PopupFail::AZ_OnClick_CashShop() {
 qv::Sequence<> UI_PopupFail::AZ_Disappear_PositionRegen() {
   hud_util::Trigger(object(), "Disappear");
   co_await qv::Seconds(kCloseSeconds);
-  qv::Vec3 point = revival::MapStart(PlayerInfo::MapID);
-  revival::AllianceRegen(point);
-  if (!revival::QuestRegen(Global::MainQuestID, point))
-    revival::QuestRegen(revival::MainOf(Global::MainQuestID), point);
-  Socket().ReqRegen(point, false);
+  RegenAtPoint();
   qv::Object::Destroy(object());
 }
 
@@ -275,11 +281,7 @@ void Wnd_Popup_Regen::AZ_OnClick_RightNowRegen() {
 qv::Sequence<> Wnd_Popup_Regen::AZ_Disappear_PositionRegen() {
   hud_util::Trigger(object(), "Disappear");
   co_await qv::Seconds(kCloseSeconds);
-  qv::Vec3 point = revival::MapStart(PlayerInfo::MapID);
-  revival::AllianceRegen(point);
-  if (!revival::QuestRegen(Global::MainQuestID, point))
-    revival::QuestRegen(revival::MainOf(Global::MainQuestID), point);
-  Socket().ReqRegen(point, false);
+  RegenAtPoint();
   qv::Object::Destroy(object());
 }
 

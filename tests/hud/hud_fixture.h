@@ -17,6 +17,7 @@
 #include "engine/assets/build_paths.h"
 #include "engine/assets/resources.h"
 #include "engine/transcript.h"
+#include "engine/ui/graphics.h"
 #include "hud/hud_util.h"
 #include "hud/local_character.h"
 #include "screen/ui_notice_group.h"
@@ -137,6 +138,12 @@ class HudTest : public testsupport::ScreenHarness {
     if (const UI_NoticeGroup* channel = UI_NoticeGroup::Find("NoticeGroup/Noticetype_Normal"))
       for (const auto& n : channel->m_NoticeList) out.push_back(n.Message);
     return out;
+  }
+  // The fill of the image at path; -1 without one.
+  static float FillOf(const qv::Object* root, const std::string& path) {
+    const qv::Object* o = root ? root->FindChild(path) : nullptr;
+    const auto* image = o ? o->GetComponent<qv::Image>() : nullptr;
+    return image ? image->fillAmount() : -1;
   }
   // The object's own active flag (a badge of a hidden panel).
   static bool On(const qv::Object* root, const std::string& path) {

@@ -13,12 +13,6 @@ using testsupport::TextOf;
 
 namespace {
 
-float FillOf(qv::Object* root, const std::string& path) {
-  qv::Object* o = root->FindChild(path);
-  auto* image = o ? o->GetComponent<qv::Image>() : nullptr;
-  return image ? image->fillAmount() : -1;
-}
-
 class TargetHpTest : public HudTest {
  protected:
   void SetUp() override {
