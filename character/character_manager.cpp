@@ -15,6 +15,7 @@ void Character_Manager::Methods(qv::MethodTable<Character_Manager>& m) {
   m.Add<&Character_Manager::AZ_OnInitSkills>("AZ_OnInitSkills");
   m.Add<&Character_Manager::AZ_OnInitInventory>("AZ_OnInitInventory");
   m.Add<&Character_Manager::AZ_OnInitQuest>("AZ_OnInitQuest");
+  OtherCharacterMethods(m);
 }
 
 Character_Manager* Character_Manager::Find() {
@@ -97,7 +98,7 @@ void Character_Manager::AZ_OnAction(const PACKET_ACTION& act) {
     net->AZ_NetRespAction(act);
     return;
   }
-  if (ClientSocket* socket = ClientSocket::Instance()) socket->ReqOtherChar(act.keyId);
+  AskOtherChar(act.keyId);
 }
 
 // ---- Zone entry ----

@@ -26,6 +26,8 @@
 #include <vector>
 
 #include "core/player_records.h"
+#include "engine/assets/asset.h"
+#include "engine/math.h"
 #include "engine/object.h"
 #include "engine/sequence.h"
 #include "net/packet_action.h"
@@ -82,6 +84,47 @@ class Character_Manager : public qv::Component {
   // A relayed "action": held behind its key, else applied by the character with that key; for a
   // key nobody has the client asks the server about it ("otherchar").
   void AZ_OnAction(const PACKET_ACTION& act);
+  // By name "AZ_OnAction" with a record of PACKET_ACTION; another record is refused with a warning.
+  void AZ_OnActionRecord(qv::RecordPtr act);
+
+  // ---- Other characters (other_characters.cpp) ----
+  // The pushes about player characters, each by name with its payload. Those about one key are
+  // held behind that key while it is being built; a push missing a member it needs changes
+  // nothing, with one warning.
+  qv::Sequence<> AZ_OnAppear(qv::JsonPtr payload);
+  void AZ_OnDisappear(const qv::JsonPtr& payload);
+  // Other players and battle characters leave; running builds of their keys are cancelled.
+  void AZ_RemoveAll();
+  qv::Sequence<> AZ_OnTransform(qv::JsonPtr payload);
+  void AZ_OnRide(const qv::JsonPtr& payload);
+  void AZ_OnImmortal(const qv::JsonPtr& payload);
+  void AZ_OnActionControl(const qv::JsonPtr& payload);
+  void AZ_OnAttacked(const qv::JsonPtr& payload);
+  void AZ_OnStatus(const qv::JsonPtr& payload);
+  void AZ_OnCharacterDie(const qv::JsonPtr& payload);
+  void AZ_OnCharacterInventory(const qv::JsonPtr& payload);
+  // Places Global::BattleCharList's snapshots and starts the mode's match screen.
+  qv::Sequence<> AZ_SetBattleCharList();
+  qv::Sequence<> AZ_CreateBattleChar(std::shared_ptr<CharacterBasicInfo> info, qv::Vec3 position);
+
+  // The shared overlay templates, loaded from the "ui" bundle when a manager first runs.
+  struct OverlayTemplates {
+    qv::Asset nameText;
+    qv::Asset charHpBar;
+    qv::Asset userPopup;
+    qv::Asset wordBalloon;
+  };
+  static const OverlayTemplates& Overlays();
+  static void ResetOverlays();
+  void Start() override;
+
+  // The capsule trigger volume and kinematic body every player character carries.
+  static void AddBodyVolume(qv::Object& obj);
+  // Every material with "_EyeColor" in the model gets the alliance's colour (0 outside 0..3).
+  static void PaintEyeColor(qv::Object& model, int alliance);
+  // "otherchar" for this key, at most once until its "appear" arrives or kOtherCharRetry passes.
+  static constexpr float kOtherCharRetry = 5;
+  void AskOtherChar(const std::string& keyId);
 
   // ---- Models ----
   // Dresses a new human model from the look record: one step, one frame, end.
@@ -106,6 +149,17 @@ class Character_Manager : public qv::Component {
   qv::Sequence<> InitInventory(qv::JsonPtr payload);
   qv::Sequence<> InitQuest(qv::JsonPtr payload);
 
+  static void OtherCharacterMethods(qv::MethodTable<Character_Manager>& m);
+  // Whether the build of this key started at `generation` is still the one the key is reserved for.
+  bool BuildCurrent(const std::string& key, std::uint64_t generation) const;
+  std::uint64_t ReserveBuild(const std::string& key);
+  // The build of the key is complete: its held pushes replay. Or it failed: they are dropped.
+  void FinishBuild(const std::string& key);
+  void FailBuild(const std::string& key, const std::string& why);
+
   std::map<std::string, std::vector<std::function<void()>>, std::less<>> m_reserveMsg;
+  std::map<std::string, std::uint64_t, std::less<>> buildGeneration_;  // by reserved key
+  std::uint64_t nextBuild_ = 0;
+  std::map<std::string, float, std::less<>> otherCharAsked_;  // key -> game time of the request
   std::uint64_t initGeneration_ = 0;
 };

@@ -4,23 +4,8 @@
 // with those features.
 #include <string>
 
+#include "character/character_overlays.h"
 #include "engine/object.h"
-
-// Name plate, HP bar and damage numbers of a character.
-class Character_UI : public qv::Component {
-  QV_COMPONENT(Character_UI)
- public:
-  std::string m_KeyID;
-  std::string m_CharName;
-  int m_Alliance = 0;
-  int m_CurHP = 0;
-  int m_MaxHP = 0;
-};
-
-// The decal effects under a character (target ring, barrier).
-class Character_DecalEft : public qv::Component {
-  QV_COMPONENT(Character_DecalEft)
-};
 
 // Automatic combat and automatic movement of the local player.
 class Character_AutoCombat : public qv::Component {

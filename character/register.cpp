@@ -7,7 +7,10 @@
 #include "character/character_object.h"
 #include "character/character_parts.h"
 #include "character/companions.h"
+#include "character/death_effects.h"
 #include "character/event_receiver.h"
+#include "character/summon_capsule.h"
+#include "character/world_sync_handlers.h"
 #include "character/zone_hooks.h"
 #include "engine/component_registry.h"
 #include "engine/resets.h"
@@ -26,6 +29,12 @@ void RegisterCharacterComponents() {
   qv::ComponentRegistry::Register<Pet_Object>();
   qv::ComponentRegistry::Register<Heli_Control>();
   qv::ComponentRegistry::Register<CharacterTest>();
+  qv::ComponentRegistry::Register<BillBoard>();
+  qv::ComponentRegistry::Register<Object_SummonCapsule>();
+  qv::ComponentRegistry::Register<CharBurnOut>();
+  qv::ComponentRegistry::Register<Effect_SoulBall>();
   RegisterCharacterBehaviours();
+  world_sync::Register();
+  qv::Resets::Add("character.overlay_templates", [] { Character_Manager::ResetOverlays(); });
   qv::Resets::Add("character.zone_hooks", [] { ZoneHooks::Reset(); });
 }
