@@ -6,9 +6,7 @@
 #include <memory>
 #include <string>
 
-namespace {
-
-MyItemInfoPtr ReadItem(qv::net::Payload p) {
+MyItemInfoPtr CharacterBasicInfo::ReadItem(qv::net::Payload p) {
   auto item = std::make_shared<MyItemInfo>();
   item->keyId = p.String("keyId");
   item->ID = p.Int("id");
@@ -18,13 +16,12 @@ MyItemInfoPtr ReadItem(qv::net::Payload p) {
   item->Point = p.Float("point");
   item->Count = p.Int("count");
   item->Intension = p.Int("intension");
+  item->Locked = p.OptBool("lock");
   std::size_t slot = 0;
   for (qv::net::Payload option : p.Array("options", item->Options.size()))
     item->Options[slot++] = MyItemOption{option.Int("id"), option.Float("value")};
   return item;
 }
-
-}  // namespace
 
 CharacterBasicInfo::CharacterBasicInfo(const nlohmann::ordered_json& character, std::string_view key)
     : CharacterBasicInfo(qv::net::Payload(key, character)) {}

@@ -63,6 +63,10 @@ struct CharacterBasicInfo {
   // The same for an object outside a message; `key` names it in the warning.
   explicit CharacterBasicInfo(const nlohmann::ordered_json& character, std::string_view key = "character");
 
+  // One item record {keyId, id, level, grade, exp, point, count, intension, lock (optional),
+  // options (at most three)} through the handler's reader.
+  static MyItemInfoPtr ReadItem(qv::net::Payload item);
+
   // The 12 battle stats of the record by the live player's formula (PlayerInfo::GetPlayerStats
   // gives the same numbers for the same inputs). Pure. All zeros, with a warning, for a level the
   // level table lacks or a class outside 1..3.

@@ -156,6 +156,10 @@ class Character_Manager : public qv::Component {
   // The build of the key is complete: its held pushes replay. Or it failed: they are dropped.
   void FinishBuild(const std::string& key);
   void FailBuild(const std::string& key, const std::string& why);
+  // The gated load and creation of a build's model; empty when the build was cancelled meanwhile
+  // or the model is missing (the key is then released with its held pushes dropped).
+  qv::Sequence<qv::Ref<qv::Object>> LoadBuildModel(std::string key, std::uint64_t generation,
+                                                   std::string modelPath, std::string what, std::string name);
 
   std::map<std::string, std::vector<std::function<void()>>, std::less<>> m_reserveMsg;
   std::map<std::string, std::uint64_t, std::less<>> buildGeneration_;  // by reserved key

@@ -152,6 +152,23 @@ void FillOverlay(Character_UI& ui, const Character_Object& c) {
   ui.m_MaxHP = c.m_MaxHP;
 }
 
+// The character, its network copy and its overlay, from the push.
+Character_Object* AddCharacterParts(qv::Object& obj, const PushedCharacter& pushed, int transformId) {
+  auto* c = obj.AddComponent<Character_Object>();
+  c->m_KeyID = pushed.key;
+  c->m_UserID = pushed.userId;
+  c->m_CharName = pushed.info->CharName;
+  c->m_CurHP = pushed.hp;
+  c->m_MaxHP = pushed.maxHp;
+  CopyWeapon(*c, *pushed.info);
+  c->m_Class = pushed.info->Class;
+  c->m_TransformID = transformId;
+  c->m_Alliance = pushed.alliance;
+  obj.AddComponent<Character_Network>()->m_KeyID = pushed.key;
+  FillOverlay(*obj.AddComponent<Character_UI>(), *c);
+  return c;
+}
+
 void DestroyCharactersOf(const std::string& key, const qv::Object* keep) {
   for (qv::Object* obj : qv::Object::FindAllWithTag(Character_Manager::kObjectTag)) {
     auto* c = obj->GetComponent<Character_Object>();
@@ -180,6 +197,20 @@ void Character_Manager::AddBodyVolume(qv::Object& obj) {
   body->useGravity = false;
 }
 
+qv::Sequence<qv::Ref<qv::Object>> Character_Manager::LoadBuildModel(std::string key, std::uint64_t generation,
+                                                                    std::string modelPath, std::string what,
+                                                                    std::string name) {
+  auto load = std::make_shared<Global::PrefabLoad>();
+  co_await Global::LoadPrefabGated(kCharacterBundle, modelPath, load);
+  if (!BuildCurrent(key, generation)) co_return qv::Ref<qv::Object>();
+  qv::Object* obj = load->asset ? qv::Assets::Instantiate(load->asset, nullptr, std::move(name)) : nullptr;
+  if (!obj) {
+    FailBuild(key, what + ": the character bundle has no model \"" + modelPath + "\" that builds");
+    co_return qv::Ref<qv::Object>();
+  }
+  co_return qv::Ref<qv::Object>(obj);
+}
+
 // ---- appear ----
 
 qv::Sequence<> Character_Manager::AZ_OnAppear(qv::JsonPtr payload) {
@@ -202,35 +233,16 @@ qv::Sequence<> Character_Manager::AZ_OnAppear(qv::JsonPtr payload) {
 
   const std::uint64_t generation = ReserveBuild(key);
   DestroyCharactersOf(key, nullptr);
-  auto load = std::make_shared<Global::PrefabLoad>();
-  co_await Global::LoadPrefabGated(kCharacterBundle, modelPath, load);
-  if (!BuildCurrent(key, generation)) co_return;
-  if (!load->asset) {
-    FailBuild(key, "appear: the character bundle has no model \"" + modelPath + "\"");
-    co_return;
-  }
-  qv::Object* obj = qv::Assets::Instantiate(load->asset, nullptr, std::string(kOtherCharacter));
-  if (!obj) {
-    FailBuild(key, "appear: the model \"" + modelPath + "\" could not be built");
-    co_return;
-  }
+  const qv::Ref<qv::Object> built =
+      co_await LoadBuildModel(key, generation, modelPath, "appear", std::string(kOtherCharacter));
+  qv::Object* obj = built.get();
+  if (!obj) co_return;
   obj->SetPosition(pushed.position);
   obj->SetLocalRotation(qv::Quat());
   if (human && Dressable(*pushed.info))
     StartSequence(AZ_CreateCharacterModel(qv::Ref<qv::Object>(obj), pushed.info));
 
-  auto* c = obj->AddComponent<Character_Object>();
-  c->m_KeyID = key;
-  c->m_UserID = pushed.userId;
-  c->m_CharName = pushed.info->CharName;
-  c->m_CurHP = pushed.hp;
-  c->m_MaxHP = pushed.maxHp;
-  CopyWeapon(*c, *pushed.info);
-  c->m_Class = pushed.info->Class;
-  c->m_TransformID = transformId;
-  c->m_Alliance = pushed.alliance;
-  obj->AddComponent<Character_Network>()->m_KeyID = key;
-  FillOverlay(*obj->AddComponent<Character_UI>(), *c);
+  Character_Object* c = AddCharacterParts(*obj, pushed, transformId);
   obj->AddComponent<Character_DecalEft>();
   if (const int petId = pushed.info->Equipments[16]->ID; petId != 0) PlacePet(*c, petId);
   if (transformId != 0) PaintEyeColor(*obj, pushed.alliance);
@@ -385,36 +397,16 @@ qv::Sequence<> Character_Manager::AZ_OnTransform(qv::JsonPtr payload) {
     if (!BuildCurrent(key, generation)) co_return;
   }
   if (qv::Object* o = old.get()) qv::Object::Destroy(o);
-  auto load = std::make_shared<Global::PrefabLoad>();
-  co_await Global::LoadPrefabGated(kCharacterBundle, modelPath, load);
-  if (!BuildCurrent(key, generation)) co_return;
-  if (!load->asset) {
-    FailBuild(key, "transform: the character bundle has no model \"" + modelPath + "\"");
-    co_return;
-  }
-  qv::Object* obj =
-      qv::Assets::Instantiate(load->asset, nullptr, std::string(local ? kMainCharacter : kOtherCharacter));
-  if (!obj) {
-    FailBuild(key, "transform: the model \"" + modelPath + "\" could not be built");
-    co_return;
-  }
+  const qv::Ref<qv::Object> built = co_await LoadBuildModel(
+      key, generation, modelPath, "transform", std::string(local ? kMainCharacter : kOtherCharacter));
+  qv::Object* obj = built.get();
+  if (!obj) co_return;
   obj->SetPosition(spawn);
   obj->SetRotation(rotation);
   if (transformId == 0 && Dressable(*pushed.info))
     StartSequence(AZ_CreateCharacterModel(qv::Ref<qv::Object>(obj), pushed.info));
   AddBodyVolume(*obj);
-  auto* c = obj->AddComponent<Character_Object>();
-  c->m_KeyID = key;
-  c->m_UserID = pushed.userId;
-  c->m_CharName = pushed.info->CharName;
-  c->m_CurHP = pushed.hp;
-  c->m_MaxHP = pushed.maxHp;
-  CopyWeapon(*c, *pushed.info);  // level and intension follow the push, as "appear" does
-  c->m_Class = pushed.info->Class;
-  c->m_TransformID = transformId;
-  c->m_Alliance = pushed.alliance;
-  obj->AddComponent<Character_Network>()->m_KeyID = key;
-  FillOverlay(*obj->AddComponent<Character_UI>(), *c);
+  AddCharacterParts(*obj, pushed, transformId);  // weapon level and intension follow the push
   if (transformId != 0) PaintEyeColor(*obj, pushed.alliance);
   obj->AddComponent<Character_DecalEft>();
   if (!local) {

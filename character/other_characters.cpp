@@ -55,23 +55,6 @@ qv::Vec3 ReadPoint(Payload p) {
   return {p.Float("x"), p.Float("y"), p.Float("z")};
 }
 
-MyItemInfoPtr ReadInventoryItem(Payload p) {
-  auto item = std::make_shared<MyItemInfo>();
-  item->keyId = p.String("keyId");
-  item->ID = p.Int("id");
-  item->Level = p.Int("level");
-  item->Grade = p.Int("grade");
-  item->Exp = p.Int("exp");
-  item->Point = p.Float("point");
-  item->Count = p.Int("count");
-  item->Intension = p.Int("intension");
-  item->Locked = p.Bool("lock");
-  std::size_t slot = 0;
-  for (Payload option : p.Array("options", item->Options.size()))
-    item->Options[slot++] = MyItemOption{option.Int("id"), option.Float("value")};
-  return item;
-}
-
 }  // namespace
 
 void Character_Manager::OtherCharacterMethods(qv::MethodTable<Character_Manager>& m) {
@@ -379,7 +362,7 @@ void Character_Manager::AZ_OnCharacterInventory(const qv::JsonPtr& payload) {
   Payload p("inventory", Data(payload));
   std::vector<MyItemInfoPtr> items;
   for (Payload item : p.Array("inventory", static_cast<std::size_t>(Global::MAX_INVENTORY_COUNT)))
-    items.push_back(ReadInventoryItem(item));
+    items.push_back(CharacterBasicInfo::ReadItem(item));
   if (!p) return;  // a bad record: the inventory stays as it was
   PlayerInfo::Inventory = std::move(items);
 }

@@ -8,6 +8,7 @@
 
 #include "core/global.h"
 #include "engine/assets/assets.h"
+#include "engine/json/json_access.h"
 #include "engine/log.h"
 #include "engine/object.h"
 #include "net/client_socket.h"
@@ -102,7 +103,7 @@ void OnOtherCharInfo(ClientSocket&, const Json& data) {
   Payload p("othercharinfo", data);
   const bool result = p.Bool("result");
   if (!p || !result) return;
-  const Json* info = data.is_object() ? &data["otherInfo"] : nullptr;
+  const Json* info = qv::FindMember(data, "otherInfo");
   if (!info || !info->is_object()) {
     p.Fault("otherInfo", "object");
     return;

@@ -12,12 +12,16 @@ namespace {
 
 TEST(Registration, EverySlotOfTheFoldersBuiltSoFarIsFilledExactlyOnce) {
   const std::set<std::string_view> built = {"net", "launch"};
+  // Slots of folders that are filled in parts: those filled so far.
+  const std::set<std::string_view> builtKeys = {"appear",    "disappear",    "othercharinfo", "action",
+                                                "skill",     "status",       "inventory",     "characterdie",
+                                                "npcappear", "npcdisappear", "actioncontrol", "npcstate"};
   MessageCatalog::Reset();
   qv::app::RegisterEverything();
   for (const auto& k : MessageCatalog::Keys()) {
     if (k.handler.empty()) continue;
     SCOPED_TRACE(std::string(k.key) + " (" + std::string(k.folder) + "/)");
-    EXPECT_EQ(MessageCatalog::Fills(k.key), built.count(k.folder) ? 1u : 0u);
+    EXPECT_EQ(MessageCatalog::Fills(k.key), built.count(k.folder) || builtKeys.count(k.key) ? 1u : 0u);
   }
 }
 

@@ -93,7 +93,8 @@ class OtherCharactersTest : public testsupport::ScreenHarness {
     Object::Create("PetGroup");
     mgr = Object::Create("CharacterManager")->AddComponent<Character_Manager>();
     net = std::make_unique<testsupport::MessageHarness>(*world);
-    Step(2);  // the frame gate of the model loads opens after frame 0
+    ClientSocket::GetInstance();  // a zone always has its socket
+    Step(2);                      // the frame gate of the model loads opens after frame 0
   }
   void TearDown() override {
     net.reset();
