@@ -166,6 +166,19 @@ TEST_F(MinimapWidgetsTest, ViewSwitchEventMenuFoldAndTheLevelBox) {
   EXPECT_EQ(net->Sent("levelupbox")[0]["data"]["level"], 20);
 }
 
+TEST_F(MinimapWidgetsTest, TheGameServiceButtonSignsInOpensTheBoxAndClosesItOnTheSecondPress) {
+  qv::platform::Platform::GameService().Activate();  // as the launch does
+  auto* menu = Group("Event")->GetComponent<UI_EventMenu>();
+  menu->AZ_OnClickGooglePlay();  // signs in first; the box follows the completion
+  ASSERT_TRUE(StepUntil([this] { return canvas_->FindChild("Popup_Google") != nullptr; }, 5));
+  qv::Ref<qv::Object> box(canvas_->FindChild("Popup_Google"));
+  menu->AZ_OnClickGooglePlay();
+  Step();
+  EXPECT_EQ(box.get(), nullptr);
+  menu->AZ_OnClickGooglePlay();  // signed in now: at once
+  EXPECT_NE(canvas_->FindChild("Popup_Google"), nullptr);
+}
+
 TEST_F(MinimapWidgetsTest, ACameraDragOrbitsAndTwoFingersOnlyWithTheJoystick) {
   qv::Object* camera = qv::Object::Create("Main Camera");
   camera->SetTag("MainCamera");
