@@ -1,0 +1,261 @@
+#include "standin/other_players.h"
+
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "engine/json/json_access.h"
+#include "standin/demo_world.h"
+#include "standin/server.h"
+
+namespace standin {
+namespace {
+
+struct Entry {
+  std::string keyId;
+  std::string userId;
+  int map = 0;
+  int channel = 1;
+  Json character;  // as "appear" shows it
+};
+
+// The bot's square round the start point of its map, one side a second.
+constexpr std::array<std::array<double, 3>, 4> kCorners{{{2, 0, 2}, {2, 0, -2}, {-2, 0, -2}, {-2, 0, 2}}};
+constexpr double kBotSpeed = 4;
+constexpr double kFacing[4] = {180, 270, 0, 90};
+
+Json Point(const std::array<double, 3>& p) {
+  return Json{{"x", p[0]}, {"y", p[1]}, {"z", p[2]}};
+}
+
+std::string VectorText(const std::array<double, 3>& p) {
+  auto num = [](double v) {
+    std::string s = std::to_string(v);
+    while (!s.empty() && s.back() == '0') s.pop_back();
+    if (!s.empty() && s.back() == '.') s.pop_back();
+    return s == "-0" || s.empty() ? std::string("0") : s;
+  };
+  return num(p[0]) + "," + num(p[1]) + "," + num(p[2]);
+}
+
+Json Appear(const std::string& keyId, const std::string& userId, const Json& character) {
+  Json p = Json::object();
+  p["keyId"] = keyId;
+  p["id"] = userId;
+  p["charState"] = "Idle";
+  p["immortal"] = false;
+  p["character"] = character;
+  return p;
+}
+
+Json BotCharacter(const std::array<double, 3>& at) {
+  Json equipment = Json::object();
+  for (const char* k : {"chest", "pants", "gloves", "legs", "shoulder", "weapon", "pet", "back"})
+    equipment[k] = nullptr;
+  Json c = Json::object();
+  c["name"] = kBotName;
+  c["class"] = 1;
+  c["sex"] = 1;
+  c["face"] = 1;
+  c["hair"] = 1;
+  c["skinColor"] = 0xA6B1F0;
+  c["hairColor"] = 0x3E55C8;
+  c["zone"] = kBotMap;
+  c["position"] = Point(at);
+  c["rotation"] = 0;
+  c["equipment"] = std::move(equipment);
+  c["level"] = 10;
+  c["hp"] = 1000;
+  c["maxhp"] = 1000;
+  c["transformId"] = 0;
+  c["alliance"] = 0;
+  return c;
+}
+
+}  // namespace
+
+struct OtherPlayers {
+  Server* server = nullptr;
+  std::mutex mutex;
+  std::map<int, Entry> bySession;
+  int botCorner = 0;
+  // The bot's walk.
+  std::condition_variable wake;
+  bool stopping = false;
+  std::thread bot;
+
+  ~OtherPlayers() {
+    {
+      std::lock_guard lock(mutex);
+      stopping = true;
+    }
+    wake.notify_all();
+    if (bot.joinable()) bot.join();
+  }
+
+  // Sessions that see what happens in (map, channel); channel 0: every channel of the map.
+  std::vector<int> Watchers(int map, int channel, int except) const {
+    std::vector<int> out;
+    for (const auto& [id, e] : bySession) {
+      if (id != except && e.map == map && (channel == 0 || e.channel == channel)) out.push_back(id);
+    }
+    return out;
+  }
+
+  Json BotAppear() const {
+    return Appear(kBotKey, std::string(kBotKey) + "-id", BotCharacter(kCorners[botCorner]));
+  }
+
+  void Walk() {
+    std::unique_lock lock(mutex);
+    while (!stopping) {
+      wake.wait_for(lock, std::chrono::seconds(1));
+      if (stopping) break;
+      const int from = botCorner;
+      botCorner = (botCorner + 1) % 4;
+      Json act = Json::object();
+      act["keyId"] = kBotKey;
+      act["charState"] = "Idle";
+      act["actionName"] = "Run";
+      act["isLoop"] = true;
+      act["curPos"] = VectorText(kCorners[from]);
+      act["targetPos"] = VectorText(kCorners[botCorner]);
+      act["charDirection"] = kFacing[from];
+      act["topObjForword"] = "0,0,0";
+      act["speed"] = kBotSpeed;
+      act["skillID"] = "0";
+      act["skillProcess"] = "0";
+      act["skillTarget"] = "0,0,0";
+      const std::vector<int> to = Watchers(kBotMap, 0, 0);
+      lock.unlock();
+      for (int id : to) server->Push("action", act, id);
+      lock.lock();
+    }
+  }
+};
+
+namespace {
+
+void Leave(OtherPlayers& o, int session, std::vector<std::pair<int, Json>>& out) {
+  auto it = o.bySession.find(session);
+  if (it == o.bySession.end()) return;
+  const Entry gone = it->second;
+  o.bySession.erase(it);
+  for (int id : o.Watchers(gone.map, gone.channel, session)) out.push_back({id, Json{{"keyId", gone.keyId}}});
+}
+
+void OnOtherChar(OtherPlayers& o, Session& s, const Json& data) {
+  const std::string key = qv::GetString(data, "keyId").value_or("");
+  Json appear;
+  {
+    std::lock_guard lock(o.mutex);
+    if (key == kBotKey) {
+      appear = o.BotAppear();
+    } else {
+      for (const auto& [id, e] : o.bySession) {
+        if (e.keyId == key) appear = Appear(e.keyId, e.userId, e.character);
+      }
+    }
+  }
+  if (!appear.is_null()) s.Send("appear", appear);
+}
+
+// "transform" and "ride" go to every client of the sender's map.
+void OnTransform(OtherPlayers& o, Session& s, const Json& data, bool ride) {
+  const int transformId = qv::GetInt(data, "transformId").value_or(0);
+  Json push;
+  std::vector<int> to;
+  {
+    std::lock_guard lock(o.mutex);
+    auto it = o.bySession.find(s.id());
+    if (it == o.bySession.end()) return;
+    Entry& me = it->second;
+    me.character["transformId"] = transformId;
+    if (ride) {
+      push = Json{{"result", true}, {"keyId", me.keyId}, {"transformId", transformId}, {"instant", false}};
+    } else {
+      Json character = me.character;
+      if (!character.contains("skills")) character["skills"] = Json::array();
+      push = Json::object();
+      push["keyId"] = me.keyId;
+      push["id"] = me.userId;
+      push["transformId"] = transformId;
+      push["skillSlot"] = character.contains("skillSlot") ? character["skillSlot"] : Json::object();
+      push["character"] = std::move(character);
+    }
+    to = o.Watchers(me.map, 0, 0);
+  }
+  for (int id : to) o.server->Push(ride ? "ride" : "transform", push, id);
+}
+
+}  // namespace
+
+std::shared_ptr<OtherPlayers> InstallOtherPlayers(Server& server) {
+  auto state = std::make_shared<OtherPlayers>();
+  state->server = &server;
+  std::weak_ptr<OtherPlayers> weak = state;
+  server.demo().Add("otherchar", [weak](DemoWorld&, Session& s, const Json& data) {
+    if (auto o = weak.lock()) OnOtherChar(*o, s, data);
+  });
+  server.demo().Add("transform", [weak](DemoWorld&, Session& s, const Json& data) {
+    if (auto o = weak.lock()) OnTransform(*o, s, data, false);
+  });
+  server.demo().Add("ride", [weak](DemoWorld&, Session& s, const Json& data) {
+    if (auto o = weak.lock()) OnTransform(*o, s, data, true);
+  });
+  OtherPlayers* raw = state.get();
+  state->bot = std::thread([raw] { raw->Walk(); });
+  return state;
+}
+
+void EnteredZone(OtherPlayers& o, int session, const std::string& keyId, const std::string& userId, int map,
+                 int channel, const Json& character) {
+  std::vector<std::pair<int, Json>> disappear;
+  std::vector<std::pair<int, Json>> appear;
+  {
+    std::lock_guard lock(o.mutex);
+    Leave(o, session, disappear);
+    Entry e;
+    e.keyId = keyId;
+    e.userId = userId;
+    e.map = map;
+    e.channel = channel;
+    e.character = character;
+    if (!e.character.contains("rotation")) e.character["rotation"] = 0;
+    const Json mine = Appear(e.keyId, e.userId, e.character);
+    for (int id : o.Watchers(map, channel, session)) {
+      const Entry& other = o.bySession[id];
+      appear.push_back({session, Appear(other.keyId, other.userId, other.character)});
+      appear.push_back({id, mine});
+    }
+    if (map == kBotMap) appear.push_back({session, o.BotAppear()});
+    o.bySession[session] = std::move(e);
+  }
+  for (auto& [id, p] : disappear) o.server->Push("disappear", p, id);
+  for (auto& [id, p] : appear) o.server->Push("appear", p, id);
+}
+
+void LeftZone(OtherPlayers& o, int session) {
+  std::vector<std::pair<int, Json>> disappear;
+  {
+    std::lock_guard lock(o.mutex);
+    Leave(o, session, disappear);
+  }
+  for (auto& [id, p] : disappear) o.server->Push("disappear", p, id);
+}
+
+void MovedTo(OtherPlayers& o, int session, double x, double y, double z) {
+  std::lock_guard lock(o.mutex);
+  auto it = o.bySession.find(session);
+  if (it != o.bySession.end()) it->second.character["position"] = Json{{"x", x}, {"y", y}, {"z", z}};
+}
+
+}  // namespace standin

@@ -1,0 +1,35 @@
+#pragma once
+// The demo world's other players: every client that has entered a map and channel is shown to the
+// others there ("appear") and leaves them again ("disappear") when it saves or its link closes;
+// "otherchar" is answered with that key's "appear", "transform" and "ride" go to every client of the
+// map. The bot "Rowan" (key "bot-1") stands in map 101000 on every channel and walks a square round
+// the start point, one "action" a second. Thread-safe; the bot walks on a thread of its own.
+#include <nlohmann/json_fwd.hpp>
+
+#include <memory>
+#include <string>
+
+namespace standin {
+
+class Server;
+struct OtherPlayers;
+
+using Json = nlohmann::ordered_json;
+
+inline constexpr const char* kBotKey = "bot-1";
+inline constexpr const char* kBotName = "Rowan";
+inline constexpr int kBotMap = 101000;
+
+// Adds "otherchar", "transform" and "ride" to the server's demo world and starts the bot.
+std::shared_ptr<OtherPlayers> InstallOtherPlayers(Server& server);
+
+// A client entered `map` on `channel` as `keyId`; `character` is the record its "initchar" reply
+// carried (what "appear" shows of it).
+void EnteredZone(OtherPlayers& others, int session, const std::string& keyId, const std::string& userId,
+                 int map, int channel, const Json& character);
+// The client left its map ("save" or the link closed).
+void LeftZone(OtherPlayers& others, int session);
+// Where the client's character now stands (its last "action").
+void MovedTo(OtherPlayers& others, int session, double x, double y, double z);
+
+}  // namespace standin
