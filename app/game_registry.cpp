@@ -14,6 +14,7 @@
 #include "screen/register_boxes.h"
 #include "screen/register_notices.h"
 #include "settings/register.h"
+#include "world/register.h"
 
 namespace qv::app {
 
@@ -31,6 +32,7 @@ void RegisterEverything() {
   RegisterBoxComponents();
   RegisterSettings();
   RegisterCharacterComponents();
+  RegisterWorld();
   RegisterHud();
   RegisterLaunch();
 }

@@ -139,6 +139,7 @@ class Global {
   X(bool, IsShutDown, false)                                                                         \
   X(bool, IsNetworkWeak, false)                                                                      \
   X(bool, SafeZone, false)                                                                           \
+  X(bool, IsOnAir, false) /* a quest's scripted scene is playing */                                  \
   X(float, m_FirstPower, -1)                                                                         \
   X(std::optional<MapInfo>, mapInfo,                                                                 \
     {}) /* a copy of the current map's record: it never outlives its table */                        \

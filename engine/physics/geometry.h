@@ -1,5 +1,6 @@
 #pragma once
-// Rays and axis-aligned boxes, as query values.
+// Rays, and rays against axis-aligned boxes (engine/bounds.h), as query values.
+#include "engine/bounds.h"
 #include "engine/math.h"
 
 namespace qv {
@@ -12,20 +13,8 @@ struct Ray {
   Vec3 GetPoint(float distance) const { return origin + direction * distance; }
 };
 
-struct Bounds {
-  Vec3 center;
-  Vec3 extents;  // half the size
-
-  static Bounds FromMinMax(Vec3 min, Vec3 max) { return {(min + max) * 0.5f, (max - min) * 0.5f}; }
-  Vec3 min() const { return center - extents; }
-  Vec3 max() const { return center + extents; }
-  Vec3 size() const { return extents * 2.0f; }
-  // Points on the surface count as inside.
-  bool Contains(Vec3 p) const;
-  bool Intersects(const Bounds& o) const;
-  // The distance along the ray to where it enters the box (0 when it starts inside); false when it
-  // misses. The direction need not be unit length; the distance is then in its units.
-  bool IntersectRay(const Ray& ray, float* distance) const;
-};
+// The distance along the ray to where it enters the box (0 when it starts inside); false when it
+// misses. The direction need not be unit length; the distance is then in its units.
+bool IntersectRay(const Bounds& box, const Ray& ray, float* distance);
 
 }  // namespace qv

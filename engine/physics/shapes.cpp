@@ -6,21 +6,10 @@
 
 namespace qv {
 
-bool Bounds::Contains(Vec3 p) const {
-  Vec3 lo = min(), hi = max();
-  return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y && p.z >= lo.z && p.z <= hi.z;
-}
-
-bool Bounds::Intersects(const Bounds& o) const {
-  return std::fabs(center.x - o.center.x) <= extents.x + o.extents.x &&
-         std::fabs(center.y - o.center.y) <= extents.y + o.extents.y &&
-         std::fabs(center.z - o.center.z) <= extents.z + o.extents.z;
-}
-
-bool Bounds::IntersectRay(const Ray& ray, float* distance) const {
+bool IntersectRay(const Bounds& box, const Ray& ray, float* distance) {
   const float o[3] = {ray.origin.x, ray.origin.y, ray.origin.z};
   const float d[3] = {ray.direction.x, ray.direction.y, ray.direction.z};
-  const Vec3 lo3 = min(), hi3 = max();
+  const Vec3 lo3 = box.min(), hi3 = box.max();
   const float lo[3] = {lo3.x, lo3.y, lo3.z};
   const float hi[3] = {hi3.x, hi3.y, hi3.z};
   float tmin = 0, tmax = std::numeric_limits<float>::infinity();
@@ -279,7 +268,7 @@ bool RayHeightField(const Shape& s, Vec3 o, Vec3 d, float maxDistance, Hit* hit)
     r.origin = o;
     r.direction = d;
     float enter;
-    if (!s.bounds.IntersectRay(r, &enter)) return false;
+    if (!IntersectRay(s.bounds, r, &enter)) return false;
     t0 = enter;
     // Exit distance: the first slab the ray leaves.
     Vec3 lo = s.bounds.min(), hi = s.bounds.max();

@@ -1,0 +1,168 @@
+#include "world/item_manager.h"
+
+#include <nlohmann/json.hpp>
+#include <string_view>
+
+#include "core/player_info.h"
+#include "core/tables/table_info.h"
+#include "engine/anim/animator.h"
+#include "engine/json/json_access.h"
+#include "engine/ui/controls.h"
+#include "screen/popup_get_item.h"
+#include "screen/ui_notice_group.h"
+#include "world/zone_entry.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+struct QuickButton {
+  std::string_view subType;
+  std::string_view path;
+};
+constexpr QuickButton kQuickButtons[] = {
+    {"Helicopter", "MechanicInfo/Btn_Quick_Spector"},
+    {"Tank", "MechanicInfo/Btn_Quick_Tank"},
+    {"Robot", "MechanicInfo/Btn_Quick_Robot"},
+};
+
+qv::Object* CanvasChild(std::string_view path) {
+  qv::Object* canvas = qv::Object::Find(ZoneEntry::kCanvas);
+  return canvas ? canvas->FindChild(path) : nullptr;
+}
+
+const ItemInfo* ItemRecord(int id) {
+  const Table_Item* items = TableInfo::Item();
+  return items ? items->Item(id) : nullptr;
+}
+
+bool IsTransformItem(const ItemInfo& item) {
+  if (item.itemType != "Consumable") return false;
+  for (const QuickButton& b : kQuickButtons) {
+    if (item.subType == b.subType) return true;
+  }
+  return false;
+}
+
+void Call(std::string_view path, std::string_view method, const Json& args) {
+  if (qv::Object* target = CanvasChild(path)) target->SendMessage(method, qv::ShareJson(args));
+}
+
+void RefreshInventory() {
+  Json filter = Json::object();
+  filter["SubType"] = "null";
+  filter["Class"] = 0;
+  filter["Grade"] = 0;
+  filter["Level"] = 0;
+  filter["ItemID"] = 0;
+  Call("Wnd_Inventory", "AZ_SetInventoryItem", filter);
+}
+
+void RefreshEquipment() {
+  if (qv::Object* window = CanvasChild("Wnd_Equipment")) window->SendMessage("AZ_SetEquipItemInfo");
+}
+
+void Toast(int itemId, int count, int grade) {
+  if (qv::Object* group = CanvasChild("NoticeGroupBeforeMenu")) Popup_Get_Item::Create(group, itemId, count, grade);
+}
+
+Json Slot(const std::string& key, int itemId, int count) {
+  Json args = Json::object();
+  args["ItemKeyID"] = key;
+  args["ItemID"] = itemId;
+  args["ItemCount"] = count;
+  return args;
+}
+
+std::string Str(const Json& args, std::string_view key) {
+  return qv::GetString(args, key).value_or("");
+}
+int Int(const Json& args, std::string_view key) {
+  return qv::GetInt(args, key).value_or(0);
+}
+bool Bool(const Json& args, std::string_view key) {
+  return qv::GetBool(args, key).value_or(false);
+}
+
+}  // namespace
+
+void Item_Manager::Methods(qv::MethodTable<Item_Manager>& m) {
+  m.Add<&Item_Manager::AZ_OnAddItemJson>("AZ_OnAddItem");
+  m.Add<&Item_Manager::AZ_OnRemoveItemJson>("AZ_OnRemoveItem");
+  m.Add<&Item_Manager::AZ_OnUpdateItemJson>("AZ_OnUpdateItem");
+}
+
+void Item_Manager::AZ_OnAddItem(const std::string& ItemKeyID, int ItemID, int ItemCount, int ItemGrade,
+                                bool notice) {
+  RefreshInventory();
+  RefreshEquipment();
+  const ItemInfo* item = ItemRecord(ItemID);
+  if (!item) {
+    UI_NoticeGroup::PostNormal(std::to_string(ItemID) + " 테이블에 없는 아이템이 들어왔습니다.", 3, 3.5f);
+    return;
+  }
+  if (IsTransformItem(*item)) {
+    Json args = Json::object();
+    args["SubType"] = item->subType;
+    args["KeyID"] = ItemKeyID;
+    args["ItemID"] = ItemID;
+    Call("MechanicInfo", "AZ_SetTransformInfo", args);
+  }
+  if (!notice) return;
+  qv::Object* group = CanvasChild("NoticeGroupBeforeMenu");
+  if (group && group->children().size() <= kToastChildLimit) Popup_Get_Item::Create(group, ItemID, ItemCount, ItemGrade);
+}
+
+void Item_Manager::AZ_OnRemoveItem(const std::string& ItemKeyID, int) {
+  RefreshInventory();
+  bool held[std::size(kQuickButtons)] = {};
+  for (const MyItemInfoPtr& owned : PlayerInfo::Inventory) {
+    const ItemInfo* item = owned ? ItemRecord(owned->ID) : nullptr;
+    if (!item || item->itemType != "Consumable") continue;  // rows the table lacks are skipped
+    for (std::size_t i = 0; i < std::size(kQuickButtons); ++i) {
+      if (item->subType == kQuickButtons[i].subType) held[i] = true;
+    }
+  }
+  for (std::size_t i = 0; i < std::size(kQuickButtons); ++i) {
+    if (held[i]) continue;
+    qv::Object* button = CanvasChild(kQuickButtons[i].path);
+    if (!button) continue;
+    if (auto* b = button->GetComponent<qv::Button>()) b->SetInteractable(false);
+    if (auto* animator = button->GetComponent<qv::Animator>()) animator->SetTrigger("Disabled");
+  }
+  if (qv::Object* potion = CanvasChild("MainMenu/Potion")) potion->SendMessage("AZ_HPPotionRemove", ItemKeyID);
+  if (qv::Object* pack = CanvasChild("MainMenu/EnergyPack")) pack->SendMessage("AZ_RemoveItem", ItemKeyID);
+  if (qv::Object* detail = CanvasChild("Wnd_ItemDetail_Inventory")) detail->SendMessage("AZ_OnRemoveItem", ItemKeyID);
+  if (qv::Object* intension = CanvasChild("Wnd_Intension")) intension->SendMessage("AZ_OnRemoveItem", ItemKeyID);
+}
+
+void Item_Manager::AZ_OnUpdateItem(const std::string& ItemKeyID, int itemID, int ItemCount, int ItemGrade,
+                                   int prevCount, bool isAdded) {
+  RefreshInventory();
+  RefreshEquipment();
+  if (qv::Object* costume = CanvasChild("Wnd_Costume")) {
+    costume->SendMessage("AZ_SetEquipItemInfo");
+    costume->SendMessage("AZ_SetInventoryItem");
+  }
+  if (isAdded) Toast(itemID, ItemCount - prevCount, ItemGrade);
+  Call("MainMenu/Potion", "AZ_HPUpdateItem", Slot(ItemKeyID, itemID, ItemCount));
+  Call("MainMenu/EnergyPack", "AZ_UpdateItem", Slot(ItemKeyID, itemID, ItemCount));
+  if (qv::Object* intension = CanvasChild("Wnd_Intension")) intension->SendMessage("AZ_OnUpdateItem", ItemKeyID);
+}
+
+void Item_Manager::AZ_OnAddItemJson(const qv::JsonPtr& args) {
+  if (!args) return;
+  AZ_OnAddItem(Str(*args, "ItemKeyID"), Int(*args, "ItemID"), Int(*args, "ItemCount"), Int(*args, "ItemGrade"),
+               Bool(*args, "notice"));
+}
+
+void Item_Manager::AZ_OnRemoveItemJson(const qv::JsonPtr& args) {
+  if (!args) return;
+  AZ_OnRemoveItem(Str(*args, "ItemKeyID"), Int(*args, "ItemID"));
+}
+
+void Item_Manager::AZ_OnUpdateItemJson(const qv::JsonPtr& args) {
+  if (!args) return;
+  AZ_OnUpdateItem(Str(*args, "ItemKeyID"), Int(*args, "itemID"), Int(*args, "ItemCount"), Int(*args, "ItemGrade"),
+                  Int(*args, "prevCount"), Bool(*args, "isAdded"));
+}

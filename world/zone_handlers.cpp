@@ -1,0 +1,243 @@
+#include "world/zone_handlers.h"
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "core/global.h"
+#include "core/player_info.h"
+#include "core/tables/texts.h"
+#include "engine/log.h"
+#include "engine/text/format.h"
+#include "engine/ui/graphics.h"
+#include "engine/world.h"
+#include "net/client_socket.h"
+#include "net/message_catalog.h"
+#include "net/payload.h"
+#include "platform/platform.h"
+#include "screen/box_common.h"
+#include "screen/wnd_popup_confirm.h"
+#include "screen/wnd_popup_type01.h"
+#include "world/canvas_in_game.h"
+#include "world/zone_entry.h"
+
+namespace zone_handlers {
+namespace {
+
+using Json = nlohmann::ordered_json;
+using qv::net::Payload;
+using qv::platform::Platform;
+
+qv::Object* InGameCanvas() {
+  return qv::Object::Find("Canvas_InGame");
+}
+
+qv::Object* CanvasChild(std::string_view path) {
+  qv::Object* canvas = InGameCanvas();
+  return canvas ? canvas->FindChild(path) : nullptr;
+}
+
+void RefreshPlayerFrame() {
+  if (qv::Object* frame = CanvasChild("PlayerInfo")) frame->SendMessage("AZ_SetPlayerInfo");
+}
+
+// A refusal's box by reason: the charge box or the general message box; nothing outside a zone.
+void ChargeBox(int textId) {
+  if (qv::Object* canvas = InGameCanvas()) Wnd_Popup_Confirm::Open(Texts::Get(textId), canvas);
+}
+void MessageBox(int titleId, int textId) {
+  if (qv::Object* canvas = InGameCanvas())
+    Wnd_Popup_Type01::Open(0, Texts::Get(titleId), Texts::Get(textId), 0, {}, {}, canvas);
+}
+
+void OnSave(ClientSocket& socket, const Json& e) {
+  Payload p("save", e);
+  if (!p.Bool("result")) {
+    const std::string reason = p.OptString("message");
+    if (reason == "NotEnoughGem") {
+      ChargeBox(72023);
+    } else if (reason == "CountFull") {
+      MessageBox(72105, 72106);
+    }
+    return;
+  }
+  const int nextZone = p.Int("nextzone");
+  const int requested = p.OptInt("channelId");
+  if (!p) return;
+  std::vector<ChannelEntry> entries;
+  Payload list = p.Array("channelData", kMaxChannels);
+  int index = 0;
+  for (Payload c : list) {
+    ChannelEntry entry;
+    entry.userCount = c.OptInt("userCount");
+    entry.channel = c.OptInt("channel");
+    entry.address = c.OptString("address");
+    const double port = c.OptDouble("port");
+    if (entry.address.empty() || !(port >= 1 && port <= 65535)) {
+      qv::Log::Warning("save: channel entry " + std::to_string(index) +
+                       " has no address or no port in 1..65535; skipped");
+    } else {
+      entry.port = static_cast<int>(port);
+      entries.push_back(std::move(entry));
+    }
+    ++index;
+  }
+  PlayerInfo::MapID = nextZone;
+  const ChannelChoice choice = ChooseChannel(entries, requested);
+  Global::address = choice.address;
+  Global::port = choice.port;
+  PlayerInfo::ChannelID = choice.channel;
+  socket.CloseSocket();
+  if (qv::World* world = qv::World::Current()) world->LoadScene(ZoneEntry::kLoadingScene);
+}
+
+void OnInitChar(ClientSocket&, const Json& e) {
+  Payload p("initchar", e);
+  const bool result = p.Bool("result");
+  const std::optional<Payload> character = p.OptObject("character");
+  const bool hasKey = p.Has("keyId") && e.at("keyId").is_string();
+  if (!result || !character || !hasKey) {
+    if (result) qv::Log::Warning("initchar: the reply has no object \"character\" or no text \"keyId\"; refused");
+    boxes::QuitApplication();
+    return;
+  }
+  Payload c = *character;
+  const int zone = c.OptInt("zone");
+  Platform::Analytics().LogEvent("StartGame");
+  Platform::Analytics().LogEvent("Zone", qv::platform::EventParam{"ZoneId", std::to_string(zone)});
+  ZoneEntry::StartOnCharacterManager("AZ_OnInitChar", e);
+}
+
+void OnInitPush(std::string_view method, const Json& e) {
+  ZoneEntry::StartOnCharacterManager(method, e);
+}
+
+void OnPortal(ClientSocket& socket, const Json& e) {
+  Payload p("portal", e);
+  if (!p.Bool("result")) {
+    const std::string reason = p.OptString("message");
+    if (reason == "NotEnoughGold") {
+      ChargeBox(72026);
+    } else if (reason == "ItemNotFound") {
+      MessageBox(72107, 72108);
+    }
+    return;
+  }
+  const std::int64_t gold = p.Int64("gold");
+  const std::int64_t bindGold = p.Int64("bindgold");
+  const int portalId = p.Int("portalId");
+  if (!p) return;
+  PlayerInfo::Gold = gold;
+  PlayerInfo::BindGold = bindGold;
+  (void)socket;
+  if (qv::Object* dialog = CanvasChild("DialogBox"))
+    dialog->SendMessage("AZ_UsePortal", portalId, {.requireReceiver = true});
+}
+
+void OnRegen(ClientSocket&, const Json& e) {
+  Payload p("regen", e);
+  if (!p.Bool("result")) return;
+  const int gem = p.Int("characterGem");
+  const int bindGem = p.Int("characterBindGem");
+  Payload pos = p.Object("position");
+  const qv::Vec3 position{pos.Float("x"), pos.Float("y"), pos.Float("z")};
+  const int hp = p.Int("hp");
+  if (!p) return;
+  PlayerInfo::Gem = gem;
+  PlayerInfo::BindGem = bindGem;
+  PlayerInfo::Position = position;
+  PlayerInfo::CurHP = hp;
+  RefreshPlayerFrame();
+  if (qv::Object* me = Global::MainCharObject.get()) me->SendMessage("AZ_CharRegen");
+  if (!Global::QuestFaildEvent.empty()) {
+    if (qv::Object* canvas = InGameCanvas()) {
+      if (auto* c = canvas->GetComponent<Canvas_InGame>()) c->AZ_QuestFaildEvent();
+    }
+  }
+}
+
+void OnAlliance(ClientSocket&, const Json& e) {
+  Payload p("alliance", e);
+  const int alliance = p.Int("alliance");
+  if (!p) return;
+  PlayerInfo::Alliance = alliance;
+  ZoneEntry::QuestProgressCheck("SelectAlliance", 0, 0, 1);
+  RefreshPlayerFrame();
+}
+
+void OnExpInfo(ClientSocket&, const Json& e) {
+  Payload p("expinfo", e);
+  const int level = p.Int("level");
+  const int exp = p.Int("exp");
+  const std::int64_t gold = p.Int64("gold");
+  const std::int64_t bindGold = p.Int64("bindgold");
+  const int trinium = p.Int("trinium");
+  const int bindTrinium = p.Int("bindtrinium");
+  const int gem = p.Int("gem");
+  const int bindGem = p.Int("bindgem");
+  const int support = p.Int("supportPoint");
+  const bool levelUp = p.OptBool("levelup");
+  if (!p) return;
+  const int prevExp = PlayerInfo::Exp;
+  const std::int64_t prevGold = PlayerInfo::Gold;
+  PlayerInfo::Exp = exp;
+  PlayerInfo::Gold = gold;
+  PlayerInfo::BindGold = bindGold;
+  PlayerInfo::Trinium = trinium;
+  PlayerInfo::BindTrinium = bindTrinium;
+  PlayerInfo::Gem = gem;
+  PlayerInfo::BindGem = bindGem;
+  PlayerInfo::SupportPoint = support;
+  Platform::Analytics().LogLevelUp(level);
+  Global::GetExp += exp - prevExp;
+  Global::GetGold += gold - prevGold;
+  if (qv::Object* frame = CanvasChild("PlayerInfo")) {
+    Json args = Json::object();
+    args["level"] = level;
+    args["exp"] = exp;
+    args["goldAmount"] = PlayerInfo::GoldAmount();
+    args["levelup"] = levelUp;
+    frame->SendMessage("AZ_RevNet_PlayerInfo", qv::ShareJson(args));
+  }
+  if (qv::Object* goods = CanvasChild("Wnd_MyGoods")) goods->SendMessage("AZ_SetGoodsInfo");
+  if (qv::Object* canvas = InGameCanvas()) {
+    boxes::Show(canvas, "Btn_Support/Support_Off", support == 0);
+    boxes::Show(canvas, "Btn_Support/Support_On", support > 0);
+    boxes::SetLabel(canvas, "Btn_Support/Support_On/Count", qv::Format("{0:N0}", support));
+  }
+}
+
+void OnImmortal(ClientSocket&, const Json& e) {
+  if (qv::Object* cm = qv::Object::Find(ZoneEntry::kCharacterManager))
+    cm->SendMessage("AZ_OnImmortal", qv::ShareJson(e));
+}
+
+}  // namespace
+
+ChannelChoice ChooseChannel(const std::vector<ChannelEntry>& entries, int requested) {
+  ChannelChoice choice;
+  for (const ChannelEntry& entry : entries) {
+    choice = {entry.address, entry.port, entry.channel};
+    if (requested <= 0 ? entry.userCount < kChannelUserLimit : entry.channel == requested) break;
+  }
+  return choice;
+}
+
+void Register() {
+  MessageCatalog::Register("save", &OnSave);
+  MessageCatalog::Register("initchar", &OnInitChar);
+  MessageCatalog::Register("initskills", [](ClientSocket&, const Json& e) { OnInitPush("AZ_OnInitSkills", e); });
+  MessageCatalog::Register("initinventory",
+                           [](ClientSocket&, const Json& e) { OnInitPush("AZ_OnInitInventory", e); });
+  MessageCatalog::Register("initquest", [](ClientSocket&, const Json& e) { OnInitPush("AZ_OnInitQuest", e); });
+  MessageCatalog::Register("initachievement",
+                           [](ClientSocket&, const Json& e) { OnInitPush("AZ_OnInitAchievement", e); });
+  MessageCatalog::Register("portal", &OnPortal);
+  MessageCatalog::Register("regen", &OnRegen);
+  MessageCatalog::Register("alliance", &OnAlliance);
+  MessageCatalog::Register("expinfo", &OnExpInfo);
+  MessageCatalog::Register("immortal", &OnImmortal);
+}
+
+}  // namespace zone_handlers
