@@ -20,6 +20,7 @@
 #include "platform/build_settings.h"
 #include "standin/demo_world.h"
 #include "standin/hud_answers.h"
+#include "standin/zone_answers.h"
 
 namespace standin {
 namespace {
@@ -386,6 +387,7 @@ struct Server::Impl {
   std::atomic<bool> reading{true};
 
   DemoWorld demo;
+  std::shared_ptr<ZoneState> zone;  // the demo world's zone answers
 };
 
 Server::Server(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -423,7 +425,10 @@ std::unique_ptr<Server> Server::Start(const Options& options) {
     }
   });
   auto server = std::unique_ptr<Server>(new Server(std::move(impl)));
-  if (options.demoWorld) InstallHudAnswers(*server);
+  if (options.demoWorld) {
+    server->impl_->zone = InstallZoneAnswers(*server);
+    InstallHudAnswers(*server);
+  }
   return server;
 }
 
@@ -568,6 +573,10 @@ void Server::SetReading(bool reading) {
 
 DemoWorld& Server::demo() {
   return impl_->demo;
+}
+
+void Server::SetZoneUserCount(int channel, int count) {
+  if (impl_->zone) standin::SetZoneUserCount(*impl_->zone, channel, count);
 }
 
 }  // namespace standin

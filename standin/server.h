@@ -121,6 +121,9 @@ class Server {
 
   // The demo world behind the server (accounts and characters); thread-safe.
   DemoWorld& demo();
+  // The player count "save" reports for a channel (1..) of every map; negative: the demo world's
+  // own count of the players there.
+  void SetZoneUserCount(int channel, int count);
 
   struct Impl;
 

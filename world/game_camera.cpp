@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "character/zone_hooks.h"
 #include "core/global.h"
 #include "core/player_info.h"
 #include "core/tables/table_info.h"
@@ -138,7 +139,7 @@ void Game_Camera::AZ_OnAnimationStart(const std::string& AnimationName) {
 }
 
 void Game_Camera::ShowInGameUnlessDialogue() {
-  if (ZoneEntry::IsDialogueShowing()) return;
+  if (ZoneHooks::IsShowDialogBox()) return;
   if (Canvas_InGame* canvas = InGameCanvas()) canvas->AZ_ShowInGameUI(true);
 }
 
@@ -297,7 +298,7 @@ void Game_Camera::Sweep(float dt) {
 
 void Game_Camera::Look(float dt) {
   if (!m_ViewTargetObj) {
-    m_ViewTargetObj = ZoneEntry::FindNpcById(m_ViewTargetID);
+    m_ViewTargetObj = ZoneHooks::FindNpcById(m_ViewTargetID);
     if (!m_ViewTargetObj) return;
   }
   m_ViewTime -= dt;
@@ -306,7 +307,7 @@ void Game_Camera::Look(float dt) {
     return;
   }
   m_EffectCameraType = 0;
-  ZoneEntry::QuestProgressCheck("ViewNPC", m_ViewTargetID, 0, m_ViewTargetCount);
+  ZoneHooks::QuestProgressCheck("ViewNPC", m_ViewTargetID, 0, m_ViewTargetCount);
 }
 
 // ---- HideMesh ----

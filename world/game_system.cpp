@@ -9,6 +9,8 @@
 #include "core/sound/generator_sound.h"
 #include "core/tables/table_info.h"
 #include "core/tables/texts.h"
+#include "character/zone_hooks.h"
+#include "engine/assets/assets.h"
 #include "engine/component_registry.h"
 #include "engine/input.h"
 #include "engine/log.h"
@@ -150,9 +152,11 @@ void GameSystem::Bootstrap() {
 
   qv::Object* canvas = qv::Object::Find(ZoneEntry::kCanvas);
   if (!canvas) {
-    const qv::screen::Source source{"ui", "Prefab/Canvas_InGame", {}};
-    canvas = qv::screen::OpenObject(source, nullptr, ZoneEntry::kCanvas, qv::screen::Policy::New,
-                                    qv::screen::Place::Own);
+    if (qv::Asset screen = Global::LoadPrefab("ui", "Prefab/Canvas_InGame")) {
+      canvas = qv::Assets::Instantiate(screen, nullptr, std::string(ZoneEntry::kCanvas));
+    } else {
+      qv::Log::Warning("zone: no template Prefab/Canvas_InGame in the ui bundle; the zone has no screen");
+    }
   }
   if (qv::Object* fade = canvas ? canvas->FindChild(FX_FadeOut::kObjectName) : nullptr) {
     FX_FadeOut::Begin(canvas, "In", kHeldFadeSpeed, kHeldFadeDelay, {0, 0, 0, 1}, true);
@@ -208,7 +212,7 @@ void GameSystem::AZ_BackBtnFunctionExceptions() {
     return;
   }
   if (canvas->FindChild("UIBlocker")) return;
-  if (qv::Object* dialog = canvas->FindChild("DialogBox"); dialog && ZoneEntry::IsDialogueShowing()) {
+  if (qv::Object* dialog = canvas->FindChild("DialogBox"); dialog && ZoneHooks::IsShowDialogBox()) {
     if (qv::Object* cancel = dialog->FindChild("Normal/Btn_Cancel"); cancel && cancel->activeInHierarchy()) {
       dialog->SendMessage("AZ_OnClick_Cancel");
     } else if (qv::Object* skip = dialog->FindChild("Normal/Btn_Skip"); skip && skip->activeInHierarchy()) {
@@ -233,8 +237,10 @@ void GameSystem::AZ_BackBtnFunctionExceptions() {
       popup->SetActive(false);
       return;
     }
-    if (const int quest = ZoneEntry::QuestInSlot(0); quest != 0)
-      ClientSocket::GetInstance()->ReqQuestRelease(quest, false);
+    // The alliance quest in the quest system's first slot is given up with the window; without a
+    // quest system there is none to give up.
+    if (qv::Object* quests = qv::Object::Find(ZoneEntry::kQuestSystem))
+      quests->SendMessage("AZ_ReleaseQuestSlot", 0);
     qv::Object::Destroy(alliance);
     return;
   }

@@ -1,5 +1,6 @@
 #include "world/register.h"
 
+#include "character/zone_hooks.h"
 #include "engine/component_registry.h"
 #include "world/canvas_in_game.h"
 #include "world/game_camera.h"
@@ -25,4 +26,12 @@ void RegisterWorld() {
   ComponentRegistry::Register<JoypadControl>();
   ComponentRegistry::Register<Interaction_TouchWorld>();
   zone_handlers::Register();
+
+  ZoneHooks& hooks = ZoneHooks::Get();
+  hooks.AZ_SetCamTargetTransform = [](qv::Object* target, bool settingLookPos) {
+    if (Game_Camera* camera = Game_Camera::Find()) camera->AZ_SetCamTargetTransform(target, settingLookPos);
+  };
+  hooks.AZ_SetCameraMovingPlayEft = [](bool isStop) {
+    if (Game_Camera* camera = Game_Camera::Find()) camera->AZ_SetCameraMovingPlayEft(isStop);
+  };
 }

@@ -5,6 +5,9 @@
 #include <string_view>
 #include <utility>
 
+#include "character/character_manager.h"
+#include "character/character_object.h"
+#include "character/zone_hooks.h"
 #include "core/global.h"
 #include "core/player_info.h"
 #include "core/tables/texts.h"
@@ -21,6 +24,7 @@
 #include "screen/wnd_popup_type01.h"
 #include "world/canvas_in_game.h"
 #include "world/zone_entry.h"
+#include "engine/sequence.h"
 
 namespace zone_handlers {
 namespace {
@@ -92,7 +96,7 @@ void OnSave(ClientSocket& socket, const Json& e) {
   if (qv::World* world = qv::World::Current()) world->LoadScene(ZoneEntry::kLoadingScene);
 }
 
-void OnInitChar(ClientSocket&, const Json& e) {
+void OnInitChar(ClientSocket& socket, const Json& e) {
   Payload p("initchar", e);
   const bool result = p.Bool("result");
   const std::optional<Payload> character = p.OptObject("character");
@@ -106,11 +110,19 @@ void OnInitChar(ClientSocket&, const Json& e) {
   const int zone = c.OptInt("zone");
   Platform::Analytics().LogEvent("StartGame");
   Platform::Analytics().LogEvent("Zone", qv::platform::EventParam{"ZoneId", std::to_string(zone)});
-  ZoneEntry::StartOnCharacterManager("AZ_OnInitChar", e);
+  if (Character_Manager* manager = Character_Manager::Find())
+    socket.StartSequence(manager->AZ_OnInitChar(qv::ShareJson(e)), "AZ_OnInitChar");
 }
 
-void OnInitPush(std::string_view method, const Json& e) {
-  ZoneEntry::StartOnCharacterManager(method, e);
+// The init pushes are only of use while the zone holds the character manager; dropped otherwise.
+template <qv::Sequence<> (Character_Manager::*Loader)(qv::JsonPtr)>
+void OnInitPush(ClientSocket& socket, const Json& e) {
+  if (Character_Manager* manager = Character_Manager::Find())
+    socket.StartSequence((manager->*Loader)(qv::ShareJson(e)));
+}
+
+void OnInitAchivements(ClientSocket&, const Json& e) {
+  if (Character_Manager* manager = Character_Manager::Find()) manager->AZ_OnInitAchievement(e);
 }
 
 void OnPortal(ClientSocket& socket, const Json& e) {
@@ -149,7 +161,7 @@ void OnRegen(ClientSocket&, const Json& e) {
   PlayerInfo::Position = position;
   PlayerInfo::CurHP = hp;
   RefreshPlayerFrame();
-  if (qv::Object* me = Global::MainCharObject.get()) me->SendMessage("AZ_CharRegen");
+  if (Character_Object* me = Character_Manager::LocalCharacter()) me->AZ_CharRegen();
   if (!Global::QuestFaildEvent.empty()) {
     if (qv::Object* canvas = InGameCanvas()) {
       if (auto* c = canvas->GetComponent<Canvas_InGame>()) c->AZ_QuestFaildEvent();
@@ -162,7 +174,7 @@ void OnAlliance(ClientSocket&, const Json& e) {
   const int alliance = p.Int("alliance");
   if (!p) return;
   PlayerInfo::Alliance = alliance;
-  ZoneEntry::QuestProgressCheck("SelectAlliance", 0, 0, 1);
+  ZoneHooks::QuestProgressCheck("SelectAlliance", 0, 0, 1);
   RefreshPlayerFrame();
 }
 
@@ -209,8 +221,8 @@ void OnExpInfo(ClientSocket&, const Json& e) {
 }
 
 void OnImmortal(ClientSocket&, const Json& e) {
-  if (qv::Object* cm = qv::Object::Find(ZoneEntry::kCharacterManager))
-    cm->SendMessage("AZ_OnImmortal", qv::ShareJson(e));
+  if (Character_Manager* manager = Character_Manager::Find())
+    manager->object()->SendMessage("AZ_OnImmortal", qv::ShareJson(e));
 }
 
 }  // namespace
@@ -227,12 +239,10 @@ ChannelChoice ChooseChannel(const std::vector<ChannelEntry>& entries, int reques
 void Register() {
   MessageCatalog::Register("save", &OnSave);
   MessageCatalog::Register("initchar", &OnInitChar);
-  MessageCatalog::Register("initskills", [](ClientSocket&, const Json& e) { OnInitPush("AZ_OnInitSkills", e); });
-  MessageCatalog::Register("initinventory",
-                           [](ClientSocket&, const Json& e) { OnInitPush("AZ_OnInitInventory", e); });
-  MessageCatalog::Register("initquest", [](ClientSocket&, const Json& e) { OnInitPush("AZ_OnInitQuest", e); });
-  MessageCatalog::Register("initachievement",
-                           [](ClientSocket&, const Json& e) { OnInitPush("AZ_OnInitAchievement", e); });
+  MessageCatalog::Register("initskills", &OnInitPush<&Character_Manager::AZ_OnInitSkills>);
+  MessageCatalog::Register("initinventory", &OnInitPush<&Character_Manager::AZ_OnInitInventory>);
+  MessageCatalog::Register("initquest", &OnInitPush<&Character_Manager::AZ_OnInitQuest>);
+  MessageCatalog::Register("initachievement", &OnInitAchivements);
   MessageCatalog::Register("portal", &OnPortal);
   MessageCatalog::Register("regen", &OnRegen);
   MessageCatalog::Register("alliance", &OnAlliance);

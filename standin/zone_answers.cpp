@@ -1,0 +1,350 @@
+#include "standin/zone_answers.h"
+
+#include <charconv>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/json/json_access.h"
+#include "engine/log.h"
+#include "standin/demo_world.h"
+#include "standin/server.h"
+
+namespace standin {
+namespace {
+
+constexpr const char* kEquipKeys[] = {"belt", "chest", "gloves", "legs", "pants", "shoulder",
+                                      "weapon", "ring", "necklace", "earring", "potion", "vehicle",
+                                      "suitcostume", "back", "helmet", "weaponcostume", "pet", "energypack"};
+
+struct Place {
+  double x = 0, y = 0, z = 0;
+};
+
+// One player in a zone: the connection, its key, the map and the last position it reported.
+struct Player {
+  int session = 0;
+  std::string account;
+  int index = 0;
+  std::string keyId;
+  int map = 0;
+  int channel = 1;
+  Place position;
+  bool placed = false;
+};
+
+}  // namespace
+
+struct ZoneState {
+  Server* server = nullptr;
+  std::mutex mutex;
+  std::map<int, Player> bySession;
+  // Where each character of an account last stood, by (account, slot) and map.
+  std::map<std::pair<std::string, int>, std::map<int, Place>> lastPlace;
+  // The map each character is heading for after "save".
+  std::map<std::string, int> nextZone;
+  std::map<int, int> forcedCounts;  // channel -> count
+};
+
+namespace {
+
+std::optional<Place> ParsePlace(std::string_view text) {
+  double parts[3] = {};
+  for (int i = 0; i < 3; ++i) {
+    const std::size_t comma = text.find(',');
+    std::string_view field = text.substr(0, comma);
+    while (!field.empty() && field.front() == ' ') field.remove_prefix(1);
+    const auto r = std::from_chars(field.data(), field.data() + field.size(), parts[i]);
+    if (r.ec != std::errc() || !std::isfinite(parts[i])) return std::nullopt;
+    if (i < 2 && comma == std::string_view::npos) return std::nullopt;
+    if (i < 2) text.remove_prefix(comma + 1);
+  }
+  return Place{parts[0], parts[1], parts[2]};
+}
+
+Json Vec(const Place& p) {
+  Json v = Json::object();
+  v["x"] = p.x;
+  v["y"] = p.y;
+  v["z"] = p.z;
+  return v;
+}
+
+Json Item(const Json& worn, const std::string& key) {
+  Json item = Json::object();
+  item["keyId"] = key;
+  item["id"] = worn.is_number() ? worn : Json(0);
+  item["level"] = 1;
+  item["grade"] = 1;
+  item["exp"] = 0;
+  item["point"] = 10;
+  item["count"] = 1;
+  item["intension"] = 0;
+  item["lock"] = false;
+  item["options"] = Json::array();
+  return item;
+}
+
+Json Period() {
+  Json p = Json::object();
+  p["count"] = 0;
+  p["time"] = "2000-01-01 00:00:00";
+  return p;
+}
+
+// The "character" of the reply, every member the client reads, from the stored record.
+Json CharacterOf(const Json& record, int zone, const Place& at) {
+  Json c = Json::object();
+  c["id"] = qv::GetString(record, "name").value_or("") + "-id";
+  c["name"] = qv::GetString(record, "name").value_or("");
+  for (const char* k : {"class", "alliance", "sex", "face", "hair", "skinColor", "hairColor"})
+    c[k] = qv::GetInt64(record, k).value_or(0);
+  c["zone"] = zone;
+  c["position"] = Vec(at);
+  c["lastZone"] = zone;
+  c["lastPosition"] = Vec(at);
+  c["loginCount"] = 1;
+  c["exp"] = 0;
+  c["gold"] = 1000;
+  c["bindgold"] = 0;
+  c["gem"] = 100;
+  c["bindgem"] = 0;
+  c["trinium"] = 0;
+  c["bindtrinium"] = 0;
+  c["level"] = qv::GetInt64(record, "level").value_or(1);
+  for (const char* k : {"battlepoint", "battlepointstack", "explorepoint", "explorepointstack"}) c[k] = 0;
+  c["weeklyexplore"] = Json::object();
+  c["maxhp"] = 1000;
+  c["hp"] = 1000;
+  c["transformId"] = 0;
+  c["maxinventory"] = 100;
+  for (const char* k : {"openflag", "catacombFloor", "buySkillPoint", "intensionSolution", "supportPoint", "mileage"})
+    c[k] = 0;
+  Json attend = Json::object();
+  attend["daily"] = Period();
+  attend["weekly"] = Period();
+  attend["monthly"] = Period();
+  c["attend"] = std::move(attend);
+  c["levelUpBox"] = 1;
+  c["passiveSkills"] = Json::array();
+  Json equipment = Json::object();
+  const Json* worn = qv::FindMember(record, "equipment");
+  for (const char* k : kEquipKeys) {
+    const Json* w = worn ? qv::FindMember(*worn, k) : nullptr;
+    equipment[k] = (w && w->is_number() && *w != 0) ? Item(*w, std::string("eq-") + k) : Json(nullptr);
+  }
+  c["equipment"] = std::move(equipment);
+  c["buff"] = Json::array();
+  c["pets"] = Json::array();
+  Json stats = Json::object();
+  for (const char* k : {"strength", "intelligence", "constitution", "dexterity"}) stats[k] = 0;
+  c["stats"] = std::move(stats);
+  Json slot = Json::object();
+  slot["basic"] = 0;
+  slot["special"] = 0;
+  for (const char* k : {"slot1", "slot2", "slot3"}) slot[k] = Json::array({0, 0, 0, 0});
+  c["skillSlot"] = std::move(slot);
+  c["conquests"] = Json::array();
+  Json gacha = Json::object();
+  gacha["basic"] = Period();
+  gacha["advance"] = Period();
+  c["freeGacha"] = std::move(gacha);
+  Json weekly = Json::object();
+  for (const char* k : {"point", "clear", "dualCount", "dualWin", "dualScore", "dualStreak", "meleeCount",
+                        "meleeWin", "meleeScore", "meleeStreak"})
+    weekly[k] = 0;
+  weekly["dualReward"] = false;
+  weekly["meleeReward"] = false;
+  c["weeklyRecord"] = std::move(weekly);
+  return c;
+}
+
+Json WithKey(const std::string& key, const char* member, Json value) {
+  Json p = Json::object();
+  p["keyId"] = key;
+  p[member] = std::move(value);
+  return p;
+}
+
+void OnSave(ZoneState& z, DemoWorld&, Session& s, const Json& data) {
+  const std::string type = qv::GetString(data, "type").value_or("");
+  const int next = type == "SelectCharacter" ? 0 : qv::GetInt(data, "nextzone").value_or(0);
+  Json reply = Json::object();
+  reply["result"] = true;
+  reply["type"] = type;
+  reply["nextzone"] = next;
+  reply["channelId"] = qv::GetInt(data, "channelId").value_or(0);
+  Json channels = Json::array();
+  {
+    std::lock_guard lock(z.mutex);
+    if (auto it = z.bySession.find(s.id()); it != z.bySession.end())
+      z.nextZone[it->second.account + "#" + std::to_string(it->second.index)] = next;
+    const std::vector<int>& ports = z.server->channelPorts();
+    for (std::size_t i = 0; i < ports.size(); ++i) {
+      const int channel = static_cast<int>(i) + 1;
+      int count = 0;
+      if (auto f = z.forcedCounts.find(channel); f != z.forcedCounts.end()) {
+        count = f->second;
+      } else {
+        for (const auto& [id, p] : z.bySession) {
+          if (p.map == next && p.channel == channel && id != s.id()) ++count;
+        }
+      }
+      Json entry = Json::object();
+      entry["userCount"] = count;
+      entry["channel"] = channel;
+      entry["address"] = z.server->host();
+      entry["port"] = ports[i];
+      channels.push_back(std::move(entry));
+    }
+  }
+  reply["channelData"] = std::move(channels);
+  s.Send("save", reply);
+}
+
+void OnInitChar(ZoneState& z, DemoWorld& world, Session& s, const Json& data) {
+  const std::string account = qv::GetString(data, "id").value_or("");
+  const int index = qv::GetInt(data, "index").value_or(-1);
+  const int zone = qv::GetInt(data, "zoneId").value_or(DemoWorld::kFirstMap);
+  const std::vector<Json> characters = world.Characters(account);
+  if (index < 0 || index >= static_cast<int>(characters.size())) {
+    Json refused = Json::object();
+    refused["result"] = false;
+    s.Send("initchar", refused);
+    return;
+  }
+  const std::string key = "c" + std::to_string(s.id());
+  Place at;
+  {
+    std::lock_guard lock(z.mutex);
+    // One character is in the world once: an older connection of the same slot leaves it.
+    for (auto it = z.bySession.begin(); it != z.bySession.end();) {
+      it = (it->second.account == account && it->second.index == index) ? z.bySession.erase(it) : std::next(it);
+    }
+    const auto& places = z.lastPlace[{account, index}];
+    if (auto p = places.find(zone); p != places.end()) at = p->second;
+    Player player;
+    player.session = s.id();
+    player.account = account;
+    player.index = index;
+    player.keyId = key;
+    player.map = zone;
+    player.channel = s.listener() > 0 ? s.listener() : 1;
+    player.position = at;
+    z.bySession[s.id()] = player;
+  }
+  s.SetAccount(account);
+  Json reply = Json::object();
+  reply["result"] = true;
+  reply["keyId"] = key;
+  reply["character"] = CharacterOf(characters[static_cast<std::size_t>(index)], zone, at);
+  s.Send("initchar", reply);
+  s.Send("initskills", WithKey(key, "skills", Json::array()));
+  Json inventory = WithKey(key, "inventory", Json::array());
+  inventory["triniumInven"] = Json::array();
+  inventory["costumeInven"] = Json::array();
+  s.Send("initinventory", inventory);
+  s.Send("initquest", WithKey(key, "quests", Json::array()));
+  s.Send("initachievement", WithKey(key, "achievements", Json::object()));
+}
+
+void OnAction(ZoneState& z, DemoWorld&, Session& s, const Json& data) {
+  if (!data.is_object()) return;
+  Json relayed = data;
+  std::vector<int> others;
+  {
+    std::lock_guard lock(z.mutex);
+    auto it = z.bySession.find(s.id());
+    if (it == z.bySession.end()) return;
+    Player& me = it->second;
+    if (auto pos = qv::GetString(data, "curPos")) {
+      if (auto place = ParsePlace(*pos)) {
+        me.position = *place;
+        z.lastPlace[{me.account, me.index}][me.map] = *place;
+      }
+    }
+    relayed["keyId"] = me.keyId;
+    for (const auto& [id, p] : z.bySession) {
+      if (id != s.id() && p.map == me.map && p.channel == me.channel) others.push_back(id);
+    }
+  }
+  for (int id : others) z.server->Push("action", relayed, id);
+}
+
+void OnImmortal(ZoneState& z, DemoWorld&, Session& s, const Json& data) {
+  Json reply = Json::object();
+  reply["result"] = true;
+  {
+    std::lock_guard lock(z.mutex);
+    auto it = z.bySession.find(s.id());
+    reply["keyId"] = it != z.bySession.end() ? it->second.keyId : std::string();
+  }
+  reply["immortal"] = qv::GetBool(data, "immortal").value_or(false);
+  s.Send("immortal", reply);
+}
+
+void OnRegen(ZoneState&, DemoWorld&, Session& s, const Json& data) {
+  Json reply = Json::object();
+  reply["result"] = true;
+  reply["characterGem"] = 100;
+  reply["characterBindGem"] = 0;
+  Json position = Json::object();
+  for (const char* k : {"x", "y", "z"}) {
+    const Json* v = qv::FindMember(data, k);
+    position[k] = v && v->is_number() ? *v : Json(0);
+  }
+  reply["position"] = std::move(position);
+  reply["hp"] = 1000;
+  s.Send("regen", reply);
+}
+
+void OnPortal(ZoneState&, DemoWorld&, Session& s, const Json& data) {
+  const std::int64_t cost = qv::GetInt64(data, "gold").value_or(0);
+  Json reply = Json::object();
+  if (cost > 1000) {
+    reply["result"] = false;
+    reply["message"] = "NotEnoughGold";
+  } else {
+    reply["result"] = true;
+    reply["gold"] = 1000 - (cost > 0 ? cost : 0);
+    reply["bindgold"] = 0;
+    reply["portalId"] = qv::GetInt(data, "portalId").value_or(0);
+  }
+  s.Send("portal", reply);
+}
+
+}  // namespace
+
+std::shared_ptr<ZoneState> InstallZoneAnswers(Server& server) {
+  auto state = std::make_shared<ZoneState>();
+  state->server = &server;
+  using Answer = void (*)(ZoneState&, DemoWorld&, Session&, const Json&);
+  const std::pair<const char*, Answer> answers[] = {
+      {"save", &OnSave},         {"initchar", &OnInitChar}, {"action", &OnAction},
+      {"immortal", &OnImmortal}, {"regen", &OnRegen},       {"portal", &OnPortal},
+  };
+  for (const auto& [key, answer] : answers) {
+    std::weak_ptr<ZoneState> weak = state;
+    server.demo().Add(key, [weak, answer](DemoWorld& world, Session& s, const Json& data) {
+      if (auto z = weak.lock()) answer(*z, world, s, data);
+    });
+  }
+  return state;
+}
+
+void SetZoneUserCount(ZoneState& zone, int channel, int count) {
+  std::lock_guard lock(zone.mutex);
+  if (count < 0) {
+    zone.forcedCounts.erase(channel);
+  } else {
+    zone.forcedCounts[channel] = count;
+  }
+}
+
+}  // namespace standin
