@@ -19,9 +19,10 @@
 namespace standin {
 namespace {
 
-constexpr const char* kEquipKeys[] = {"belt", "chest", "gloves", "legs", "pants", "shoulder",
-                                      "weapon", "ring", "necklace", "earring", "potion", "vehicle",
-                                      "suitcostume", "back", "helmet", "weaponcostume", "pet", "energypack"};
+constexpr const char* kEquipKeys[] = {"belt",          "chest",   "gloves",      "legs",     "pants",
+                                      "shoulder",      "weapon",  "ring",        "necklace", "earring",
+                                      "potion",        "vehicle", "suitcostume", "back",     "helmet",
+                                      "weaponcostume", "pet",     "energypack"};
 
 struct Place {
   double x = 0, y = 0, z = 0;
@@ -124,7 +125,8 @@ Json CharacterOf(const Json& record, int zone, const Place& at) {
   c["hp"] = 1000;
   c["transformId"] = 0;
   c["maxinventory"] = 100;
-  for (const char* k : {"openflag", "catacombFloor", "buySkillPoint", "intensionSolution", "supportPoint", "mileage"})
+  for (const char* k :
+       {"openflag", "catacombFloor", "buySkillPoint", "intensionSolution", "supportPoint", "mileage"})
     c[k] = 0;
   Json attend = Json::object();
   attend["daily"] = Period();
@@ -225,7 +227,8 @@ void OnInitChar(ZoneState& z, DemoWorld& world, Session& s, const Json& data) {
     std::lock_guard lock(z.mutex);
     // One character is in the world once: an older connection of the same slot leaves it.
     for (auto it = z.bySession.begin(); it != z.bySession.end();) {
-      it = (it->second.account == account && it->second.index == index) ? z.bySession.erase(it) : std::next(it);
+      it = (it->second.account == account && it->second.index == index) ? z.bySession.erase(it)
+                                                                        : std::next(it);
     }
     const auto& places = z.lastPlace[{account, index}];
     if (auto p = places.find(zone); p != places.end()) at = p->second;

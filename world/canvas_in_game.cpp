@@ -17,21 +17,22 @@ namespace {
 
 // The groups the show switches on, before the map kind takes some away again.
 constexpr std::string_view kPlayGroups[] = {
-    "RotateCamera", "NpcPanel", "Joypad_Panel",     "Joypad",          "ActionBtn", "PlayerInfo",
-    "Event",        "ExpInfo",  "Minimap",          "MainMenu",        "MechanicInfo", "Viewpoint_Change",
-    "Btn_Support",  "QuestAndParty", "Chatting",    "Buff",            "Trinium_Accrue", "Phone_Info",
+    "RotateCamera", "NpcPanel",      "Joypad_Panel", "Joypad",   "ActionBtn",      "PlayerInfo",
+    "Event",        "ExpInfo",       "Minimap",      "MainMenu", "MechanicInfo",   "Viewpoint_Change",
+    "Btn_Support",  "QuestAndParty", "Chatting",     "Buff",     "Trinium_Accrue", "Phone_Info",
 };
 constexpr std::string_view kMenuGroups[] = {"Wnd_Panel", "MenuLink", "Wnd_MyGoods", "Wnd_Chat"};
 // Hidden on the three mode maps.
 constexpr std::string_view kModeHidden[] = {
-    "Joypad",  "PlayerInfo", "Chatting",     "ExpInfo",          "Phone_Info",  "MainMenu",
-    "Event",   "Minimap",    "MechanicInfo", "Viewpoint_Change", "Btn_Support", "Btn_PackageLevelUp",
+    "Joypad", "PlayerInfo", "Chatting",     "ExpInfo",          "Phone_Info",  "MainMenu",
+    "Event",  "Minimap",    "MechanicInfo", "Viewpoint_Change", "Btn_Support", "Btn_PackageLevelUp",
 };
 // Hidden by a hide (besides the joystick pad and the two menu groups).
 constexpr std::string_view kHideGroups[] = {
-    "Joypad",   "PlayerInfo", "Event",   "ExpInfo",        "Minimap",    "MainMenu",
-    "MechanicInfo", "Viewpoint_Change", "Btn_Support", "QuestAndParty", "Chatting",  "Buff",
-    "Trinium_Accrue", "Phone_Info", "Wnd_Chat", "Btn_PackageLevelUp",
+    "Joypad",         "PlayerInfo",    "Event",        "ExpInfo",
+    "Minimap",        "MainMenu",      "MechanicInfo", "Viewpoint_Change",
+    "Btn_Support",    "QuestAndParty", "Chatting",     "Buff",
+    "Trinium_Accrue", "Phone_Info",    "Wnd_Chat",     "Btn_PackageLevelUp",
 };
 
 constexpr int kPackageLevelLimit = 16;

@@ -188,7 +188,8 @@ void Game_Camera::AZ_OnChangeScreen() {
 
 void Game_Camera::LateUpdate() {
   const float dt = qv::Time::deltaTime();
-  if (Global::CameraRotateValue > 0) Global::CameraRotateValue = std::max(0.0f, Global::CameraRotateValue - dt);
+  if (Global::CameraRotateValue > 0)
+    Global::CameraRotateValue = std::max(0.0f, Global::CameraRotateValue - dt);
   if (m_CameraAnimation) return;
   if (m_EffectCameraType == 2) {
     Look(dt);
@@ -211,7 +212,8 @@ void Game_Camera::Follow(float dt) {
   float nearest = kNearest;
   if (PlayerInfo::TransformId > 0) {
     const Table_Transform* table = TableInfo::Transform();
-    if (const auto* row = table ? table->Item(PlayerInfo::TransformId) : nullptr) nearest = row->camerazoominmin;
+    if (const auto* row = table ? table->Item(PlayerInfo::TransformId) : nullptr)
+      nearest = row->camerazoominmin;
   }
   float& distance = Global::CameraParam;
   if (const float scroll = qv::Input::MouseScroll(); scroll != 0) {
@@ -243,7 +245,8 @@ void Game_Camera::Follow(float dt) {
   if (Global::CameraView_3D) {
     desired = focus + qv::Quat::Euler(Global::CameraAngle) * qv::Vec3{0, 0, -distance} + qv::Vec3{sx, sy, 0};
   } else {
-    desired = focus + (qv::Quat::Euler(0, Global::CameraAngle.y + 180.0f, 0) * qv::Vec3{0, 0.75f, 1}) * distance;
+    desired =
+        focus + (qv::Quat::Euler(0, Global::CameraAngle.y + 180.0f, 0) * qv::Vec3{0, 0.75f, 1}) * distance;
   }
 
   const qv::Vec3 eye = object()->position();

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "character/zone_hooks.h"
 #include "core/global.h"
 #include "core/player_info.h"
 #include "core/sound/generator_sound.h"
 #include "core/tables/table_info.h"
 #include "core/tables/texts.h"
-#include "character/zone_hooks.h"
 #include "engine/assets/assets.h"
 #include "engine/component_registry.h"
 #include "engine/input.h"

@@ -16,8 +16,8 @@ class GameSystem : public qv::Component {
 
   // The root objects the bootstrap creates, in order.
   static constexpr std::string_view kCreated[] = {
-      "QuestSystem", "GeneratorSound", "Canvas_InGame",  "ItemManager",          "ObjectGroup",
-      "PetGroup",    "CharacterManager", "NPCManager", "InteractionTouchWorld",
+      "QuestSystem", "GeneratorSound",   "Canvas_InGame", "ItemManager",           "ObjectGroup",
+      "PetGroup",    "CharacterManager", "NPCManager",    "InteractionTouchWorld",
   };
 
   void Start() override;

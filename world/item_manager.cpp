@@ -63,7 +63,8 @@ void RefreshEquipment() {
 }
 
 void Toast(int itemId, int count, int grade) {
-  if (qv::Object* group = CanvasChild("NoticeGroupBeforeMenu")) Popup_Get_Item::Create(group, itemId, count, grade);
+  if (qv::Object* group = CanvasChild("NoticeGroupBeforeMenu"))
+    Popup_Get_Item::Create(group, itemId, count, grade);
 }
 
 Json Slot(const std::string& key, int itemId, int count) {
@@ -110,7 +111,8 @@ void Item_Manager::AZ_OnAddItem(const std::string& ItemKeyID, int ItemID, int It
   }
   if (!notice) return;
   qv::Object* group = CanvasChild("NoticeGroupBeforeMenu");
-  if (group && group->children().size() <= kToastChildLimit) Popup_Get_Item::Create(group, ItemID, ItemCount, ItemGrade);
+  if (group && group->children().size() <= kToastChildLimit)
+    Popup_Get_Item::Create(group, ItemID, ItemCount, ItemGrade);
 }
 
 void Item_Manager::AZ_OnRemoveItem(const std::string& ItemKeyID, int) {
@@ -130,10 +132,13 @@ void Item_Manager::AZ_OnRemoveItem(const std::string& ItemKeyID, int) {
     if (auto* b = button->GetComponent<qv::Button>()) b->SetInteractable(false);
     if (auto* animator = button->GetComponent<qv::Animator>()) animator->SetTrigger("Disabled");
   }
-  if (qv::Object* potion = CanvasChild("MainMenu/Potion")) potion->SendMessage("AZ_HPPotionRemove", ItemKeyID);
+  if (qv::Object* potion = CanvasChild("MainMenu/Potion"))
+    potion->SendMessage("AZ_HPPotionRemove", ItemKeyID);
   if (qv::Object* pack = CanvasChild("MainMenu/EnergyPack")) pack->SendMessage("AZ_RemoveItem", ItemKeyID);
-  if (qv::Object* detail = CanvasChild("Wnd_ItemDetail_Inventory")) detail->SendMessage("AZ_OnRemoveItem", ItemKeyID);
-  if (qv::Object* intension = CanvasChild("Wnd_Intension")) intension->SendMessage("AZ_OnRemoveItem", ItemKeyID);
+  if (qv::Object* detail = CanvasChild("Wnd_ItemDetail_Inventory"))
+    detail->SendMessage("AZ_OnRemoveItem", ItemKeyID);
+  if (qv::Object* intension = CanvasChild("Wnd_Intension"))
+    intension->SendMessage("AZ_OnRemoveItem", ItemKeyID);
 }
 
 void Item_Manager::AZ_OnUpdateItem(const std::string& ItemKeyID, int itemID, int ItemCount, int ItemGrade,
@@ -147,13 +152,14 @@ void Item_Manager::AZ_OnUpdateItem(const std::string& ItemKeyID, int itemID, int
   if (isAdded) Toast(itemID, ItemCount - prevCount, ItemGrade);
   Call("MainMenu/Potion", "AZ_HPUpdateItem", Slot(ItemKeyID, itemID, ItemCount));
   Call("MainMenu/EnergyPack", "AZ_UpdateItem", Slot(ItemKeyID, itemID, ItemCount));
-  if (qv::Object* intension = CanvasChild("Wnd_Intension")) intension->SendMessage("AZ_OnUpdateItem", ItemKeyID);
+  if (qv::Object* intension = CanvasChild("Wnd_Intension"))
+    intension->SendMessage("AZ_OnUpdateItem", ItemKeyID);
 }
 
 void Item_Manager::AZ_OnAddItemJson(const qv::JsonPtr& args) {
   if (!args) return;
-  AZ_OnAddItem(Str(*args, "ItemKeyID"), Int(*args, "ItemID"), Int(*args, "ItemCount"), Int(*args, "ItemGrade"),
-               Bool(*args, "notice"));
+  AZ_OnAddItem(Str(*args, "ItemKeyID"), Int(*args, "ItemID"), Int(*args, "ItemCount"),
+               Int(*args, "ItemGrade"), Bool(*args, "notice"));
 }
 
 void Item_Manager::AZ_OnRemoveItemJson(const qv::JsonPtr& args) {
@@ -163,6 +169,6 @@ void Item_Manager::AZ_OnRemoveItemJson(const qv::JsonPtr& args) {
 
 void Item_Manager::AZ_OnUpdateItemJson(const qv::JsonPtr& args) {
   if (!args) return;
-  AZ_OnUpdateItem(Str(*args, "ItemKeyID"), Int(*args, "itemID"), Int(*args, "ItemCount"), Int(*args, "ItemGrade"),
-                  Int(*args, "prevCount"), Bool(*args, "isAdded"));
+  AZ_OnUpdateItem(Str(*args, "ItemKeyID"), Int(*args, "itemID"), Int(*args, "ItemCount"),
+                  Int(*args, "ItemGrade"), Int(*args, "prevCount"), Bool(*args, "isAdded"));
 }

@@ -83,11 +83,13 @@ void JoypadControl::Update() {
   FollowScript();
   auto* pad = object()->GetComponent<qv::Image>();
   if (!isPressed) {
-    for (qv::Image* arrow : {arrowUp.get(), arrowDown.get(), arrowLeft.get(), arrowRight.get()}) SetAlpha(arrow, 0);
+    for (qv::Image* arrow : {arrowUp.get(), arrowDown.get(), arrowLeft.get(), arrowRight.get()})
+      SetAlpha(arrow, 0);
     SetAlpha(pad, 0.5f);
     return;
   }
-  const qv::Vec3 v = qv::Vec3{m_TouchPos.x - m_TouchStartPos.x, m_TouchPos.y - m_TouchStartPos.y, 0}.Normalized();
+  const qv::Vec3 v =
+      qv::Vec3{m_TouchPos.x - m_TouchStartPos.x, m_TouchPos.y - m_TouchStartPos.y, 0}.Normalized();
   Global::InputMoveInfo = {v.x, 0, v.y};
   SetAlpha(arrowUp.get(), std::clamp(v.y, 0.0f, 1.0f));
   SetAlpha(arrowDown.get(), std::clamp(-v.y, 0.0f, 1.0f));

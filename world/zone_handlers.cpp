@@ -12,6 +12,7 @@
 #include "core/player_info.h"
 #include "core/tables/texts.h"
 #include "engine/log.h"
+#include "engine/sequence.h"
 #include "engine/text/format.h"
 #include "engine/ui/graphics.h"
 #include "engine/world.h"
@@ -24,7 +25,6 @@
 #include "screen/wnd_popup_type01.h"
 #include "world/canvas_in_game.h"
 #include "world/zone_entry.h"
-#include "engine/sequence.h"
 
 namespace zone_handlers {
 namespace {
@@ -102,7 +102,8 @@ void OnInitChar(ClientSocket& socket, const Json& e) {
   const std::optional<Payload> character = p.OptObject("character");
   const bool hasKey = p.Has("keyId") && e.at("keyId").is_string();
   if (!result || !character || !hasKey) {
-    if (result) qv::Log::Warning("initchar: the reply has no object \"character\" or no text \"keyId\"; refused");
+    if (result)
+      qv::Log::Warning("initchar: the reply has no object \"character\" or no text \"keyId\"; refused");
     boxes::QuitApplication();
     return;
   }

@@ -295,7 +295,8 @@ void ForEachOverlap(Vec3 center, float radius, int layerMask, QueryTriggers trig
   if (!(radius >= 0) || !std::isfinite(radius) || !std::isfinite(center.x) || !std::isfinite(center.y) ||
       !std::isfinite(center.z))
     return;
-  Bounds query = Bounds::FromMinMax(center - Vec3{radius, radius, radius}, center + Vec3{radius, radius, radius});
+  Bounds query =
+      Bounds::FromMinMax(center - Vec3{radius, radius, radius}, center + Vec3{radius, radius, radius});
   for (Collider* c : PhysicsScene::Current().colliders()) {
     if (!Accepts(c, layerMask, triggers)) continue;
     const shapes::Shape& s = c->worldShape();

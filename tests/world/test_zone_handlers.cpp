@@ -8,14 +8,14 @@
 #include "core/global.h"
 #include "core/player_info.h"
 #include "core/tables/texts.h"
-#include "engine/ui/graphics.h"
-#include "world/canvas_in_game.h"
 #include "engine/log.h"
+#include "engine/ui/graphics.h"
 #include "engine/world.h"
 #include "net/client_socket.h"
 #include "support/message_harness.h"
-#include "support/test_main.h"
 #include "support/screen_harness.h"
+#include "support/test_main.h"
+#include "world/canvas_in_game.h"
 #include "world/zone_handlers.h"
 #include "zone_fixture.h"
 
@@ -87,9 +87,12 @@ TEST_F(ZoneHandlersTest, SaveClosesTheLinkWithoutPopUpAndTheBatchGoesOn) {
   // 49.9 users count as 49, below the limit.
   const int port1 = server_->channelPorts().at(0);
   const int port2 = server_->channelPorts().at(1);
-  net.Queue("save", SaveReply(Json::array({Channel(50, 1, "localhost", port1), Channel(49.9, 2, "127.0.0.1", port2)})));
+  net.Queue(
+      "save",
+      SaveReply(Json::array({Channel(50, 1, "localhost", port1), Channel(49.9, 2, "127.0.0.1", port2)})));
   Json exp = Json::object();
-  for (const char* k : {"level", "exp", "gold", "bindgold", "trinium", "bindtrinium", "gem", "bindgem", "supportPoint"})
+  for (const char* k :
+       {"level", "exp", "gold", "bindgold", "trinium", "bindtrinium", "gem", "bindgem", "supportPoint"})
     exp[k] = 7;
   exp["levelup"] = false;
   net.Queue("expinfo", exp);
@@ -136,10 +139,14 @@ TEST_F(ZoneHandlersTest, RefusalsOpenTheirBoxOnlyInAZone) {
     bool canvas;
   };
   const std::vector<Case> cases = {
-      {"save", "NotEnoughGem", "Wnd_Popup_Confirm", true}, {"save", "CountFull", "Wnd_Popup_N", true},
-      {"save", "Other", nullptr, true},                    {"save", nullptr, nullptr, true},
-      {"save", "NotEnoughGem", nullptr, false},            {"portal", "NotEnoughGold", "Wnd_Popup_Confirm", true},
-      {"portal", "ItemNotFound", "Wnd_Popup_N", true},     {"portal", "NotEnoughGem", nullptr, true},
+      {"save", "NotEnoughGem", "Wnd_Popup_Confirm", true},
+      {"save", "CountFull", "Wnd_Popup_N", true},
+      {"save", "Other", nullptr, true},
+      {"save", nullptr, nullptr, true},
+      {"save", "NotEnoughGem", nullptr, false},
+      {"portal", "NotEnoughGold", "Wnd_Popup_Confirm", true},
+      {"portal", "ItemNotFound", "Wnd_Popup_N", true},
+      {"portal", "NotEnoughGem", nullptr, true},
   };
   for (const Case& c : cases) {
     TearDown();
@@ -153,7 +160,8 @@ TEST_F(ZoneHandlersTest, RefusalsOpenTheirBoxOnlyInAZone) {
     if (!c.message.is_null()) reply["message"] = c.message;
     net.Deliver(c.key, reply);
     Step();
-    const std::string what = std::string(c.key) + " " + c.message.dump() + (c.canvas ? "" : " outside a zone");
+    const std::string what =
+        std::string(c.key) + " " + c.message.dump() + (c.canvas ? "" : " outside a zone");
     for (const char* box : {"Wnd_Popup_Confirm", "Wnd_Popup_N"}) {
       const bool expected = c.box && std::string(c.box) == box;
       EXPECT_EQ(qv::Object::Find(box) != nullptr, expected) << what << ": " << box;
@@ -166,7 +174,8 @@ TEST_F(ZoneHandlersTest, RefusalBoxesCarryTheirTexts) {
   MessageHarness net(*world);
   net.Deliver("save", Json{{"result", false}, {"message", "NotEnoughGem"}});
   Step();
-  EXPECT_EQ(testsupport::TextOf(qv::Object::Find("Wnd_Popup_Confirm"), "Contents/Message"), Texts::Get(72023));
+  EXPECT_EQ(testsupport::TextOf(qv::Object::Find("Wnd_Popup_Confirm"), "Contents/Message"),
+            Texts::Get(72023));
   net.Deliver("save", Json{{"result", false}, {"message", "CountFull"}});
   Step();
   qv::Object* box = qv::Object::Find("Wnd_Popup_N");

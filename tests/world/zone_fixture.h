@@ -16,6 +16,7 @@
 #include "engine/world.h"
 #include "support/message_harness.h"
 #include "support/screen_harness.h"
+#include "support/test_main.h"
 
 namespace testsupport {
 
@@ -23,19 +24,28 @@ class ZoneHarness : public ScreenHarness {
  protected:
   using Json = nlohmann::ordered_json;
 
+  // The harness without its bare canvas: the zone makes its own from the template.
+  static Screen ZoneScreen(UiFiles extra = {}) {
+    Screen s;
+    s.uiFiles = std::move(extra);
+    s.inGameCanvas = false;
+    return s;
+  }
+
   void SetUp() override {
     ScreenHarness::SetUp();
     qv::Scenes::InstallDataFallback(qv::build_paths::DataDir());
     world->SetAsyncLoadFrames(2);
   }
 
-  // The zone scene of `mapId` loaded as the loading scene leaves it, its channel server the
-  // stand-in's first one; steps until the bootstrap connected.
-  void EnterZone(int mapId) {
+  // The zone scene of `mapId` loaded as the loading scene leaves it (the record stored, unless the
+  // test stored its own), its channel server the stand-in's first one.
+  void EnterZone(int mapId, bool storeRecord = true) {
     if (!server_) StartServer(true);
     Global::address = "127.0.0.1";
     Global::port = server_->channelPorts().at(0);
     PlayerInfo::MapID = mapId;
+    if (storeRecord) PlayerInfo::StoreSettingsRecord();
     world->LoadScene(SceneOf(mapId));
     Step(2);
   }
