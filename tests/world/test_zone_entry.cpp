@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "character/character_manager.h"
+#include "character/zone_hooks.h"
 #include "core/global.h"
 #include "core/player_info.h"
 #include "engine/input.h"
@@ -16,8 +18,6 @@
 #include "engine/text/base64.h"
 #include "engine/ui/controls.h"
 #include "screen/fx_fade_out.h"
-#include "character/character_manager.h"
-#include "character/zone_hooks.h"
 #include "world/game_system.h"
 #include "world/system_temp_scene.h"
 #include "zone_fixture.h"
@@ -131,7 +131,8 @@ TEST_F(BootstrapTest, CreatesTheZoneInOrderHoldsTheScreenBlackAndConnects) {
       if (name == n) created.push_back(name);
     }
   }
-  EXPECT_EQ(created, std::vector<std::string>(std::begin(GameSystem::kCreated), std::end(GameSystem::kCreated)));
+  EXPECT_EQ(created,
+            std::vector<std::string>(std::begin(GameSystem::kCreated), std::end(GameSystem::kCreated)));
   EXPECT_EQ(PlayerInfo::UserID, "guest-9") << "the stored record is read back";
   EXPECT_EQ(ClientSocket::GetInstance()->m_UserId, "guest-9");
   ASSERT_TRUE(Global::mapInfo);
@@ -217,8 +218,14 @@ TEST_F(BackKeyTest, TheFirstEntryOfTheListActs) {
     std::vector<std::string> stay;
   };
   const std::vector<Case> cases = {
-      {"the message box before the map, whatever came last", {"Wnd_Popup_N", "Wnd_Map"}, {"Wnd_Popup_N"}, {"Wnd_Map"}},
-      {"the tutorial overlay swallows the key", {"UIBlocker", "Wnd_Popup_N"}, {}, {"UIBlocker", "Wnd_Popup_N"}},
+      {"the message box before the map, whatever came last",
+       {"Wnd_Popup_N", "Wnd_Map"},
+       {"Wnd_Popup_N"},
+       {"Wnd_Map"}},
+      {"the tutorial overlay swallows the key",
+       {"UIBlocker", "Wnd_Popup_N"},
+       {},
+       {"UIBlocker", "Wnd_Popup_N"}},
       {"the coupon window is destroyed", {"Wnd_Coupon", "Wnd_Costume"}, {"Wnd_Coupon"}, {"Wnd_Costume"}},
       {"a close nothing answers destroys the window", {"Wnd_Shop"}, {"Wnd_Shop"}, {}},
       {"the shop window of the store is destroyed", {"Wnd_OnShop", "Wnd_Shop"}, {"Wnd_OnShop"}, {"Wnd_Shop"}},
@@ -249,7 +256,8 @@ TEST_F(BackKeyTest, ADialogueWithOnlySkipShownAdvancesAndWithNeitherDoesNothing)
   bool showing = true;
   ZoneHooks::Get().AZ_IsShowDialobBox = [&] { return showing; };
   qv::Object* dialog = canvas->FindChild("DialogBox");
-  testsupport::CallProbe* probe = testsupport::CallProbe::On(dialog, {"AZ_OnClick_Next", "AZ_OnClick_Cancel"});
+  testsupport::CallProbe* probe =
+      testsupport::CallProbe::On(dialog, {"AZ_OnClick_Next", "AZ_OnClick_Cancel"});
   Window("Wnd_Popup_N");
   Back();
   EXPECT_TRUE(probe->calls.empty());
