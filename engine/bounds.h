@@ -15,6 +15,13 @@ struct Bounds {
   // From the centre and the full size.
   Bounds(Vec3 c, Vec3 size)
       : center(c), extents{std::fabs(size.x) / 2, std::fabs(size.y) / 2, std::fabs(size.z) / 2} {}
+  // From the centre and the half size.
+  static Bounds FromCenterExtents(Vec3 c, Vec3 half) {
+    Bounds b;
+    b.center = c;
+    b.extents = {std::fabs(half.x), std::fabs(half.y), std::fabs(half.z)};
+    return b;
+  }
   static Bounds FromMinMax(Vec3 lo, Vec3 hi) {
     Bounds b;
     b.SetMinMax(lo, hi);

@@ -1,6 +1,7 @@
 #include "world/joypad_control.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/global.h"
 #include "engine/camera/camera.h"
@@ -40,7 +41,11 @@ void JoypadControl::Awake() {
 }
 
 qv::Vec2 JoypadControl::CentreOnScreen() const {
-  return qv::WorldToScreenPoint(m_UICamera.get(), object()->position());
+  const qv::Vec3 at = object()->position();
+  const qv::Vec2 screen = qv::WorldToScreenPoint(m_UICamera.get(), at);
+  // A camera without a screen (no display size yet) projects nowhere: the pad's own place stands.
+  if (!std::isfinite(screen.x) || !std::isfinite(screen.y)) return {at.x, at.y};
+  return screen;
 }
 
 void JoypadControl::OnPointerDown(qv::Vec3 position) {

@@ -460,7 +460,7 @@ bool ConvexConvex(const Shape& x, const Shape& y) {
 Bounds ComputeBounds(const Shape& s) {
   switch (s.kind) {
     case Kind::Sphere:
-      return {s.a, {s.radius, s.radius, s.radius}};
+      return Bounds::FromCenterExtents(s.a, {s.radius, s.radius, s.radius});
     case Kind::Capsule: {
       Vec3 lo{std::min(s.a.x, s.b.x), std::min(s.a.y, s.b.y), std::min(s.a.z, s.b.z)};
       Vec3 hi{std::max(s.a.x, s.b.x), std::max(s.a.y, s.b.y), std::max(s.a.z, s.b.z)};
@@ -475,7 +475,7 @@ Bounds ComputeBounds(const Shape& s) {
       Vec3 ext{std::fabs(x.x) * e.x + std::fabs(y.x) * e.y + std::fabs(z.x) * e.z,
                std::fabs(x.y) * e.x + std::fabs(y.y) * e.y + std::fabs(z.y) * e.z,
                std::fabs(x.z) * e.x + std::fabs(y.z) * e.y + std::fabs(z.z) * e.z};
-      return {s.a, ext};
+      return Bounds::FromCenterExtents(s.a, ext);
     }
     case Kind::HeightField: {
       const HeightGrid& g = *s.grid;
