@@ -207,10 +207,10 @@ void OnExpInfo(ClientSocket&, const Json& e) {
   Global::GetGold += gold - prevGold;
   if (qv::Object* frame = CanvasChild("PlayerInfo")) {
     Json args = Json::object();
-    args["level"] = level;
-    args["exp"] = exp;
-    args["goldAmount"] = PlayerInfo::GoldAmount();
-    args["levelup"] = levelUp;
+    args["Level"] = level;
+    args["Exp"] = exp;
+    args["Gold"] = PlayerInfo::GoldAmount();
+    args["isLevelup"] = levelUp;
     frame->SendMessage("AZ_RevNet_PlayerInfo", qv::ShareJson(args));
   }
   if (qv::Object* goods = CanvasChild("Wnd_MyGoods")) goods->SendMessage("AZ_SetGoodsInfo");
