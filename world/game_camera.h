@@ -59,6 +59,9 @@ class Game_Camera : public qv::Component {
   void AZ_SetMissionClearEffect();
   void AZ_InitEffectCamera();
   void AZ_SetViewCamera(int TargetID, float ViewTime);
+  // By name: Orbit with (pitch, yaw, 0); AZ_SetViewCamera with {"TargetID", "ViewTime"}.
+  void OrbitBy(qv::Vec3 pitchYaw) { Orbit(pitchYaw.x, pitchYaw.y); }
+  void AZ_SetViewCameraJson(const qv::JsonPtr& args);
   void AZ_SetCameraMovingPlayEft(bool IsStop);
   void AZ_OnAnimationStart(const std::string& AnimationName);
   void AZ_OnAnimationEnd();

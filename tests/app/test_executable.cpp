@@ -181,6 +181,16 @@ TEST(Executable, TheDemoRoadPlaysAgainstTheInProcessStandIn) {
           "window Wnd_Options closed",
           "input tap Canvas_Login/Intro_SelectCharacter/Btn_StartGame",
           "send {\"type\":\"save\",\"data\":{\"type\":\"MoveZone\",\"nextzone\":101000,\"channelId\":0}}",
+          "recv {\"type\":\"save\",\"data\":{\"result\":true",
+          "scene CutScene_Loading",
+          "scene Zone_Dawnmere",
+          "send {\"type\":\"initchar\"",
+          "recv {\"type\":\"initchar\",\"data\":{\"result\":true,\"keyId\":\"c",
+          "recv {\"type\":\"initskills\"",
+          "recv {\"type\":\"initinventory\"",
+          "recv {\"type\":\"initquest\"",
+          "recv {\"type\":\"initachievement\"",
+          "input joystick",
       });
   // The terms and the download are behind it: neither asks again.
   EXPECT_EQ(text.find("box Wnd_TOC"), std::string::npos) << text;
