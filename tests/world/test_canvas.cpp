@@ -222,9 +222,8 @@ TEST_F(ItemNotifierTest, RemovingTheLastTankDisablesItsQuickButton) {
   EXPECT_TRUE(button->GetComponent<qv::Button>()->interactable());
   held(0);
   items->AZ_OnRemoveItem("t0", tank);
-  Step();
   EXPECT_FALSE(button->GetComponent<qv::Button>()->interactable());
-  EXPECT_EQ(testsupport::StateOf(button), "Disabled");
+  EXPECT_TRUE(button->GetComponent<qv::Animator>()->IsTriggerSet("Disabled"));
 }
 
 TEST_F(ItemNotifierTest, AnUpdateThatGrewShowsTheGain) {
