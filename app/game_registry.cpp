@@ -14,6 +14,7 @@
 #include "screen/register_boxes.h"
 #include "screen/register_notices.h"
 #include "settings/register.h"
+#include "world/npc/register_npc.h"
 #include "world/register.h"
 
 namespace qv::app {
@@ -32,6 +33,7 @@ void RegisterEverything() {
   RegisterBoxComponents();
   RegisterSettings();
   RegisterCharacterComponents();
+  RegisterNpc();
   RegisterWorld();
   RegisterHud();
   RegisterLaunch();

@@ -125,6 +125,7 @@ class Global {
   X(float, CameraRotateReverse, 1)     /* 1 normal, -1 reversed */                                   \
   X(QuickChatMessages, OptionQuickChatMsg, {})                                                       \
   X(bool, OptionAdShow, true)                                                                        \
+  X(int, VideoMode, 0) /* 2: a recording build, without floating numbers */                          \
   /* Game server endpoint */                                                                         \
   X(std::string, address, {})                                                                        \
   X(int, port, 0)                                                                                    \
@@ -146,6 +147,7 @@ class Global {
   X(std::string, EventDungeonType, {})                                                               \
   X(qv::Vec3, InputMoveInfo, {})                                                                     \
   X(std::string, QuestFaildEvent, {})                                                                \
+  X(bool, IsOnAir, false) /* a quest camera or cutscene is directing */                              \
   X(bool, TriniumMineState, false)                                                                   \
   X(int, AdamGuideAlliance, 0)                                                                       \
   X(qv::DateTime, TriniumRaidStartTime, {})                                                          \

@@ -3,7 +3,10 @@
 #include <charconv>
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/log.h"
+#include "net/payload.h"
 
 namespace qv::net {
 namespace {
@@ -55,6 +58,23 @@ std::optional<Vec3> ParseVectorText(std::string_view text) {
     text.remove_prefix(comma + 1);
   }
   return Vec3{parts[0], parts[1], parts[2]};
+}
+
+PACKET_NPCACTION ReadNpcAction(const nlohmann::ordered_json& payload) {
+  Payload p("actioncontrol", payload);
+  const auto vec = [&p](std::string_view member) {
+    Payload v = p.Object(member);
+    return Vec3{v.Float("x"), v.Float("y"), v.Float("z")};
+  };
+  PACKET_NPCACTION a;
+  a.keyId = p.String("keyId");
+  a.curPos = vec("curPos");
+  a.targetPos = vec("targetPos");
+  a.speed = p.Float("speed");
+  a.state = p.String("state");
+  a.skillNo = p.OptInt("skill");
+  a.targetKeyId = p.OptString("targetKeyId");
+  return a;
 }
 
 }  // namespace qv::net

@@ -11,6 +11,7 @@
 #include "screen/register_notices.h"
 #include "settings/register.h"
 #include "support/test_main.h"
+#include "world/npc/register_npc.h"
 #include "world/register.h"
 
 void testsupport::RegisterForTests() {
@@ -26,5 +27,6 @@ void testsupport::RegisterForTests() {
   RegisterBoxComponents();
   RegisterSettings();
   RegisterCharacterComponents();
+  RegisterNpc();
   RegisterWorld();
 }

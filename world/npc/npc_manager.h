@@ -1,0 +1,92 @@
+#pragma once
+// NPC_Manager: the component on "NPCManager" (made by the zone bootstrap) that places every monster
+// and non-player character the server pushes, keeps the registry from the server's key to its
+// scene object, holds back the actions and state changes of a key whose model is still loading and
+// replays them in arrival order once it is placed, removes NPCs and answers the look-ups of the
+// rest of the client.
+//
+// Reached by name with the payload as one JSON argument: "AZ_OnAppearNPC" ("npcappear"),
+// "AZ_OnDisappearNPC" ("npcdisappear"), "AZ_OnActionNPC" ("actioncontrol" of an NPC),
+// "AZ_OnNpcState" ("npcstate"); "AZ_OnNPCknuckback" {keyId, targetPos, speed, knockdown,
+// knuckback, airborne}; "AZ_UpdateQuestMark", "AZ_HideNPCInfo", "AZ_HideHPBar", "AZ_RemoveAll".
+//
+// Every placed NPC is a scene object "NPC" tagged "Object" under "ObjectGroup". A disappearance or
+// AZ_RemoveAll during a load cancels it: the finished load creates nothing. A model that fails to
+// load releases its key with one warning.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/math.h"
+#include "engine/object.h"
+#include "engine/ref.h"
+#include "engine/sequence.h"
+#include "engine/value.h"
+
+class NPC_Object;
+
+class NPC_Manager : public qv::Component {
+  QV_COMPONENT(NPC_Manager)
+ public:
+  static void Methods(qv::MethodTable<NPC_Manager>& m);
+
+  static constexpr std::size_t kMaxQueuedPerKey = 256;
+  static constexpr std::size_t kMaxFunctions = 16;
+  static constexpr float kSpawnSearch = 10;
+
+  // The manager of the current zone, or nullptr.
+  static NPC_Manager* Instance();
+
+  struct Entry {
+    std::string key;
+    qv::Ref<qv::Object> npc;  // empty while loading
+    std::uint64_t load = 0;   // the spawn that owns the entry
+  };
+  // The registry, in registration order (entries without an object are loading).
+  const std::vector<Entry>& registry() const { return m_dictNpc; }
+  // Whether the key's spawn is loading (it has a reserved action queue).
+  bool IsReserved(const std::string& key) const { return m_reserveMsg.count(key) != 0; }
+  std::size_t QueuedCount(const std::string& key) const;
+
+  // Handlers of the four NPC messages (payload as one JSON argument).
+  void AZ_OnAppearNPC(const qv::JsonPtr& payload);
+  void AZ_OnDisappearNPC(const qv::JsonPtr& payload);
+  void AZ_OnActionNPC(const qv::JsonPtr& payload);
+  void AZ_OnNpcState(const qv::JsonPtr& payload);
+
+  void AZ_RemoveAll();
+  void AZ_OnNPCknuckback(const std::string& keyId, qv::Vec3 targetPos, float speed, float knockdown,
+                         float knuckback, float airborne);
+  void AZ_OnNPCknuckbackByName(const qv::JsonPtr& args);
+  // Sends "controlnpc" to every registered NPC of the region (or "All") but the target's id.
+  void AZ_ControlNpc(const std::string& command, int targetId, const std::string& region);
+  void AZ_ControlNpcByName(const qv::JsonPtr& args);
+
+  qv::Object* AZ_GetNPCGameObjectFromID(int npcId) const;
+  qv::Object* AZ_GetNPCGameObjectFromKeyID(const std::string& keyId) const;
+  int AZ_GetClosestNPC(const std::string& npcType) const;
+  float AZ_GetDistanceWithNPC(const qv::Object* fromObject, int npcId) const;
+
+  void AZ_UpdateQuestMark();
+  void AZ_HideNPCInfo();
+  void AZ_HideHPBar();
+
+ private:
+  struct Appear;
+  qv::Sequence<> SpawnSteps(Appear appear);
+  Entry* Find(const std::string& key);
+  const Entry* Find(const std::string& key) const;
+  NPC_Object* Placed(const std::string& key) const;
+  // Appends a replay of the handler to the key's queue; false when the key is not reserved.
+  bool Reserve(const std::string& key, void (NPC_Manager::*handler)(const qv::JsonPtr&),
+               const qv::JsonPtr& payload);
+  // Drops the key's registry entry and queue (a cancelled or failed load).
+  void Release(const std::string& key);
+
+  std::vector<Entry> m_dictNpc;
+  std::unordered_map<std::string, std::vector<std::function<void()>>> m_reserveMsg;
+  std::uint64_t nextLoad_ = 0;
+};

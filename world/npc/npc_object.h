@@ -1,0 +1,157 @@
+#pragma once
+// NPC_Object: the component on every monster and non-player character model. The NPC manager fills
+// in its identity when it places the model; the server decides every move and the NPC interpolates
+// between its commands. Movement and states are in npc_object.cpp, attacks, hits, hit points and
+// death in npc_object_combat.cpp, the overhead widgets in npc_object_widgets.cpp.
+//
+// Template: the model's root carries NPC_Object, an Animator, an EventReceiver and a capsule; its
+// children "Target" (where effects and hits aim) and "Name" (the anchor of the widgets).
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/tables/world_tables.h"
+#include "engine/math.h"
+#include "engine/object.h"
+#include "engine/ref.h"
+#include "engine/render/material.h"
+#include "engine/sequence.h"
+#include "net/packet_action.h"
+
+namespace qv {
+class Animator;
+class Camera;
+}  // namespace qv
+
+class NPC_Object : public qv::Component {
+  QV_COMPONENT(NPC_Object)
+ public:
+  static void Methods(qv::MethodTable<NPC_Object>& m);
+
+  // Widths of the bands and offsets of the overhead widgets.
+  static constexpr float kNearBand = 3.75f;  // the menu shows nearer than this
+  static constexpr float kFarBand = 20;      // name plate and mark nearer than this
+  static constexpr float kShowHpSeconds = 10;
+  static constexpr int kPlainIdFirst = 215031100;  // ids without name plate or HP bar: 100 from here
+  static constexpr float kUnmeasured = -999;
+
+  std::string m_KeyID;
+  int m_Id = 0;
+  float m_ArrangeDelay = 0;
+  std::vector<qv::Ref<qv::Object>> m_LinkedNpc;
+  std::vector<int> m_Functions;
+  bool m_Live = true;
+  std::string m_State = "Wait";
+  std::string m_AiMoveType = "Ignore";
+  int m_Alliance = 0;
+  bool m_RotateStatic = true;
+  bool m_Pause = false;
+  std::string m_Group;
+  float m_MoveSpeed = 0;
+  float m_RotateAniSpeed = 0;
+  float m_KnuckbackSpeed = 10;
+  std::optional<NPCInfo> m_NPCInfo;  // a copy: it never outlives its table
+  int m_nowSkillNo = 0;
+  std::int64_t m_curHp = 0;
+  bool m_IsAirborne = false;
+  float m_AirborneTime = 0;
+  float m_AirborneValue = 0;
+  float m_AirborneHeight = 0;
+  float m_AirborneStart = 0;
+  bool m_IsKnuckback = false;
+  qv::Vec3 m_KnuckbackPos;
+  qv::Vec3 m_KnuckbackStartPos;
+  qv::Vec3 m_TargetVector;
+  qv::Quat m_YawRotation;
+  // Widgets (npc_object_widgets.cpp).
+  qv::Ref<qv::Object> m_UICamera;
+  qv::Ref<qv::Object> m_hpBar;
+  float m_ShowHPTime = 0;
+  qv::Ref<qv::Object> m_name;
+  bool m_IsShowName = false;
+  qv::Ref<qv::Object> m_mark;
+  bool m_IsShowMark = false;
+  qv::Ref<qv::Object> m_PopupMenu;
+  bool m_IsShowPopupMenu = false;
+  qv::Ref<qv::Object> m_npcPanel;
+  qv::Ref<qv::Object> m_nameTran;
+  qv::Ref<qv::Object> m_targetUser;
+  std::vector<qv::Vec3> m_movePath;
+  int m_cornerIndex = 0;
+  int m_speedHash = 0;
+  int m_visibilityId = 0;
+  std::vector<qv::MaterialPtr> m_additiveMaterials;
+  bool m_IsMemoryNpcAction = false;
+  PACKET_NPCACTION m_MemoryNpcAction;
+  float m_ObjectPitch = kUnmeasured;
+  float m_ObjectRoll = kUnmeasured;
+  int m_TagKnuckBack = 0;
+  int m_TagSkill = 0;
+
+  // ---- Movement and states (npc_object.cpp) ----
+  void AZ_OnAction(const PACKET_NPCACTION& action);
+  void AZ_OnState(const std::string& state, const std::string& attackerKeyId, int curHP = 0);
+  void AZ_StartMove(const PACKET_NPCACTION& action);
+  void AZ_Setknuckback(qv::Vec3 targetPos, float speed, float knockdown, float knuckback, float airborne);
+  void AZ_OnRealize(const std::string& targetKeyId);
+  void AZ_SetPosition(qv::Vec3 position);
+  void OnDash() {}
+  void OnDashEnd() {}
+
+  // ---- Combat, hit points and death (npc_object_combat.cpp) ----
+  void AZ_AttackObject(PACKET_NPCACTION action);
+  // The hit frame of an attack clip; `effect` the clip's effect template or none.
+  void OnAttackPoint(const qv::Asset& effect = {});
+  void OnProjectileHit(qv::Ref<qv::Object> obj);
+  void OnBombHit(qv::Ref<qv::Object> obj);
+  void AZ_OnHit(const std::string& attackerKeyId);
+  void AZ_OnHitEffect(const qv::Asset& effect);
+  qv::Sequence<> AZ_OnWhiteEft(float duration);
+  void AZ_OnNPCRegen(float duration);
+  void AZ_SetNPCHp(std::int64_t curHp, int damage, bool critical, const std::string& attackerKeyId,
+                   bool showHpFont);
+  // By name: {curHp, damage, critical, attackerKeyId, showHpFont}.
+  void AZ_SetNPCHpByName(const qv::JsonPtr& args);
+  void AZ_SetDie(const std::string& attackerKeyId);
+  void AZ_SoulBall();
+
+  // ---- Widgets (npc_object_widgets.cpp) ----
+  qv::Sequence<> AZ_CreateNPCInfo();
+  qv::Vec3 GetNameScreenPosition() const;
+  void AZ_Update_ShowHideNPCInfo();
+  void AZ_HideNPCInfo();
+  void AZ_CreateQuestMark();
+  // The HP bar hidden with its timer at 0 (the manager's AZ_HideHPBar).
+  void HideHpBar();
+
+  // The row's name in the current language; empty without a row.
+  std::string DisplayName() const;
+  // The model's animator (on the root), or nullptr.
+  qv::Animator* animator() const;
+  // The function word of the row; empty without a row.
+  const std::string& function() const;
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  void FollowPath();
+  void TurnAndTilt();
+  void ApplyYaw();
+  bool InTaggedState() const;
+  qv::Sequence<> DeathSteps(std::string attackerKeyId);
+  qv::Sequence<> SoulBallSteps();
+  void AddFlashMaterials();
+  void DisableCollider();
+  void BuildWidgets();
+  void SetWidgetShown(qv::Ref<qv::Object>& widget, bool& flag, bool shown);
+  void PlaceWidget(const qv::Ref<qv::Object>& widget, qv::Vec3 position);
+  void ShowDamageNumber(int damage, bool critical);
+};
+
+// The first scene object tagged "Object" that is a player character ("MainCharacter" or
+// "OtherCharacter") or an NPC ("NPC") of that key; nullptr for an empty key or none.
+qv::Object* FindObjectOfKey(const std::string& keyId);
