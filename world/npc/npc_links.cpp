@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "character/character_object.h"
+#include "character/zone_hooks.h"
 #include "core/global.h"
 #include "core/player_info.h"
 #include "engine/value.h"
@@ -9,8 +11,8 @@
 namespace npc_links {
 
 std::string CharacterKey(const qv::Object* obj) {
-  (void)obj;
-  return {};
+  const auto* c = obj ? obj->GetComponent<Character_Object>() : nullptr;
+  return c ? c->m_KeyID : std::string();
 }
 
 qv::Object* LocalPlayer() {
@@ -21,13 +23,20 @@ bool IsLocalPlayer(std::string_view keyId) {
   return !keyId.empty() && keyId == PlayerInfo::keyId;
 }
 
+namespace {
+Character_Object* LocalCharacter() {
+  qv::Object* player = LocalPlayer();
+  return player ? player->GetComponent<Character_Object>() : nullptr;
+}
+}  // namespace
+
 void StartMining(qv::Object* crystal) {
-  (void)crystal;
+  if (Character_Object* c = LocalCharacter()) c->AZ_SetCollect(crystal);
 }
 
 void SetLocalPlayerOperation(bool start, qv::Object* npc) {
-  (void)start;
-  (void)npc;
+  if (Character_Object* c = LocalCharacter())
+    start ? c->AZ_SetCharacterState(CharState::ProgressBar, npc) : c->AZ_SetCharacterState(CharState::Idle);
 }
 
 void QuestProgressCheck(std::string_view condition, int targetId, int subTargetId, int count) {
@@ -41,14 +50,11 @@ void QuestProgressCheck(std::string_view condition, int targetId, int subTargetI
 }
 
 void QuestProgressCheckQuestFaild(std::string_view condition, int targetId) {
-  (void)condition;
-  (void)targetId;
+  ZoneHooks::QuestProgressCheckQuestFaild(std::string(condition), targetId);
 }
 
 int GetIsQuestCondition(std::string_view condition, int state) {
-  (void)condition;
-  (void)state;
-  return 0;
+  return ZoneHooks::GetIsQuestCondition(std::string(condition), state);
 }
 
 void NetReqQuestProgress(int questId, int questStep, int count) {

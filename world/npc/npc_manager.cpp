@@ -88,22 +88,22 @@ NPC_Object* NPC_Manager::Placed(const std::string& key) const {
 
 std::size_t NPC_Manager::QueuedCount(const std::string& key) const {
   auto it = m_reserveMsg.find(key);
-  return it == m_reserveMsg.end() ? 0 : it->second.size();
+  return it == m_reserveMsg.end() ? 0 : it->second.actions.size();
 }
 
 bool NPC_Manager::Reserve(const std::string& key, void (NPC_Manager::*handler)(const qv::JsonPtr&),
                           const qv::JsonPtr& payload) {
   auto it = m_reserveMsg.find(key);
   if (it == m_reserveMsg.end()) return false;
-  if (it->second.size() >= kMaxQueuedPerKey) {
-    if (it->second.size() == kMaxQueuedPerKey)
+  Queue& queue = it->second;
+  if (queue.actions.size() >= kMaxQueuedPerKey) {
+    if (!queue.overflowed)
       qv::Log::Warning("npc " + key + ": more than " + std::to_string(kMaxQueuedPerKey) +
                        " messages arrived while its model loads; the rest are dropped");
-    // One marker past the bound, so the warning is given once; it does nothing when replayed.
-    if (it->second.size() == kMaxQueuedPerKey) it->second.emplace_back();
+    queue.overflowed = true;
     return true;
   }
-  it->second.emplace_back([this, handler, payload] { (this->*handler)(payload); });
+  queue.actions.emplace_back([this, handler, payload] { (this->*handler)(payload); });
   return true;
 }
 
@@ -197,11 +197,10 @@ qv::Sequence<> NPC_Manager::SpawnSteps(Appear a) {
   qv::Transcript::Emit("npc", a.key + " " + npc->DisplayName() + " appears");
   std::vector<std::function<void()>> replay;
   if (auto it = m_reserveMsg.find(a.key); it != m_reserveMsg.end()) {
-    replay = std::move(it->second);
+    replay = std::move(it->second.actions);
     m_reserveMsg.erase(it);
   }
-  for (const auto& action : replay)
-    if (action) action();
+  for (const auto& action : replay) action();
   co_await qv::NextFrame{};
 }
 

@@ -87,6 +87,10 @@ class NPC_Manager : public qv::Component {
   void Release(const std::string& key);
 
   std::vector<Entry> m_dictNpc;
-  std::unordered_map<std::string, std::vector<std::function<void()>>> m_reserveMsg;
+  struct Queue {
+    std::vector<std::function<void()>> actions;
+    bool overflowed = false;  // the one warning was given
+  };
+  std::unordered_map<std::string, Queue> m_reserveMsg;
   std::uint64_t nextLoad_ = 0;
 };

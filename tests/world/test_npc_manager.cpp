@@ -1,0 +1,254 @@
+// The NPC manager: placement, the held messages of a loading key, removal, the faults it mends,
+// "controlnpc" and the look-ups.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/log.h"
+#include "world/npc_fixture.h"
+
+namespace {
+
+using namespace npc_test;
+
+class NpcManagerTest : public NpcScene {};
+
+std::size_t Warnings(std::string_view containing) {
+  std::size_t n = 0;
+  for (const auto& e : qv::Log::Entries())
+    if (e.level >= qv::LogLevel::Warning && e.text.find(containing) != std::string::npos) ++n;
+  return n;
+}
+
+TEST_F(NpcManagerTest, PlacesTheModelOnTheAreaRaisedByItsHeightTurnedScaledTaggedUnderTheGroup) {
+  struct Case {
+    const char* name;
+    Vec3 pushed;
+    Vec3 placed;
+  };
+  const Case cases[] = {
+      {"above the area: the nearest area point", {10, 3, -4}, {10, 1.5f, -4}},
+      {"beside the area within 10", {-65, 0, 0}, {-60, 1.5f, 0}},
+      {"nothing within 10: the pushed point", {0, 30, 0}, {0, 31.5f, 0}},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string key = "m" + std::to_string(++n);
+    NPC_Object* npc = Appear(key, kHover, c.pushed, {{"rotation", 90}, {"alliance", 2}, {"functions", {7, 8}}});
+    ASSERT_NE(npc, nullptr);
+    Object* model = npc->object();
+    EXPECT_NEAR(model->position().x, c.placed.x, 1e-3);
+    EXPECT_NEAR(model->position().y, c.placed.y, 1e-3);
+    EXPECT_NEAR(model->position().z, c.placed.z, 1e-3);
+    EXPECT_NEAR(model->eulerAngles().y, 90, 1e-2);
+    EXPECT_EQ(model->localScale().x, 1);
+    EXPECT_EQ(model->name(), "NPC");
+    EXPECT_EQ(model->tag(), "Object");
+    EXPECT_EQ(model->parent(), Object::Find("ObjectGroup"));
+    EXPECT_EQ(npc->m_KeyID, key);
+    EXPECT_EQ(npc->m_Id, kHover);
+    EXPECT_EQ(npc->m_Alliance, 2);
+    EXPECT_EQ(npc->m_Functions, (std::vector<int>{7, 8}));
+    EXPECT_EQ(npc->m_curHp, 100);
+  }
+  EXPECT_EQ(NpcLines().size(), 3u);
+  EXPECT_EQ(NpcLines().front(), "m1 Field Wolf appears");
+}
+
+TEST_F(NpcManagerTest, AnUnknownIdOpensNothing) {
+  Appear("x", 123456);
+  Step(5);
+  EXPECT_TRUE(manager->registry().empty());
+  EXPECT_FALSE(manager->IsReserved("x"));
+  EXPECT_EQ(Warnings("no NPC record 123456"), 1u);
+}
+
+TEST_F(NpcManagerTest, ASecondAppearanceWhileLoadingIsDroppedAndTheFirstCompletes) {
+  Send(&NPC_Manager::AZ_OnAppearNPC, {{"id", kWolf}, {"keyId", "w"}, {"position", {{"x", 5}, {"y", 0}, {"z", 5}}}});
+  Send(&NPC_Manager::AZ_OnAppearNPC, {{"id", kElder}, {"keyId", "w"}, {"position", {{"x", -5}, {"y", 0}, {"z", 0}}}});
+  Step(10);
+  ASSERT_NE(Npc("w"), nullptr);
+  EXPECT_EQ(Npc("w")->m_Id, kWolf);
+  EXPECT_EQ(Npc("w")->object()->position().x, 5);
+  EXPECT_EQ(qv::Object::FindAllWithTag("Object").size(), 1u);
+}
+
+TEST_F(NpcManagerTest, AnAppearanceOfAPlacedKeyReplacesItAndHoldsWhatArrivesMeanwhileForTheNewOne) {
+  NPC_Object* old = Appear("w", kWolf, {0, 0, 0});
+  ASSERT_NE(old, nullptr);
+  qv::Ref<Object> oldModel = old->object();
+  Send(&NPC_Manager::AZ_OnAppearNPC, {{"id", kWolf}, {"keyId", "w"}, {"position", {{"x", 20}, {"y", 0}, {"z", 0}}}});
+  EXPECT_FALSE(oldModel);
+  EXPECT_TRUE(manager->IsReserved("w"));
+  Send(&NPC_Manager::AZ_OnActionNPC, Action("w", "Move", {20, 0, 10}));
+  EXPECT_EQ(manager->QueuedCount("w"), 1u);
+  for (int i = 0; i < 10 && !Npc("w"); ++i) Step();
+  ASSERT_NE(Npc("w"), nullptr);
+  EXPECT_EQ(Npc("w")->m_State, "Move");
+  EXPECT_FALSE(Npc("w")->m_movePath.empty());
+  EXPECT_EQ(qv::Object::FindAllWithTag("Object").size(), 1u);
+}
+
+TEST_F(NpcManagerTest, AnActionThenAStateDuringTheLoadApplyInThatOrderRightAfterPlacement) {
+  Send(&NPC_Manager::AZ_OnAppearNPC, {{"id", kWolf}, {"keyId", "w"}, {"position", {{"x", 0}, {"y", 0}, {"z", 0}}}});
+  Send(&NPC_Manager::AZ_OnActionNPC, Action("w", "Move", {0, 0, 10}));
+  Send(&NPC_Manager::AZ_OnNpcState, {{"keyId", "w"},
+                                     {"type", "area"},
+                                     {"state", "Die"},
+                                     {"attacker", "other"},
+                                     {"alliance", 3},
+                                     {"curhp", 0},
+                                     {"damage", 50},
+                                     {"critical", false}});
+  EXPECT_EQ(manager->QueuedCount("w"), 2u);
+  for (int i = 0; i < 10 && !Npc("w"); ++i) Step();
+  NPC_Object* npc = Npc("w");
+  ASSERT_NE(npc, nullptr);
+  // The move came first (a death first would have made the NPC ignore it).
+  EXPECT_FALSE(npc->m_movePath.empty());
+  EXPECT_EQ(npc->m_State, "Die");
+  EXPECT_FALSE(npc->m_Live);
+  EXPECT_EQ(npc->m_Alliance, 3);
+  EXPECT_FALSE(manager->IsReserved("w"));
+  // One arriving after placement applies at once.
+  Send(&NPC_Manager::AZ_OnActionNPC, Action("w", "Wait", {}));
+  EXPECT_EQ(npc->m_State, "Die");
+}
+
+TEST_F(NpcManagerTest, TwoAppearancesInOneFrameStartTheirLoadsOnTwoFrames) {
+  Send(&NPC_Manager::AZ_OnAppearNPC, {{"id", kWolf}, {"keyId", "a"}, {"position", {{"x", 0}, {"y", 0}, {"z", 0}}}});
+  Send(&NPC_Manager::AZ_OnAppearNPC, {{"id", kWolf}, {"keyId", "b"}, {"position", {{"x", 2}, {"y", 0}, {"z", 0}}}});
+  int placedA = -1;
+  int placedB = -1;
+  for (int frame = 0; frame < 20; ++frame) {
+    Step();
+    if (placedA < 0 && Npc("a")) placedA = frame;
+    if (placedB < 0 && Npc("b")) placedB = frame;
+  }
+  ASSERT_GE(placedA, 0);
+  ASSERT_GE(placedB, 0);
+  EXPECT_GE(placedB - placedA, 1);
+}
+
+TEST_F(NpcManagerTest, AModelThatFailsToLoadReleasesItsKeyWithOneWarning) {
+  Send(&NPC_Manager::AZ_OnAppearNPC,
+       {{"id", kLostModel}, {"keyId", "l"}, {"position", {{"x", 0}, {"y", 0}, {"z", 0}}}});
+  Send(&NPC_Manager::AZ_OnActionNPC, Action("l", "Move", {0, 0, 5}));
+  Step(10);
+  EXPECT_TRUE(manager->registry().empty());
+  EXPECT_FALSE(manager->IsReserved("l"));
+  EXPECT_EQ(Warnings("did not load"), 1u);
+  // The key is free again.
+  EXPECT_NE(Appear("l", kWolf), nullptr);
+}
+
+TEST_F(NpcManagerTest, ADisappearanceOrRemoveAllDuringTheLoadCancelsIt) {
+  for (const bool removeAll : {false, true}) {
+    SCOPED_TRACE(removeAll ? "AZ_RemoveAll" : "npcdisappear");
+    const std::string key = removeAll ? "w2" : "w1";
+    manager->AZ_RemoveAll();
+    Send(&NPC_Manager::AZ_OnAppearNPC, {{"id", kWolf}, {"keyId", key}, {"position", {{"x", 0}, {"y", 0}, {"z", 0}}}});
+    Send(&NPC_Manager::AZ_OnActionNPC, Action(key, "Move", {0, 0, 5}));
+    if (removeAll)
+      manager->AZ_RemoveAll();
+    else
+      Send(&NPC_Manager::AZ_OnDisappearNPC, {{"keyId", key}});
+    EXPECT_TRUE(manager->registry().empty());
+    EXPECT_FALSE(manager->IsReserved(key));
+    Step(10);
+    EXPECT_TRUE(manager->registry().empty());
+    EXPECT_TRUE(qv::Object::FindAllWithTag("Object").empty());
+    NPC_Object* again = Appear(key, kWolf, {3, 0, 3});
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->object()->position().x, 3);
+    EXPECT_TRUE(again->m_movePath.empty());  // the held move went with the cancelled load
+  }
+}
+
+TEST_F(NpcManagerTest, RemovalOfAPlacedKeyDestroysItAndAnUnknownKeyChangesNothing) {
+  NPC_Object* npc = Appear("w", kWolf);
+  ASSERT_NE(npc, nullptr);
+  qv::Ref<Object> model = npc->object();
+  Send(&NPC_Manager::AZ_OnDisappearNPC, {{"keyId", "nobody"}});
+  EXPECT_TRUE(model);
+  Send(&NPC_Manager::AZ_OnDisappearNPC, {{"keyId", "w"}});
+  EXPECT_FALSE(model);
+  EXPECT_TRUE(manager->registry().empty());
+  EXPECT_EQ(NpcLines().back(), "w gone");
+}
+
+TEST_F(NpcManagerTest, QueuesAndFunctionsAreBoundedAndHitPointsBelowZeroReadAsZero) {
+  Send(&NPC_Manager::AZ_OnAppearNPC, {{"id", kWolf},
+                                      {"keyId", "w"},
+                                      {"curHP", -5},
+                                      {"functions", std::vector<int>(20, 1)},
+                                      {"position", {{"x", 0}, {"y", 0}, {"z", 0}}}});
+  for (int i = 0; i < 300; ++i) Send(&NPC_Manager::AZ_OnActionNPC, Action("w", "Wait", {}));
+  EXPECT_EQ(manager->QueuedCount("w"), NPC_Manager::kMaxQueuedPerKey);
+  EXPECT_EQ(Warnings("the rest are dropped"), 1u);
+  for (int i = 0; i < 10 && !Npc("w"); ++i) Step();
+  ASSERT_NE(Npc("w"), nullptr);
+  EXPECT_EQ(Npc("w")->m_Functions.size(), NPC_Manager::kMaxFunctions);
+  EXPECT_EQ(Npc("w")->m_curHp, 0);
+}
+
+TEST_F(NpcManagerTest, ControlNpcGoesToEveryNpcOfTheRegionButTheTargetsId) {
+  Link();
+  Player();
+  Appear("e", kElder);      // Dawnmere
+  Appear("m", kMerchant);   // Dawnmere
+  Appear("w1", kWolf);      // Whispering Field
+  Appear("w2", kWolf);      // Whispering Field
+  struct Case {
+    const char* name;
+    int targetId;
+    const char* region;
+    std::vector<std::pair<std::string, std::string>> sent;  // keyId, targetId
+  };
+  const Case cases[] = {
+      {"the local player as target", 1, "Dawnmere", {{"e", "c1"}, {"m", "c1"}}},
+      {"an NPC id as target", kElder, "All", {{"m", "e"}, {"w1", "e"}, {"w2", "e"}}},
+      {"a region without the target", kWolf, "Whispering Field", {}},
+      {"no target", 0, "Whispering Field", {{"w1", ""}, {"w2", ""}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::size_t before = testsupport::Sent().size();
+    manager->AZ_ControlNpc("Follow", c.targetId, c.region);
+    std::vector<std::pair<std::string, std::string>> got;
+    const auto sent = testsupport::Sent();
+    for (std::size_t i = before; i < sent.size(); ++i) {
+      ASSERT_EQ(sent[i]["type"], "controlnpc");
+      EXPECT_EQ(sent[i]["data"]["command"], "Follow");
+      got.emplace_back(sent[i]["data"]["keyId"], sent[i]["data"]["targetId"]);
+    }
+    EXPECT_EQ(got, c.sent);
+  }
+}
+
+TEST_F(NpcManagerTest, LookUpsSkipTheDeadAndObstaclesTakeTheNearestAndTheFirstOfATie) {
+  Player({0, 0, 0});
+  Appear("far", kWolf, {10, 0, 0});
+  Appear("tieA", kWolf, {0, 0, 5});
+  Appear("tieB", kWolf, {5, 0, 0});
+  Appear("rock", kRock, {1, 0, 0});
+  Appear("elder", kElder, {0, 0, -8});
+  EXPECT_EQ(manager->AZ_GetNPCGameObjectFromID(kWolf), Npc("tieA")->object());
+  EXPECT_EQ(manager->AZ_GetNPCGameObjectFromID(0), Npc("tieA")->object());  // the rock is nearer
+  EXPECT_EQ(manager->AZ_GetNPCGameObjectFromID(kRock), nullptr);
+  EXPECT_EQ(manager->AZ_GetNPCGameObjectFromID(kGolem), nullptr);
+  EXPECT_EQ(manager->AZ_GetNPCGameObjectFromKeyID("far"), Npc("far")->object());
+  EXPECT_EQ(manager->AZ_GetClosestNPC("Monster"), kWolf);
+  EXPECT_EQ(manager->AZ_GetClosestNPC("NPC"), kElder);
+  EXPECT_EQ(manager->AZ_GetClosestNPC("None"), 0);
+  EXPECT_FLOAT_EQ(manager->AZ_GetDistanceWithNPC(Global::MainCharObject.get(), kElder), 8);
+  EXPECT_EQ(manager->AZ_GetDistanceWithNPC(Global::MainCharObject.get(), kGolem), -1);
+
+  Npc("tieA")->AZ_OnState("Die", "other", 0);
+  EXPECT_EQ(manager->AZ_GetNPCGameObjectFromID(kWolf), Npc("tieB")->object());
+  EXPECT_EQ(manager->AZ_GetNPCGameObjectFromKeyID("tieA"), nullptr);
+  EXPECT_EQ(manager->AZ_GetClosestNPC("Monster"), kWolf);  // the dead still count here
+}
+
+}  // namespace
