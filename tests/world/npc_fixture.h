@@ -74,9 +74,8 @@ class NpcScene : public testsupport::ScreenHarness {
     WriteTables();
     qv::Resources::SetRoots({tables_.path().string(), qv::build_paths::DataDir() + "/Resources"});
     ASSERT_TRUE(Global::RegisterAssetBundle("npc", PackedNpc()));
-    qv::ComponentRegistry::Register("CharBurnOut", [](Object* o) -> qv::Component* {
-      return o->AddComponent<testsupport::CallProbe>();
-    });
+    qv::ComponentRegistry::Register(
+        "CharBurnOut", [](Object* o) -> qv::Component* { return o->AddComponent<testsupport::CallProbe>(); });
     Object* ground = Object::Create("Ground");
     ground->AddComponent<qv::WalkableArea>()->SetPolygons(
         {{{{-60, 0, -60}, {60, 0, -60}, {60, 0, 60}, {-60, 0, 60}}, 0},
@@ -128,10 +127,10 @@ class NpcScene : public testsupport::ScreenHarness {
 
   // "npcappear" of the key, stepped until the model is placed (or a second of frames passed).
   NPC_Object* Appear(const std::string& key, int id, Vec3 at = {}, Json extra = Json::object()) {
-    Json p = {{"id", id},       {"position", {{"x", at.x}, {"y", at.y}, {"z", at.z}}},
-              {"keyId", key},   {"functions", Json::array()},
-              {"rotation", 0},  {"type", "npc"},
-              {"alliance", 0},  {"curHP", 100},
+    Json p = {{"id", id},      {"position", {{"x", at.x}, {"y", at.y}, {"z", at.z}}},
+              {"keyId", key},  {"functions", Json::array()},
+              {"rotation", 0}, {"type", "npc"},
+              {"alliance", 0}, {"curHP", 100},
               {"regen", false}};
     for (auto it = extra.begin(); it != extra.end(); ++it) p[it.key()] = it.value();
     manager->AZ_OnAppearNPC(qv::ShareJson(p));

@@ -35,7 +35,8 @@ TEST_F(NpcManagerTest, PlacesTheModelOnTheAreaRaisedByItsHeightTurnedScaledTagge
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string key = "m" + std::to_string(++n);
-    NPC_Object* npc = Appear(key, kHover, c.pushed, {{"rotation", 90}, {"alliance", 2}, {"functions", {7, 8}}});
+    NPC_Object* npc =
+        Appear(key, kHover, c.pushed, {{"rotation", 90}, {"alliance", 2}, {"functions", {7, 8}}});
     ASSERT_NE(npc, nullptr);
     Object* model = npc->object();
     EXPECT_NEAR(model->position().x, c.placed.x, 1e-3);
@@ -65,8 +66,10 @@ TEST_F(NpcManagerTest, AnUnknownIdOpensNothing) {
 }
 
 TEST_F(NpcManagerTest, ASecondAppearanceWhileLoadingIsDroppedAndTheFirstCompletes) {
-  Send(&NPC_Manager::AZ_OnAppearNPC, {{"id", kWolf}, {"keyId", "w"}, {"position", {{"x", 5}, {"y", 0}, {"z", 5}}}});
-  Send(&NPC_Manager::AZ_OnAppearNPC, {{"id", kElder}, {"keyId", "w"}, {"position", {{"x", -5}, {"y", 0}, {"z", 0}}}});
+  Send(&NPC_Manager::AZ_OnAppearNPC,
+       {{"id", kWolf}, {"keyId", "w"}, {"position", {{"x", 5}, {"y", 0}, {"z", 5}}}});
+  Send(&NPC_Manager::AZ_OnAppearNPC,
+       {{"id", kElder}, {"keyId", "w"}, {"position", {{"x", -5}, {"y", 0}, {"z", 0}}}});
   Step(10);
   ASSERT_NE(Npc("w"), nullptr);
   EXPECT_EQ(Npc("w")->m_Id, kWolf);
@@ -78,7 +81,8 @@ TEST_F(NpcManagerTest, AnAppearanceOfAPlacedKeyReplacesItAndHoldsWhatArrivesMean
   NPC_Object* old = Appear("w", kWolf, {0, 0, 0});
   ASSERT_NE(old, nullptr);
   qv::Ref<Object> oldModel = old->object();
-  Send(&NPC_Manager::AZ_OnAppearNPC, {{"id", kWolf}, {"keyId", "w"}, {"position", {{"x", 20}, {"y", 0}, {"z", 0}}}});
+  Send(&NPC_Manager::AZ_OnAppearNPC,
+       {{"id", kWolf}, {"keyId", "w"}, {"position", {{"x", 20}, {"y", 0}, {"z", 0}}}});
   EXPECT_FALSE(oldModel);
   EXPECT_TRUE(manager->IsReserved("w"));
   Send(&NPC_Manager::AZ_OnActionNPC, Action("w", "Move", {20, 0, 10}));
@@ -91,7 +95,8 @@ TEST_F(NpcManagerTest, AnAppearanceOfAPlacedKeyReplacesItAndHoldsWhatArrivesMean
 }
 
 TEST_F(NpcManagerTest, AnActionThenAStateDuringTheLoadApplyInThatOrderRightAfterPlacement) {
-  Send(&NPC_Manager::AZ_OnAppearNPC, {{"id", kWolf}, {"keyId", "w"}, {"position", {{"x", 0}, {"y", 0}, {"z", 0}}}});
+  Send(&NPC_Manager::AZ_OnAppearNPC,
+       {{"id", kWolf}, {"keyId", "w"}, {"position", {{"x", 0}, {"y", 0}, {"z", 0}}}});
   Send(&NPC_Manager::AZ_OnActionNPC, Action("w", "Move", {0, 0, 10}));
   Send(&NPC_Manager::AZ_OnNpcState, {{"keyId", "w"},
                                      {"type", "area"},
@@ -117,8 +122,10 @@ TEST_F(NpcManagerTest, AnActionThenAStateDuringTheLoadApplyInThatOrderRightAfter
 }
 
 TEST_F(NpcManagerTest, TwoAppearancesInOneFrameStartTheirLoadsOnTwoFrames) {
-  Send(&NPC_Manager::AZ_OnAppearNPC, {{"id", kWolf}, {"keyId", "a"}, {"position", {{"x", 0}, {"y", 0}, {"z", 0}}}});
-  Send(&NPC_Manager::AZ_OnAppearNPC, {{"id", kWolf}, {"keyId", "b"}, {"position", {{"x", 2}, {"y", 0}, {"z", 0}}}});
+  Send(&NPC_Manager::AZ_OnAppearNPC,
+       {{"id", kWolf}, {"keyId", "a"}, {"position", {{"x", 0}, {"y", 0}, {"z", 0}}}});
+  Send(&NPC_Manager::AZ_OnAppearNPC,
+       {{"id", kWolf}, {"keyId", "b"}, {"position", {{"x", 2}, {"y", 0}, {"z", 0}}}});
   int placedA = -1;
   int placedB = -1;
   for (int frame = 0; frame < 20; ++frame) {
@@ -148,7 +155,8 @@ TEST_F(NpcManagerTest, ADisappearanceOrRemoveAllDuringTheLoadCancelsIt) {
     SCOPED_TRACE(removeAll ? "AZ_RemoveAll" : "npcdisappear");
     const std::string key = removeAll ? "w2" : "w1";
     manager->AZ_RemoveAll();
-    Send(&NPC_Manager::AZ_OnAppearNPC, {{"id", kWolf}, {"keyId", key}, {"position", {{"x", 0}, {"y", 0}, {"z", 0}}}});
+    Send(&NPC_Manager::AZ_OnAppearNPC,
+         {{"id", kWolf}, {"keyId", key}, {"position", {{"x", 0}, {"y", 0}, {"z", 0}}}});
     Send(&NPC_Manager::AZ_OnActionNPC, Action(key, "Move", {0, 0, 5}));
     if (removeAll)
       manager->AZ_RemoveAll();
@@ -196,10 +204,10 @@ TEST_F(NpcManagerTest, QueuesAndFunctionsAreBoundedAndHitPointsBelowZeroReadAsZe
 TEST_F(NpcManagerTest, ControlNpcGoesToEveryNpcOfTheRegionButTheTargetsId) {
   Link();
   Player();
-  Appear("e", kElder);      // Dawnmere
-  Appear("m", kMerchant);   // Dawnmere
-  Appear("w1", kWolf);      // Whispering Field
-  Appear("w2", kWolf);      // Whispering Field
+  Appear("e", kElder);     // Dawnmere
+  Appear("m", kMerchant);  // Dawnmere
+  Appear("w1", kWolf);     // Whispering Field
+  Appear("w2", kWolf);     // Whispering Field
   struct Case {
     const char* name;
     int targetId;

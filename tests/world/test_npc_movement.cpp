@@ -36,12 +36,18 @@ TEST_F(NpcMovementTest, TheDispatcherActsOnEveryState) {
     bool memorised;
   };
   const Case cases[] = {
-      {"Move", false, true, false, false},      {"Route", false, true, false, false},
-      {"Trace", true, true, false, false},      {"Reach", true, true, false, false},
-      {"Follow", true, true, false, false},     {"Pull", std::nullopt, true, false, false},
-      {"Knuckback", std::nullopt, false, true, false}, {"Attack", std::nullopt, true, false, true},
-      {"Wait", std::nullopt, false, false, false},     {"Realize", true, false, false, false},
-      {"Stun", std::nullopt, true, false, false},      {"Dance", std::nullopt, true, false, false},
+      {"Move", false, true, false, false},
+      {"Route", false, true, false, false},
+      {"Trace", true, true, false, false},
+      {"Reach", true, true, false, false},
+      {"Follow", true, true, false, false},
+      {"Pull", std::nullopt, true, false, false},
+      {"Knuckback", std::nullopt, false, true, false},
+      {"Attack", std::nullopt, true, false, true},
+      {"Wait", std::nullopt, false, false, false},
+      {"Realize", true, false, false, false},
+      {"Stun", std::nullopt, true, false, false},
+      {"Dance", std::nullopt, true, false, false},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -195,7 +201,7 @@ TEST_F(NpcMovementTest, WithinTheBandAStandingNpcSlowsItsStepAndAWalkerDropsIt) 
 }
 
 TEST_F(NpcMovementTest, LeaningProbesTheSlopeAndFollowsItAtFiftyDegreesASecond) {
-  NPC_Object* npc = Wolf({80, 10, 0});  // on the ramp: 0.5 up per unit toward +x
+  NPC_Object* npc = Wolf({80, 10, 0});                       // on the ramp: 0.5 up per unit toward +x
   npc->m_YawRotation = qv::Quat::AngleAxis(90, Vec3::Up());  // facing +x, up the ramp
   npc->m_TargetVector = {1, 0, 0};
   // Standing along z it leant sideways; unmeasured again, the first values are taken as they are.

@@ -122,7 +122,8 @@ void NPC_Manager::AZ_OnAppearNPC(const qv::JsonPtr& payload) {
   a.position = ReadVec(p.Object("position"));
   for (qv::net::Payload f : p.Array("functions", kMaxFunctions))
     if (const qv::Json& v = f.json(); v.is_number())
-      a.functions.push_back(static_cast<int>(std::clamp(v.get<double>(), double(INT32_MIN), double(INT32_MAX))));
+      a.functions.push_back(
+          static_cast<int>(std::clamp(v.get<double>(), double(INT32_MIN), double(INT32_MAX))));
   a.rotation = p.OptFloat("rotation");
   a.alliance = p.OptInt("alliance");
   a.curHP = NonNegative(p.OptInt64("curHP"));
@@ -130,7 +131,8 @@ void NPC_Manager::AZ_OnAppearNPC(const qv::JsonPtr& payload) {
   if (!p || a.key.empty()) return;
   const NPCInfo* row = TableInfo::NPC() ? TableInfo::NPC()->Item(id) : nullptr;
   if (!row) {
-    qv::Log::Warning("npcappear: no NPC record " + std::to_string(id) + " for " + a.key + "; nothing appears");
+    qv::Log::Warning("npcappear: no NPC record " + std::to_string(id) + " for " + a.key +
+                     "; nothing appears");
     return;
   }
   a.row = *row;
@@ -140,8 +142,9 @@ void NPC_Manager::AZ_OnAppearNPC(const qv::JsonPtr& payload) {
 qv::Sequence<> NPC_Manager::SpawnSteps(Appear a) {
   if (m_reserveMsg.count(a.key)) co_return;  // another spawn of the key is loading
   qv::NavMeshHit hit;
-  const qv::Vec3 spawn =
-      qv::NavMesh::SamplePosition(a.position, &hit, kSpawnSearch, qv::NavMesh::kAllAreas) ? hit.position : a.position;
+  const qv::Vec3 spawn = qv::NavMesh::SamplePosition(a.position, &hit, kSpawnSearch, qv::NavMesh::kAllAreas)
+                             ? hit.position
+                             : a.position;
   for (qv::Object* o : qv::Object::FindAllWithTag("Object"))
     if (auto* npc = o->GetComponent<NPC_Object>(); npc && npc->m_KeyID == a.key) qv::Object::Destroy(o);
   if (Entry* e = Find(a.key)) {
@@ -267,7 +270,8 @@ void NPC_Manager::AZ_OnNpcState(const qv::JsonPtr& payload) {
     const std::string state = p.OptString("state");
     if (!p) return;
     if (id == kRaidKeeperId) {
-      if (qv::Object* raid = qv::Object::Find("Canvas_InGame/Trinium_Accrue"); raid && raid->activeInHierarchy())
+      if (qv::Object* raid = qv::Object::Find("Canvas_InGame/Trinium_Accrue");
+          raid && raid->activeInHierarchy())
         raid->SendMessage("AZ_NetRev_KeeperHP", qv::ShareJson(qv::Json{{"maxhp", maxhp}, {"curhp", curhp}}));
       if (NPC_Object* keeper = Placed(key)) keeper->m_Alliance = alliance;
     }
@@ -278,8 +282,8 @@ void NPC_Manager::AZ_OnNpcState(const qv::JsonPtr& payload) {
   }
 }
 
-void NPC_Manager::AZ_OnNPCknuckback(const std::string& keyId, qv::Vec3 targetPos, float speed, float knockdown,
-                                    float knuckback, float airborne) {
+void NPC_Manager::AZ_OnNPCknuckback(const std::string& keyId, qv::Vec3 targetPos, float speed,
+                                    float knockdown, float knuckback, float airborne) {
   if (NPC_Object* npc = Placed(keyId)) npc->AZ_Setknuckback(targetPos, speed, knockdown, knuckback, airborne);
 }
 

@@ -26,7 +26,7 @@ constexpr float kTiltRate = 50;
 constexpr float kRadToDeg = 57.29578f;
 
 int ParamId(std::string_view name) {
-  return static_cast<int>(std::hash<std::string_view>{}(name) & 0x7fffffff);
+  return static_cast<int>(std::hash<std::string_view>{}(name)&0x7fffffff);
 }
 
 qv::Vec3 Flat(qv::Vec3 v) {
@@ -166,9 +166,10 @@ void NPC_Object::AZ_StartMove(const PACKET_NPCACTION& action) {
     qv::NavMeshHit hit;
     const qv::Vec3 start =
         qv::NavMesh::SamplePosition(ground, &hit, height + 5, qv::NavMesh::kAllAreas) ? hit.position : ground;
-    const qv::Vec3 end = qv::NavMesh::SamplePosition(action.targetPos, &hit, height + 5, qv::NavMesh::kAllAreas)
-                             ? hit.position
-                             : action.targetPos;
+    const qv::Vec3 end =
+        qv::NavMesh::SamplePosition(action.targetPos, &hit, height + 5, qv::NavMesh::kAllAreas)
+            ? hit.position
+            : action.targetPos;
     qv::NavMeshPath navPath;
     if (qv::NavMesh::CalculatePath(start, end, qv::NavMesh::kAllAreas, &navPath)) path = navPath.corners;
   }
@@ -210,7 +211,8 @@ void NPC_Object::AZ_Setknuckback(qv::Vec3 targetPos, float speed, float knockdow
 
 void NPC_Object::AZ_OnRealize(const std::string& targetKeyId) {
   const std::string& fn = function();
-  if (fn != "BossMob" && fn != "DungeonBoss") object()->BroadcastMessage("SetTrigger", std::string("ATKIDLE"));
+  if (fn != "BossMob" && fn != "DungeonBoss")
+    object()->BroadcastMessage("SetTrigger", std::string("ATKIDLE"));
   if (auto* a = object()->GetComponentInChildren<qv::Animator>(); a && a->hasController())
     a->SetBool("Aggressive", true);
   m_targetUser = FindObjectOfKey(targetKeyId);
@@ -303,9 +305,8 @@ void NPC_Object::TurnAndTilt() {
     if (qv::Object* target = m_targetUser.get()) {
       rate = kTargetTurnRate;
       const qv::Vec3 v = Flat(position - target->position());
-      const bool alongMove =
-          qv::Vec3::Dot(m_TargetVector, v) < 0 ||
-          qv::Vec3::Dot(m_TargetVector.Normalized(), v.Normalized()) >= kFacingCosine;
+      const bool alongMove = qv::Vec3::Dot(m_TargetVector, v) < 0 ||
+                             qv::Vec3::Dot(m_TargetVector.Normalized(), v.Normalized()) >= kFacingCosine;
       if (alongMove) {
         if (!IsZero(m_TargetVector)) wanted = qv::Quat::LookRotation(m_TargetVector);
       } else if (!IsZero(v)) {

@@ -298,7 +298,8 @@ qv::Sequence<> NPC_Object::SoulBallSteps() {
     o->SetRotation(object()->rotation());
     o->SendMessage(setter, value);
     if (qv::Object* player = npc_links::LocalPlayer())
-      if (qv::Object* hand = player->FindDeep("Rhand")) o->SendMessage("SetTarget", qv::Ref<qv::Object>(hand));
+      if (qv::Object* hand = player->FindDeep("Rhand"))
+        o->SendMessage("SetTarget", qv::Ref<qv::Object>(hand));
   };
   if (m_NPCInfo && m_NPCInfo->exp > 0) {
     ball("Effect/SoulBall_Exp", "SetExp", 1);

@@ -86,7 +86,8 @@ void NPC_Object::BuildWidgets() {
     }
   }
   if (row.function != "Trinium" && !plain) {
-    if (qv::Object* bar = MakeWidget(row.type == "NPC" ? "Prefab/NpcHpBar_NPC" : "Prefab/NpcHpBar_Enemy", panel)) {
+    if (qv::Object* bar =
+            MakeWidget(row.type == "NPC" ? "Prefab/NpcHpBar_NPC" : "Prefab/NpcHpBar_Enemy", panel)) {
       m_hpBar = bar;
       bar->SetActive(false);
       bar->SetLocalPosition({0, 2048, 0});
@@ -131,8 +132,8 @@ qv::Vec3 NPC_Object::GetNameScreenPosition() const {
   const qv::Vec3 screen = camera->WorldToScreenPoint(anchor->position());
   qv::Object* uiCamera = m_UICamera.get();
   qv::Vec2 local;
-  if (!qv::ScreenPointToLocalPointInRectangle(panel, {screen.x, screen.y},
-                                              uiCamera ? uiCamera->GetComponent<qv::Camera>() : nullptr, &local))
+  if (!qv::ScreenPointToLocalPointInRectangle(
+          panel, {screen.x, screen.y}, uiCamera ? uiCamera->GetComponent<qv::Camera>() : nullptr, &local))
     return kOffScreen;
   return {local.x, local.y, 0};
 }
@@ -249,8 +250,9 @@ void NPC_Object::AZ_CreateQuestMark() {
   if (kind != Kind::None) {
     mark = MakeWidget("Prefab/Mark_Quest_Main_Start", panel);
     if (mark && kind == Kind::Sub)
-      notice_util::SetPicture(mark, "Mark",
-                              state == 0 ? "Icon/Mark/Icon_Quest_Sub_Start.png" : "Icon/Mark/Icon_Quest_Sub_Finish.png");
+      notice_util::SetPicture(
+          mark, "Mark",
+          state == 0 ? "Icon/Mark/Icon_Quest_Sub_Start.png" : "Icon/Mark/Icon_Quest_Sub_Finish.png");
     if (mark && kind == Kind::Main && state == 2)
       notice_util::SetPicture(mark, "Mark", "Icon/Mark/Icon_Quest_Main_Finish.png");
   } else if (m_NPCInfo->function == "Portal") {

@@ -131,7 +131,8 @@ void Wnd_Map::AZ_OnClickTab_MapInfo(const std::string& type) {
 }
 
 void Wnd_Map::AZ_OnClick_MoveMap(bool isLeft) {
-  const int index = std::clamp(IndexOfShown() + (isLeft ? -1 : 1), 0, static_cast<int>(m_MapIndex.size()) - 1);
+  const int index =
+      std::clamp(IndexOfShown() + (isLeft ? -1 : 1), 0, static_cast<int>(m_MapIndex.size()) - 1);
   m_MapID = m_MapIndex[static_cast<std::size_t>(index)];
   if (auto* choice = dropdown_ ? dropdown_->GetComponent<qv::Dropdown>() : nullptr) choice->SetValue(index);
   AZ_SetMapInfo();
@@ -159,7 +160,8 @@ void Wnd_Map::AZ_SetMapInfo() {
   const float sx = kPictureSize / width;
   const float sz = kPictureSize / depth;
   const auto anchored = [&](float x, float z) {
-    return qv::Vec2{sx * (x - map->mapstartx) - kPictureSize / 2, sz * (z - map->mapstartz) - kPictureSize / 2};
+    return qv::Vec2{sx * (x - map->mapstartx) - kPictureSize / 2,
+                    sz * (z - map->mapstartz) - kPictureSize / 2};
   };
   if (TableInfo::Minimap()) {
     int n = -1;
@@ -181,10 +183,11 @@ void Wnd_Map::AZ_SetMapInfo() {
       if (qv::Object* row = Make("Prefab/Btn/List_MovePortal_Entry", list_.get(), "PortalList")) {
         row->SetLocalScale(qv::Vec3::One());
         row->SetLocalPosition({0, -150.0f * static_cast<float>(n), 0});
-        row->SendMessage("AZ_SetMovePortalInfo", qv::ShareJson(qv::Json{{"EntryInfoType", m_MapinfoType},
-                                                                         {"MiniMapID", record.id},
-                                                                         {"EntryInfoTargetID", record.mapinfottargetid},
-                                                                         {"MapID", record.map}}));
+        row->SendMessage("AZ_SetMovePortalInfo",
+                         qv::ShareJson(qv::Json{{"EntryInfoType", m_MapinfoType},
+                                                {"MiniMapID", record.id},
+                                                {"EntryInfoTargetID", record.mapinfottargetid},
+                                                {"MapID", record.map}}));
       }
     }
   }
