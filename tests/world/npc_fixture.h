@@ -100,6 +100,14 @@ class NpcScene : public testsupport::ScreenHarness {
     return out;
   }
 
+  // Rows a fixture adds: copied from a shipped row, with its id and changes.
+  struct ExtraRow {
+    int from;
+    int id;
+    Json changes;
+  };
+  virtual std::vector<ExtraRow> MoreRows() const { return {}; }
+
   void WriteTables() {
     std::ifstream in(qv::build_paths::DataDir() + "/Resources/Tables/NPC.json");
     Json table = Json::parse(in);
@@ -115,6 +123,7 @@ class NpcScene : public testsupport::ScreenHarness {
     rows.push_back(Row(shipped, kWolf, kLostModel, {{"prefab", "Mob_NotShipped"}}));
     rows.push_back(Row(shipped, kElder, kPlain, {}));
     rows.push_back(Row(shipped, kElder, kWell, {{"function", "ProgressBar"}}));
+    for (const auto& [from, id, changes] : MoreRows()) rows.push_back(Row(shipped, from, id, changes));
     std::sort(rows.begin(), rows.end(), [](const Json& a, const Json& b) { return a["id"] < b["id"]; });
     testsupport::WriteFile(tables_ / "Tables/NPC.json", table.dump());
     testsupport::WriteFile(tables_ / "Effect/SoulBall_Exp.prefab.json",
