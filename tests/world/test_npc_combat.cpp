@@ -31,7 +31,8 @@ class NpcCombatTest : public NpcScene {
     return s;
   }
   std::vector<ExtraRow> MoreRows() const override {
-    return {{kCrystal, kBigCrystal, {{"maxhp", 1000}, {"scale", 2.0}}}, {kCrystal, kZeroCrystal, {{"maxhp", 0}}}};
+    return {{kCrystal, kBigCrystal, {{"maxhp", 1000}, {"scale", 2.0}}},
+            {kCrystal, kZeroCrystal, {{"maxhp", 0}}}};
   }
   NPC_Object* Placed(const std::string& key, int id, Vec3 at = {}) {
     NPC_Object* npc = Appear(key, id, at);
@@ -118,10 +119,8 @@ TEST_F(NpcCombatTest, TheHitReactionWaitsOutSlidesAndAttacksAndBossesHaveNone) {
     bool reacts;
   };
   const Case cases[] = {
-      {"a monster", kWolf, false, false, true},
-      {"sliding", kWolf, true, false, false},
-      {"in an attack", kWolf, false, true, false},
-      {"a boss", kQueen, false, false, false},
+      {"a monster", kWolf, false, false, true},         {"sliding", kWolf, true, false, false},
+      {"in an attack", kWolf, false, true, false},      {"a boss", kQueen, false, false, false},
       {"a dungeon boss", kWarden, false, false, false},
   };
   int n = 0;
@@ -169,7 +168,8 @@ TEST_F(NpcCombatTest, TheHpBarShowsForTheLocalPlayersHitsAndForFriendsWithAFlash
 TEST_F(NpcCombatTest, HitPointsFillTheBarShowNumbersOnlyWhenAskedAndShrinkACrystal) {
   Player({0, 0, -10});
   Object* panel = Object::Create("TargetHP", canvas_);
-  CallProbe* probe = CallProbe::On(panel, {"AZ_SetNormalTargetHP", "AZ_SetBossTargetHP", "AZ_SetDefenceTargetHP"});
+  CallProbe* probe =
+      CallProbe::On(panel, {"AZ_SetNormalTargetHP", "AZ_SetBossTargetHP", "AZ_SetDefenceTargetHP"});
   NPC_Object* wolf = Placed("w", kWolf);
   Object* npcPanel = Object::Find("Canvas_InGame/NpcPanel");
   struct Case {
@@ -236,11 +236,8 @@ TEST_F(NpcCombatTest, DeathDissolvesByFunctionAndObjectsNeitherDissolveNorReward
     float dissolveAt;  // 0: never
   };
   const Case cases[] = {
-      {"a monster", kWolf, 0.5f},
-      {"a boss", kQueen, 2},
-      {"a dungeon boss", kWarden, 0.5f},
-      {"an object", kBarrel, 0},
-      {"a progress bar", kWell, 0},
+      {"a monster", kWolf, 0.5f}, {"a boss", kQueen, 2},        {"a dungeon boss", kWarden, 0.5f},
+      {"an object", kBarrel, 0},  {"a progress bar", kWell, 0},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -311,7 +308,8 @@ TEST_F(NpcCombatTest, AKillShowsTheGoldBallAtTwoSecondsAndTheGoldBesideIt) {
   StepTo(wolfStart + 2.05);
   std::vector<std::string> first;
   for (Object* o : world->Roots())
-    if (o->name() == "SoulBall" && o->GetComponent<CallProbe>()->calls.front() == "SetExp 1") first.push_back("exp");
+    if (o->name() == "SoulBall" && o->GetComponent<CallProbe>()->calls.front() == "SetExp 1")
+      first.push_back("exp");
   EXPECT_EQ(first.size(), 1u);
   StepTo(wolfStart + 2.05 + 0.8);
   EXPECT_NE(Object::Find("Canvas_InGame/currentGold"), nullptr);

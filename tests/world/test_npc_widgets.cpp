@@ -13,7 +13,7 @@ namespace {
 using namespace npc_test;
 using testsupport::CallProbe;
 
-constexpr int kSilent = 900011;  // NPC, General, talk "null"
+constexpr int kSilent = 900011;    // NPC, General, talk "null"
 constexpr int kSubAtElder = 2002;  // a sub quest started at the elder (as 2001 at the merchant)
 
 class NpcWidgetsTest : public NpcScene {
@@ -51,12 +51,18 @@ TEST_F(NpcWidgetsTest, AMonstersNameIsColouredByItsLevelAboveThePlayers) {
     qv::Color colour;
   };
   const Case cases[] = {
-      {8, qv::Color::FromBytes(255, 0, 0)},       {7, qv::Color::FromBytes(255, 0, 0)},
-      {6, qv::Color::FromBytes(255, 138, 1)},     {5, qv::Color::FromBytes(255, 138, 1)},
-      {4, qv::Color::FromBytes(255, 234, 92)},    {3, qv::Color::FromBytes(255, 234, 92)},
-      {2, own},                                   {-2, own},
-      {-3, qv::Color::FromBytes(16, 197, 249)},   {-4, qv::Color::FromBytes(16, 197, 249)},
-      {-5, qv::Color::FromBytes(155, 211, 255)},  {-6, qv::Color::FromBytes(155, 211, 255)},
+      {8, qv::Color::FromBytes(255, 0, 0)},
+      {7, qv::Color::FromBytes(255, 0, 0)},
+      {6, qv::Color::FromBytes(255, 138, 1)},
+      {5, qv::Color::FromBytes(255, 138, 1)},
+      {4, qv::Color::FromBytes(255, 234, 92)},
+      {3, qv::Color::FromBytes(255, 234, 92)},
+      {2, own},
+      {-2, own},
+      {-3, qv::Color::FromBytes(16, 197, 249)},
+      {-4, qv::Color::FromBytes(16, 197, 249)},
+      {-5, qv::Color::FromBytes(155, 211, 255)},
+      {-6, qv::Color::FromBytes(155, 211, 255)},
       {-7, qv::Color::FromBytes(127, 127, 127)},
   };
   Player({0, 0, -30});
@@ -211,7 +217,8 @@ TEST_F(NpcWidgetsTest, ShopWithAMenuQuestPointsAtTheButtonAndReportsTheQuestOnEv
   EXPECT_TRUE(testsupport::Press(menu, "Guide_Shop/Button"));
   EXPECT_EQ(menu->FindChild("Guide_Shop/FXFocus"), nullptr);
   EXPECT_TRUE(testsupport::Press(menu, "Guide_Shop/Button"));
-  EXPECT_EQ(probe->calls, (std::vector<std::string>(2, R"(AZ_NetReq_QuestProgress {"QuestID":2001,"QuestStep":1,"Count":0})")));
+  EXPECT_EQ(probe->calls, (std::vector<std::string>(
+                              2, R"(AZ_NetReq_QuestProgress {"QuestID":2001,"QuestStep":1,"Count":0})")));
   // Without the shop window in the bundle nothing opens, with a warning each time.
   EXPECT_EQ(Object::Find("Canvas_InGame/NPCShop"), nullptr);
   std::size_t warnings = 0;

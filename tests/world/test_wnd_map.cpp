@@ -39,7 +39,9 @@ class WndMapTest : public NpcScene {
     for (const auto& info : w->m_MiniMapLocalInfo) ids.push_back(info.ID);
     return ids;
   }
-  static bool PlayerMarkShown(Wnd_Map* w) { return testsupport::Shown(w->object(), "Contents/Map/Img_Map/Player"); }
+  static bool PlayerMarkShown(Wnd_Map* w) {
+    return testsupport::Shown(w->object(), "Contents/Map/Img_Map/Player");
+  }
 
   CallProbe* questProbe = nullptr;
 };
@@ -79,7 +81,8 @@ TEST_F(WndMapTest, OpensOnTheCurrentMapListedOrNot) {
   EXPECT_NEAR(mark->anchoredPosition().x, 0, 1e-3);
   EXPECT_NEAR(mark->anchoredPosition().y, 940.0f / 256 * 178 - 470, 1e-2);
   EXPECT_TRUE(PlayerMarkShown(w));
-  EXPECT_NEAR(qv::RectTransform::Of(w->m_PlayerMark.get())->anchoredPosition().y, 940.0f / 256 * 178 - 470, 1e-2);
+  EXPECT_NEAR(qv::RectTransform::Of(w->m_PlayerMark.get())->anchoredPosition().y, 940.0f / 256 * 178 - 470,
+              1e-2);
 }
 
 TEST_F(WndMapTest, TheArrowsStopAtTheEndsAndOnlyTheCurrentMapShowsThePlayer) {
@@ -202,9 +205,10 @@ TEST_F(WndMapTest, ClosingCountsTheQuestConditionAndTakesTheMarks) {
   EXPECT_TRUE(testsupport::Press(w->object(), "Contents/Btn_Close"));
   Step();
   EXPECT_FALSE(mark);
-  EXPECT_EQ(questProbe->calls,
-            (std::vector<std::string>{
-                R"(AZ_QuestProgressCheck {"progresscondition":"OpenMiniMap","TargetID":0,"SubTargetID":0,"Count":1})"}));
+  EXPECT_EQ(
+      questProbe->calls,
+      (std::vector<std::string>{
+          R"(AZ_QuestProgressCheck {"progresscondition":"OpenMiniMap","TargetID":0,"SubTargetID":0,"Count":1})"}));
   EXPECT_EQ(testsupport::Lines("window").back(), "Wnd_Map closed");
 }
 
