@@ -22,6 +22,7 @@
 #include "hud/ui_vehicle_mechanic.h"
 #include "hud/wnd_exit_menu.h"
 #include "hud/wnd_info_guide.h"
+#include "world/npc/npc_links.h"
 
 namespace {
 
@@ -122,4 +123,9 @@ void RegisterHud() {
   qv::Resets::Add("hud.queries", [] { hud_util::HudQueries::Reset(); });
   qv::Resets::Add("hud.minimap", [] { UI_Minimap::m_MiniMapLocalInfo().clear(); });
   FillLocalCharacter();
+  npc_links::targetPanelKeys() = [](qv::Object* panel) {
+    const auto* bars = panel ? panel->GetComponent<UI_TargetHP>() : nullptr;
+    return bars ? npc_links::TargetPanelKeys{bars->m_BossTargetKeyID, bars->m_NormalTargetKeyID}
+                : npc_links::TargetPanelKeys{};
+  };
 }
