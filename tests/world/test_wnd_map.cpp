@@ -125,6 +125,11 @@ TEST_F(WndMapTest, EachTabListsItsPlacesWithARowEachAndFocusesOne) {
     for (const Object* r : list->children()) rows += !r->destroyed() && r->name() == "PortalList";
     EXPECT_EQ(rows, c.places.size());
   }
+  // A row's choice arrives by name.
+  w->object()->SendMessage("AZ_SetMoveTarget",
+                           qv::ShareJson(Json{{"m_MiniMapID", 3}, {"m_MapinfoTargetID", kMerchant}}));
+  EXPECT_EQ(w->m_MiniMapID, 3);
+  EXPECT_EQ(w->m_MapinfoTargetID, kMerchant);
   w->AZ_StartFocusMiniIcon(3);
   for (const auto& info : w->m_MiniMapLocalInfo)
     EXPECT_EQ(info.Icon->FindChild("FXFocus")->activeSelf(), info.ID == 3) << info.ID;

@@ -14,6 +14,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text_controls.h"
 #include "net/client_socket.h"
+#include "net/payload.h"
 #include "screen/notice_util.h"
 #include "screen/ui_notice_group.h"
 #include "world/npc/npc_links.h"
@@ -56,6 +57,7 @@ void Wnd_Map::Methods(qv::MethodTable<Wnd_Map>& m) {
   m.Add<&Wnd_Map::AZ_StartFocusMiniIcon>("AZ_StartFocusMiniIcon");
   m.Add<&Wnd_Map::AZ_Confirm_MoveGoldPortal>("AZ_Confirm_MoveGoldPortal");
   m.Add<&Wnd_Map::AZ_OnClick_Close>("AZ_OnClick_Close");
+  m.Add<&Wnd_Map::AZ_SetMoveTarget>("AZ_SetMoveTarget");
 }
 
 Wnd_Map* Wnd_Map::Open(qv::Object* parent) {
@@ -241,6 +243,16 @@ void Wnd_Map::AZ_Confirm_MoveGoldPortal() {
     socket->ReqFindNpc(0, "FindNPC", m_MapinfoTargetID, 0);
   }
   qv::Object::Destroy(object());
+}
+
+void Wnd_Map::AZ_SetMoveTarget(const qv::JsonPtr& args) {
+  static const qv::Json empty = qv::Json::object();
+  qv::net::Payload p("AZ_SetMoveTarget", args ? *args : empty);
+  const int miniMapId = p.Int("m_MiniMapID");
+  const int targetId = p.Int("m_MapinfoTargetID");
+  if (!p) return;
+  m_MiniMapID = miniMapId;
+  m_MapinfoTargetID = targetId;
 }
 
 void Wnd_Map::AZ_OnClick_Close() {
