@@ -147,7 +147,6 @@ class Global {
   X(std::string, EventDungeonType, {})                                                               \
   X(qv::Vec3, InputMoveInfo, {})                                                                     \
   X(std::string, QuestFaildEvent, {})                                                                \
-  X(bool, IsOnAir, false) /* a quest camera or cutscene is directing */                              \
   X(bool, TriniumMineState, false)                                                                   \
   X(int, AdamGuideAlliance, 0)                                                                       \
   X(qv::DateTime, TriniumRaidStartTime, {})                                                          \
