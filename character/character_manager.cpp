@@ -4,10 +4,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "character/armor_equip.h"
 #include "character/character_basic_info.h"
 #include "character/character_network.h"
 #include "character/character_object.h"
+#include "character/companions.h"
+#include "character/event_receiver.h"
 #include "core/player_info.h"
+#include "core/tables/table_info.h"
+#include "engine/anim/animator.h"
+#include "engine/assets/assets.h"
 #include "engine/log.h"
 #include "net/client_socket.h"
 
@@ -101,39 +107,155 @@ void Character_Manager::AZ_OnAction(const PACKET_ACTION& act) {
   AskOtherChar(act.keyId);
 }
 
-// ---- Zone entry ----
-
-qv::Sequence<> Character_Manager::AZ_OnInitChar(qv::JsonPtr /*reply*/) {
-  co_return;
-}
-qv::Sequence<> Character_Manager::AZ_OnInitSkills(qv::JsonPtr payload) {
-  return InitSkills(std::move(payload));
-}
-qv::Sequence<> Character_Manager::AZ_OnInitInventory(qv::JsonPtr payload) {
-  return InitInventory(std::move(payload));
-}
-qv::Sequence<> Character_Manager::AZ_OnInitQuest(qv::JsonPtr payload) {
-  return InitQuest(std::move(payload));
-}
-void Character_Manager::AZ_OnInitAchievement(const qv::Json& /*payload*/) {}
-qv::Sequence<> Character_Manager::InitSkills(qv::JsonPtr /*payload*/) {
-  co_return;
-}
-qv::Sequence<> Character_Manager::InitInventory(qv::JsonPtr /*payload*/) {
-  co_return;
-}
-qv::Sequence<> Character_Manager::InitQuest(qv::JsonPtr /*payload*/) {
-  co_return;
-}
-
 // ---- Models ----
 
-qv::Sequence<> Character_Manager::AZ_CreateCharacterModel(
-    qv::Ref<qv::Object> /*charObj*/, std::shared_ptr<const CharacterBasicInfo> /*info*/) {
-  co_return;
+namespace {
+
+ArmorEquip* EquipOf(qv::Object* obj) {
+  return obj ? obj->GetComponent<ArmorEquip>() : nullptr;
 }
-qv::Sequence<> Character_Manager::AZ_EquipItem(MyItemInfoPtr /*item*/) {
-  co_return;
+
+const ItemInfo* ItemRow(int id) {
+  const Table_Item* table = TableInfo::Item();
+  return table ? table->Item(id) : nullptr;
 }
-void Character_Manager::AZ_UnEquipItem(MyItemInfoPtr /*item*/) {}
-void Character_Manager::PlacePet(Character_Object& /*owner*/, int /*petItemId*/) {}
+
+std::string BackSocket(int cls) {
+  return cls >= 1 && cls <= 3 ? std::string(Global::weaponBackSocket[static_cast<std::size_t>(cls)])
+                              : std::string();
+}
+
+int BasicArmor(int cls, int pos) {
+  if (cls < 1 || cls > 3 || pos < 0 || pos >= 6) return 0;
+  return Global::basicArmors[static_cast<std::size_t>(cls - 1)][static_cast<std::size_t>(pos)];
+}
+
+// Equipping changes nothing while the local character is transformed into a unit (a vehicle is fine).
+bool LocalIsUnit() {
+  Character_Object* local = Character_Manager::LocalCharacter();
+  return local && local->m_TransformID > 0 && !local->IsVehicleForm();
+}
+
+qv::Object* PreviewModel() {
+  return qv::Object::Find("ObjectGroup/InventoryChar");
+}
+
+}  // namespace
+
+qv::Sequence<> Character_Manager::AZ_CreateCharacterModel(qv::Ref<qv::Object> charObj,
+                                                          std::shared_ptr<const CharacterBasicInfo> info) {
+  ArmorEquip* equip = EquipOf(charObj.get());
+  if (!equip || !info) {
+    qv::Log::Warning("AZ_CreateCharacterModel: " +
+                     std::string(!info ? "no look record" : "the model has no ArmorEquip"));
+    co_return;
+  }
+  equip->SetCharInfo(info);
+  equip->ChangeFace(info->FaceNo, true);
+  equip->ChangeHair(info->HairNo, true);
+  equip->SetCustomSkinColor(info->SkinColor.ToColor());
+  equip->SetCustomHairColor(info->HairColor.ToColor());
+  auto entry = [&info](Global::EquipPos pos) {
+    return info->Equipments[static_cast<std::size_t>(pos)].get();
+  };
+  for (Global::EquipPos pos :
+       {Global::EquipPos::Chest, Global::EquipPos::Gloves, Global::EquipPos::Legs, Global::EquipPos::Pants}) {
+    const MyItemInfo* item = entry(pos);
+    if (item && item->ID != 0) {
+      equip->WearArmor(pos, item->ID, item->Grade, true);
+    } else {
+      equip->WearArmor(pos, BasicArmor(info->Class, Global::Index(pos)), 1, true);
+    }
+  }
+  if (const MyItemInfo* shoulders = entry(Global::EquipPos::Shoulders))
+    equip->WearArmor(Global::EquipPos::Shoulders, shoulders->ID, shoulders->Grade, true);
+  if (const MyItemInfo* weapon = entry(Global::EquipPos::Weapon)) {
+    qv::Animator* animator = charObj->GetComponentInChildren<qv::Animator>();
+    const bool drawn = animator && animator->GetBool(EventReceiver::kWeaponParameter);
+    equip->EquipWeapon(weapon->ID, drawn ? std::string(EventReceiver::kDrawnBone) : BackSocket(info->Class),
+                       weapon->Grade, weapon->Level, weapon->Intension, Global::WeaponEquip::Single, true);
+  }
+  if (const MyItemInfo* back = entry(Global::EquipPos::Back)) equip->EquipWings(back->ID);
+  co_await qv::NextFrame{};
+}
+
+qv::Sequence<> Character_Manager::AZ_EquipItem(MyItemInfoPtr item) {
+  if (!item || LocalIsUnit()) co_return;
+  co_await qv::EndOfFrame{};
+  const ItemInfo* row = ItemRow(item->ID);
+  if (!row) co_return;
+  Character_Object* local = LocalCharacter();
+  if (ArmorEquip* equip = local ? EquipOf(local->object()) : nullptr) {
+    if (row->itemType == "Weapon") {
+      const std::string bone = local->m_CharState == CharState::Combat
+                                   ? std::string(EventReceiver::kDrawnBone)
+                                   : BackSocket(row->cls);
+      equip->EquipWeapon(row->id, bone, item->Grade, item->Level, item->Intension,
+                         Global::WeaponEquip::Single, true);
+      local->m_WeaponItemID = row->id;
+      local->m_WeaponItemGrade = item->Grade;
+      local->m_WeaponItemLevel = item->Level;
+      local->m_WeaponItemIntension = item->Intension;
+    } else if (row->itemType == "Armor") {
+      equip->WearArmor(row->equipPos, row->id, item->Grade, true);
+    } else if (row->itemType == "Costume" && row->equipPos == Global::Index(Global::EquipPos::Back)) {
+      equip->EquipWings(item->ID);
+    } else if (row->itemType == "Costume" && row->equipPos == Global::Index(Global::EquipPos::Pet)) {
+      PlacePet(*local, row->id);
+    }
+  }
+  if (ArmorEquip* preview = EquipOf(PreviewModel())) {
+    if (row->equipPos == Global::Index(Global::EquipPos::Weapon)) {
+      preview->EquipWeapon(row->id, BackSocket(row->cls), item->Grade, item->Level, item->Intension,
+                           Global::WeaponEquip::Single, true);
+    } else if (row->itemType == "Armor") {
+      preview->WearArmor(row->equipPos, row->id, item->Grade, true);
+    }
+  }
+}
+
+void Character_Manager::AZ_UnEquipItem(MyItemInfoPtr item) {
+  if (!item || LocalIsUnit()) return;
+  const ItemInfo* row = ItemRow(item->ID);
+  if (!row) return;
+  auto undress = [row](ArmorEquip* equip, bool local) {
+    if (!equip) return;
+    if (row->itemType == "Armor") {
+      equip->WearArmor(row->equipPos, BasicArmor(PlayerInfo::Class, row->equipPos), 1, true);
+    } else if (row->itemType == "Weapon") {
+      equip->EquipWeapon(0, "", 1, 1, 1, Global::WeaponEquip::Single, true);
+    } else if (local && row->itemType == "Costume" &&
+               row->equipPos == Global::Index(Global::EquipPos::Back)) {
+      equip->EquipWings(0);
+    }
+  };
+  Character_Object* localChar = LocalCharacter();
+  undress(localChar ? EquipOf(localChar->object()) : nullptr, true);
+  if (localChar && row->itemType == "Costume" && row->equipPos == Global::Index(Global::EquipPos::Pet)) {
+    if (qv::Object* pet = localChar->m_Pet.get()) qv::Object::Destroy(pet);
+    localChar->m_Pet = nullptr;
+  }
+  undress(EquipOf(PreviewModel()), false);
+}
+
+void Character_Manager::PlacePet(Character_Object& owner, int petItemId) {
+  const ItemInfo* row = ItemRow(petItemId);
+  if (!row) {
+    qv::Log::Warning("pet: item " + std::to_string(petItemId) + " is not in the item table");
+    return;
+  }
+  const std::string path = "Pet/" + row->prefab;
+  qv::Asset templ = Global::LoadPrefab("items", path);
+  if (!templ) {
+    qv::Log::Warning("pet: no \"" + path + "\" in the items bundle");
+    return;
+  }
+  qv::Object* pet = qv::Assets::Instantiate(templ, qv::Object::Find(kPetGroup));
+  if (!pet) return;
+  pet->SetPosition(owner.object()->position());
+  auto* component = pet->GetComponent<Pet_Object>();
+  if (!component) component = pet->AddComponent<Pet_Object>();
+  component->m_Owner = owner.object();
+  if (qv::Object* old = owner.m_Pet.get()) qv::Object::Destroy(old);
+  owner.m_Pet = pet;
+}

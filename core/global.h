@@ -135,6 +135,7 @@ class Global {
   X(qv::Ref<qv::Object>, MainCharObject, {})                                                         \
   X(bool, IsAutoCombat, false)                                                                       \
   X(bool, IsAutoQuest, false)                                                                        \
+  X(bool, Live, false) /* the local player is alive */                                               \
   X(bool, IsEffectShow, false)                                                                       \
   X(bool, IsEnergyPackOn, false)                                                                     \
   X(bool, IsShutDown, false)                                                                         \

@@ -21,6 +21,8 @@ BuildSettings Defaults() {
   b.testMainServerHost = "test.quoravel.invalid";
   b.contentBaseUrl = "https://content.quoravel.invalid/";
   b.leaderboardId = "leaderboard_battle_level";
+  b.levelLeaderboardId = "leaderboard_level";
+  b.achievementLeaderboardId = "leaderboard_achievement";
   return b;
 }
 
@@ -72,6 +74,8 @@ bool BuildSettings::Load(const std::string& dataDir) {
   take("helpBoardUrl", b.helpBoardUrl);
   take("servicesStoreHost", b.servicesStoreHost);
   take("leaderboardId", b.leaderboardId);
+  take("levelLeaderboardId", b.levelLeaderboardId);
+  take("achievementLeaderboardId", b.achievementLeaderboardId);
   if (!b.contentBaseUrl.empty() && b.contentBaseUrl.back() != '/') b.contentBaseUrl += '/';
   return true;
 }

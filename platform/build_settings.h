@@ -20,6 +20,8 @@ struct BuildSettings {
   std::string helpBoardUrl;
   std::string servicesStoreHost;
   std::string leaderboardId;
+  std::string levelLeaderboardId;        // the characters' levels
+  std::string achievementLeaderboardId;  // cleared achievements
 
   // Reads <dataDir>/BuildSettings.json; a missing or bad member keeps the built-in value with a warning.
   static bool Load(const std::string& dataDir);
