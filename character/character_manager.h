@@ -166,4 +166,5 @@ class Character_Manager : public qv::Component {
   std::uint64_t nextBuild_ = 0;
   std::map<std::string, float, std::less<>> otherCharAsked_;  // key -> game time of the request
   std::uint64_t initGeneration_ = 0;
+  std::string initKey_;  // reserved by the running "initchar" loader; empty when none runs
 };

@@ -37,6 +37,9 @@ constexpr float kCameraFollowDegrees = 90;
 constexpr float kTurretFollowDegrees = 100;
 constexpr float kFlightRiseSpeed = 30;
 constexpr float kTiltDegreesPerSecond = 50;
+// Spawned effects remove themselves after these.
+constexpr float kEffectSeconds = 1;
+constexpr float kRevivalSeconds = 2;
 
 qv::Object* CanvasChild(std::string_view path) {
   qv::Object* canvas = qv::Object::Find(kCanvas);
@@ -260,8 +263,10 @@ void Character_Object::AZ_SetCollect(qv::Object* trinium) {
     return;
   }
   if (qv::Vec3::Distance(object()->position(), trinium->position()) > kMiningReach) {
-    if (UI_NoticeGroup* notice = UI_NoticeGroup::Find(UI_NoticeGroup::kNormal))
-      notice->AZ_SetNoticeInfo(3, Texts::Get(72070), "", 0, 0, 3.5f, "");
+    if (qv::Object* notice = CanvasChild(UI_NoticeGroup::kNormal))
+      notice->SendMessage("AZ_SetNoticeInfo",
+                          std::make_shared<const qv::Json>(
+                              qv::Json{{"Priority", 3}, {"Message", Texts::Get(72070)}, {"ShowTime", 3.5f}}));
     return;
   }
   AZ_SetRotateDirection(object()->position() - trinium->position());
@@ -294,7 +299,10 @@ void Character_Object::AZ_OnHit(const std::string& attackerKeyId) {
 void Character_Object::AZ_OnHitEffect(const qv::Asset& effect) {
   qv::Object* bone = ArmorEquip::FindBoneByName("Target", object());
   if (!effect || !bone) return;
-  if (qv::Object* fx = qv::Assets::Instantiate(effect)) fx->SetPosition(bone->position());
+  if (qv::Object* fx = qv::Assets::Instantiate(effect)) {
+    fx->SetPosition(bone->position());
+    qv::Object::Destroy(fx, kEffectSeconds);
+  }
 }
 
 void Character_Object::OnSkillTrigger(qv::Ref<qv::Object> monster) {
@@ -390,6 +398,7 @@ void Character_Object::AZ_CharRegen() {
   if (qv::Object* e = qv::Assets::Instantiate(fx, object())) {
     e->SetLocalPosition({});
     e->SetLocalScale({1, 1, 1});
+    qv::Object::Destroy(e, kRevivalSeconds);
   }
 }
 

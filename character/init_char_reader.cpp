@@ -20,7 +20,9 @@ using Json = nlohmann::ordered_json;
 class Reader {
  public:
   Reader(const Json* object, std::string path, std::vector<std::string>& missing)
-      : object_(object && object->is_object() ? object : nullptr), path_(std::move(path)), missing_(&missing) {}
+      : object_(object && object->is_object() ? object : nullptr),
+        path_(std::move(path)),
+        missing_(&missing) {}
 
   template <class T, class Get>
   void Read(std::string_view name, T& target, Get get) {
@@ -83,13 +85,18 @@ class Reader {
       Note(name);
       return out;
     }
-    if (v->size() > max) qv::Log::Warning("initchar: \"" + Path(name) + "\" cut to " + std::to_string(max) + " entries");
+    if (v->size() > max)
+      qv::Log::Warning("initchar: \"" + Path(name) + "\" cut to " + std::to_string(max) + " entries");
     for (std::size_t i = 0; i < v->size() && i < max; ++i) out.push_back(&(*v)[i]);
     return out;
   }
-  const Json* Member(std::string_view name) const { return object_ ? qv::FindMember(*object_, name) : nullptr; }
+  const Json* Member(std::string_view name) const {
+    return object_ ? qv::FindMember(*object_, name) : nullptr;
+  }
   const Json* json() const { return object_; }
-  std::string Path(std::string_view name) const { return path_.empty() ? std::string(name) : path_ + "." + std::string(name); }
+  std::string Path(std::string_view name) const {
+    return path_.empty() ? std::string(name) : path_ + "." + std::string(name);
+  }
   std::vector<std::string>& missing() { return *missing_; }
 
  private:
@@ -166,7 +173,8 @@ qv::DateTime ServerTime(const Json* text) {
   return qv::ParseDateTime(text->get_ref<const std::string&>(), qv::Culture::EnUs()).value_or(EarliestTime());
 }
 
-MyItemInfoPtr ReadItem(const Json& item, ItemFields fields, std::string_view path, std::vector<std::string>& missing) {
+MyItemInfoPtr ReadItem(const Json& item, ItemFields fields, std::string_view path,
+                       std::vector<std::string>& missing) {
   auto out = std::make_shared<MyItemInfo>();
   ReadItemInto(Reader(&item, std::string(path), missing), *out, fields);
   return out;

@@ -158,7 +158,8 @@ void ShowInGameScreen() {
 
   if (qv::Object* off = CanvasChild("Btn_Support/Support_Off")) off->SetActive(PlayerInfo::SupportPoint == 0);
   if (qv::Object* on = CanvasChild("Btn_Support/Support_On")) on->SetActive(PlayerInfo::SupportPoint > 0);
-  SetText(CanvasChild("Btn_Support/Support_On/Count"), qv::FormatValue(PlayerInfo::SupportPoint, "N0").value_or(""));
+  SetText(CanvasChild("Btn_Support/Support_On/Count"),
+          qv::FormatValue(PlayerInfo::SupportPoint, "N0").value_or(""));
   if (qv::Object* package = CanvasChild("Btn_PackageLevelUp")) package->SetActive(PlayerInfo::Level < 16);
 
   if (CurrentMapId() != kFirstMap && PlayerInfo::Level <= 15) {
@@ -194,14 +195,18 @@ qv::Sequence<> Character_Manager::AZ_OnInitChar(qv::JsonPtr reply) {
   // Step 1: the reply into PlayerInfo.
   if (qv::Object* old = qv::Object::Find(kMainCharacter)) qv::Object::Destroy(old);
   std::vector<std::string> missing;
+  // A loader this one replaced may have left its own key reserved; its character is never built.
+  const std::string replacedKey = std::exchange(initKey_, {});
   if (!reply || !init_char::ReadReply(*reply, missing)) {
     qv::Log::Warning("initchar: the reply has no object \"character\" or no text \"keyId\"");
+    Drop(replacedKey, "initchar: a newer reply came");
     co_return;
   }
   init_char::WarnMissing("initchar", missing);
   if (const MyItemInfo* potion = Equipped(Global::EquipPos::Potion))
-    CallOnCanvas("MainMenu/Potion", "AZ_SetPotion",
-                 JsonArg({{"ItemKeyID", potion->keyId}, {"ItemID", potion->ID}, {"ItemCount", potion->Count}}));
+    CallOnCanvas(
+        "MainMenu/Potion", "AZ_SetPotion",
+        JsonArg({{"ItemKeyID", potion->keyId}, {"ItemID", potion->ID}, {"ItemCount", potion->Count}}));
   if (const MyItemInfo* pack = Equipped(Global::EquipPos::EnergyPack))
     CallOnCanvas("MainMenu/EnergyPack", "AZ_SetEnergyPack",
                  JsonArg({{"ItemKeyID", pack->keyId}, {"ItemID", pack->ID}, {"ItemCount", pack->Count}}));
@@ -213,7 +218,9 @@ qv::Sequence<> Character_Manager::AZ_OnInitChar(qv::JsonPtr reply) {
   std::shared_ptr<CharacterBasicInfo> look = LocalLook();
 
   const std::string key = PlayerInfo::keyId;
+  if (replacedKey != key) Drop(replacedKey, "initchar: a newer reply came");
   Reserve(key);
+  initKey_ = key;
 
   // Steps 2 to 5: the model, human or transformed.
   bool transformed = PlayerInfo::TransformId != 0;
@@ -232,9 +239,11 @@ qv::Sequence<> Character_Manager::AZ_OnInitChar(qv::JsonPtr reply) {
   }
   if (!transformed) path = "Prefabs/" + Global::MakeShortcutName(PlayerInfo::Sex, PlayerInfo::Class);
   auto load = std::make_shared<Global::PrefabLoad>();
-  co_await Global::LoadPrefabGated("character", path, load);
+  qv::Sequence<> loading = Global::LoadPrefabGated("character", path, load);
+  co_await std::move(loading);
   if (stale()) co_return;
   if (!load->asset) {
+    initKey_.clear();
     Drop(key, "initchar: the character model \"" + path + "\" did not load");
     qv::platform::Platform::Device().Quit(0);
     co_return;
@@ -278,7 +287,8 @@ qv::Sequence<> Character_Manager::AZ_OnInitChar(qv::JsonPtr reply) {
   obj->AddComponent<Character_DecalEft>();
   obj->AddComponent<Character_Control>();
   obj->AddComponent<Character_AutoCombat>();
-  if (const auto& pet = look->Equipments[static_cast<std::size_t>(Global::EquipPos::Pet)]; pet && pet->ID != 0)
+  if (const auto& pet = look->Equipments[static_cast<std::size_t>(Global::EquipPos::Pet)];
+      pet && pet->ID != 0)
     PlacePet(*character, pet->ID);
   auto* capsule = obj->AddComponent<qv::CapsuleCollider>();
   capsule->SetRadius(kCapsuleRadius);
@@ -289,7 +299,8 @@ qv::Sequence<> Character_Manager::AZ_OnInitChar(qv::JsonPtr reply) {
   body->isKinematic = true;
   body->useGravity = false;
   if (Global::mapInfo) {
-    Global::CameraParam = PlayerInfo::TransformId < 1 ? Global::mapInfo->camerazoomin : kTransformedCameraParam;
+    Global::CameraParam =
+        PlayerInfo::TransformId < 1 ? Global::mapInfo->camerazoomin : kTransformedCameraParam;
     Global::CameraAngle = {Global::mapInfo->cameraheight, Global::mapInfo->characterdirection - 180, 0};
   } else if (PlayerInfo::TransformId >= 1) {
     Global::CameraParam = kTransformedCameraParam;
@@ -303,6 +314,7 @@ qv::Sequence<> Character_Manager::AZ_OnInitChar(qv::JsonPtr reply) {
   if (!Global::BattleCharList.empty()) object()->SendMessage("AZ_SetBattleCharList");
   ReportLevelScore();
   CallOnCanvas("MainMenu/EnergyPack", "SetFxHide");
+  initKey_.clear();
   Release(key);
   if (ClientSocket* socket = ClientSocket::Instance()) {
     socket->ReqMails();
@@ -324,14 +336,13 @@ namespace {
 
 // The opening of the skill, inventory and quest loaders: the caption, the end of the frame, then
 // true when the push waits behind its reserved key (the restart is held).
-template <class Restart>
-qv::Sequence<bool> HoldBehindKey(qv::Ref<Character_Manager> self, const Json& payload, std::string caption,
-                                  Restart restart) {
+qv::Sequence<bool> HoldBehindKey(qv::Ref<Character_Manager> self, qv::JsonPtr payload, std::string caption,
+                                 std::function<void()> restart) {
   SetCaption(caption);
   co_await qv::EndOfFrame{};
   if (!self) co_return true;
-  const std::string key = payload.is_object() ? qv::GetString(payload, "keyId").value_or("") : "";
-  co_return self->Defer(key, restart);
+  const std::string key = payload->is_object() ? qv::GetString(*payload, "keyId").value_or("") : "";
+  co_return self->Defer(key, std::move(restart));
 }
 
 }  // namespace
@@ -349,9 +360,12 @@ qv::Sequence<> Character_Manager::AZ_OnInitQuest(qv::JsonPtr payload) {
 qv::Sequence<> Character_Manager::InitSkills(qv::JsonPtr payload) {
   if (!payload) co_return;
   qv::Ref<Character_Manager> self(this);
-  const bool held = co_await HoldBehindKey(self, *payload, "Receive Skill Information", [self, payload] {
+  // Named first: a temporary inside the awaited call would not outlive it safely.
+  std::function<void()> restart = [self, payload] {
     if (self) self->StartSequence(self->InitSkills(payload), "AZ_OnInitSkills");
-  });
+  };
+  qv::Sequence<bool> hold = HoldBehindKey(self, payload, "Receive Skill Information", std::move(restart));
+  const bool held = co_await std::move(hold);
   if (held) co_return;
 
   PlayerInfo::SkillList.clear();
@@ -370,7 +384,8 @@ qv::Sequence<> Character_Manager::InitSkills(qv::JsonPtr payload) {
     it->SkillLevel = skill.Int("level");
     std::array<int, 4> points{};  // a short array reads as zeros, a longer one is cut
     if (const Json* wire = qv::GetArray(skill.json(), "point")) {
-      for (std::size_t i = 0; i < points.size() && i < wire->size(); ++i) points[i] = qv::AsInt((*wire)[i]).value_or(0);
+      for (std::size_t i = 0; i < points.size() && i < wire->size(); ++i)
+        points[i] = qv::AsInt((*wire)[i]).value_or(0);
     }
     it->Points = points;
     it->CoolTime = -10000;
@@ -382,7 +397,8 @@ qv::Sequence<> Character_Manager::InitSkills(qv::JsonPtr payload) {
       for (int slot = 0; slot < 4 && !posted; ++slot) {
         if (PlayerInfo::SkillSlot.slots[static_cast<std::size_t>(row)][static_cast<std::size_t>(slot)] == 0 &&
             kUnlockLevel[row] <= PlayerInfo::Level) {
-          if (UI_NoticeGroupSide* side = UI_NoticeGroupSide::Find()) side->AZ_OnSideNotice(10, "Skill", Texts::Get(80660));
+          CallOnCanvas(UI_NoticeGroupSide::kPath, "AZ_OnSideNotice",
+                       JsonArg({{"Priority", 10}, {"NoticeType", "Skill"}, {"Message", Texts::Get(80660)}}));
           posted = true;
         }
       }
@@ -393,9 +409,12 @@ qv::Sequence<> Character_Manager::InitSkills(qv::JsonPtr payload) {
 qv::Sequence<> Character_Manager::InitInventory(qv::JsonPtr payload) {
   if (!payload) co_return;
   qv::Ref<Character_Manager> self(this);
-  const bool held = co_await HoldBehindKey(self, *payload, "Receive Inventory Information", [self, payload] {
+  // Named first: a temporary inside the awaited call would not outlive it safely.
+  std::function<void()> restart = [self, payload] {
     if (self) self->StartSequence(self->InitInventory(payload), "AZ_OnInitInventory");
-  });
+  };
+  qv::Sequence<bool> hold = HoldBehindKey(self, payload, "Receive Inventory Information", std::move(restart));
+  const bool held = co_await std::move(hold);
   if (held) co_return;
 
   struct List {
@@ -418,8 +437,8 @@ qv::Sequence<> Character_Manager::InitInventory(qv::JsonPtr payload) {
                          std::to_string(Global::MAX_INVENTORY_COUNT) + " items");
         break;
       }
-      MyItemInfoPtr item =
-          init_char::ReadItem(element, list.fields, std::string(list.member) + "[" + std::to_string(index++) + "]", missing);
+      MyItemInfoPtr item = init_char::ReadItem(
+          element, list.fields, std::string(list.member) + "[" + std::to_string(index++) + "]", missing);
       list.target->push_back(item);
       CallOnObject("ItemManager", "AZ_OnAddItem",
                    JsonArg({{"ItemKeyID", item->keyId},
@@ -435,9 +454,12 @@ qv::Sequence<> Character_Manager::InitInventory(qv::JsonPtr payload) {
 qv::Sequence<> Character_Manager::InitQuest(qv::JsonPtr payload) {
   if (!payload) co_return;
   qv::Ref<Character_Manager> self(this);
-  const bool held = co_await HoldBehindKey(self, *payload, "Receive Quest Information", [self, payload] {
+  // Named first: a temporary inside the awaited call would not outlive it safely.
+  std::function<void()> restart = [self, payload] {
     if (self) self->StartSequence(self->InitQuest(payload), "AZ_OnInitQuest");
-  });
+  };
+  qv::Sequence<bool> hold = HoldBehindKey(self, payload, "Receive Quest Information", std::move(restart));
+  const bool held = co_await std::move(hold);
   if (held) co_return;
 
   PlayerInfo::QuestList.clear();
@@ -452,15 +474,22 @@ qv::Sequence<> Character_Manager::InitQuest(qv::JsonPtr payload) {
     if (qv::Object* fade = CanvasChild("FX_FadeEffect")) {
       fade->SetActive(true);
       fade->SetAsLastSibling();
-      if (auto* fx = fade->GetComponent<FX_FadeOut>()) fx->AZ_SetFadeInfo("In", 1.5f, 0, qv::Color{0, 0, 0, 1}, true);
+      if (auto* fx = fade->GetComponent<FX_FadeOut>())
+        fx->AZ_SetFadeInfo("In", 1.5f, 0, qv::Color{0, 0, 0, 1}, true);
     }
     co_await qv::Seconds(1);
     if (!self) co_return;
     const std::string subtype = CurrentSubtype();
     const MapInfo* map = Global::mapInfo ? &*Global::mapInfo : nullptr;
-    auto zoneNotice = [map](std::string message) {
-      if (UI_NoticeGroup* zone = UI_NoticeGroup::Find(UI_NoticeGroup::kZone))
-        zone->AZ_SetNoticeInfo(1, message, map ? Texts::Of(map->desc) : std::string(), 0, 0, 2.5f, "");
+    auto zoneNotice = [map](const std::string& message) {
+      CallOnCanvas(UI_NoticeGroup::kZone, "AZ_SetNoticeInfo",
+                   JsonArg({{"Priority", 1},
+                            {"Message", message},
+                            {"SubMsg", map ? Texts::Of(map->desc) : std::string()},
+                            {"ObjectID", 0},
+                            {"ObjectGrade", 0},
+                            {"ShowTime", 2.5f},
+                            {"IconName", ""}}));
     };
     const std::string mapName = map ? Texts::Of(map->name) : std::string();
     if (subtype == "General") {
@@ -540,8 +569,9 @@ void Character_Manager::AZ_OnInitAchievement(const Json& payload) {
       int cleared = 0;
       for (const AchievementInfo& row : table->Achievements) {
         if (row.type != type || row.googleid == "null") continue;
-        auto found = std::find_if(list.begin(), list.end(),
-                                  [&row](const qv::platform::AchievementState& s) { return s.id == row.googleid; });
+        auto found = std::find_if(list.begin(), list.end(), [&row](const qv::platform::AchievementState& s) {
+          return s.id == row.googleid;
+        });
         if (found != list.end() && found->percentCompleted >= 100) continue;
         const double progress = row.goal > 0 ? std::min(100.0, permanent * 100.0 / row.goal) : 100.0;
         if (found != list.end() && !found->completed)
