@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "character/canvas_calls.h"
 #include "character/character_network.h"
 #include "character/character_object.h"
 #include "character/character_parts.h"
@@ -19,11 +20,8 @@
 
 namespace {
 
-constexpr std::string_view kCanvas = "Canvas_InGame";
-
 qv::Object* CanvasChild(std::string_view path) {
-  qv::Object* canvas = qv::Object::Find(kCanvas);
-  return canvas ? canvas->FindChild(path) : nullptr;
+  return canvas_calls::Child(path);
 }
 
 // The first run: the three sibling components, asked again at the end of every frame until all

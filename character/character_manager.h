@@ -144,6 +144,9 @@ class Character_Manager : public qv::Component {
   // Counts "initchar" loaders started; a loader whose number is no longer the latest stops.
   std::uint64_t initGeneration() const { return initGeneration_; }
 
+  // One of the initial-state loaders.
+  using Loader = qv::Sequence<> (Character_Manager::*)(qv::JsonPtr);
+
  private:
   qv::Sequence<> InitSkills(qv::JsonPtr payload);
   qv::Sequence<> InitInventory(qv::JsonPtr payload);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "character/armor_equip.h"
+#include "character/canvas_calls.h"
 #include "character/character_control.h"
 #include "character/character_parts.h"
 #include "character/zone_hooks.h"
@@ -29,7 +30,6 @@
 
 namespace {
 
-constexpr std::string_view kCanvas = "Canvas_InGame";
 constexpr float kMoveArrival = 0.25f;
 constexpr float kMoveTurnDegrees = 1000;
 constexpr float kOrderedTurnDegrees = 720;
@@ -42,8 +42,7 @@ constexpr float kEffectSeconds = 1;
 constexpr float kRevivalSeconds = 2;
 
 qv::Object* CanvasChild(std::string_view path) {
-  qv::Object* canvas = qv::Object::Find(kCanvas);
-  return canvas ? canvas->FindChild(path) : nullptr;
+  return canvas_calls::Child(path);
 }
 
 qv::Vec3 Flat(qv::Vec3 v) {
@@ -352,29 +351,15 @@ qv::Sequence<> Character_Object::AZ_OnCharacterDie() {
   }
   const int mapId = Global::mapInfo ? Global::mapInfo->id : 0;
   if (mapId == 500100 || mapId == 500200) co_return;
-  qv::Object* canvas = qv::Object::Find(kCanvas);
-  auto open = [canvas](std::string_view path, std::string name) -> qv::Object* {
-    qv::Asset templ = Global::LoadPrefab("ui", path);
-    if (!canvas || !templ) {
-      qv::Log::Warning("death: cannot open \"" + std::string(path) + "\"");
-      return nullptr;
-    }
-    qv::Object* w = qv::Assets::Instantiate(templ, canvas, std::move(name));
-    if (w) {
-      w->SetLocalPosition({});
-      w->SetLocalScale({1, 1, 1});
-    }
-    return w;
+  auto open = [](std::string_view path, std::string name) {
+    return canvas_calls::OpenWindow(path, std::move(name), "death");
   };
   if (mapId == 500300) {
     open("Prefab/Wnd/Wnd_Popup_Regen_N", "Wnd_Popup_Regen_N");
     co_return;
   }
-  if ((canvas && canvas->FindChild("WndMissionFaild")) ||
-      ZoneHooks::QuestProgressCheckQuestFaild("DieInBattle", 1))
-    co_return;
+  if (CanvasChild("WndMissionFaild") || ZoneHooks::QuestProgressCheckQuestFaild("DieInBattle", 1)) co_return;
   co_await qv::Seconds(1);
-  canvas = qv::Object::Find(kCanvas);
   if (qv::Object* w = open("Prefab/Wnd/Wnd_Popup_Fail", "WndMissionFaild")) {
     w->SetAsLastSibling();
     qv::Json fields = {{"m_FaildQuestID", 0}};
@@ -456,7 +441,7 @@ void Character_Object::AZ_SetStopMove() {
     if (IsLocalPlayer()) {
       qv::Object* info = CanvasChild("PlayerInfo");
       if (info && !info->activeSelf()) {
-        if (qv::Object* canvas = qv::Object::Find(kCanvas)) canvas->SendMessage("AZ_ShowInGameUI", true);
+        if (qv::Object* canvas = canvas_calls::Canvas()) canvas->SendMessage("AZ_ShowInGameUI", true);
         ZoneHooks::QuestProgressCheck("MoveForce", 0, 0, 1);
       }
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "character/armor_equip.h"
+#include "character/canvas_calls.h"
 #include "character/character_basic_info.h"
 #include "character/character_control.h"
 #include "character/character_manager.h"
@@ -42,30 +43,21 @@
 namespace {
 
 using Json = nlohmann::ordered_json;
-constexpr std::string_view kCanvas = "Canvas_InGame";
 constexpr int kFirstMap = 101000;
 
-qv::Object* Canvas() {
-  return qv::Object::Find(kCanvas);
-}
+using canvas_calls::Arg;
+using canvas_calls::Canvas;
 
-// A child of the in-game canvas by path, shown or hidden; null when either is missing.
 qv::Object* CanvasChild(std::string_view path) {
-  qv::Object* canvas = Canvas();
-  return canvas ? canvas->FindChild(path) : nullptr;
+  return canvas_calls::Child(path);
 }
 
-// Calls a method by name on a canvas child; nothing when the child is missing.
 void CallOnCanvas(std::string_view path, std::string_view method, const qv::Value& arg = {}) {
-  if (qv::Object* obj = CanvasChild(path)) obj->SendMessage(method, arg);
+  canvas_calls::Call(path, method, arg);
 }
 
 void CallOnObject(std::string_view name, std::string_view method, const qv::Value& arg = {}) {
   if (qv::Object* obj = qv::Object::Find(name)) obj->SendMessage(method, arg);
-}
-
-qv::JsonPtr JsonArg(Json value) {
-  return std::make_shared<const Json>(std::move(value));
 }
 
 void SetText(qv::Object* obj, const std::string& text) {
@@ -76,21 +68,8 @@ void SetCaption(const std::string& caption) {
   SetText(CanvasChild("FX_FadeEffect/NowLoading"), caption);
 }
 
-// A window template of the "ui" bundle under the canvas, named, at the origin, scale 1.
 qv::Object* OpenCanvasWindow(std::string_view path, std::string name) {
-  qv::Object* canvas = Canvas();
-  qv::Asset templ = Global::LoadPrefab("ui", path);
-  if (!canvas || !templ) {
-    qv::Log::Warning("zone entry: cannot open \"" + std::string(path) + "\" (" +
-                     (canvas ? "no template" : "no \"Canvas_InGame\"") + ")");
-    return nullptr;
-  }
-  qv::Object* obj = qv::Assets::Instantiate(templ, canvas, std::move(name));
-  if (obj) {
-    obj->SetLocalPosition({});
-    obj->SetLocalScale({1, 1, 1});
-  }
-  return obj;
+  return canvas_calls::OpenWindow(path, std::move(name), "zone entry");
 }
 
 int CurrentMapId() {
@@ -204,12 +183,11 @@ qv::Sequence<> Character_Manager::AZ_OnInitChar(qv::JsonPtr reply) {
   }
   init_char::WarnMissing("initchar", missing);
   if (const MyItemInfo* potion = Equipped(Global::EquipPos::Potion))
-    CallOnCanvas(
-        "MainMenu/Potion", "AZ_SetPotion",
-        JsonArg({{"ItemKeyID", potion->keyId}, {"ItemID", potion->ID}, {"ItemCount", potion->Count}}));
+    CallOnCanvas("MainMenu/Potion", "AZ_SetPotion",
+                 Arg({{"ItemKeyID", potion->keyId}, {"ItemID", potion->ID}, {"ItemCount", potion->Count}}));
   if (const MyItemInfo* pack = Equipped(Global::EquipPos::EnergyPack))
     CallOnCanvas("MainMenu/EnergyPack", "AZ_SetEnergyPack",
-                 JsonArg({{"ItemKeyID", pack->keyId}, {"ItemID", pack->ID}, {"ItemCount", pack->Count}}));
+                 Arg({{"ItemKeyID", pack->keyId}, {"ItemID", pack->ID}, {"ItemCount", pack->Count}}));
   CallOnCanvas("Buff", "SetBuffIcons");
 
   const qv::Vec3 spawnPosition = PlayerInfo::Position;
@@ -336,13 +314,17 @@ namespace {
 
 // The opening of the skill, inventory and quest loaders: the caption, the end of the frame, then
 // true when the push waits behind its reserved key (the restart is held).
+// The loader is restarted from the beginning, on "CharacterManager", when the key is released. The
+// awaited call takes only named values: a temporary inside it would not outlive it safely.
 qv::Sequence<bool> HoldBehindKey(qv::Ref<Character_Manager> self, qv::JsonPtr payload, std::string caption,
-                                 std::function<void()> restart) {
+                                 Character_Manager::Loader loader, std::string name) {
   SetCaption(caption);
   co_await qv::EndOfFrame{};
   if (!self) co_return true;
   const std::string key = payload->is_object() ? qv::GetString(*payload, "keyId").value_or("") : "";
-  co_return self->Defer(key, std::move(restart));
+  co_return self->Defer(key, [self, payload, loader, name] {
+    if (Character_Manager* m = self.get()) m->StartSequence((m->*loader)(payload), name);
+  });
 }
 
 }  // namespace
@@ -360,11 +342,8 @@ qv::Sequence<> Character_Manager::AZ_OnInitQuest(qv::JsonPtr payload) {
 qv::Sequence<> Character_Manager::InitSkills(qv::JsonPtr payload) {
   if (!payload) co_return;
   qv::Ref<Character_Manager> self(this);
-  // Named first: a temporary inside the awaited call would not outlive it safely.
-  std::function<void()> restart = [self, payload] {
-    if (self) self->StartSequence(self->InitSkills(payload), "AZ_OnInitSkills");
-  };
-  qv::Sequence<bool> hold = HoldBehindKey(self, payload, "Receive Skill Information", std::move(restart));
+  qv::Sequence<bool> hold = HoldBehindKey(self, payload, "Receive Skill Information",
+                                          &Character_Manager::InitSkills, "AZ_OnInitSkills");
   const bool held = co_await std::move(hold);
   if (held) co_return;
 
@@ -398,7 +377,7 @@ qv::Sequence<> Character_Manager::InitSkills(qv::JsonPtr payload) {
         if (PlayerInfo::SkillSlot.slots[static_cast<std::size_t>(row)][static_cast<std::size_t>(slot)] == 0 &&
             kUnlockLevel[row] <= PlayerInfo::Level) {
           CallOnCanvas(UI_NoticeGroupSide::kPath, "AZ_OnSideNotice",
-                       JsonArg({{"Priority", 10}, {"NoticeType", "Skill"}, {"Message", Texts::Get(80660)}}));
+                       Arg({{"Priority", 10}, {"NoticeType", "Skill"}, {"Message", Texts::Get(80660)}}));
           posted = true;
         }
       }
@@ -409,11 +388,8 @@ qv::Sequence<> Character_Manager::InitSkills(qv::JsonPtr payload) {
 qv::Sequence<> Character_Manager::InitInventory(qv::JsonPtr payload) {
   if (!payload) co_return;
   qv::Ref<Character_Manager> self(this);
-  // Named first: a temporary inside the awaited call would not outlive it safely.
-  std::function<void()> restart = [self, payload] {
-    if (self) self->StartSequence(self->InitInventory(payload), "AZ_OnInitInventory");
-  };
-  qv::Sequence<bool> hold = HoldBehindKey(self, payload, "Receive Inventory Information", std::move(restart));
+  qv::Sequence<bool> hold = HoldBehindKey(self, payload, "Receive Inventory Information",
+                                          &Character_Manager::InitInventory, "AZ_OnInitInventory");
   const bool held = co_await std::move(hold);
   if (held) co_return;
 
@@ -441,11 +417,11 @@ qv::Sequence<> Character_Manager::InitInventory(qv::JsonPtr payload) {
           element, list.fields, std::string(list.member) + "[" + std::to_string(index++) + "]", missing);
       list.target->push_back(item);
       CallOnObject("ItemManager", "AZ_OnAddItem",
-                   JsonArg({{"ItemKeyID", item->keyId},
-                            {"ItemID", item->ID},
-                            {"ItemCount", item->Count},
-                            {"ItemGrade", item->Grade},
-                            {"notice", false}}));
+                   Arg({{"ItemKeyID", item->keyId},
+                        {"ItemID", item->ID},
+                        {"ItemCount", item->Count},
+                        {"ItemGrade", item->Grade},
+                        {"notice", false}}));
     }
   }
   init_char::WarnMissing("initinventory", missing);
@@ -454,11 +430,8 @@ qv::Sequence<> Character_Manager::InitInventory(qv::JsonPtr payload) {
 qv::Sequence<> Character_Manager::InitQuest(qv::JsonPtr payload) {
   if (!payload) co_return;
   qv::Ref<Character_Manager> self(this);
-  // Named first: a temporary inside the awaited call would not outlive it safely.
-  std::function<void()> restart = [self, payload] {
-    if (self) self->StartSequence(self->InitQuest(payload), "AZ_OnInitQuest");
-  };
-  qv::Sequence<bool> hold = HoldBehindKey(self, payload, "Receive Quest Information", std::move(restart));
+  qv::Sequence<bool> hold = HoldBehindKey(self, payload, "Receive Quest Information",
+                                          &Character_Manager::InitQuest, "AZ_OnInitQuest");
   const bool held = co_await std::move(hold);
   if (held) co_return;
 
@@ -483,13 +456,13 @@ qv::Sequence<> Character_Manager::InitQuest(qv::JsonPtr payload) {
     const MapInfo* map = Global::mapInfo ? &*Global::mapInfo : nullptr;
     auto zoneNotice = [map](const std::string& message) {
       CallOnCanvas(UI_NoticeGroup::kZone, "AZ_SetNoticeInfo",
-                   JsonArg({{"Priority", 1},
-                            {"Message", message},
-                            {"SubMsg", map ? Texts::Of(map->desc) : std::string()},
-                            {"ObjectID", 0},
-                            {"ObjectGrade", 0},
-                            {"ShowTime", 2.5f},
-                            {"IconName", ""}}));
+                   Arg({{"Priority", 1},
+                        {"Message", message},
+                        {"SubMsg", map ? Texts::Of(map->desc) : std::string()},
+                        {"ObjectID", 0},
+                        {"ObjectGrade", 0},
+                        {"ShowTime", 2.5f},
+                        {"IconName", ""}}));
     };
     const std::string mapName = map ? Texts::Of(map->name) : std::string();
     if (subtype == "General") {

@@ -23,25 +23,13 @@
 #include "engine/nav/nav_mesh.h"
 #include "engine/ui/graphics.h"
 #include "net/client_socket.h"
+#include "support/packed_bundles.h"
 #include "support/screen_harness.h"
 
 namespace zone_test {
 
 using qv::Json;
 using testsupport::CallProbe;
-
-// A shipped bundle, packed once for the test binary; the file's path, empty when it did not pack.
-inline const std::string& PackedBundle(const std::string& name) {
-  static testsupport::TempDir dir;
-  static std::map<std::string, std::string> files;
-  auto it = files.find(name);
-  if (it == files.end()) {
-    const std::string out = (dir / name).string();
-    const bool ok = qv::PackBundle(qv::build_paths::DataDir() + "/bundles/" + name, name, out);
-    it = files.emplace(name, ok ? out : std::string()).first;
-  }
-  return it->second;
-}
 
 // The local character's "initchar" reply, every member of its table present.
 inline Json InitCharReply(const std::string& key = "c1", int level = 10) {
@@ -150,8 +138,8 @@ class ZoneFixture : public testsupport::ScreenHarness {
   void SetUp() override {
     ScreenHarness::SetUp();
     for (const char* name : {"character", "items"}) {
-      ASSERT_FALSE(PackedBundle(name).empty());
-      ASSERT_TRUE(Global::RegisterAssetBundle(name, PackedBundle(name)));
+      ASSERT_FALSE(testsupport::PackedShipped(name).empty());
+      ASSERT_TRUE(Global::RegisterAssetBundle(name, testsupport::PackedShipped(name)));
     }
     manager = qv::Object::Create("CharacterManager")->AddComponent<Character_Manager>();
     qv::Object::Create("ObjectGroup");

@@ -1,0 +1,47 @@
+#include "character/canvas_calls.h"
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <utility>
+
+#include "core/global.h"
+#include "engine/assets/assets.h"
+#include "engine/log.h"
+
+namespace canvas_calls {
+
+qv::Object* Canvas() {
+  return qv::Object::Find(kCanvas);
+}
+
+qv::Object* Child(std::string_view path) {
+  qv::Object* canvas = Canvas();
+  return canvas ? canvas->FindChild(path) : nullptr;
+}
+
+void Call(std::string_view path, std::string_view method, const qv::Value& arg) {
+  if (qv::Object* obj = Child(path)) obj->SendMessage(method, arg);
+}
+
+qv::JsonPtr Arg(qv::Json value) {
+  return std::make_shared<const qv::Json>(std::move(value));
+}
+
+qv::Object* OpenWindow(std::string_view path, std::string name, std::string_view who) {
+  qv::Object* canvas = Canvas();
+  qv::Asset templ = canvas ? Global::LoadPrefab("ui", path) : nullptr;
+  if (!templ) {
+    qv::Log::Warning(std::string(who) + ": cannot open \"" + std::string(path) + "\" (" +
+                     (canvas ? "no template" : "no \"Canvas_InGame\"") + ")");
+    return nullptr;
+  }
+  qv::Object* obj = qv::Assets::Instantiate(templ, canvas, std::move(name));
+  if (obj) {
+    obj->SetLocalPosition({});
+    obj->SetLocalScale({1, 1, 1});
+  }
+  return obj;
+}
+
+}  // namespace canvas_calls
