@@ -203,9 +203,7 @@ qv::Sequence<> UI_PopupFail::AZ_ExitEventZone() {
 
 qv::Sequence<> UI_PopupFail::AZ_QuestReleaseAndRegen() {
   if (PlayerInfo::TransformId > 0) {
-    const Table_Transform* t = TableInfo::Transform();
-    const TransformTableInfo* form = t ? t->Item(PlayerInfo::TransformId) : nullptr;
-    if (form && form->type == "vehicle") {
+    if (hud_util::OnVehicle()) {
       Socket().ReqRide(0);
     } else {
       Socket().ReqTransform(0);

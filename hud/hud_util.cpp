@@ -1,6 +1,8 @@
 #include "hud/hud_util.h"
 
 #include "core/global.h"
+#include "core/player_info.h"
+#include "core/tables/table_info.h"
 #include "core/tables/texts.h"
 #include "engine/anim/animator.h"
 #include "engine/text/format.h"
@@ -86,6 +88,17 @@ void HudLine::Write(std::string_view name, const std::string& texts) {
   last_ = texts;
   written_ = true;
   qv::Transcript::Emit("hud", std::string(name) + ": " + texts);
+}
+
+const ::TransformTableInfo* CurrentForm() {
+  if (PlayerInfo::TransformId <= 0) return nullptr;
+  const Table_Transform* t = TableInfo::Transform();
+  return t ? t->Item(PlayerInfo::TransformId) : nullptr;
+}
+
+bool OnVehicle() {
+  const ::TransformTableInfo* form = CurrentForm();
+  return form && form->type == "vehicle";
 }
 
 bool CanOpen(std::string_view templ) {

@@ -11,6 +11,8 @@
 #include "engine/object.h"
 #include "engine/value.h"
 
+struct TransformTableInfo;  // the transform table's record (core)
+
 namespace hud_util {
 
 // The active "Canvas_InGame"; nullptr outside a zone.
@@ -64,6 +66,13 @@ class HudLine {
   std::string last_;
   bool written_ = false;
 };
+
+// ---- The local player's form -------------------------------------------------------------------
+
+// The transform table's record of PlayerInfo::TransformId; nullptr in the own form or without one.
+const ::TransformTableInfo* CurrentForm();
+// Transformed into a form whose type is "vehicle".
+bool OnVehicle();
 
 // ---- Windows of later waves -------------------------------------------------------------------
 

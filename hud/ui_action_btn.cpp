@@ -32,17 +32,6 @@ MySkillInfo* RecordOf(int id) {
   return nullptr;
 }
 
-const TransformTableInfo* CurrentForm() {
-  if (PlayerInfo::TransformId <= 0) return nullptr;
-  const Table_Transform* t = TableInfo::Transform();
-  return t ? t->Item(PlayerInfo::TransformId) : nullptr;
-}
-
-bool OnVehicle() {
-  const TransformTableInfo* form = CurrentForm();
-  return form && form->type == "vehicle";
-}
-
 std::string Path(std::string_view pattern, int a, int b = 0) {
   std::string s(pattern);
   if (auto at = s.find("{0}"); at != std::string::npos) s.replace(at, 3, std::to_string(a));
@@ -110,7 +99,7 @@ bool UI_ActionBtn::ActionGate() {
     return false;
   }
   if (LocalCharacter::MoveLocked()) return false;
-  return !OnVehicle();
+  return !hud_util::OnVehicle();
 }
 
 void UI_ActionBtn::AZ_InitReservedSkill() {
@@ -193,7 +182,7 @@ void UI_ActionBtn::UpdateBasicSkill() {
   m_BasicSkillCheckPressTime -= qv::Time::deltaTime();
   if (m_BasicSkillCheckPressTime > 0) return;
   m_BasicSkillCheckPressTime = kHoldRetry;
-  if (OnVehicle()) return;
+  if (hud_util::OnVehicle()) return;
   if (Global::IsAutoQuest || LocalCharacter::AutoMove()) hud_util::CancelAutoQuest();
   if (Global::IsAutoCombat) hud_util::CancelAutoCombat();
   if (LocalCharacter::MoveLocked()) return;
@@ -316,7 +305,7 @@ void UI_ActionBtn::AZ_EquipGeneralSkill() {
 
 void UI_ActionBtn::AZ_ActionBtnLockUnlock() {
   const bool transformed = PlayerInfo::TransformId > 0;
-  const bool mechanic = transformed && !OnVehicle();
+  const bool mechanic = transformed && !hud_util::OnVehicle();
   for (int i = 1; i <= 3; ++i) {
     qv::Object* button = SkillButton(i);
     if (!button || !button->activeSelf()) continue;

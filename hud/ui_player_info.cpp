@@ -20,12 +20,6 @@ namespace {
 constexpr float kLowHp = 0.3f;
 constexpr float kQuietCheck = 0.25f;
 
-const TransformTableInfo* CurrentForm() {
-  if (PlayerInfo::TransformId <= 0) return nullptr;
-  const Table_Transform* t = TableInfo::Transform();
-  return t ? t->Item(PlayerInfo::TransformId) : nullptr;
-}
-
 void SetFill(qv::Object* root, std::string_view path, float fill) {
   qv::Object* o = root ? root->FindChild(path) : nullptr;
   if (auto* image = o ? o->GetComponent<qv::Image>() : nullptr) image->SetFillAmount(fill);
@@ -81,7 +75,7 @@ UI_PlayerInfo* UI_PlayerInfo::Find() {
 
 void UI_PlayerInfo::AZ_SetPlayerInfo() {
   qv::Object* me = object();
-  const TransformTableInfo* form = CurrentForm();
+  const TransformTableInfo* form = hud_util::CurrentForm();
   if (form && form->type != "vehicle") {
     notice_util::SetText(me, "CharName", Texts::Of(form->name));
     notice_util::SetText(me, "CharLevel", "");
@@ -169,7 +163,7 @@ qv::Sequence<> UI_PlayerInfo::AZ_RevNet_PlayerInfo(int Level, int Exp, std::int6
     co_await qv::Seconds(kQuietCheck);
 
   LocalCharacter::Halt();
-  const TransformTableInfo* form = CurrentForm();
+  const TransformTableInfo* form = hud_util::CurrentForm();
   if (PlayerInfo::TransformId == 0 || !form) {
     LocalCharacter::DelayAutoSkill(3);
     hud_util::CallOnMainCharacter("OnSkillStart", kLevelUpSkill);

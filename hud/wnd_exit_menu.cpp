@@ -20,13 +20,6 @@ constexpr float kSelectSeconds = 1.25f;
 constexpr float kDismountSeconds = 1;
 constexpr float kFocusSeconds = 5;
 
-bool OnVehicle() {
-  if (PlayerInfo::TransformId <= 0) return false;
-  const Table_Transform* t = TableInfo::Transform();
-  const TransformTableInfo* form = t ? t->Item(PlayerInfo::TransformId) : nullptr;
-  return form && form->type == "vehicle";
-}
-
 }  // namespace
 
 void Wnd_ExitMenu::Methods(qv::MethodTable<Wnd_ExitMenu>& m) {
@@ -108,7 +101,7 @@ qv::Sequence<> Wnd_ExitMenu::AZ_GoTo_SelectCharacter() {
 qv::Sequence<> Wnd_ExitMenu::AZ_Process_Return() {
   hud_util::CancelAutoCombat();
   hud_util::CancelAutoQuest();
-  if (OnVehicle()) {
+  if (hud_util::OnVehicle()) {
     ClientSocket::GetInstance()->ReqRide(0);
     co_await qv::Seconds(kDismountSeconds);
   }
