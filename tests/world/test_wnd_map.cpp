@@ -176,8 +176,9 @@ TEST_F(WndMapTest, MovingWalksOnThisMapTeleportsToAnotherAndChecksStateAndGold) 
     }
     PlayerInfo::Gold = c.gold / 2;
     PlayerInfo::BindGold = c.gold - c.gold / 2;
-    player->GetComponent<Character_Object>()->m_CharState = c.idle ? CharState::Idle : CharState::Combat;
     Wnd_Map* w = OpenMap();
+    // After the opening frames: the character's own combat countdown would have stood it up.
+    player->GetComponent<Character_Object>()->m_CharState = c.idle ? CharState::Idle : CharState::Combat;
     qv::Ref<Object> window = w->object();
     w->m_MapinfoType = c.tab;
     w->m_MiniMapID = c.place;
