@@ -7,6 +7,7 @@
 #include "engine/register.h"
 #include "engine/render/register.h"
 #include "engine/ui/register.h"
+#include "growth_social/register.h"
 #include "hud/register.h"
 #include "launch/register.h"
 #include "net/register.h"
@@ -15,6 +16,7 @@
 #include "screen/register_notices.h"
 #include "settings/register.h"
 #include "world/npc/register_npc.h"
+#include "world/quest/register_quest.h"
 #include "world/register.h"
 
 namespace qv::app {
@@ -35,7 +37,9 @@ void RegisterEverything() {
   RegisterCharacterComponents();
   RegisterNpc();
   RegisterWorld();
+  RegisterQuest();
   RegisterHud();
+  RegisterGrowthSocial();
   RegisterLaunch();
 }
 

@@ -15,9 +15,11 @@ TEST(Registration, EverySlotOfTheFoldersBuiltSoFarIsFilledExactlyOnce) {
   // Slots of a built folder whose part of it is still to come (the quests in world/).
   const std::set<std::string_view> later = {"questprogress", "questrelease", "findnpc"};
   // Slots of folders that are filled in parts: those filled so far.
-  const std::set<std::string_view> builtKeys = {"appear",    "disappear",    "othercharinfo", "action",
-                                                "skill",     "status",       "inventory",     "characterdie",
-                                                "npcappear", "npcdisappear", "actioncontrol", "npcstate"};
+  const std::set<std::string_view> builtKeys = {
+      "appear",        "disappear",    "othercharinfo", "action",      "skill",     "status",
+      "inventory",     "characterdie", "npcappear",     "npcdisappear", "actioncontrol", "npcstate",
+      "questprogress", "questrelease", "findnpc",       "mails",        "receivemail",   "setstatus",
+      "resetstatus"};
   MessageCatalog::Reset();
   qv::app::RegisterEverything();
   for (const auto& k : MessageCatalog::Keys()) {

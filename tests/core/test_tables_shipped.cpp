@@ -224,8 +224,15 @@ TEST_F(ShippedTables, EveryReferenceBetweenRecordsResolves) {
     Check(NoneOr(q.linkquest, quest(q.linkquest)), At("quest linkquest", q.id));
     for (int m : {q.startmap, q.progressmap, q.completemap}) Check(NoneOr(m, map(m)), At("quest map", q.id));
     for (int t : {q.starttalk, q.completetalk}) Check(NoneOr(t, scripts->Item(t)), At("quest script", q.id));
-    for (int n : {q.starttargetid, q.progresstargetid, q.completetargetid})
-      Check(NoneOr(n, npc(n)), At("quest target", q.id));
+    // A target is what its stage's condition names: a portal for a direct move, else an NPC.
+    for (int n : {q.starttargetid, q.completetargetid}) Check(NoneOr(n, npc(n)), At("quest target", q.id));
+    if (q.progresscondition == "MoveMapDirect") {
+      Check(portal(q.progresstargetid), At("quest portal", q.id));
+    } else {
+      Check(NoneOr(q.progresstargetid, npc(q.progresstargetid)), At("quest target", q.id));
+    }
+    if (q.progresscondition == "MoveMap")
+      Check(NoneOr(q.progresssubtargetid, portal(q.progresssubtargetid)), At("quest portal", q.id));
     Check(NoneOr(q.transform, TableInfo::Transform()->Item(q.transform)), At("quest transform", q.id));
     for (int id : q.rewarditemid) Check(NoneOr(id, HasItem(id)), At("quest reward", q.id));
   }

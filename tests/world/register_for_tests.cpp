@@ -12,6 +12,7 @@
 #include "settings/register.h"
 #include "support/test_main.h"
 #include "world/npc/register_npc.h"
+#include "world/quest/register_quest.h"
 #include "world/register.h"
 
 void testsupport::RegisterForTests() {
@@ -29,4 +30,5 @@ void testsupport::RegisterForTests() {
   RegisterCharacterComponents();
   RegisterNpc();
   RegisterWorld();
+  RegisterQuest();
 }

@@ -1,0 +1,3 @@
+#pragma once
+// The growth and social folder's handlers. Safe to call more than once.
+void RegisterGrowthSocial();

@@ -1,0 +1,27 @@
+#include "world/quest/register_quest.h"
+
+#include "character/zone_hooks.h"
+#include "engine/component_registry.h"
+#include "world/quest/quest_handlers.h"
+#include "world/quest/quest_system.h"
+#include "world/quest/ui_quest_trace.h"
+
+void RegisterQuest() {
+  using qv::ComponentRegistry;
+  ComponentRegistry::Register<Quest_System>();
+  ComponentRegistry::Register<UI_QuestTrace>();
+  quest_handlers::Register();
+
+  ZoneHooks& hooks = ZoneHooks::Get();
+  hooks.AZ_GetIsQuestCondition = [](const std::string& condition, int state) {
+    const Quest_System* quests = Quest_System::Find();
+    return quests ? quests->AZ_GetIsQuestCondition(condition, state) : 0;
+  };
+  hooks.AZ_QuestProgressCheck = [](const std::string& condition, int target, int sub, int count) {
+    if (Quest_System* quests = Quest_System::Find()) quests->AZ_QuestProgressCheck(condition, target, sub, count);
+  };
+  hooks.AZ_QuestProgressCheck_QuestFaild = [](const std::string& condition, int target) {
+    Quest_System* quests = Quest_System::Find();
+    return quests && quests->AZ_QuestProgressCheck_QuestFaild(condition, target);
+  };
+}
