@@ -5,6 +5,7 @@
 // messages the client sends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -79,6 +80,9 @@ class QuestFixture : public testsupport::ScreenHarness {
     std::ifstream in(qv::build_paths::DataDir() + "/Resources/Tables/Quest.json");
     Json table = Json::parse(in);
     for (const Json& q : Quests()) table["Quests"].push_back(q);
+    // Records stand in ascending key order.
+    std::sort(table["Quests"].begin(), table["Quests"].end(),
+              [](const Json& a, const Json& b) { return a["id"].get<int>() < b["id"].get<int>(); });
     testsupport::WriteFile(tables_ / "Tables/Quest.json", table.dump());
     qv::Resources::SetRoots({tables_.path().string(), qv::build_paths::DataDir() + "/Resources"});
     TableInfo::Reset();

@@ -152,7 +152,8 @@ void Quest_System::AZ_Update_KillingTime() {
       continue;
     }
     const int whole = static_cast<int>(m_KillingTime[i]);
-    if (whole == m_QuestCurCount[i]) continue;
+    // The last fraction of a second shows no "0": the completion follows.
+    if (whole == m_QuestCurCount[i] || whole <= 0) continue;
     m_QuestCurCount[i] = whole;
     const QuestInfo* q = Quest(m_QuestID[i]);
     const std::string text = qv::Format("{0} {1}초", q ? Texts::Of(q->progresstitle) : std::string(), whole);

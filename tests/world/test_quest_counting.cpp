@@ -1,0 +1,169 @@
+// Objective counting, the failure check, arrival, proximity and the countdowns.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "character/zone_hooks.h"
+#include "engine/transcript.h"
+#include "screen/ui_notice_group.h"
+#include "quest_fixture.h"
+
+namespace {
+
+using questtest::Json;
+using questtest::QuestRecord;
+using testsupport::Lines;
+using testsupport::TextOf;
+using Sends = std::vector<std::array<int, 3>>;
+
+class QuestCounting : public questtest::QuestFixture {
+ protected:
+  std::vector<Json> Quests() const override {
+    auto sub = [](int id, Json changes) {
+      changes["type"] = "Sub";
+      changes["progressmap"] = 0;
+      return QuestRecord(id, changes);
+    };
+    return {
+        sub(5101, {{"progresscondition", "GetItem"}, {"progresstargetid", 0}, {"progresssubtargetid", 0},
+                   {"progresscount", 3}}),
+        sub(5102, {{"progresscondition", "GetItem"}, {"progresstargetid", 0}, {"progresssubtargetid", 777},
+                   {"progresscount", 3}}),
+        sub(5103, {{"progresscondition", "HitNPC"}, {"progresstargetid", 200001}, {"progresscount", 2}}),
+        sub(5104, {{"progresscondition", "ItemGrowth"}, {"progresscount", 10}}),
+        sub(5105, {{"progresscondition", "KillingTime"}, {"progresscount", 10},
+                   {"progresstitle", {"버티기", "Hold out"}}}),
+        sub(5106, {{"progresscondition", "FindTarget"}, {"progresstargetid", 200007}}),
+        sub(5107, {{"progresscondition", "Hunt"}, {"progressfaildcondition", "DieInBattle"},
+                   {"progressfaildid", 200003}}),
+        sub(5108, {{"progresscondition", "Mining"}, {"progresscount", 5}}),
+    };
+  }
+  // An NPC as the NPC manager places it.
+  qv::Object* Npc(int id, qv::Vec3 at) {
+    qv::Object* npc = qv::Object::Create("NPC");
+    npc->SetTag("Object");
+    npc->SetPosition(at);
+    npcIds_[npc] = id;
+    ZoneHooks::Get().npcId = [this](qv::Object* o) {
+      auto it = npcIds_.find(o);
+      return it == npcIds_.end() ? 0 : it->second;
+    };
+    return npc;
+  }
+  std::map<qv::Object*, int> npcIds_;
+};
+
+TEST_F(QuestCounting, TheCounterTakesTheFirstMatchingSlot) {
+  struct Case {
+    const char* name;
+    std::vector<MyQuestInfo> quests;
+    std::string condition;
+    int target;
+    int sub;
+    int count;
+    Sends reports;
+  };
+  const std::vector<Case> cases = {
+      {"the lower slot wins", {{5101, 1, 0}, {5102, 1, 0}}, "GetItem", 0, 0, 1, {{5101, 1, 1}}},
+      {"a sub-target skips a quest without one", {{5101, 1, 0}, {5102, 1, 0}}, "GetItem", 0, 777, 1,
+       {{5102, 1, 1}}},
+      {"a sub-target never counts a quest without one", {{5101, 1, 0}}, "GetItem", 0, 5, 1, {}},
+      {"a target must match", {{5103, 1, 0}}, "HitNPC", 200002, 0, 1, {}},
+      {"target 0 counts any quest", {{5103, 1, 0}}, "HitNPC", 0, 0, 1, {{5103, 1, 1}}},
+      {"the goal reports state 2", {{5103, 1, 1}}, "HitNPC", 200001, 0, 1, {{5103, 2, 2}}},
+      {"counts add up", {{5104, 1, 2}}, "ItemGrowth", 0, 0, 5, {{5104, 1, 7}}},
+      {"a quest not in progress is not counted", {{5103, 0, 0}}, "HitNPC", 0, 0, 1, {}},
+      {"the condition is the whole text", {{5103, 1, 0}}, "Hit", 0, 0, 1, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    Init(c.quests);
+    net->ClearSent();
+    quests->AZ_QuestProgressCheck(c.condition, c.target, c.sub, c.count);
+    EXPECT_EQ(Reports(), c.reports);
+  }
+}
+
+TEST_F(QuestCounting, OnlyItemGrowthBelowItsGoalShowsANotice) {
+  Init({{5104, 1, 0}, {5103, 1, 0}});
+  quests->AZ_QuestProgressCheck("HitNPC", 0, 0, 1);
+  Step();
+  EXPECT_EQ(TextOf(UI_NoticeGroup::Find(UI_NoticeGroup::kNormal)->object(), "Message"), "");
+  quests->AZ_QuestProgressCheck("ItemGrowth", 0, 0, 3);
+  Step();
+  EXPECT_EQ(TextOf(UI_NoticeGroup::Find(UI_NoticeGroup::kNormal)->object(), "Message"),
+            "Upgrade the item to level 10.");
+}
+
+TEST_F(QuestCounting, ACountdownShowsEverySecondThenCompletes) {
+  qv::Transcript::Clear();
+  Init({{5105, 1, 0}});
+  net->ClearSent();
+  StepGame(10.1);
+  std::vector<std::string> rows;
+  for (const std::string& l : Lines("quest"))
+    if (l.rfind("Trace_2", 0) == 0) rows.push_back(l);
+  ASSERT_EQ(rows.size(), 10u);  // the filled row, then 9 .. 1
+  EXPECT_EQ(rows[1], "Trace_2 Wolf Trouble | Hold out 9초");
+  EXPECT_EQ(rows.back(), "Trace_2 Wolf Trouble | Hold out 1초");
+  EXPECT_EQ(Reports(), (Sends{{5105, 2, 0}}));
+  EXPECT_FALSE(quests->m_IsKillingTime[1]);
+}
+
+TEST_F(QuestCounting, ProximityIsDecidedByTheFirstNpcOfTheTarget) {
+  Init({{5106, 1, 0}});
+  EXPECT_EQ(quests->m_FindTargetID, 200007);
+  character->SetPosition({0, 0, 0});
+  Npc(200007, {10, 0, 0});
+  Npc(200007, {1, 0, 0});
+  net->ClearSent();
+  Step(3);
+  EXPECT_TRUE(Reports().empty());
+  character->SetPosition({9, 0, 0});
+  Step();
+  EXPECT_EQ(Reports(), (Sends{{5106, 2, 1}}));
+  EXPECT_EQ(quests->m_FindTargetID, 0);
+}
+
+TEST_F(QuestCounting, ArrivalInTheProgressMapSkipsStateTwo) {
+  // Slot 0 is examined whatever its state; the sub quest behind it is not.
+  Init({{1003, 0, 0}});
+  Enter(102000);
+  Init({{1003, 0, 0}});
+  net->ClearSent();
+  quests->AZ_QuestProgressCheck_MoveMap();
+  StepGame(1);
+  EXPECT_EQ(quests->m_QuestID[0], 0);
+  EXPECT_EQ(Reports(), (Sends{{1003, 3, 0}}));
+  Restart();
+  Enter(102000);
+  Init({{1001, 0, 0}, {2001, 1, 0}});
+  quests->AZ_QuestProgressCheck_MoveMap();
+  StepGame(1);
+  EXPECT_EQ(quests->m_QuestID[0], 1001);
+}
+
+TEST_F(QuestCounting, AFailureOnlyForTheLastLivingNpc) {
+  Init({{5107, 1, 0}});
+  qv::Object* living = Npc(200003, {});
+  ZoneHooks::Get().findNpcById = [&](int id) { return id == 200003 ? living : nullptr; };
+  EXPECT_FALSE(quests->AZ_QuestProgressCheck_QuestFaild("DieInBattle", 200003));
+  living = nullptr;
+  EXPECT_FALSE(quests->AZ_QuestProgressCheck_QuestFaild("DieInBattle", 200004));
+  EXPECT_FALSE(quests->AZ_QuestProgressCheck_QuestFaild("ArrivalNPC", 200003));
+  // The pop-up's template is the in-game screen's: without it nothing opens.
+  EXPECT_FALSE(quests->AZ_QuestProgressCheck_QuestFaild("DieInBattle", 200003));
+}
+
+TEST_F(QuestCounting, MiningReportsEveryYieldAndStopsAtTheGoal) {
+  Init({{5108, 1, 0}});
+  net->ClearSent();
+  quests->AZ_QuestProgressCheck_Mining(3);
+  quests->AZ_QuestProgressCheck_Mining(4);
+  EXPECT_EQ(Reports(), (Sends{{5108, 1, 3}, {5108, 2, 7}}));
+  EXPECT_EQ(TextOf(Row(1), "Contents"), "Defeat Field Wolves 7/5");
+}
+
+}  // namespace
