@@ -88,7 +88,8 @@ void OnMails(ClientSocket&, const Json& e) {
   if (qv::Object* window = InCanvas("Wnd_Mail")) window->SendMessage("AZ_SetMails", qv::ShareJson(e));
   if (qv::Object* badge = InCanvas("MainMenu/Menu/Btn_Quick_Mail/Icon_New")) badge->SetActive(any);
   if (any)
-    if (UI_NoticeGroupSide* side = UI_NoticeGroupSide::Find()) side->AZ_OnSideNotice(20, "Mail", Texts::Get(kTextNewMail));
+    if (UI_NoticeGroupSide* side = UI_NoticeGroupSide::Find())
+      side->AZ_OnSideNotice(20, "Mail", Texts::Get(kTextNewMail));
 }
 
 void OnReceiveMail(ClientSocket& socket, const Json& e) {
@@ -122,7 +123,8 @@ void OnReceiveMail(ClientSocket& socket, const Json& e) {
         text = qv::Format(Texts::Get(kTextItem), Texts::Of(record->name), count);
         icon = qv::Format("Icon/Item/{0}.png", record->GetIconName(PlayerInfo::Sex, 1));
       } else {
-        qv::Log::Warning("receivemail: item " + std::to_string(value) + " is not in the item table; no notice");
+        qv::Log::Warning("receivemail: item " + std::to_string(value) +
+                         " is not in the item table; no notice");
       }
     }
     const bool known = !(type == "item" && icon.empty());
@@ -134,8 +136,8 @@ void OnReceiveMail(ClientSocket& socket, const Json& e) {
       if (qv::Object* group = InCanvas("NoticeGroup")) group->SetAsLastSibling();
     }
   } else if (items.size() > 1) {
-    if (qv::Object* window =
-            qv::screen::OpenObject(qv::screen::Source::Wnd("Wnd_Package_Item"), nullptr, "Wnd_Package_Item")) {
+    if (qv::Object* window = qv::screen::OpenObject(qv::screen::Source::Wnd("Wnd_Package_Item"), nullptr,
+                                                    "Wnd_Package_Item")) {
       Json list = Json::array();
       for (std::size_t i = 0; i < items.size(); ++i) list.push_back(items[i].json());
       window->SendMessage("AZ_SetMailItems", qv::ShareJson(list));

@@ -2,4 +2,6 @@
 
 #include "growth_social/mail_stat_handlers.h"
 
-void RegisterGrowthSocial() { mail_stat_handlers::Register(); }
+void RegisterGrowthSocial() {
+  mail_stat_handlers::Register();
+}

@@ -5,13 +5,13 @@
 #include "engine/register.h"
 #include "engine/render/register.h"
 #include "engine/ui/register.h"
+#include "growth_social/register.h"
 #include "net/register.h"
 #include "platform/register.h"
 #include "screen/register_boxes.h"
 #include "screen/register_notices.h"
 #include "settings/register.h"
 #include "support/test_main.h"
-#include "growth_social/register.h"
 #include "world/quest/register_quest.h"
 
 void testsupport::RegisterForTests() {

@@ -5,8 +5,8 @@
 
 #include "core/global.h"
 #include "core/player_info.h"
-#include "engine/transcript.h"
 #include "engine/assets/assets.h"
+#include "engine/transcript.h"
 #include "screen/ui_notice_group.h"
 #include "screen/ui_notice_group_side.h"
 #include "support/call_probe.h"
@@ -28,7 +28,8 @@ class MailStatHandlers : public testsupport::ScreenHarness {
       ASSERT_NE(qv::Assets::Instantiate(Global::LoadPrefab("ui", part), canvas_), nullptr) << part;
     net = std::make_unique<testsupport::MessageHarness>(*world);
     badge = qv::Object::Create(
-        "Icon_New", qv::Object::Create("Btn_Quick_Mail", qv::Object::Create("Menu", qv::Object::Create("MainMenu", canvas_))));
+        "Icon_New", qv::Object::Create("Btn_Quick_Mail",
+                                       qv::Object::Create("Menu", qv::Object::Create("MainMenu", canvas_))));
     badge->SetActive(false);
   }
   void TearDown() override {
@@ -63,8 +64,11 @@ TEST_F(MailStatHandlers, CollectedAttachmentsShowOneNoticeOrThePackageWindow) {
   };
   const std::vector<Case> cases = {
       {"gold", Json::array({{{"type", "gold"}, {"value", 0}, {"count", 500}}}), "Received 500 gold.", true},
-      {"three attachments", Json::array({{{"type", "gold"}, {"count", 1}}, {{"type", "gem"}, {"count", 1}},
-                                         {{"type", "gold"}, {"count", 2}}}), "", true},
+      {"three attachments",
+       Json::array({{{"type", "gold"}, {"count", 1}},
+                    {{"type", "gem"}, {"count", 1}},
+                    {{"type", "gold"}, {"count", 2}}}),
+       "", true},
       {"an item", Json::array({{{"type", "item"}, {"value", 300110010}, {"count", 5}}}), "x5", true},
       {"an item the table lacks", Json::array({{{"type", "item"}, {"value", 4242}, {"count", 5}}}), "", true},
       {"nothing", Json::array(), "", true},
@@ -112,10 +116,11 @@ TEST_F(MailStatHandlers, StatsAreStoredAndTheNoticeWaitsForNoBlocker) {
 }
 
 TEST_F(MailStatHandlers, AResetStoresTheGemsOrOffersTheShop) {
-  net->Deliver("resetstatus", {{"result", true},
-                               {"status", {{"strength", 1}, {"intelligence", 1}, {"constitution", 1}, {"dexterity", 1}}},
-                               {"gem", 40},
-                               {"bindgem", 3}});
+  net->Deliver("resetstatus",
+               {{"result", true},
+                {"status", {{"strength", 1}, {"intelligence", 1}, {"constitution", 1}, {"dexterity", 1}}},
+                {"gem", 40},
+                {"bindgem", 3}});
   EXPECT_EQ(PlayerInfo::Gem, 40);
   EXPECT_EQ(PlayerInfo::BindGem, 3);
   PlayerInfo::Gem = 7;

@@ -23,8 +23,8 @@
 #include "support/call_probe.h"
 #include "support/message_harness.h"
 #include "support/screen_harness.h"
-#include "support/test_main.h"
 #include "support/temp_dir.h"
+#include "support/test_main.h"
 #include "world/quest/quest_system.h"
 #include "world/quest/ui_quest_trace.h"
 
@@ -97,16 +97,21 @@ class QuestFixture : public testsupport::ScreenHarness {
     world->LoadScene(map->scene);
     Step();
     character = qv::Object::Create("MainCharacter");
-    characterCalls = CallProbe::On(character, {"AZ_SetAutoQuest", "AZ_CancelAutoQuest", "AZ_SetQuestStandStart",
-                                               "AZ_HideDecalArrow", "AZ_SetDelayAutoSkill", "AZ_NetRev_FindNPC"});
+    characterCalls =
+        CallProbe::On(character, {"AZ_SetAutoQuest", "AZ_CancelAutoQuest", "AZ_SetQuestStandStart",
+                                  "AZ_HideDecalArrow", "AZ_SetDelayAutoSkill", "AZ_NetRev_FindNPC"});
     Global::MainCharObject = character;
     qv::Object* system = qv::Object::Create("QuestSystem");
     quests = system->AddComponent<Quest_System>();
     Step();
   }
 
-  UI_QuestTrace* Trace() const { return canvas_->FindChild("QuestAndParty/QuestInfo")->GetComponent<UI_QuestTrace>(); }
-  qv::Object* Row(int slot) const { return canvas_->FindChild("QuestAndParty/QuestInfo/" + UI_QuestTrace::RowPath(slot)); }
+  UI_QuestTrace* Trace() const {
+    return canvas_->FindChild("QuestAndParty/QuestInfo")->GetComponent<UI_QuestTrace>();
+  }
+  qv::Object* Row(int slot) const {
+    return canvas_->FindChild("QuestAndParty/QuestInfo/" + UI_QuestTrace::RowPath(slot));
+  }
 
   // The quest list as the zone entry leaves it, placed.
   void Init(std::vector<MyQuestInfo> list) {

@@ -5,8 +5,8 @@
 
 #include "character/zone_hooks.h"
 #include "engine/transcript.h"
-#include "screen/ui_notice_group.h"
 #include "quest_fixture.h"
+#include "screen/ui_notice_group.h"
 
 namespace {
 
@@ -25,16 +25,22 @@ class QuestCounting : public questtest::QuestFixture {
       return QuestRecord(id, changes);
     };
     return {
-        sub(5101, {{"progresscondition", "GetItem"}, {"progresstargetid", 0}, {"progresssubtargetid", 0},
+        sub(5101, {{"progresscondition", "GetItem"},
+                   {"progresstargetid", 0},
+                   {"progresssubtargetid", 0},
                    {"progresscount", 3}}),
-        sub(5102, {{"progresscondition", "GetItem"}, {"progresstargetid", 0}, {"progresssubtargetid", 777},
+        sub(5102, {{"progresscondition", "GetItem"},
+                   {"progresstargetid", 0},
+                   {"progresssubtargetid", 777},
                    {"progresscount", 3}}),
         sub(5103, {{"progresscondition", "HitNPC"}, {"progresstargetid", 200001}, {"progresscount", 2}}),
         sub(5104, {{"progresscondition", "ItemGrowth"}, {"progresscount", 10}}),
-        sub(5105, {{"progresscondition", "KillingTime"}, {"progresscount", 10},
+        sub(5105, {{"progresscondition", "KillingTime"},
+                   {"progresscount", 10},
                    {"progresstitle", {"버티기", "Hold out"}}}),
         sub(5106, {{"progresscondition", "FindTarget"}, {"progresstargetid", 200007}}),
-        sub(5107, {{"progresscondition", "Hunt"}, {"progressfaildcondition", "DieInBattle"},
+        sub(5107, {{"progresscondition", "Hunt"},
+                   {"progressfaildcondition", "DieInBattle"},
                    {"progressfaildid", 200003}}),
         sub(5108, {{"progresscondition", "Mining"}, {"progresscount", 5}}),
     };
@@ -66,7 +72,12 @@ TEST_F(QuestCounting, TheCounterTakesTheFirstMatchingSlot) {
   };
   const std::vector<Case> cases = {
       {"the lower slot wins", {{5101, 1, 0}, {5102, 1, 0}}, "GetItem", 0, 0, 1, {{5101, 1, 1}}},
-      {"a sub-target skips a quest without one", {{5101, 1, 0}, {5102, 1, 0}}, "GetItem", 0, 777, 1,
+      {"a sub-target skips a quest without one",
+       {{5101, 1, 0}, {5102, 1, 0}},
+       "GetItem",
+       0,
+       777,
+       1,
        {{5102, 1, 1}}},
       {"a sub-target never counts a quest without one", {{5101, 1, 0}}, "GetItem", 0, 5, 1, {}},
       {"a target must match", {{5103, 1, 0}}, "HitNPC", 200002, 0, 1, {}},

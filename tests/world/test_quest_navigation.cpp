@@ -1,8 +1,8 @@
 // Navigation to quest targets, phases, position warps, the guidance and the tracker.
 #include <gtest/gtest.h>
 
-#include "screen/ui_notice_group.h"
 #include "quest_fixture.h"
+#include "screen/ui_notice_group.h"
 
 namespace {
 
@@ -17,18 +17,29 @@ class QuestNavigation : public questtest::QuestFixture {
  protected:
   std::vector<Json> Quests() const override {
     return {
-        QuestRecord(5201, {{"type", "Main"}, {"startmap", 101000}, {"startcondition", "Talk"}, {"starttalk", 1},
+        QuestRecord(5201, {{"type", "Main"},
+                           {"startmap", 101000},
+                           {"startcondition", "Talk"},
+                           {"starttalk", 1},
                            {"effectsound", "null"}}),
-        QuestRecord(5202, {{"type", "Main"}, {"phaseoption", "Allience"}, {"startphase", 2}, {"startmap", 0},
-                           {"startcondition", "Meet"}, {"effectsound", "null"}}),
-        QuestRecord(5203, {{"type", "Main"}, {"progresscondition", "ItemGrowth"}, {"progressmap", 0},
+        QuestRecord(5202, {{"type", "Main"},
+                           {"phaseoption", "Allience"},
+                           {"startphase", 2},
+                           {"startmap", 0},
+                           {"startcondition", "Meet"},
+                           {"effectsound", "null"}}),
+        QuestRecord(5203, {{"type", "Main"},
+                           {"progresscondition", "ItemGrowth"},
+                           {"progressmap", 0},
                            {"progresscount", 10}}),
-        QuestRecord(5204, {{"type", "Main"}, {"progresscondition", "OpenSubQuest"}, {"progressmap", 0},
+        QuestRecord(5204, {{"type", "Main"},
+                           {"progresscondition", "OpenSubQuest"},
+                           {"progressmap", 0},
                            {"uievent", "MenuLink"}}),
         QuestRecord(5205, {{"type", "Main"}, {"progresscondition", "Hunt"}, {"progressmap", 200100}}),
         QuestRecord(5206, {{"type", "Sub"}, {"startmap", 0}, {"startcondition", "Meet"}, {"reqlevel", 1}}),
-        QuestRecord(10002900, {{"type", "Main"}, {"startmap", 0}, {"startcondition", "Meet"},
-                               {"effectsound", "null"}}),
+        QuestRecord(10002900,
+                    {{"type", "Main"}, {"startmap", 0}, {"startcondition", "Meet"}, {"effectsound", "null"}}),
     };
   }
   std::vector<std::string> Texts(qv::Object* root, std::initializer_list<const char*> paths) {
@@ -43,7 +54,8 @@ TEST_F(QuestNavigation, AnotherMapShowsItsNameAndSendsNoQuery) {
   net->ClearSent();
   EXPECT_TRUE(quests->AZ_FindQuestCodinate(1001, false));
   ASSERT_EQ(net->Sent("findnpc").size(), 1u);
-  EXPECT_EQ(net->Sent("findnpc")[0]["data"], (Json{{"questid", 1001}, {"findType", "Meet"}, {"id", 100001}, {"func", 0}}));
+  EXPECT_EQ(net->Sent("findnpc")[0]["data"],
+            (Json{{"questid", 1001}, {"findType", "Meet"}, {"id", 100001}, {"func", 0}}));
   Enter(102000);
   Init({{1001, 2, 0}});
   net->ClearSent();
@@ -55,8 +67,8 @@ TEST_F(QuestNavigation, AnotherMapShowsItsNameAndSendsNoQuery) {
 }
 
 TEST_F(QuestNavigation, TheTriniumWarButtonFlashesWhenThatMapIsOnEitherSide) {
-  qv::Object* button = qv::Object::Create("Btn_Quick_TriniumWar",
-                                          qv::Object::Create("Menu", qv::Object::Create("MainMenu", canvas_)));
+  qv::Object* button = qv::Object::Create(
+      "Btn_Quick_TriniumWar", qv::Object::Create("Menu", qv::Object::Create("MainMenu", canvas_)));
   Init({{5205, 1, 0}});
   quests->AZ_FindQuestCodinate(5205, false);
   StepGame(0.6);
@@ -75,7 +87,8 @@ TEST_F(QuestNavigation, ATalkOpensOnlyFromATap) {
   EXPECT_EQ(calls->calls.size(), 0u);
   EXPECT_FALSE(quests->AZ_FindQuestCodinate(5201, true));
   EXPECT_EQ(calls->calls, (std::vector<std::string>{
-                              "AZ_ShowDialogBox", R"(AZ_SetQuestDialog {"QuestID":5201,"QuestState":0,"QuestScriptD":1})"}));
+                              "AZ_ShowDialogBox",
+                              R"(AZ_SetQuestDialog {"QuestID":5201,"QuestState":0,"QuestScriptD":1})"}));
 }
 
 TEST_F(QuestNavigation, PhasesAreEnteredOnceAndNeverInMapsWithout) {
@@ -87,8 +100,8 @@ TEST_F(QuestNavigation, PhasesAreEnteredOnceAndNeverInMapsWithout) {
     std::vector<int> sent;
   };
   const std::vector<Case> cases = {
-      {101000, 1, 2, "null", {2}},    {101000, 1, 0, "null", {}},      {101000, 2, 2, "Allience", {3}},
-      {101000, 2, 1, "Allience", {1}}, {403010, 1, 2, "null", {}},     {500200, 1, 0, "null", {}},
+      {101000, 1, 2, "null", {2}},     {101000, 1, 0, "null", {}}, {101000, 2, 2, "Allience", {3}},
+      {101000, 2, 1, "Allience", {1}}, {403010, 1, 2, "null", {}}, {500200, 1, 0, "null", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.map) + " phase " + std::to_string(c.phase));
@@ -105,7 +118,8 @@ TEST_F(QuestNavigation, PhasesAreEnteredOnceAndNeverInMapsWithout) {
 
 TEST_F(QuestNavigation, PositionsUseTheAllianceMarkers) {
   for (const char* name : {"StartPosition", "StartPosition_2"}) {
-    qv::Object* marker = qv::Object::Create(name, qv::Object::Create("5202", qv::Object::Create("QuestInfo")));
+    qv::Object* marker =
+        qv::Object::Create(name, qv::Object::Create("5202", qv::Object::Create("QuestInfo")));
     marker->SetPosition(name[13] ? qv::Vec3{4, 0, 4} : qv::Vec3{-4, 0, -4});
     marker->SetEulerAngles({0, 90, 0});
   }
@@ -140,14 +154,16 @@ TEST_F(QuestNavigation, GuidanceStepsGoInOrder) {
   EXPECT_EQ(det->calls.size(), 0u);
   quests->AZ_ShowFxFocusInDetail("OpenInventory");
   quests->AZ_ShowFxFocusInDetail("OpenItemDetail");
-  EXPECT_EQ(inv->calls, (std::vector<std::string>{
-                            R"(AZ_FoucsInventoryItem {"SubType":"None","Class":1,"Grade":1,"Level":1,"ItemID":0})"}));
+  EXPECT_EQ(inv->calls,
+            (std::vector<std::string>{
+                R"(AZ_FoucsInventoryItem {"SubType":"None","Class":1,"Grade":1,"Level":1,"ItemID":0})"}));
   EXPECT_EQ(det->calls, (std::vector<std::string>{"AZ_FocusForItemDetailBtn BtnGroup/SubMenu/Btn_Upgrade"}));
   EXPECT_EQ(quests->m_FocusEftIndex, 2);
 }
 
 TEST_F(QuestNavigation, TrackerRowsColoursAndLeaveButton) {
-  qv::Object* exit = qv::Object::Create("Btn_IM_Exit", qv::Object::Create("Menu", qv::Object::Create("MainMenu", canvas_)));
+  qv::Object* exit =
+      qv::Object::Create("Btn_IM_Exit", qv::Object::Create("Menu", qv::Object::Create("MainMenu", canvas_)));
   Init({{1001, 1, 1}, {5206, 0, 0}});
   EXPECT_EQ(Texts(Row(0), {"Contents_Title", "Contents"}),
             (std::vector<std::string>{"Wolf Trouble", "Defeat Field Wolves 1/3"}));

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/call_record.h"
-#include "screen/ui_notice_group.h"
 #include "quest_fixture.h"
+#include "screen/ui_notice_group.h"
 
 namespace {
 
@@ -18,23 +18,45 @@ class QuestSlots : public questtest::QuestFixture {
   std::vector<Json> Quests() const override {
     const Json none = {0, 0, 0, 0};
     return {
-        QuestRecord(5001, {{"type", "Main"}, {"startcondition", "ImmediateCommit"}, {"startmap", 0},
-                           {"effectsound", "null"}, {"progresscondition", "Annihilation"}, {"progressmap", 0},
+        QuestRecord(5001, {{"type", "Main"},
+                           {"startcondition", "ImmediateCommit"},
+                           {"startmap", 0},
+                           {"effectsound", "null"},
+                           {"progresscondition", "Annihilation"},
+                           {"progressmap", 0},
                            {"progresscount", 5}}),
-        QuestRecord(5002, {{"type", "Sub"}, {"progresscondition", "KillingTime"}, {"progressmap", 0},
-                           {"progresscount", 10}, {"progresstitle", {"버티기", "Hold out"}}}),
+        QuestRecord(5002, {{"type", "Sub"},
+                           {"progresscondition", "KillingTime"},
+                           {"progressmap", 0},
+                           {"progresscount", 10},
+                           {"progresstitle", {"버티기", "Hold out"}}}),
         QuestRecord(5003, {{"type", "Sub"}}),
         QuestRecord(5004, {{"type", "Sub"}}),
-        QuestRecord(5005, {{"type", "Main"}, {"reqlevel", 50}, {"startcondition", "ImmediateCommit"},
-                           {"startmap", 0}}),
-        QuestRecord(5006, {{"type", "Main"}, {"completecondition", "null"}, {"completemap", 0},
-                           {"completeshowtime", 0}, {"rewardexp", 0}, {"rewardgold", 0}, {"rewardgem", 0},
-                           {"rewardtrinium", 50}, {"rewarditemcount", none}}),
-        QuestRecord(5007, {{"type", "Main"}, {"completecondition", "SetRegenPos"}, {"completemap", 0},
-                           {"completeshowtime", 0}, {"rewardexp", 0}, {"rewardgold", 0},
+        QuestRecord(
+            5005,
+            {{"type", "Main"}, {"reqlevel", 50}, {"startcondition", "ImmediateCommit"}, {"startmap", 0}}),
+        QuestRecord(5006, {{"type", "Main"},
+                           {"completecondition", "null"},
+                           {"completemap", 0},
+                           {"completeshowtime", 0},
+                           {"rewardexp", 0},
+                           {"rewardgold", 0},
+                           {"rewardgem", 0},
+                           {"rewardtrinium", 50},
                            {"rewarditemcount", none}}),
-        QuestRecord(5008, {{"type", "Main"}, {"completecondition", "Regen"}, {"completemap", 0},
-                           {"completeshowtime", 0}, {"rewardexp", 0}, {"rewardgold", 0},
+        QuestRecord(5007, {{"type", "Main"},
+                           {"completecondition", "SetRegenPos"},
+                           {"completemap", 0},
+                           {"completeshowtime", 0},
+                           {"rewardexp", 0},
+                           {"rewardgold", 0},
+                           {"rewarditemcount", none}}),
+        QuestRecord(5008, {{"type", "Main"},
+                           {"completecondition", "Regen"},
+                           {"completemap", 0},
+                           {"completeshowtime", 0},
+                           {"rewardexp", 0},
+                           {"rewardgold", 0},
                            {"rewarditemcount", none}}),
         QuestRecord(5009, {{"type", "Main"}, {"completemap", 102000}, {"completeshowtime", 0}}),
     };

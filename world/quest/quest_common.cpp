@@ -18,16 +18,22 @@ const QuestScriptInfo* Script(int id) {
   return table ? table->Item(id) : nullptr;
 }
 
-bool IsNull(std::string_view text) { return text.empty() || text == "null"; }
+bool IsNull(std::string_view text) {
+  return text.empty() || text == "null";
+}
 
-qv::Object* Canvas() { return qv::Object::Find("Canvas_InGame"); }
+qv::Object* Canvas() {
+  return qv::Object::Find("Canvas_InGame");
+}
 
 qv::Object* InCanvas(std::string_view path) {
   qv::Object* canvas = Canvas();
   return canvas ? canvas->FindChild(path) : nullptr;
 }
 
-qv::Object* LocalCharObject() { return Global::MainCharObject.get(); }
+qv::Object* LocalCharObject() {
+  return Global::MainCharObject.get();
+}
 
 Character_Object* LocalChar() {
   qv::Object* o = LocalCharObject();
@@ -40,7 +46,9 @@ std::string MapScene(int mapId) {
   return map ? map->scene : std::string();
 }
 
-const std::string& ActiveScene() { return qv::World::Current()->activeSceneName(); }
+const std::string& ActiveScene() {
+  return qv::World::Current()->activeSceneName();
+}
 
 void Notice(std::string_view channel, int priority, const std::string& text, float seconds) {
   if (UI_NoticeGroup* group = UI_NoticeGroup::Find(channel))

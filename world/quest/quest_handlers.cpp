@@ -57,12 +57,14 @@ void OnQuestProgress(ClientSocket&, const Json& e) {
   if (p.Has("changed")) {
     if (const auto changed = ReadEntry(p, "changed")) {
       auto& list = PlayerInfo::QuestList;
-      auto it = std::find_if(list.begin(), list.end(), [&](const MyQuestInfo& q) { return q.QuestID == changed->id; });
+      auto it = std::find_if(list.begin(), list.end(),
+                             [&](const MyQuestInfo& q) { return q.QuestID == changed->id; });
       if (it != list.end()) {
         it->QuestState = changed->state;
         it->QuestCurCount = changed->count;
         if (changed->count == 3)
-          Platform::Analytics().LogEvent("Quest", qv::platform::EventParam{"QuestId", std::to_string(changed->id)});
+          Platform::Analytics().LogEvent("Quest",
+                                         qv::platform::EventParam{"QuestId", std::to_string(changed->id)});
         Update(changed->id);
       }
     }
@@ -109,8 +111,11 @@ void OnFindNpc(ClientSocket&, const Json& e) {
   if (!p) return;
   qv::Object* character = Global::MainCharObject.get();
   if (!character) return;
-  qv::Json args = {{"QuestID", questId}, {"TargetKeyID", key}, {"FindType", findType},
-                   {"TargetPos", position}, {"TargetID", id}};
+  qv::Json args = {{"QuestID", questId},
+                   {"TargetKeyID", key},
+                   {"FindType", findType},
+                   {"TargetPos", position},
+                   {"TargetID", id}};
   character->SendMessage("AZ_NetRev_FindNPC", qv::ShareJson(args));
 }
 

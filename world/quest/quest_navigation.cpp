@@ -2,17 +2,17 @@
 #include <algorithm>
 #include <string>
 
+#include <nlohmann/json.hpp>
 #include "character/character_object.h"
 #include "character/zone_hooks.h"
 #include "core/global.h"
 #include "core/player_info.h"
 #include "core/tables/table_info.h"
 #include "core/tables/texts.h"
-#include <nlohmann/json.hpp>
 
 #include "engine/nav/nav_agent.h"
-#include "engine/ui/controls.h"
 #include "engine/text/format.h"
+#include "engine/ui/controls.h"
 #include "engine/world.h"
 #include "net/client_socket.h"
 #include "screen/ui_notice_group.h"
@@ -28,18 +28,25 @@ namespace {
 constexpr int kTextOtherMap = 72005;
 constexpr int kTriniumWarMap = 200100;
 
-bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+bool Contains(std::string_view text, std::string_view part) {
+  return text.find(part) != std::string_view::npos;
+}
 
-int AllianceOffset(const QuestInfo& q) { return q.phaseoption == "Allience" ? PlayerInfo::Alliance - 1 : 0; }
+int AllianceOffset(const QuestInfo& q) {
+  return q.phaseoption == "Allience" ? PlayerInfo::Alliance - 1 : 0;
+}
 
 bool Navigable(std::string_view condition) {
   static constexpr std::string_view kNavigable[] = {
-      "Meet",   "Hunt",   "ProgressBar", "Annihilation",   "MoveMap", "Mining",      "Guard",      "MoveRegion",
-      "HitNPC", "FindRandomItem",     "ArrivalNPC", "GetItem", "FindingItem", "ItemBuy", "OpenNPCMenu"};
+      "Meet",       "Hunt",    "ProgressBar", "Annihilation", "MoveMap",
+      "Mining",     "Guard",   "MoveRegion",  "HitNPC",       "FindRandomItem",
+      "ArrivalNPC", "GetItem", "FindingItem", "ItemBuy",      "OpenNPCMenu"};
   return std::find(std::begin(kNavigable), std::end(kNavigable), condition) != std::end(kNavigable);
 }
 
-int CurrentMap() { return Global::mapInfo ? Global::mapInfo->id : 0; }
+int CurrentMap() {
+  return Global::mapInfo ? Global::mapInfo->id : 0;
+}
 
 // The closest monster's table id; 0 when there is none or no NPC manager.
 int ClosestMonster() {
@@ -104,9 +111,10 @@ bool Quest_System::AZ_FindQuestCodinate(int QuestID, bool FromQuestTrace) {
   }
   if (!InCanvas("UIBlocker") && !condition.empty() && condition != "ImmediateCommit" && map != current &&
       (map == kTriniumWarMap || current == kTriniumWarMap)) {
-    const char* button =
-        current == kTriniumWarMap ? "MainMenu/Menu/Btn_Quick_TriniumWar_Exit" : "MainMenu/Menu/Btn_Quick_TriniumWar";
-    if (qv::Object* b = InCanvas(button)) StartSequence(AZ_InstantiateFXFocus(b, 10), "AZ_InstantiateFXFocus");
+    const char* button = current == kTriniumWarMap ? "MainMenu/Menu/Btn_Quick_TriniumWar_Exit"
+                                                   : "MainMenu/Menu/Btn_Quick_TriniumWar";
+    if (qv::Object* b = InCanvas(button))
+      StartSequence(AZ_InstantiateFXFocus(b, 10), "AZ_InstantiateFXFocus");
   }
   qv::Object* character = LocalCharObject();
   if (map != current) {
@@ -141,7 +149,8 @@ bool Quest_System::AZ_FindQuestCodinate(int QuestID, bool FromQuestTrace) {
                       condition == "FindRandomItem"))
     target = ClosestMonster();
   if (character) character->SendMessage("AZ_SetQuestStandStart", false);
-  if (ClientSocket* socket = ClientSocket::GetInstance()) socket->ReqFindNpc(QuestID, condition, target, subTarget);
+  if (ClientSocket* socket = ClientSocket::GetInstance())
+    socket->ReqFindNpc(QuestID, condition, target, subTarget);
   return true;
 }
 
@@ -166,10 +175,12 @@ qv::Sequence<> Quest_System::AZ_QuestSettingPosition(std::string SettingName, st
   ZoneHooks::SetCameraMovingPlayEft(false);
 }
 
-bool Quest_System::AZ_EnterQuestPhase(int QuestID, int /*SlotNo*/, int PhaseNo, const std::string& PhaseOption) {
+bool Quest_System::AZ_EnterQuestPhase(int QuestID, int /*SlotNo*/, int PhaseNo,
+                                      const std::string& PhaseOption) {
   static constexpr int kNoPhaseMaps[] = {403010, 500100, 500200, 500300};
   const int current = CurrentMap();
-  if (std::find(std::begin(kNoPhaseMaps), std::end(kNoPhaseMaps), current) != std::end(kNoPhaseMaps)) return false;
+  if (std::find(std::begin(kNoPhaseMaps), std::end(kNoPhaseMaps), current) != std::end(kNoPhaseMaps))
+    return false;
   Global::PhaseQuestID = QuestID;
   if (PhaseNo > 1 && PhaseOption == "Allience") PhaseNo += PlayerInfo::Alliance - 1;
   if (PhaseNo == Global::PhaseIndex) return false;
@@ -223,10 +234,11 @@ qv::Sequence<> Quest_System::AZ_ShowFxFocusInMenuLink() {
   qv::Object* canvas = Canvas();
   if (!canvas) co_return;
   if (qv::Object* old = canvas->FindChild("UIBlocker")) qv::Object::Destroy(old);
-  for (const char* name : {"Wnd_Popup_AD", "Wnd_ItemDetail_Inventory", "Wnd_ItemDetail_Equipment", "Wnd_Inventory",
-                           "Wnd_Equipment"})
+  for (const char* name : {"Wnd_Popup_AD", "Wnd_ItemDetail_Inventory", "Wnd_ItemDetail_Equipment",
+                           "Wnd_Inventory", "Wnd_Equipment"})
     if (qv::Object* window = canvas->FindChild(name)) qv::Object::Destroy(window);
-  if (qv::Object* blocker = qv::screen::OpenObject({"ui", "Prefab/UIBlocker_MenuLink", ""}, canvas, "UIBlocker")) {
+  if (qv::Object* blocker =
+          qv::screen::OpenObject({"ui", "Prefab/UIBlocker_MenuLink", ""}, canvas, "UIBlocker")) {
     blocker->SetAsLastSibling();
     blocker->SendMessage("AZ_SetBlockerInfoMenuLink", m_QuestID[0]);
   }
@@ -262,34 +274,95 @@ constexpr FocusRow kFocusRows[] = {
      "Costume_Inven/PetGroup/Contents/Pet_Entry_2/Btn_Group/Btn_Equip"},
     {"EquipVehicle", "OpenCostume", 0, 1, "Wnd_Costume", "AZ_FocusForCostumeTab", A::Text,
      "Costume_Inven/Btn_Tabs/Btn_Tab_Vehicle"},
-    {"EquipVehicle", "TabVehicle", 1, 2, "Wnd_Costume", "AZ_FoucsInventoryItem", A::Inventory, "Vehicle", {0, 0, 0, 0}},
+    {"EquipVehicle",
+     "TabVehicle",
+     1,
+     2,
+     "Wnd_Costume",
+     "AZ_FoucsInventoryItem",
+     A::Inventory,
+     "Vehicle",
+     {0, 0, 0, 0}},
     {"EquipVehicle", "OpenItemDetail", 2, 3, "Wnd_ItemDetail_Inventory", "AZ_FocusForEquipBtn"},
-    {"ItemGrowth", "OpenInventory", 0, 1, "Wnd_Inventory", "AZ_FoucsInventoryItem", A::Inventory, "None", {-1, 1, 1, 0}},
+    {"ItemGrowth",
+     "OpenInventory",
+     0,
+     1,
+     "Wnd_Inventory",
+     "AZ_FoucsInventoryItem",
+     A::Inventory,
+     "None",
+     {-1, 1, 1, 0}},
     {"ItemGrowth", "OpenItemDetail", 1, 2, "Wnd_ItemDetail_Inventory", "AZ_FocusForItemDetailBtn", A::Text,
      "BtnGroup/SubMenu/Btn_Upgrade"},
-    {"ItemGrowth", "AfterUpgradeItemSort", 2, 3, "Wnd_Inventory", "AZ_FoucsInventoryItem", A::Inventory, "Abrasive",
+    {"ItemGrowth",
+     "AfterUpgradeItemSort",
+     2,
+     3,
+     "Wnd_Inventory",
+     "AZ_FoucsInventoryItem",
+     A::Inventory,
+     "Abrasive",
      {0, 0, 0, 0}},
     {"ItemGrowth", "AddItemInGearSlot", 3, 4, "Wnd_Upgrade", "AZ_FocusForItemGearActive"},
-    {"ItemCombine", "OpenInventory", 0, 1, "Wnd_Inventory", "AZ_FoucsInventoryItem", A::Inventory, "None",
+    {"ItemCombine",
+     "OpenInventory",
+     0,
+     1,
+     "Wnd_Inventory",
+     "AZ_FoucsInventoryItem",
+     A::Inventory,
+     "None",
      {-1, 1, 20, 0}},
     {"ItemCombine", "OpenItemDetail", 1, 2, "Wnd_ItemDetail_Inventory", "AZ_FocusForItemDetailBtn", A::Text,
      "BtnGroup/SubMenu/Btn_Fusion"},
-    {"ItemCombine", "AfterUpgradeItemSort", 2, 3, "Wnd_Inventory", "AZ_FoucsInventoryItem", A::Inventory, "None",
+    {"ItemCombine",
+     "AfterUpgradeItemSort",
+     2,
+     3,
+     "Wnd_Inventory",
+     "AZ_FoucsInventoryItem",
+     A::Inventory,
+     "None",
      {0, 0, 0, 0}},
     {"ItemCombine", "SetFusionItem2", 3, 4, "Wnd_Fusion", "AZ_FocusForItemFusionActive"},
-    {"ItemIntension", "OpenInventory", 0, 1, "Wnd_Inventory", "AZ_FoucsInventoryItem", A::Inventory, "None",
+    {"ItemIntension",
+     "OpenInventory",
+     0,
+     1,
+     "Wnd_Inventory",
+     "AZ_FoucsInventoryItem",
+     A::Inventory,
+     "None",
      {-1, 1, 1, 0}},
     {"ItemIntension", "OpenItemDetail", 1, 2, "Wnd_ItemDetail_Inventory", "AZ_FocusForItemDetailBtn", A::Text,
      "BtnGroup/SubMenu/Btn_Intension"},
     {"ItemIntension", "OpenItemIntension", 2, 3, "Wnd_Intension", "AZ_FocusForItemIntension", A::None},
-    {"ItemSplit", "OpenInventory", 0, 1, "Wnd_Inventory", "AZ_FoucsInventoryItem", A::Inventory, "None", {-1, 1, 1, 0}},
+    {"ItemSplit",
+     "OpenInventory",
+     0,
+     1,
+     "Wnd_Inventory",
+     "AZ_FoucsInventoryItem",
+     A::Inventory,
+     "None",
+     {-1, 1, 1, 0}},
     {"ItemSplit", "OpenItemDetail", 1, 2, "Wnd_ItemDetail_Inventory", "AZ_FocusForItemDetailBtn", A::Text,
      "BtnGroup/SubMenu/Btn_Split"},
     {"ItemSplit", "OpenItemSplit", 2, 3, "Wnd_Split", "AZ_FocusForItemSplit", A::None},
-    {"ItemCraft", "OpenInventory", 0, 1, "Wnd_Inventory", "AZ_FoucsInventoryItem", A::Inventory, "Recipe",
+    {"ItemCraft",
+     "OpenInventory",
+     0,
+     1,
+     "Wnd_Inventory",
+     "AZ_FoucsInventoryItem",
+     A::Inventory,
+     "Recipe",
      {0, 0, 0, 520403000}},
-    {"ItemCraft", "ClickRecipeItem", 1, 2, "Wnd_Combine", "AZ_FocusForItemCombine", A::Text, "Combine/Btn_Combine"},
-    {"ItemCraft", "BtnReceive", 2, 3, "Wnd_Combine", "AZ_FocusForItemCombine", A::Text, "Combine/Btn_Receive"},
+    {"ItemCraft", "ClickRecipeItem", 1, 2, "Wnd_Combine", "AZ_FocusForItemCombine", A::Text,
+     "Combine/Btn_Combine"},
+    {"ItemCraft", "BtnReceive", 2, 3, "Wnd_Combine", "AZ_FocusForItemCombine", A::Text,
+     "Combine/Btn_Receive"},
     {"OpenAdamRaidRewardWnd", "OpenTWStatWindow", 0, 1, "Wnd_TWStat", "AZ_FocusForQuestTab"},
     {"OpenSubQuest", "OpenQuestWindow", 0, 1, "Wnd_Quest", "AZ_FocusForQuestTab", A::Text,
      "Quest/Left_Toggle/Btn_Tab_Sub"},
@@ -298,7 +371,8 @@ constexpr FocusRow kFocusRows[] = {
     {"EnterBattleGround", "OpenBattleWnd", -1, -1, "Wnd_Battle", "AZ_FocusForBattleMap"},
     {"", "OpenAdventure", -1, -1, "Wnd_Adventure", "AZ_FocusForAdventure", A::Condition},
     {"", "OpenEventMap", -1, -1, "Wnd_EventMap", "AZ_FocusForEventMap", A::Condition},
-    {"OpenCatacomb", "OpenAdventure", -1, -1, "Wnd_Adventure", "AZ_FocusForAdventure", A::Text, "OpenCatacomb"},
+    {"OpenCatacomb", "OpenAdventure", -1, -1, "Wnd_Adventure", "AZ_FocusForAdventure", A::Text,
+     "OpenCatacomb"},
     {"SummonEquip", "OpenCashShop", -1, -1, "Wnd_Shop", "AZ_FocusForShopItem", A::Target},
     {"OpenExplorePointShop", "OpenCashShop", -1, -1, "Wnd_Shop", "AZ_FocusForItemCategoriBtn", A::Text,
      "Shop/Menu_Tab/Btn_Tab_Menu_5"},
@@ -317,10 +391,11 @@ bool IsEnterCondition(std::string_view c) {
 void Quest_System::AZ_ShowFxFocusInDetail(const std::string& eventIn) {
   std::string event = eventIn;
   if (event == "Auto") {
-    static constexpr std::pair<const char*, const char*> kOpen[] = {{"Wnd_SkillRigister", "OpenSkillContainer"},
-                                                                    {"Wnd_Stat", "OpenCharacterStat"},
-                                                                    {"Wnd_Costume", "OpenCostume"},
-                                                                    {"Wnd_TWStat", "OpenTWStatWindow"}};
+    static constexpr std::pair<const char*, const char*> kOpen[] = {
+        {"Wnd_SkillRigister", "OpenSkillContainer"},
+        {"Wnd_Stat", "OpenCharacterStat"},
+        {"Wnd_Costume", "OpenCostume"},
+        {"Wnd_TWStat", "OpenTWStatWindow"}};
     for (const auto& [window, opened] : kOpen) {
       if (InCanvas(window)) {
         event = opened;

@@ -35,7 +35,9 @@ bool LevelUpShowing() {
   return levelUp && levelUp->activeInHierarchy();
 }
 
-bool BlockerUp() { return InCanvas("UIBlocker") != nullptr; }
+bool BlockerUp() {
+  return InCanvas("UIBlocker") != nullptr;
+}
 
 // The map's scene is the one now active; false when the map record is missing.
 bool InMap(int mapId) {
@@ -87,7 +89,9 @@ void Quest_System::Start() {
   Global::IsOnAir = false;
 }
 
-void Quest_System::OnDestroy() { Global::IsOnAir = false; }
+void Quest_System::OnDestroy() {
+  Global::IsOnAir = false;
+}
 
 void Quest_System::Update() {
   AZ_Update_CheckPosition();
@@ -210,7 +214,9 @@ bool Quest_System::RewardPending(int QuestID) const {
   return std::find(rewardQuests_.begin(), rewardQuests_.end(), QuestID) != rewardQuests_.end();
 }
 
-void Quest_System::RewardReported(int QuestID) { std::erase(rewardQuests_, QuestID); }
+void Quest_System::RewardReported(int QuestID) {
+  std::erase(rewardQuests_, QuestID);
+}
 
 // ---- The sequences ---------------------------------------------------------------------------
 
@@ -223,16 +229,17 @@ qv::Sequence<> Quest_System::AZ_QuestProcess_Start(int QuestID, int SlotNo) {
   m_Progress_OneExcute[SlotNo] = false;
   UI_QuestTrace* trace = Trace();
   if (!trace) co_return;
-  trace->AZ_SetQuestInfo(*q, m_QuestState[SlotNo], Texts::Of(q->name), Texts::Of(q->starttitle), q->startphase,
-                         true);
+  trace->AZ_SetQuestInfo(*q, m_QuestState[SlotNo], Texts::Of(q->name), Texts::Of(q->starttitle),
+                         q->startphase, true);
   trace->AZ_ShowQuestCompleteMark(SlotNo, false);
 
   if (PlayerInfo::Level < q->reqlevel) co_return;
   if (q->startmap > 0 && !InMap(q->startmap)) co_return;
   if (!IsNull(q->effectsound))
     if (GeneratorSound* sound = GeneratorSound::Find()) sound->AZ_PlayBGMEffect(q->effectsound, true);
-  StartSequence(AZ_QuestSettingPosition("QuestInfo/" + std::to_string(QuestID) + "/StartPosition", q->phaseoption),
-                "AZ_QuestSettingPosition");
+  StartSequence(
+      AZ_QuestSettingPosition("QuestInfo/" + std::to_string(QuestID) + "/StartPosition", q->phaseoption),
+      "AZ_QuestSettingPosition");
   if (AZ_EnterQuestPhase(QuestID, 0, q->startphase, q->phaseoption)) co_await qv::Seconds(0.5f);
 
   q = Quest(QuestID);
@@ -242,7 +249,8 @@ qv::Sequence<> Quest_System::AZ_QuestProcess_Start(int QuestID, int SlotNo) {
   if (direct.find("Camera") != std::string::npos) {
     Global::IsOnAir = true;
     CallOnNpcManager("AZ_HideNPCInfo");
-    if (qv::Object* camera = qv::Object::Find("Main Camera")) camera->SendMessage("AZ_OnAnimationStart", direct);
+    if (qv::Object* camera = qv::Object::Find("Main Camera"))
+      camera->SendMessage("AZ_OnAnimationStart", direct);
     co_await qv::Seconds(directTime);
     Global::IsOnAir = false;
   } else if (direct.find("CutScene") != std::string::npos) {
@@ -258,8 +266,7 @@ qv::Sequence<> Quest_System::AZ_QuestProcess_Start(int QuestID, int SlotNo) {
       }
     }
     if (load) co_await load;
-    if (qv::Object* canvas = Canvas())
-      FX_FadeOut::Begin(canvas, "In", 2, 1, qv::Color{0, 0, 0, 1}, true);
+    if (qv::Object* canvas = Canvas()) FX_FadeOut::Begin(canvas, "In", 2, 1, qv::Color{0, 0, 0, 1}, true);
     qv::Vec3 position{};
     qv::Quat rotation{};
     if (qv::Object* character = LocalCharObject()) {
@@ -340,7 +347,8 @@ qv::Sequence<> Quest_System::AZ_QuestProcess_Progress(int QuestID, int SlotNo) {
   if (condition == "MoveForce") {
     if (qv::Object* marker = qv::Object::Find(progressMarker)) {
       if (qv::Object* canvas = Canvas()) canvas->SendMessage("AZ_HideInGameUI", false);
-      if (Character_Object* character = LocalChar()) character->AZ_SetStartMove(marker->position(), 7.5f, true);
+      if (Character_Object* character = LocalChar())
+        character->AZ_SetStartMove(marker->position(), 7.5f, true);
     }
   } else {
     StartSequence(AZ_QuestSettingPosition(progressMarker, q->phaseoption), "AZ_QuestSettingPosition");
@@ -394,7 +402,8 @@ qv::Sequence<> Quest_System::AZ_QuestProcess_Complete(int QuestID, int SlotNo) {
   if (!q) co_return;
   if (q->completeshowtime > 0) {
     const float showTime = q->completeshowtime;
-    if (qv::Object* character = LocalCharObject()) character->SendMessage("AZ_SetDelayAutoSkill", showTime + 1.0f);
+    if (qv::Object* character = LocalCharObject())
+      character->SendMessage("AZ_SetDelayAutoSkill", showTime + 1.0f);
     co_await qv::Seconds(showTime);
     q = Quest(QuestID);
     if (!q) co_return;
@@ -416,7 +425,8 @@ qv::Sequence<> Quest_System::AZ_QuestProcess_Complete(int QuestID, int SlotNo) {
   if (const Table_InstantDungeon* dungeons = TableInfo::InstantDungeon()) {
     for (const InstantDungeonInfo& dungeon : dungeons->InstantDungeons) {
       if (dungeon.openquest != QuestID) continue;
-      Notice(UI_NoticeGroup::kNormal, 3, qv::Format(Texts::Get(kTextDungeonOpen), Texts::Of(dungeon.name)), 3.75f);
+      Notice(UI_NoticeGroup::kNormal, 3, qv::Format(Texts::Get(kTextDungeonOpen), Texts::Of(dungeon.name)),
+             3.75f);
       break;
     }
   }
@@ -451,8 +461,9 @@ qv::Sequence<> Quest_System::AZ_QuestProcess_Reward(int QuestID) {
 
   if (!IsNull(q->completeaction))
     StartSequence(AZ_CloseOpenWindowForCondition(q->completeaction), "AZ_CloseOpenWindowForCondition");
-  StartSequence(AZ_QuestSettingPosition("QuestInfo/" + std::to_string(QuestID) + "/CompletePosition", q->phaseoption),
-                "AZ_QuestSettingPosition");
+  StartSequence(
+      AZ_QuestSettingPosition("QuestInfo/" + std::to_string(QuestID) + "/CompletePosition", q->phaseoption),
+      "AZ_QuestSettingPosition");
   const std::string condition = q->completecondition;
   if (condition.find("Regen") != std::string::npos) {
     if (qv::Object* canvas = Canvas()) FX_FadeOut::Begin(canvas, "Repeat", 2, 3, qv::Color{0, 0, 0, 0}, true);
@@ -462,7 +473,8 @@ qv::Sequence<> Quest_System::AZ_QuestProcess_Reward(int QuestID) {
     if (const MapInfo* map = maps ? maps->Item(PlayerInfo::MapID, 0) : nullptr)
       point = {map->startx, map->starty, map->startz};
     if (PlayerInfo::MapID == 200100 || PlayerInfo::MapID == 200200) {
-      if (qv::Object* regen = qv::Object::Find("PositionInfo/AllianceRegen_" + std::to_string(PlayerInfo::Alliance)))
+      if (qv::Object* regen =
+              qv::Object::Find("PositionInfo/AllianceRegen_" + std::to_string(PlayerInfo::Alliance)))
         point = regen->position();
     }
     if (condition == "SetRegenPos") {
@@ -523,7 +535,7 @@ qv::Sequence<> Quest_System::AZ_WaitingQuestRewardOpenTime(int QuestID) {
   qv::Object* popup = InCanvas("Wnd_Popup_Reward_Item");
   if (!popup) {
     qv::Log::Warning("Wnd_Popup_Reward_Item is missing under Canvas_InGame: the reward of quest " +
-                  std::to_string(QuestID) + " is reported without it");
+                     std::to_string(QuestID) + " is reported without it");
     RewardReported(QuestID);
     if (ClientSocket* socket = ClientSocket::GetInstance()) socket->ReqQuestProgress(QuestID, 3, 0);
     co_return;
@@ -634,5 +646,6 @@ void Quest_System::ByNameProgressCheck(const qv::JsonPtr& args) {
 
 bool Quest_System::ByNameQuestFaild(const qv::JsonPtr& args) {
   if (!args || !args->is_object()) return false;
-  return AZ_QuestProgressCheck_QuestFaild(args->value("FaildCondition", std::string()), args->value("FaildID", 0));
+  return AZ_QuestProgressCheck_QuestFaild(args->value("FaildCondition", std::string()),
+                                          args->value("FaildID", 0));
 }

@@ -18,7 +18,8 @@ void RegisterQuest() {
     return quests ? quests->AZ_GetIsQuestCondition(condition, state) : 0;
   };
   hooks.AZ_QuestProgressCheck = [](const std::string& condition, int target, int sub, int count) {
-    if (Quest_System* quests = Quest_System::Find()) quests->AZ_QuestProgressCheck(condition, target, sub, count);
+    if (Quest_System* quests = Quest_System::Find())
+      quests->AZ_QuestProgressCheck(condition, target, sub, count);
   };
   hooks.AZ_QuestProgressCheck_QuestFaild = [](const std::string& condition, int target) {
     Quest_System* quests = Quest_System::Find();

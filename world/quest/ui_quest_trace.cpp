@@ -133,7 +133,8 @@ void UI_QuestTrace::AZ_SetQuestInfo(const QuestInfo& questInfo, int QuestState, 
       exit->SetActive(false);
     }
   }
-  if (Effect && object()->activeInHierarchy()) StartSequence(AZ_ShowQuestTraceBtnFx(slot, 3), "AZ_ShowQuestTraceBtnFx");
+  if (Effect && object()->activeInHierarchy())
+    StartSequence(AZ_ShowQuestTraceBtnFx(slot, 3), "AZ_ShowQuestTraceBtnFx");
 }
 
 void UI_QuestTrace::AZ_SetContents(int SlotNo, const std::string& text) {
@@ -159,7 +160,9 @@ void UI_QuestTrace::AZ_DisableQuestInfo(int QuestID) {
   }
 }
 
-void UI_QuestTrace::AZ_ShowQuestCompleteMark(int SlotNo, bool IsShow) { boxes::Show(Row(SlotNo), "Mark_Clear", IsShow); }
+void UI_QuestTrace::AZ_ShowQuestCompleteMark(int SlotNo, bool IsShow) {
+  boxes::Show(Row(SlotNo), "Mark_Clear", IsShow);
+}
 
 void UI_QuestTrace::AZ_ShowAutoQuestFocus() {
   if (object()->FindChild("FX_AutoQuest_Focus") || Global::IsAutoQuest) return;
