@@ -236,7 +236,8 @@ TEST_F(MessageBoxTest, GiveUpMainQuestWhileRidingDismountsFirstAndReleasesOneSec
 }
 
 TEST_F(MessageBoxTest, GiveUpMainQuestReleasesTheGroupAboveTwoAndChangesBackFromATransformAtOnce) {
-  // The shipped quests are all in groups 1 and 2: one copy of the table puts quest 2001 in group 7.
+  // A chapter member's group names its head (1002 is in 1001's chapter); one copy of the table puts
+  // quest 2001 in group 7.
   const fs::path dir = ScratchDir().path() / "quests_in_group_7";
   std::ifstream in(qv::build_paths::DataDir() + "/Resources/Tables/Quest.json");
   Json quests = Json::parse(in);
@@ -255,7 +256,7 @@ TEST_F(MessageBoxTest, GiveUpMainQuestReleasesTheGroupAboveTwoAndChangesBackFrom
   };
   const Case cases[] = {{1001, 0, {"questrelease"}, 1001},
                         {2001, 0, {"questrelease"}, 7},
-                        {1002, 2, {"transform", "questrelease"}, 1002},
+                        {1002, 2, {"transform", "questrelease"}, 1001},
                         {999999, 0, {"questrelease"}, 999999}};
   for (const Case& c : cases) {
     SCOPED_TRACE("quest " + std::to_string(c.quest));
