@@ -123,6 +123,14 @@ TEST_F(QuestCounting, ACountdownShowsEverySecondThenCompletes) {
   EXPECT_FALSE(quests->m_IsKillingTime[1]);
 }
 
+TEST_F(QuestCounting, TheFailurePopUpStopsTheCountdown) {
+  Init({{5105, 1, 0}});
+  quests->object()->SendMessage("AZ_StopKillingTime", 5105);
+  net->ClearSent();
+  StepGame(11);
+  EXPECT_TRUE(Reports().empty());
+}
+
 TEST_F(QuestCounting, ProximityIsDecidedByTheFirstNpcOfTheTarget) {
   Init({{5106, 1, 0}});
   EXPECT_EQ(quests->m_FindTargetID, 200007);

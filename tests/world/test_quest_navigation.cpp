@@ -152,7 +152,7 @@ TEST_F(QuestNavigation, GuidanceStepsGoInOrder) {
   Init({{5203, 1, 0}});
   quests->AZ_ShowFxFocusInDetail("OpenItemDetail");  // out of order: the step must be 1
   EXPECT_EQ(det->calls.size(), 0u);
-  quests->AZ_ShowFxFocusInDetail("OpenInventory");
+  quests->object()->SendMessage("AZ_ShowFxFocusInDetail", qv::ShareJson(Json{{"eventKey", "OpenInventory"}}));
   quests->AZ_ShowFxFocusInDetail("OpenItemDetail");
   EXPECT_EQ(inv->calls,
             (std::vector<std::string>{

@@ -141,6 +141,10 @@ void Quest_System::AZ_Update_CheckPosition() {
   }
 }
 
+void Quest_System::AZ_StopKillingTime(int QuestID) {
+  if (const int slot = AZ_GetSlotNoFromQuestID(QuestID); slot >= 0) m_IsKillingTime[slot] = false;
+}
+
 void Quest_System::AZ_Update_KillingTime() {
   for (int i = 0; i < kSlots; ++i) {
     if (!m_IsKillingTime[i]) continue;

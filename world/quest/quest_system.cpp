@@ -74,6 +74,8 @@ void Quest_System::Methods(qv::MethodTable<Quest_System>& m) {
   m.Add<&Quest_System::AZ_QuestProgressCheck_MoveMap>("AZ_QuestProgressCheck_MoveMap");
   m.Add<&Quest_System::AZ_QuestProgressCheck_Mining>("AZ_QuestProgressCheck_Mining");
   m.Add<&Quest_System::AZ_ShowFxFocusInDetail>("AZ_ShowFxFocusInDetail");
+  m.Add<&Quest_System::ByNameFocusInDetail>("AZ_ShowFxFocusInDetail");
+  m.Add<&Quest_System::AZ_StopKillingTime>("AZ_StopKillingTime");
   m.Add<&Quest_System::AZ_WaitingMenuLinkQuest>("AZ_WaitingMenuLinkQuest");
 }
 
@@ -642,6 +644,10 @@ void Quest_System::ByNameProgressCheck(const qv::JsonPtr& args) {
   if (!args || !args->is_object()) return;
   AZ_QuestProgressCheck(args->value("progresscondition", std::string()), args->value("TargetID", 0),
                         args->value("SubTargetID", 0), args->value("Count", 1));
+}
+
+void Quest_System::ByNameFocusInDetail(const qv::JsonPtr& args) {
+  if (args && args->is_object()) AZ_ShowFxFocusInDetail(args->value("eventKey", std::string()));
 }
 
 bool Quest_System::ByNameQuestFaild(const qv::JsonPtr& args) {

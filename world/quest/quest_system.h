@@ -70,6 +70,8 @@ class Quest_System : public qv::Component {
   void AZ_QuestProgressCheck_Mining(int Amount);
   void AZ_Update_CheckPosition();
   void AZ_Update_KillingTime();
+  // The failure pop-up stops the failed quest's countdown.
+  void AZ_StopKillingTime(int QuestID);
 
   // ---- Navigation, positions, phases, guidance ----
   bool AZ_FindQuestCodinate(int QuestID, bool FromQuestTrace);
@@ -90,6 +92,7 @@ class Quest_System : public qv::Component {
   bool ByNameQuestFaild(const qv::JsonPtr& args);
   void ByNameReport(const qv::JsonPtr& args);
   void ByNameReward(int QuestID);
+  void ByNameFocusInDetail(const qv::JsonPtr& args);
 
   // Starts the sequence of the slot's state.
   void StartStateSequence(int slot);
