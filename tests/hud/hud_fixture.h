@@ -4,6 +4,7 @@
 // reached by name (the local character, the quest tracker, automatic combat), and the lines sent.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -157,6 +158,10 @@ class HudTest : public testsupport::ScreenHarness {
     std::ifstream in(qv::build_paths::DataDir() + "/Resources/Tables/" + name + ".json");
     Json table = Json::parse(in);
     edit(table[rows]);
+    // Records stand in ascending key order; added ones find their place.
+    Json& records = table[rows];
+    std::stable_sort(records.begin(), records.end(),
+                     [](const Json& x, const Json& y) { return x.value("id", 0) < y.value("id", 0); });
     testsupport::WriteFile(tables_.path() / "Tables" / (name + ".json"), table.dump());
     qv::Resources::SetRoots({tables_.path().string(), qv::build_paths::DataDir() + "/Resources"});
   }

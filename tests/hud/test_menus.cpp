@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -136,9 +135,6 @@ TEST_F(MenusTest, LeavingNamesTheGroupQuestRefusesGroupTwoAndAMissingQuest) {
     rows.push_back(main);
     rows.push_back(sub);
     rows.push_back(fixed);
-    // Records stand in ascending key order.
-    std::sort(rows.begin(), rows.end(),
-              [](const Json& x, const Json& y) { return x["id"].get<int>() < y["id"].get<int>(); });
   });
   const Table_Quest* quests = TableInfo::Quest();
   ASSERT_NE(quests->Item(inGroup), nullptr);

@@ -172,8 +172,14 @@ TEST_F(QuestCounting, AFailureOnlyForTheLastLivingNpc) {
   living = nullptr;
   EXPECT_FALSE(quests->AZ_QuestProgressCheck_QuestFaild("DieInBattle", 200004));
   EXPECT_FALSE(quests->AZ_QuestProgressCheck_QuestFaild("ArrivalNPC", 200003));
-  // The pop-up's template is the in-game screen's: without it nothing opens.
-  EXPECT_FALSE(quests->AZ_QuestProgressCheck_QuestFaild("DieInBattle", 200003));
+  EXPECT_TRUE(quests->AZ_QuestProgressCheck_QuestFaild("DieInBattle", 200003));
+  EXPECT_NE(canvas_->FindChild("WndMissionFaild"), nullptr);
+  // A second failure replaces the pop-up.
+  EXPECT_TRUE(quests->AZ_QuestProgressCheck_QuestFaild("DieInBattle", 200003));
+  int popups = 0;
+  for (qv::Object* c : canvas_->children())
+    popups += c->name() == "WndMissionFaild" && c->activeInHierarchy();
+  EXPECT_EQ(popups, 1);
 }
 
 TEST_F(QuestCounting, MiningReportsEveryYieldAndStopsAtTheGoal) {
