@@ -16,10 +16,10 @@ TEST(Registration, EverySlotOfTheFoldersBuiltSoFarIsFilledExactlyOnce) {
   const std::set<std::string_view> later = {"questprogress", "questrelease", "findnpc"};
   // Slots of folders that are filled in parts: those filled so far.
   const std::set<std::string_view> builtKeys = {
-      "appear",        "disappear",    "othercharinfo", "action",      "skill",     "status",
-      "inventory",     "characterdie", "npcappear",     "npcdisappear", "actioncontrol", "npcstate",
-      "questprogress", "questrelease", "findnpc",       "mails",        "receivemail",   "setstatus",
-      "resetstatus"};
+      "appear",        "disappear",   "othercharinfo", "action",       "skill",
+      "status",        "inventory",   "characterdie",  "npcappear",    "npcdisappear",
+      "actioncontrol", "npcstate",    "questprogress", "questrelease", "findnpc",
+      "mails",         "receivemail", "setstatus",     "resetstatus"};
   MessageCatalog::Reset();
   qv::app::RegisterEverything();
   for (const auto& k : MessageCatalog::Keys()) {
