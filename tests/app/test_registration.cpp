@@ -12,8 +12,6 @@ namespace {
 
 TEST(Registration, EverySlotOfTheFoldersBuiltSoFarIsFilledExactlyOnce) {
   const std::set<std::string_view> built = {"net", "launch", "world"};
-  // Slots of a built folder whose part of it is still to come (the quests in world/).
-  const std::set<std::string_view> later = {"questprogress", "questrelease", "findnpc"};
   // Slots of folders that are filled in parts: those filled so far.
   const std::set<std::string_view> builtKeys = {
       "appear",        "disappear",   "othercharinfo", "action",       "skill",
@@ -25,8 +23,7 @@ TEST(Registration, EverySlotOfTheFoldersBuiltSoFarIsFilledExactlyOnce) {
   for (const auto& k : MessageCatalog::Keys()) {
     if (k.handler.empty()) continue;
     SCOPED_TRACE(std::string(k.key) + " (" + std::string(k.folder) + "/)");
-    EXPECT_EQ(MessageCatalog::Fills(k.key),
-              (built.count(k.folder) && !later.count(k.key)) || builtKeys.count(k.key) ? 1u : 0u);
+    EXPECT_EQ(MessageCatalog::Fills(k.key), built.count(k.folder) || builtKeys.count(k.key) ? 1u : 0u);
   }
 }
 
