@@ -2,6 +2,8 @@
 // portal marks, the menu by function and its buttons.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "character/zone_hooks.h"
 #include "engine/log.h"
 #include "engine/ui/graphics.h"
@@ -22,11 +24,17 @@ class NpcWidgetsTest : public NpcScene {
     NpcScene::SetUp();
     std::ifstream qin(qv::build_paths::DataDir() + "/Resources/Tables/Quest.json");
     Json quests = Json::parse(qin);
-    Json sub = quests["Quests"].back();
+    Json& rows = quests["Quests"];
+    Json sub;
+    for (const Json& q : rows)
+      if (q["id"] == 2001) sub = q;  // the shipped sub quest
     sub["id"] = kSubAtElder;
     sub["starttargetid"] = kElder;
     sub["completetargetid"] = kElder;
-    quests["Quests"].push_back(sub);
+    rows.push_back(sub);
+    // Records stand in ascending key order.
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const Json& x, const Json& y) { return x.value("id", 0) < y.value("id", 0); });
     testsupport::WriteFile(tables_ / "Tables/Quest.json", quests.dump());
     qv::Resources::Refresh();
   }
