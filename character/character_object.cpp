@@ -94,6 +94,9 @@ void Character_Object::Methods(qv::MethodTable<Character_Object>& m) {
   m.Add<&Character_Object::OnDashEnd>("OnDashEnd");
   m.Add<&Character_Object::OnSkillStart>("OnSkillStart");
   m.Add<&Character_Object::OnSkillEnd>("OnSkillEnd");
+  m.Add<&Character_Object::OnBombHit>("OnBombHit");
+  m.Add<&Character_Object::OnProjectileHit>("OnProjectileHit");
+  m.Add<&Character_Object::AZ_OnHitEffectByName>("AZ_OnHitEffect");
   m.Add<&Character_Object::OnTriggerEnter>("OnTriggerEnter");
   m.Add<&Character_Object::OnTriggerExit>("OnTriggerExit");
 }
@@ -387,30 +390,7 @@ void Character_Object::AZ_CharRegen() {
   }
 }
 
-// ---- Skills ----
-
-void Character_Object::OnSkillStart(int skillId) {
-  const Table_Skill* table = TableInfo::Skill();
-  const SkillInfo* row = table ? table->Item(skillId) : nullptr;
-  if (!row) {
-    qv::Log::Warning("Character_Object " + m_KeyID + ": skill " + std::to_string(skillId) +
-                     " is not in the skill table");
-    return;
-  }
-  m_NowSkillInfo = *row;
-  m_SkillProcess = SkillProcess::Start;
-  m_SkillStartPos = object()->position();
-  m_SkillStartTime = static_cast<float>(qv::Time::time());
-  m_SkillDurationTime = row->time;
-  m_FirstAtkPoint = true;
-  if (IsLocalPlayer()) m_ActionAtkToIdle = kCombatToIdleSeconds;
-}
-
-void Character_Object::OnSkillEnd(bool /*fromAnimation*/) {
-  m_SkillProcess = SkillProcess::None;
-  m_SkillDashDistance = 0;
-  m_SkillDashSpeed = 0;
-}
+// ---- Skills: character/skills/character_object_skills.cpp ----
 
 // ---- Movement ----
 

@@ -110,10 +110,23 @@ class Character_Object : public qv::Component {
   void OnDash();
   void OnDashEnd();
 
-  // ---- Skills (the timeline's entry and exit; combat fills in the rest) ----
-  // Starts the skill of the table; an id the table lacks starts nothing.
+  // ---- Skills (character/skills/character_object_skills.cpp) ----
+  static constexpr float kSkillEndGuard = 0.5f;  // an animation's end this soon after the start is ignored
+  // Starts the skill of the table; an id the table lacks starts nothing (one warning per id).
   void OnSkillStart(int skillId);
+  // The hit moment of the skill's clip: hands the skill to the delivery its actiontype names.
+  void OnAttackPoint(const qv::Asset& effect);
   void OnSkillEnd(bool fromAnimation);
+  // The area hit of a "Pull_Arround" skill at its clip's "Explode" event.
+  void OnExplode(const qv::Asset& effect);
+  // A bomb of this character's skill landed (the bomb stands in for the caster).
+  void OnBombHit(qv::Ref<qv::Object> bomb);
+  // A projectile or missile of this character hit an object.
+  void OnProjectileHit(qv::Ref<qv::Object> hit);
+  // Puts the normal weapon back after a skill's temporary weapon.
+  qv::Sequence<> AZ_DestroyChangeWeapon(float delayTime, std::string actionType);
+  // "AZ_OnHitEffect" by name: a qv::RecordPtr to a qv::Asset.
+  void AZ_OnHitEffectByName(qv::RecordPtr effect);
 
   // ---- Engine ----
   void Start() override;

@@ -1,6 +1,7 @@
 #include "character/register.h"
 
 #include "character/armor_equip.h"
+#include "character/auto/action_panel_hooks.h"
 #include "character/character_control.h"
 #include "character/character_manager.h"
 #include "character/character_network.h"
@@ -9,6 +10,9 @@
 #include "character/companions.h"
 #include "character/death_effects.h"
 #include "character/event_receiver.h"
+#include "character/skill_handlers.h"
+#include "character/skills/deliveries.h"
+#include "character/skills/projectiles.h"
 #include "character/summon_capsule.h"
 #include "character/world_sync_handlers.h"
 #include "character/zone_hooks.h"
@@ -26,6 +30,22 @@ void RegisterCharacterComponents() {
   qv::ComponentRegistry::Register<Character_Control>();
   qv::ComponentRegistry::Register<Character_AutoCombat>();
   qv::ComponentRegistry::Register<EffectObject>();
+  qv::ComponentRegistry::Register<LineEffectObject>();
+  qv::ComponentRegistry::Register<EffectMesh>();
+  qv::ComponentRegistry::Register<FX_Helicopter_Attack_Hit>();
+  qv::ComponentRegistry::Register<FX_Tank_Machinegun_Hit>();
+  qv::ComponentRegistry::Register<Projectile>();
+  qv::ComponentRegistry::Register<SpectorLauncher>();
+  qv::ComponentRegistry::Register<Homing>();
+  qv::ComponentRegistry::Register<Parabola>();
+  qv::ComponentRegistry::Register<Following>();
+  qv::ComponentRegistry::Register<Following_Basic>();
+  qv::ComponentRegistry::Register<Following_FireStorm>();
+  qv::ComponentRegistry::Register<SkillMgr_Chain>();
+  qv::ComponentRegistry::Register<SkillMgr_DamageBall>();
+  qv::ComponentRegistry::Register<SkillMgr_ShootFire>();
+  qv::ComponentRegistry::Register<SkillMgr_ShootWeapon>();
+  qv::ComponentRegistry::Register<SkillMgr_SpreadShot>();
   qv::ComponentRegistry::Register<Pet_Object>();
   qv::ComponentRegistry::Register<Heli_Control>();
   qv::ComponentRegistry::Register<CharacterTest>();
@@ -36,5 +56,11 @@ void RegisterCharacterComponents() {
   RegisterCharacterBehaviours();
   world_sync::Register();
   qv::Resets::Add("character.overlay_templates", [] { Character_Manager::ResetOverlays(); });
+  RegisterSkillHandlers();
   qv::Resets::Add("character.zone_hooks", [] { ZoneHooks::Reset(); });
+  qv::Resets::Add("character.action_panel_hooks", [] { ActionPanelHooks::Reset(); });
+  qv::Resets::Add("character.skill_warnings", [] {
+    Character_SkillMgr::ResetWarnings();
+    EventReceiver::ResetWarnings();
+  });
 }

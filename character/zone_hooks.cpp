@@ -35,6 +35,9 @@ int ZoneHooks::NpcAlliance(qv::Object* npc) {
 int ZoneHooks::NpcSkill(qv::Object* npc) {
   return CallOr(0, Get().npcSkill, npc);
 }
+bool ZoneHooks::NpcDead(qv::Object* npc) {
+  return CallOr(false, Get().npcDead, npc);
+}
 int ZoneHooks::GetIsQuestCondition(const std::string& condition, int state) {
   return CallOr(0, Get().AZ_GetIsQuestCondition, condition, state);
 }

@@ -18,6 +18,7 @@ struct ZoneHooks {
   std::function<int(qv::Object* npc)> npcId;
   std::function<int(qv::Object* npc)> npcAlliance;
   std::function<int(qv::Object* npc)> npcSkill;  // the number of the skill it is using now
+  std::function<bool(qv::Object* npc)> npcDead;  // killed (m_Live false)
 
   // ---- Quests and dialogue ----
   // The id of a quest in `state` whose progress condition is `condition`; 0 when none.
@@ -54,6 +55,7 @@ struct ZoneHooks {
   static int NpcId(qv::Object* npc);
   static int NpcAlliance(qv::Object* npc);
   static int NpcSkill(qv::Object* npc);
+  static bool NpcDead(qv::Object* npc);
   static int GetIsQuestCondition(const std::string& condition, int state);
   static void QuestProgressCheck(const std::string& condition, int targetId, int subTargetId, int count);
   static bool QuestProgressCheckQuestFaild(const std::string& condition, int targetId);

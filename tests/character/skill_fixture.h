@@ -1,0 +1,168 @@
+#pragma once
+// A small combat scene: skill and NPC tables written from the shipped rows with the fields a test
+// changes, characters and NPCs as tagged objects, and the NPC look-ups the characters make.
+#include <unistd.h>
+
+#include <atomic>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "character/character_object.h"
+#include "character/zone_hooks.h"
+#include "core/global.h"
+#include "core/player_info.h"
+#include "core/tables/table_info.h"
+#include "engine/assets/build_paths.h"
+#include "engine/assets/bundle_pack.h"
+#include "engine/assets/resources.h"
+#include "engine/object.h"
+#include "engine/world.h"
+#include "support/temp_dir.h"
+
+namespace skill_test {
+
+using Json = nlohmann::ordered_json;
+
+inline Json ShippedRow(const std::string& table, const std::string& list) {
+  std::ifstream in(qv::build_paths::DataDir() + "/Resources/Tables/" + table + ".json");
+  return Json::parse(in).at(list).at(0);
+}
+
+class CombatScene {
+ public:
+  CombatScene() {
+    static std::atomic<int> counter{0};
+    root_ = std::filesystem::temp_directory_path() /
+            ("qv_skill_tables_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+    std::filesystem::create_directories(root_ / "Tables");
+    savedRoots_ = qv::Resources::roots();
+    std::vector<std::string> roots = {root_.string(), qv::build_paths::DataDir() + "/Resources"};
+    qv::Resources::SetRoots(roots);
+    skillRow_ = ShippedRow("Skill", "Skills");
+    npcRow_ = ShippedRow("NPC", "NPCs");
+    AddNpcRow(1, "Monster", "General");
+    ZoneHooks& hooks = ZoneHooks::Get();
+    hooks.npcKey = [this](qv::Object* o) { return npcs_.count(o) ? npcs_[o].key : std::string(); };
+    hooks.npcId = [this](qv::Object* o) { return npcs_.count(o) ? npcs_[o].id : 0; };
+    hooks.npcDead = [this](qv::Object* o) { return npcs_.count(o) && npcs_[o].dead; };
+    hooks.findNpcByKey = [this](const std::string& key) -> qv::Object* {
+      for (auto& [o, f] : npcs_)
+        if (f.key == key && !f.dead) return o;
+      return nullptr;
+    };
+    hooks.findNpcById = [this](int id) -> qv::Object* {  // the nearest live one to the origin
+      qv::Object* best = nullptr;
+      for (auto& [o, f] : npcs_) {
+        if (f.dead || (id != 0 && f.id != id)) continue;
+        if (!best || o->position().SqrLength() < best->position().SqrLength()) best = o;
+      }
+      return best;
+    };
+    PlayerInfo::keyId = "me";
+    SetMap(102000, "PVE");
+  }
+  ~CombatScene() {
+    Global::CloseAssetBundles();
+    TableInfo::Reset();
+    qv::Resources::SetRoots(savedRoots_);
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
+  }
+  CombatScene(const CombatScene&) = delete;
+  CombatScene& operator=(const CombatScene&) = delete;
+
+  static void SetMap(int id, const std::string& type) {
+    MapInfo map;
+    map.id = id;
+    map.type = type;
+    Global::mapInfo = map;
+  }
+
+  // A skill row: the shipped first row with these fields over it.
+  SkillInfo& AddSkill(const Json& fields) {
+    Json row = skillRow_;
+    for (const auto& [k, v] : fields.items()) row[k] = v;
+    skills_.push_back(row);
+    Write("Skill", "Skills", skills_);
+    const SkillInfo* info = TableInfo::Skill()->Item(row.at("id").get<int>());
+    rows_.push_back(*info);
+    return rows_.back();
+  }
+
+  void AddNpcRow(int id, const std::string& type, const std::string& function, float radius = 1,
+                 bool objstatic = false) {
+    Json row = npcRow_;
+    row["id"] = id;
+    row["type"] = type;
+    row["function"] = function;
+    row["radius"] = radius;
+    row["objstatic"] = objstatic;
+    npcRowsJson_.push_back(row);
+    Write("NPC", "NPCs", npcRowsJson_);
+  }
+
+  qv::Object* Npc(const std::string& key, int id, qv::Vec3 pos) {
+    qv::Object* o = qv::Object::Create("NPC");
+    o->SetTag("Object");
+    o->SetPosition(pos);
+    qv::Object::Create("Target", o);
+    npcs_[o] = {key, id, false};
+    return o;
+  }
+  void Kill(qv::Object* npc) { npcs_[npc].dead = true; }
+
+  // A template of the "character" bundle; Pack() makes the bundle of every one written so far.
+  void Template(const std::string& path, const std::string& text) {
+    testsupport::WriteFile(root_ / ("src/character/" + path + ".prefab.json"), text);
+  }
+  bool Pack() {
+    const std::string out = (root_ / "out/character").string();
+    return qv::PackBundle((root_ / "src/character").string(), "character", out) &&
+           Global::RegisterAssetBundle("character", out);
+  }
+
+  // A player character; the caster faces +z (its front is -forward).
+  Character_Object* Player(const std::string& name, const std::string& key, qv::Vec3 pos, int alliance = 1,
+                           const std::string& userId = {}) {
+    qv::Object* o = qv::Object::Create(name);
+    o->SetTag("Object");
+    o->SetPosition(pos);
+    o->SetRotation(qv::Quat::AngleAxis(180, qv::Vec3::Up()));
+    qv::Object::Create("Target", o);
+    auto* c = o->AddComponent<Character_Object>();
+    c->m_KeyID = key;
+    c->m_UserID = userId.empty() ? key : userId;
+    c->m_Alliance = alliance;
+    return c;
+  }
+
+ private:
+  struct NpcFacts {
+    std::string key;
+    int id = 0;
+    bool dead = false;
+  };
+  void Write(const std::string& table, const std::string& list, const Json& rows) {
+    std::ofstream out(root_ / "Tables" / (table + ".json"), std::ios::binary | std::ios::trunc);
+    out << Json{{list, rows}}.dump(1);
+    out.close();
+    qv::Resources::Refresh();
+    TableInfo::Reset();
+  }
+
+  std::filesystem::path root_;
+  std::vector<std::string> savedRoots_;
+  Json skillRow_;
+  Json npcRow_;
+  Json skills_ = Json::array();
+  Json npcRowsJson_ = Json::array();
+  std::deque<SkillInfo> rows_;
+  std::map<qv::Object*, NpcFacts> npcs_;
+};
+
+}  // namespace skill_test

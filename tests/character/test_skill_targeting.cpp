@@ -1,0 +1,258 @@
+// The target filter, the area search by shape, the two aims and the permissions to act.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "character/character_parts.h"
+#include "engine/log.h"
+#include "skill_fixture.h"
+#include "support/test_main.h"
+
+namespace {
+
+using skill_test::CombatScene;
+using skill_test::Json;
+
+std::vector<std::string> Keys(const SkillTargetList& list) {
+  std::vector<std::string> keys;
+  if (list)
+    for (const SkillTarget& t : *list) keys.push_back(t.KeyID);
+  return keys;
+}
+
+struct FilterCase {
+  const char* what;
+  int map;
+  const char* mapType;
+  const char* targetType;
+  const char* target;  // "other", "self", "party", "monster", "npc", "obstacle", "dead", "plain"
+  int alliance;        // the other player's (the caster's is 1)
+  bool expectKey;
+};
+
+TEST(SkillTargetFilter, DecidesEachKindOfTargetByMapSideAndRelation) {
+  const FilterCase cases[] = {
+      {"monster is an enemy", 102000, "PVE", "Enemy", "monster", 1, true},
+      {"friendly NPC never an enemy", 102000, "PVE", "Enemy", "npc", 1, false},
+      {"obstacle never a target", 102000, "PVE", "Enemy", "obstacle", 1, false},
+      {"obstacle not even friendly", 102000, "PVE", "Friendly", "obstacle", 1, false},
+      {"dead monster", 102000, "PVE", "Enemy", "dead", 1, false},
+      {"other alliance in PVE", 102000, "PVE", "Enemy", "other", 2, true},
+      {"same alliance outside free-for-all", 102000, "PVE", "Enemy", "other", 1, false},
+      {"same alliance in the brawl map", 500300, "PVP", "Enemy", "other", 1, true},
+      {"no player in 510020", 510020, "PVP", "Enemy", "other", 2, false},
+      {"no player on a General map", 101000, "General", "Enemy", "other", 2, false},
+      {"party member never an enemy", 500300, "PVP", "Enemy", "party", 2, false},
+      {"caster never its own enemy", 500300, "PVP", "Enemy", "self", 1, false},
+      {"friendly reaches the party in PVP", 500300, "PVP", "Friendly", "party", 1, true},
+      {"friendly skips other players in PVP", 500300, "PVP", "Friendly", "other", 1, false},
+      {"friendly reaches others on General", 101000, "General", "Friendly", "other", 2, true},
+      {"friendly reaches the caster", 500300, "PVP", "Friendly", "self", 1, true},
+      {"friendly never a monster", 102000, "PVE", "Friendly", "monster", 1, false},
+      {"an unnamed object passes with an empty key", 102000, "PVE", "Enemy", "plain", 1, true},
+  };
+  for (const FilterCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::FreshStart();
+    qv::World world;
+    CombatScene scene;
+    scene.AddNpcRow(2, "NPC", "General");
+    scene.AddNpcRow(3, "Monster", "Obstacle");
+    const SkillInfo& skill = scene.AddSkill({{"id", 10}, {"targettype", c.targetType}});
+    CombatScene::SetMap(c.map, c.mapType);
+    Character_Object* me = scene.Player("MainCharacter", "me", {0, 0, 0});
+    qv::Object* target = nullptr;
+    const std::string t = c.target;
+    if (t == "other" || t == "party") {
+      target = scene.Player("OtherCharacter", "p2", {0, 0, 2}, c.alliance, "u2")->object();
+      if (t == "party") {
+        PartyMemeberInfo member;
+        member.UserID = "u2";
+        Global::partyMembers[0] = member;
+      }
+    } else if (t == "self") {
+      target = me->object();
+    } else if (t == "monster" || t == "dead") {
+      target = scene.Npc("n1", 1, {0, 0, 2});
+      if (t == "dead") scene.Kill(target);
+    } else if (t == "npc") {
+      target = scene.Npc("n2", 2, {0, 0, 2});
+    } else if (t == "obstacle") {
+      target = scene.Npc("n3", 3, {0, 0, 2});
+    } else {
+      target = qv::Object::Create("Crate");
+    }
+    float radius = 0;
+    const std::string key = Character_SkillMgr::GetSpecificTarget("me", 1, &skill, target, radius);
+    EXPECT_EQ(key != Character_SkillMgr::kNone, c.expectKey) << key;
+  }
+}
+
+TEST(SkillAreaSearch, ConeKeepsBothFrontMostFirstAndCutsAtTheCount) {
+  for (int count : {2, 1, 0}) {
+    SCOPED_TRACE(count);
+    testsupport::FreshStart();
+    qv::World world;
+    CombatScene scene;
+    const SkillInfo& skill = scene.AddSkill({{"id", 10},
+                                             {"damagechecktype", "Cone"},
+                                             {"hitrange", 45},
+                                             {"maxtargetcount", count},
+                                             {"actiontype", "General"}});
+    Character_Object* me = scene.Player("MainCharacter", "me", {0, 0, 0});
+    const float a = 30 * 3.14159265f / 180;
+    scene.Npc("aside", 1, {3 * std::sin(a), 0, 3 * std::cos(a)});
+    scene.Npc("ahead", 1, {0, 0, 8});
+    scene.Npc("behind", 1, {0, 0, -3});
+    const SkillTargetList list =
+        Character_SkillMgr::GetSkillTargetInfo(me->object(), "me", 1, skill, {0, 0, 0}, 10);
+    ASSERT_TRUE(list.has_value()) << "a zero count gives an empty list, not an absent one";
+    const std::vector<std::string> all = {"ahead", "aside"};
+    EXPECT_EQ(Keys(list), std::vector<std::string>(all.begin(), all.begin() + count));
+  }
+}
+
+TEST(SkillAreaSearch, RangeHeightRadiusAndShapes) {
+  struct Case {
+    const char* what;
+    const char* shape;
+    float hitrange;
+    int npcRow;  // 1 radius 1, 4 radius 2
+    qv::Vec3 pos;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"circle inside", "Circle", 0, 1, {0, 0, 2.5f}, true},
+      {"3 above with range 2", "Circle", 0, 1, {0, 3, 0.5f}, false},
+      {"3 below with range 2", "Circle", 0, 1, {0, -3, 0.5f}, false},
+      {"radius 1 reaches 3 away", "Circle", 0, 1, {0, 0, 3}, true},
+      {"radius 1 not 3.2 away", "Circle", 0, 1, {0, 0, 3.2f}, false},
+      {"radius 2 reaches 4 away", "Circle", 0, 4, {0, 0, 4}, true},
+      {"cylinder strip in front", "Cylinder", 1, 1, {0.5f, 0, 2}, true},
+      {"cylinder strip too wide", "Cylinder", 1, 1, {1.5f, 0, 1}, false},
+      {"cylinder behind", "Cylinder", 1, 1, {0, 0, -1}, false},
+      {"one within hitrange", "One", 1.5f, 1, {0, 0, 1.5f}, true},
+      {"one beyond hitrange", "One", 1.5f, 1, {0, 0, 2}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::FreshStart();
+    qv::World world;
+    CombatScene scene;
+    scene.AddNpcRow(4, "Monster", "General", 2);
+    const SkillInfo& skill = scene.AddSkill({{"id", 10},
+                                             {"damagechecktype", c.shape},
+                                             {"hitrange", c.hitrange},
+                                             {"maxtargetcount", 5},
+                                             {"actiontype", "General"}});
+    Character_Object* me = scene.Player("MainCharacter", "me", {0, 0, 0});
+    scene.Npc("t", c.npcRow, c.pos);
+    const SkillTargetList list = Character_SkillMgr::GetSkillTargetInfo(me->object(), "me", 1, skill, {}, 2);
+    EXPECT_EQ(list.has_value(), c.kept);
+  }
+}
+
+TEST(SkillAreaSearch, EqualScoresKeepTheExchangeOrderAndOriginsFollowTheActionType) {
+  qv::World world;
+  CombatScene scene;
+  const SkillInfo& circle = scene.AddSkill(
+      {{"id", 10}, {"damagechecktype", "Circle"}, {"maxtargetcount", 5}, {"actiontype", "General"}});
+  Character_Object* me = scene.Player("MainCharacter", "me", {0, 0, 0});
+  scene.Npc("a", 1, {0, 0, 2});
+  scene.Npc("b", 1, {0, 0, 3});
+  scene.Npc("c", 1, {1, 0, 0});
+  // Scores: a 1, b 1, c 0; the exchange sort ends with b before a.
+  EXPECT_EQ(Keys(Character_SkillMgr::GetSkillTargetInfo(me->object(), "me", 1, circle, {}, 5)),
+            (std::vector<std::string>{"b", "a", "c"}));
+
+  const SkillInfo& back = scene.AddSkill(
+      {{"id", 11}, {"damagechecktype", "Circle"}, {"maxtargetcount", 5}, {"actiontype", "BackAttack"}});
+  EXPECT_EQ(Keys(Character_SkillMgr::GetSkillTargetInfo(me->object(), "me", 1, back, {0, 0, -10}, 1)),
+            std::vector<std::string>{})
+      << "searched around the start point";
+  const SkillInfo& pull = scene.AddSkill({{"id", 12},
+                                          {"damagechecktype", "Circle"},
+                                          {"maxtargetcount", 5},
+                                          {"actiontype", "Pull_Arround"},
+                                          {"rangemax", 4.5f}});
+  EXPECT_EQ(Keys(Character_SkillMgr::GetSkillTargetInfo(me->object(), "me", 1, pull, {}, 0.5f)),
+            std::vector<std::string>{"b"})
+      << "searched around the point rangemax ahead";
+}
+
+TEST(SkillAims, ViewConeHasNoRangeAndClosestTakesTheNearest) {
+  qv::World world;
+  CombatScene scene;
+  const SkillInfo& skill = scene.AddSkill({{"id", 10}});
+  Character_Object* me = scene.Player("MainCharacter", "me", {0, 0, 0});
+  SkillTargetList view;
+  EXPECT_EQ(Character_SkillMgr::GetPlayerViewTargetPos(me->object(), "me", 1, skill, view), qv::Vec3::Zero());
+  EXPECT_FALSE(view.has_value());
+
+  qv::Object* far = scene.Npc("far", 1, {0, 0, 500});
+  scene.Npc("side", 1, {2, 0, 1});  // about 63 degrees aside: outside the cone
+  scene.Npc("back", 1, {0, 0, -1});
+  EXPECT_EQ(Character_SkillMgr::GetPlayerViewTargetPos(me->object(), "me", 1, skill, view), far->position());
+  EXPECT_EQ(Keys(view), std::vector<std::string>{"far"});
+
+  qv::Object* closest = nullptr;
+  EXPECT_EQ(Character_SkillMgr::GetClosestTargetPos(me->object(), "me", 1, skill, closest),
+            qv::Vec3(0, 0, -1));
+  ASSERT_NE(closest, nullptr);
+  EXPECT_EQ(qv::Vec3::Distance(closest->position(), {0, 0, -1}), 0);
+}
+
+TEST(SkillPermissions, SafeZoneRefusesEnemySkillsWithANoticeAndLeavesCombat) {
+  qv::World world;
+  CombatScene scene;
+  scene.AddSkill({{"id", 10}, {"targettype", "Enemy"}});
+  scene.AddSkill({{"id", 11}, {"targettype", "Friendly"}});
+  Character_Object* me = scene.Player("MainCharacter", "me", {0, 0, 0});
+  Global::SafeZone = true;
+  qv::Log::Clear();
+  EXPECT_FALSE(Character_SkillMgr::NowCanYouUseSkill(*me, 10));
+  EXPECT_EQ(me->m_CharState, CharState::Combat) << "switched to Combat before the refusal";
+  EXPECT_TRUE(Character_SkillMgr::NowCanYouUseSkill(*me, 11));
+  Global::SafeZone = false;
+  EXPECT_TRUE(Character_SkillMgr::NowCanYouUseSkill(*me, 10));
+  me->m_SkillProcess = SkillProcess::Start;
+  EXPECT_FALSE(Character_SkillMgr::NowCanYouUseSkill(*me, 10)) << "a skill in progress";
+  me->m_SkillProcess = SkillProcess::None;
+  me->m_IsForceMove = true;
+  EXPECT_FALSE(Character_SkillMgr::NowCanYouUseSkill(*me, 10));
+  me->m_IsForceMove = false;
+  me->m_Live = false;
+  EXPECT_FALSE(Character_SkillMgr::NowCanYouUseSkill(*me, 10));
+}
+
+TEST(SkillPermissions, MoveControlCodes) {
+  struct Case {
+    bool live;
+    SkillProcess process;
+    int movetype;
+    int code;
+  };
+  const Case cases[] = {
+      {false, SkillProcess::None, 1, 1},
+      {true, SkillProcess::None, 0, 0},
+      {true, SkillProcess::Start, 0, 4},
+      {true, SkillProcess::AfterAttackPoint, 2, 5},
+      {true, SkillProcess::Start, 2, 0},
+      {true, SkillProcess::Start, 3, 6},
+      {true, SkillProcess::AfterAttackPoint, 4, 6},
+      {true, SkillProcess::Start, 1, 0},
+      {true, SkillProcess::Start, 7, 0},
+  };
+  qv::World world;
+  auto* c = qv::Object::Create("MainCharacter")->AddComponent<Character_Object>();
+  for (const Case& k : cases) {
+    SkillInfo skill;
+    skill.movetype = k.movetype;
+    c->m_Live = k.live;
+    EXPECT_EQ(Character_SkillMgr::NowCanMoveControl(*c, static_cast<int>(k.process), &skill), k.code)
+        << "movetype " << k.movetype << " process " << static_cast<int>(k.process);
+  }
+}
+
+}  // namespace
