@@ -14,10 +14,11 @@ TEST(Registration, EverySlotOfTheFoldersBuiltSoFarIsFilledExactlyOnce) {
   const std::set<std::string_view> built = {"net", "launch", "world"};
   // Slots of folders that are filled in parts: those filled so far.
   const std::set<std::string_view> builtKeys = {
-      "appear",        "disappear",   "othercharinfo", "action",       "skill",
-      "status",        "inventory",   "characterdie",  "npcappear",    "npcdisappear",
-      "actioncontrol", "npcstate",    "questprogress", "questrelease", "findnpc",
-      "mails",         "receivemail", "setstatus",     "resetstatus"};
+      "appear",         "disappear",    "othercharinfo", "action",       "skill",         "status",
+      "inventory",      "characterdie", "npcappear",     "npcdisappear", "actioncontrol", "npcstate",
+      "questprogress",  "questrelease", "findnpc",       "mails",        "receivemail",   "setstatus",
+      "resetstatus",    "transform",    "ride",          "saveskill",    "openskillslot", "saveskillstat",
+      "resetskillstat", "buyskillpoint"};
   MessageCatalog::Reset();
   qv::app::RegisterEverything();
   for (const auto& k : MessageCatalog::Keys()) {

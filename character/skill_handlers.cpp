@@ -1,0 +1,142 @@
+#include "character/skill_handlers.h"
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "core/player_info.h"
+#include "engine/log.h"
+#include "net/client_socket.h"
+#include "net/message_catalog.h"
+#include "net/payload.h"
+#include "platform/platform.h"
+#include "screen/failure_forms.h"
+
+namespace {
+
+using qv::net::Payload;
+using qv::platform::Platform;
+
+constexpr int kSaveSkillDone = 72043;
+constexpr int kSaveSkillFailed = 72044;
+constexpr int kNotEnoughGem = 72023;
+constexpr int kAlreadyOpenTitle = 72113;
+constexpr int kAlreadyOpenBody = 72047;
+constexpr int kSaveStatDone = 72045;
+constexpr int kSaveStatFailed = 72046;
+constexpr int kResetDone = 80654;
+
+qv::Object* Canvas() {
+  return qv::Object::Find("Canvas_InGame");
+}
+
+// A screen part under "Canvas_InGame"; null without the canvas or the part.
+qv::Object* ScreenPart(std::string_view path) {
+  qv::Object* canvas = Canvas();
+  return canvas ? canvas->FindChild(path) : nullptr;
+}
+
+void Call(std::string_view path, std::string_view method, const qv::Value& arg = {}) {
+  if (qv::Object* part = ScreenPart(path)) part->SendMessage(method, arg);
+}
+
+void Notice(int textId) {
+  if (Canvas()) failure_forms::CentreNotice(textId);
+}
+
+void RedrawGoods() {
+  Call("PlayerInfo", "AZ_SetPlayerInfo");
+  Call("Wnd_MyGoods", "AZ_SetGoodsInfo");
+}
+
+void ToManager(std::string_view method, const qv::Json& e) {
+  if (qv::Object* mgr = qv::Object::Find("CharacterManager")) mgr->SendMessage(method, qv::ShareJson(e));
+}
+
+void OnTransform(ClientSocket&, const qv::Json& e) {
+  ToManager("AZ_OnTransform", e);
+}
+
+void OnRide(ClientSocket&, const qv::Json& e) {
+  Payload p("ride", e);
+  if (p.Bool("result")) ToManager("AZ_OnRide", e);
+}
+
+void OnSaveSkill(ClientSocket&, const qv::Json& e) {
+  Payload p("saveskill", e);
+  if (!p.Bool("result")) {
+    Notice(kSaveSkillFailed);
+    return;
+  }
+  Call("ActionBtn", "AZ_EquipGeneralSkill");
+  Call("ActionBtn", "AZ_ActionBtnLockUnlock");
+  Notice(kSaveSkillDone);
+}
+
+void OnOpenSkillSlot(ClientSocket&, const qv::Json& e) {
+  Payload p("openskillslot", e);
+  if (!p.Bool("result")) {
+    const std::string word = p.OptString("message");
+    if (!Canvas()) return;
+    if (word == "NotEnoughGem") {
+      failure_forms::ChargeBox(kNotEnoughGem);
+    } else if (word == "AlreadyOpen") {
+      failure_forms::MessageBox(kAlreadyOpenTitle, kAlreadyOpenBody);
+    }
+    return;
+  }
+  Platform::Analytics().LogEvent("BuySkillContainer");
+  PlayerInfo::Gem = p.Int("gem", PlayerInfo::Gem);
+  PlayerInfo::BindGem = p.Int("bindgem", PlayerInfo::BindGem);
+  RedrawGoods();
+  const int slot = p.Int("slot");
+  const int index = p.Int("index");
+  if (slot < 1 || slot > 3 || index < 0 || index > 3) {
+    qv::Log::Warning("openskillslot: slot " + std::to_string(slot) + " index " + std::to_string(index) +
+                     " is outside the skill slots; the window is left as it is");
+    return;
+  }
+  if (qv::Object* wnd = ScreenPart("Wnd_SkillRigister")) {
+    wnd->SendMessage("AZ_OnOpenSkillSlot", qv::ShareJson(qv::Json{{"slot", slot}, {"index", index}}));
+  }
+}
+
+void OnSaveSkillStat(ClientSocket&, const qv::Json& e) {
+  Payload p("saveskillstat", e);
+  Notice(p.Bool("result") ? kSaveStatDone : kSaveStatFailed);
+}
+
+void OnResetSkillStat(ClientSocket&, const qv::Json& e) {
+  Payload p("resetskillstat", e);
+  if (!p.Bool("result")) return;
+  Platform::Analytics().LogEvent("SkillReset");
+  PlayerInfo::Gold = p.Int64("gold", PlayerInfo::Gold);
+  PlayerInfo::BindGold = p.Int("bindgold", static_cast<int>(PlayerInfo::BindGold));
+  RedrawGoods();
+  Call("Wnd_SkillActive", "AZ_OnSkillReset", p.Bool("active"));
+  Notice(kResetDone);
+}
+
+void OnBuySkillPoint(ClientSocket&, const qv::Json& e) {
+  Payload p("buyskillpoint", e);
+  if (!p.Bool("result")) return;
+  Platform::Analytics().LogEvent("BuySkillPoint");
+  PlayerInfo::BuySkillPoints = p.Int("skillpoint", PlayerInfo::BuySkillPoints);
+  PlayerInfo::Gem = p.Int("gem", PlayerInfo::Gem);
+  PlayerInfo::BindGem = p.Int("bindgem", PlayerInfo::BindGem);
+  Call("Wnd_SkillActive", "SetSkillPoints");
+  RedrawGoods();
+  Platform::Analytics().LogCustomEvent("Buy Skill",
+                                       {{"Total", static_cast<std::int64_t>(PlayerInfo::BuySkillPoints)}});
+}
+
+}  // namespace
+
+void RegisterSkillHandlers() {
+  MessageCatalog::Register("transform", &OnTransform);
+  MessageCatalog::Register("ride", &OnRide);
+  MessageCatalog::Register("saveskill", &OnSaveSkill);
+  MessageCatalog::Register("openskillslot", &OnOpenSkillSlot);
+  MessageCatalog::Register("saveskillstat", &OnSaveSkillStat);
+  MessageCatalog::Register("resetskillstat", &OnResetSkillStat);
+  MessageCatalog::Register("buyskillpoint", &OnBuySkillPoint);
+}
