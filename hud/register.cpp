@@ -6,6 +6,7 @@
 #include "character/character_parts.h"
 #include "engine/component_registry.h"
 #include "engine/resets.h"
+#include "hud/combat_links.h"
 #include "hud/death_boxes.h"
 #include "hud/hud_util.h"
 #include "hud/local_character.h"
@@ -119,6 +120,7 @@ void RegisterHud() {
   qv::Resets::Add("hud.local_character", [] {
     LocalCharacter::Reset();
     FillLocalCharacter();
+    LinkCombatToScreen();
   });
   qv::Resets::Add("hud.queries", [] { hud_util::HudQueries::Reset(); });
   qv::Resets::Add("hud.minimap", [] { UI_Minimap::m_MiniMapLocalInfo().clear(); });
@@ -128,4 +130,5 @@ void RegisterHud() {
     return bars ? npc_links::TargetPanelKeys{bars->m_BossTargetKeyID, bars->m_NormalTargetKeyID}
                 : npc_links::TargetPanelKeys{};
   };
+  LinkCombatToScreen();
 }

@@ -6,6 +6,7 @@
 #include "engine/render/register.h"
 #include "engine/ui/register.h"
 #include "growth_social/register.h"
+#include "hud/register.h"
 #include "net/register.h"
 #include "platform/register.h"
 #include "screen/register_boxes.h"
@@ -28,5 +29,6 @@ void testsupport::RegisterForTests() {
   RegisterSettings();
   RegisterCharacterComponents();
   RegisterQuest();
+  RegisterHud();
   RegisterGrowthSocial();
 }
