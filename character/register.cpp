@@ -2,6 +2,7 @@
 
 #include "character/armor_equip.h"
 #include "character/auto/action_panel_hooks.h"
+#include "character/auto/character_auto_combat.h"
 #include "character/character_control.h"
 #include "character/character_manager.h"
 #include "character/character_network.h"
@@ -16,8 +17,10 @@
 #include "character/summon_capsule.h"
 #include "character/world_sync_handlers.h"
 #include "character/zone_hooks.h"
+#include "core/global.h"
 #include "engine/component_registry.h"
 #include "engine/resets.h"
+#include "net/client_socket.h"
 
 void RegisterCharacterComponents() {
   qv::ComponentRegistry::Register<ArmorEquip>();
@@ -57,6 +60,12 @@ void RegisterCharacterComponents() {
   world_sync::Register();
   qv::Resets::Add("character.overlay_templates", [] { Character_Manager::ResetOverlays(); });
   RegisterSkillHandlers();
+  // A "findnpc" question holds automatic quest until its answer comes.
+  ClientSocket::hooks().markFindNpcPending = [] {
+    qv::Object* main = Global::MainCharObject.get();
+    if (auto* a = main ? main->GetComponent<Character_AutoCombat>() : nullptr)
+      a->m_IsReceiveFindNPCPacket = true;
+  };
   qv::Resets::Add("character.zone_hooks", [] { ZoneHooks::Reset(); });
   qv::Resets::Add("character.action_panel_hooks", [] { ActionPanelHooks::Reset(); });
   qv::Resets::Add("character.skill_warnings", [] {
