@@ -99,8 +99,8 @@ void BM_CombatFrame(benchmark::State& state) {
   for (auto _ : state) {
     std::size_t found = 0;
     for (int i = 0; i < kHitMoments; ++i) {
-      const SkillTargetList list = Character_SkillMgr::GetSkillTargetInfo(crowd.caster, "caster", 1, crowd.skill,
-                                                                          qv::Vec3::Zero(), crowd.skill.rangemax);
+      const SkillTargetList list = Character_SkillMgr::GetSkillTargetInfo(
+          crowd.caster, "caster", 1, crowd.skill, qv::Vec3::Zero(), crowd.skill.rangemax);
       found += list ? list->size() : 0;
     }
     crowd.world.Step(1.0f / 60);
@@ -112,8 +112,8 @@ BENCHMARK(BM_CombatFrame)->Unit(benchmark::kMillisecond);
 void BM_AreaSearch(benchmark::State& state) {
   Crowd crowd;
   for (auto _ : state) {
-    const SkillTargetList list = Character_SkillMgr::GetSkillTargetInfo(crowd.caster, "caster", 1, crowd.skill,
-                                                                        qv::Vec3::Zero(), crowd.skill.rangemax);
+    const SkillTargetList list = Character_SkillMgr::GetSkillTargetInfo(
+        crowd.caster, "caster", 1, crowd.skill, qv::Vec3::Zero(), crowd.skill.rangemax);
     benchmark::DoNotOptimize(list);
   }
 }

@@ -38,9 +38,9 @@ TEST(ShippedSkills, ClassSkillsUseEveryDeliveryAndMarkerWithShippedTemplates) {
       EXPECT_TRUE(Global::LoadPrefab("character", s.actionprefab)) << s.actionprefab;
     }
   }
-  for (const char* needed : {"Warp", "Chain", "DamageBall", "ShootWeapon", "ShootFire", "HomingMissile", "SpreadShot",
-                             "Cannon", "General_Top", "BackAttack", "Pull_Arround", "Pull", "Effects",
-                             "HitPointCharFront", "HitPointObjectRangeMax"}) {
+  for (const char* needed : {"Warp", "Chain", "DamageBall", "ShootWeapon", "ShootFire", "HomingMissile",
+                             "SpreadShot", "Cannon", "General_Top", "BackAttack", "Pull_Arround", "Pull",
+                             "Effects", "HitPointCharFront", "HitPointObjectRangeMax"}) {
     EXPECT_TRUE(used.count(needed)) << needed;
   }
   for (int hidden : {1000000, 1001000}) {
