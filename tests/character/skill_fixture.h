@@ -138,6 +138,7 @@ class CombatScene {
     c->m_KeyID = key;
     c->m_UserID = userId.empty() ? key : userId;
     c->m_Alliance = alliance;
+    c->m_CurHP = c->m_MaxHP = 1000;  // alive through the character's own frame
     return c;
   }
 

@@ -117,6 +117,7 @@ TEST(SkillCast, AnAnimationEndSoonAfterTheStartIsIgnored) {
   Arena a;
   a.scene.AddSkill(General(10));
   Character_Object* me = a.scene.Player("MainCharacter", "me", {0, 0, 0});
+  a.world.Step(kFrame);  // the character's own start has run
   me->OnSkillStart(10);
   a.world.Step(0.25f);
   me->OnSkillEnd(true);
