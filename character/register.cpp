@@ -12,6 +12,7 @@
 #include "character/death_effects.h"
 #include "character/event_receiver.h"
 #include "character/skill_handlers.h"
+#include "character/skills/character_skill_mgr.h"
 #include "character/skills/deliveries.h"
 #include "character/skills/projectiles.h"
 #include "character/summon_capsule.h"
@@ -60,6 +61,11 @@ void RegisterCharacterComponents() {
   world_sync::Register();
   qv::Resets::Add("character.overlay_templates", [] { Character_Manager::ResetOverlays(); });
   RegisterSkillHandlers();
+  // The battle maps' hits are computed here, not by the server.
+  ClientSocket::hooks().resolveSkillLocally = [](const std::string& attackerId, const std::string& targetId,
+                                                 int skillId) {
+    Character_SkillMgr::AZ_SkillResultInAIBattle(attackerId, targetId, skillId);
+  };
   // A "findnpc" question holds automatic quest until its answer comes.
   ClientSocket::hooks().markFindNpcPending = [] {
     qv::Object* main = Global::MainCharObject.get();

@@ -6,10 +6,12 @@
 //
 // Searches return an absent list when nothing was found; the area search returns an empty list for
 // a skill whose maxtargetcount is 0 or less, which the aims treat as nothing found.
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/battle_stats.h"
 #include "core/tables/world_tables.h"
 #include "engine/assets/asset.h"
 #include "engine/math.h"
@@ -62,6 +64,32 @@ class Character_SkillMgr {
   static void AZ_ApplySkillActionType(qv::Object* characterObj, const std::string& attackerKeyId,
                                       int attackerAlliance, const SkillInfo& skill, qv::Vec3 skillStartPos,
                                       const qv::Asset& effect, bool isFirst);
+
+  // ---- Hits computed on the client (the duel map 500200 and the brawl map 500300) ----
+  // What one hit reads of its two sides: battle stats, option totals, the attacker's points on the
+  // skill's tracks, and its critical chance (0..1) and bonus by the attacker's own rule.
+  struct AiHitInput {
+    BattleStats attack{};
+    OptionTotals attackOptions{};
+    std::array<int, 4> points{};
+    BattleStats defence{};
+    OptionTotals defenceOptions{};
+    float criticalChance = 0;
+    float criticalBonus = 0;
+  };
+  struct AiHit {
+    int damage = 0;
+    bool critical = false;
+  };
+  // The damage of one hit, in single precision; draws the critical roll, then (for a negative base)
+  // the replacement 18..22, from qv::Random.
+  static AiHit AiBattleDamage(const SkillInfo& skill, const Table_Coefficient& coeff, const AiHitInput& in);
+  // One reported hit in the battle maps: computes it from the two characters' records, writes "hit
+  // <attacker> -> <target> <damage>[ critical]" and hands it to the map's screen ("AZ_ClientHPInfo"
+  // {AttackerKeyID, TargetKeyID, Damage, isCritical} on "VS_Mode" or "UI_PVP_Ranking", while there
+  // is one). A missing character or battle record loses the hit.
+  static void AZ_SkillResultInAIBattle(const std::string& attackerId, const std::string& targetId,
+                                       int skillId);
 
   // ---- Shared steps of the deliveries ----
   // The model's front (-forward).
