@@ -19,7 +19,6 @@
 #include "launch/iap_manager.h"
 #include "launch/intro_update_and_story.h"
 #include "launch/sign_in.h"
-#include "launch/ui_dialog.h"
 #include "launch/wnd_popup_download.h"
 #include "launch/wnd_toc.h"
 #include "net/client_socket.h"
@@ -28,6 +27,7 @@
 #include "screen/box_common.h"
 #include "screen/window_kit.h"
 #include "screen/wnd_popup_type01.h"
+#include "world/quest/ui_dialog.h"
 
 namespace {
 

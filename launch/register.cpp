@@ -19,7 +19,6 @@
 #include "launch/login_wnd_login.h"
 #include "launch/sign_in.h"
 #include "launch/sign_in_handlers.h"
-#include "launch/ui_dialog.h"
 #include "launch/watch_game_story.h"
 #include "launch/wnd_popup_download.h"
 #include "launch/wnd_popup_error.h"
@@ -34,7 +33,6 @@ void RegisterLaunch() {
   qv::ComponentRegistry::Register<Wnd_Popup_Error>();
   qv::ComponentRegistry::Register<LoginSystem>();
   qv::ComponentRegistry::Register<Intro_UpdateAndStory>();
-  qv::ComponentRegistry::Register<UI_Dialog>();
   qv::ComponentRegistry::Register<IAPManager>();
   LaunchScenes::Register();
   qv::ComponentRegistry::Register<Intro_SelectID>();

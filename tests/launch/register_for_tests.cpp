@@ -12,6 +12,7 @@
 #include "screen/register_notices.h"
 #include "settings/register.h"
 #include "support/test_main.h"
+#include "world/quest/register_quest.h"
 
 void testsupport::RegisterForTests() {
   qv::RegisterEngine();
@@ -26,5 +27,6 @@ void testsupport::RegisterForTests() {
   RegisterBoxComponents();
   RegisterSettings();
   RegisterCharacterComponents();
+  RegisterQuest();
   RegisterLaunch();
 }

@@ -9,9 +9,9 @@
 
 #include "core/sound/generator_sound.h"
 #include "launch/login_system.h"
-#include "launch/ui_dialog.h"
 #include "launch/wnd_popup_download.h"
 #include "launch_fixture.h"
+#include "world/quest/ui_dialog.h"
 
 namespace {
 
@@ -266,6 +266,7 @@ TEST_F(LoginSceneTest, TheBackKeyClosesTheTopmostThingFirst) {
   ASSERT_NE(dialog, nullptr);
   dialog->AZ_ShowDialogBox();
   dialog->AZ_SetQuestDialog(1, 0, 1);
+  StepGame(0.3);  // the line's buttons show
   ASSERT_EQ(dialog->lineIndex(), 0);
   canvas->FindChild("DialogBox/Normal/Btn_Next")->SetActive(false);
   back();

@@ -3,6 +3,7 @@
 
 #include "quest_fixture.h"
 #include "screen/ui_notice_group.h"
+#include "world/quest/ui_dialog.h"
 
 namespace {
 
@@ -79,16 +80,16 @@ TEST_F(QuestNavigation, TheTriniumWarButtonFlashesWhenThatMapIsOnEitherSide) {
 }
 
 TEST_F(QuestNavigation, ATalkOpensOnlyFromATap) {
-  auto* box = qv::Object::Create("DialogBox", canvas_);
-  auto* calls = CallProbe::On(box, {"AZ_ShowDialogBox", "AZ_SetQuestDialog"});
+  ASSERT_NE(qv::Assets::Instantiate(Global::LoadPrefab("ui", "Prefab/InGame/DialogBox"), canvas_), nullptr);
+  Step();
+  auto* box = UI_Dialog::Find();
   PlayerInfo::QuestList = {{5201, 0, 0}};
   quests->m_QuestID[0] = 5201;  // placed without its sequence
   EXPECT_FALSE(quests->AZ_FindQuestCodinate(5201, false));
-  EXPECT_EQ(calls->calls.size(), 0u);
+  EXPECT_EQ(box->m_DialogBoxType, 0);
   EXPECT_FALSE(quests->AZ_FindQuestCodinate(5201, true));
-  EXPECT_EQ(calls->calls, (std::vector<std::string>{
-                              "AZ_ShowDialogBox",
-                              R"(AZ_SetQuestDialog {"QuestID":5201,"QuestState":0,"QuestScriptD":1})"}));
+  EXPECT_EQ(box->m_DialogBoxType, 1);
+  EXPECT_EQ(box->m_QuestID, 5201);
 }
 
 TEST_F(QuestNavigation, PhasesAreEnteredOnceAndNeverInMapsWithout) {

@@ -4,6 +4,7 @@
 #include "platform/call_record.h"
 #include "quest_fixture.h"
 #include "screen/ui_notice_group.h"
+#include "world/quest/ui_dialog.h"
 
 namespace {
 
@@ -164,18 +165,19 @@ TEST_F(QuestSlots, ACompleteSequenceOutsideItsMapWaitsWithTheClearMark) {
 
 TEST_F(QuestSlots, TheLevelUpDisplayDelaysTalksAndThePopUp) {
   auto* levelUp = qv::Object::Create("LevelUp", canvas_);
-  auto* box = qv::Object::Create("DialogBox", canvas_);
-  auto* boxCalls = CallProbe::On(box, {"AZ_ShowDialogBox", "AZ_SetQuestDialog"});
+  ASSERT_NE(qv::Assets::Instantiate(Global::LoadPrefab("ui", "Prefab/InGame/DialogBox"), canvas_), nullptr);
+  Step();
+  auto* box = UI_Dialog::Find();
   auto* popup = qv::Object::Create("Wnd_Popup_Reward_Item", canvas_);
   popup->SetActive(false);
   auto* popupCalls = CallProbe::On(popup, {"AZ_SetRewardItemInfo"});
   quests->StartSequence(quests->AZ_WaitingOpenTalkingTime(1001, 0, 1));
   quests->StartSequence(quests->AZ_WaitingQuestRewardOpenTime(1001));
   StepGame(1);
-  EXPECT_EQ(boxCalls->calls.size(), 0u);
+  EXPECT_EQ(box->m_DialogBoxType, 0);
   levelUp->SetActive(false);
   StepGame(0.3);  // the next look finds it gone
-  EXPECT_EQ(boxCalls->Count("AZ_SetQuestDialog"), 1u);
+  EXPECT_EQ(box->m_QuestID, 1001);
   EXPECT_EQ(popupCalls->calls.size(), 0u);
   StepGame(1.5);
   EXPECT_EQ(popupCalls->Count("AZ_SetRewardItemInfo"), 1u);

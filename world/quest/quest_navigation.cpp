@@ -19,6 +19,7 @@
 #include "screen/window_kit.h"
 #include "world/quest/quest_common.h"
 #include "world/quest/quest_system.h"
+#include "world/quest/ui_dialog.h"
 #include "world/quest/ui_quest_trace.h"
 
 using namespace quest_common;
@@ -123,10 +124,9 @@ bool Quest_System::AZ_FindQuestCodinate(int QuestID, bool FromQuestTrace) {
   }
   if (condition == "Talk") {
     if (FromQuestTrace) {
-      if (qv::Object* box = InCanvas("DialogBox")) {
-        box->SendMessage("AZ_ShowDialogBox");
-        qv::Json args = {{"QuestID", QuestID}, {"QuestState", state}, {"QuestScriptD", talk}};
-        box->SendMessage("AZ_SetQuestDialog", qv::ShareJson(args));
+      if (UI_Dialog* box = UI_Dialog::Find()) {
+        box->AZ_ShowDialogBox();
+        box->AZ_SetQuestDialog(QuestID, state, talk);
       }
     }
     return false;

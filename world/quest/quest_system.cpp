@@ -22,6 +22,7 @@
 #include "screen/ui_notice_group.h"
 #include "screen/window_kit.h"
 #include "world/quest/quest_common.h"
+#include "world/quest/ui_dialog.h"
 #include "world/quest/ui_quest_trace.h"
 
 using namespace quest_common;
@@ -520,11 +521,10 @@ qv::Sequence<> Quest_System::AZ_QuestProcess_Reward(int QuestID) {
 
 qv::Sequence<> Quest_System::AZ_WaitingOpenTalkingTime(int QuestID, int QuestState, int QuestScriptD) {
   while (LevelUpShowing()) co_await qv::Seconds(0.25f);
-  qv::Object* box = InCanvas("DialogBox");
+  UI_Dialog* box = UI_Dialog::Find();
   if (!box) co_return;
-  box->SendMessage("AZ_ShowDialogBox");
-  qv::Json args = {{"QuestID", QuestID}, {"QuestState", QuestState}, {"QuestScriptD", QuestScriptD}};
-  box->SendMessage("AZ_SetQuestDialog", qv::ShareJson(args));
+  box->AZ_ShowDialogBox();
+  box->AZ_SetQuestDialog(QuestID, QuestState, QuestScriptD);
 }
 
 qv::Sequence<> Quest_System::AZ_WaitingQuestRewardOpenTime(int QuestID) {

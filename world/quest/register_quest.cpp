@@ -4,12 +4,17 @@
 #include "engine/component_registry.h"
 #include "world/quest/quest_handlers.h"
 #include "world/quest/quest_system.h"
+#include "world/quest/ui_dialog.h"
 #include "world/quest/ui_quest_trace.h"
+#include "world/quest/wnd_popup_reward_item.h"
 
 void RegisterQuest() {
   using qv::ComponentRegistry;
   ComponentRegistry::Register<Quest_System>();
   ComponentRegistry::Register<UI_QuestTrace>();
+  ComponentRegistry::Register<UI_Dialog>();
+  ComponentRegistry::Register<UI_DialogContentsList>();
+  ComponentRegistry::Register<Wnd_Popup_RewardItem>();
   quest_handlers::Register();
 
   ZoneHooks& hooks = ZoneHooks::Get();
@@ -24,5 +29,12 @@ void RegisterQuest() {
   hooks.AZ_QuestProgressCheck_QuestFaild = [](const std::string& condition, int target) {
     Quest_System* quests = Quest_System::Find();
     return quests && quests->AZ_QuestProgressCheck_QuestFaild(condition, target);
+  };
+  hooks.AZ_IsShowDialobBox = [] {
+    const UI_Dialog* box = UI_Dialog::Find();
+    return box && box->AZ_IsShowDialobBox();
+  };
+  hooks.AZ_UsePortal = [](int portalId) {
+    if (UI_Dialog* box = UI_Dialog::Find()) box->StartSequence(box->AZ_UsePortal(portalId), "AZ_UsePortal");
   };
 }
