@@ -1,5 +1,6 @@
 #include "standin/demo_world.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -132,6 +133,30 @@ void DemoWorld::AddCharacter(std::string_view id, Json character) {
   Save();
 }
 
+namespace {
+constexpr const char* kStateMember = "state";
+}  // namespace
+
+Json DemoWorld::CharacterState(std::string_view id, int index, std::string_view member) const {
+  std::lock_guard lock(mutex_);
+  const Account* a = FindAccount(id);
+  if (!a || index < 0 || index >= static_cast<int>(a->characters.size())) return nullptr;
+  const Json* state = qv::GetObject(a->characters[static_cast<std::size_t>(index)], kStateMember);
+  const Json* value = state ? qv::FindMember(*state, member) : nullptr;
+  return value ? *value : Json(nullptr);
+}
+
+void DemoWorld::SetCharacterState(std::string_view id, int index, std::string_view member, Json value) {
+  std::lock_guard lock(mutex_);
+  auto a = std::find_if(accounts_.begin(), accounts_.end(), [id](const Account& x) { return x.id == id; });
+  if (a == accounts_.end() || index < 0 || index >= static_cast<int>(a->characters.size())) return;
+  Json& record = a->characters[static_cast<std::size_t>(index)];
+  if (!record.contains(kStateMember) || !record[kStateMember].is_object())
+    record[kStateMember] = Json::object();
+  record[kStateMember][std::string(member)] = std::move(value);
+  Save();
+}
+
 void DemoWorld::Clear() {
   std::lock_guard lock(mutex_);
   accounts_.clear();
@@ -197,7 +222,12 @@ void DemoWorld::OnCharList(Session& s, const Json& data) {
   reply["maxslot"] = a ? a->slots : kDefaultSlots;
   Json list = Json::array();
   if (a) {
-    for (const auto& c : a->characters) list.push_back(c);
+    for (const auto& c : a->characters) {
+      // What the world keeps with a character is not part of the list.
+      Json listed = c;
+      listed.erase(kStateMember);
+      list.push_back(std::move(listed));
+    }
   }
   reply["characters"] = std::move(list);
   s.Send("charlist", reply);

@@ -46,6 +46,11 @@ class DemoWorld {
   std::vector<Json> Characters(std::string_view id) const;
   // Adds a character record as "charlist" sends it (creating the account when needed).
   void AddCharacter(std::string_view id, Json character);
+  // What later parts keep with a character beyond its "charlist" record (its quest log, ...), by
+  // member; kept in the accounts file with the character. Null when absent or no such character;
+  // setting it for a character that does not exist does nothing.
+  Json CharacterState(std::string_view id, int index, std::string_view member) const;
+  void SetCharacterState(std::string_view id, int index, std::string_view member, Json value);
   void Clear();
 
   // A new character's record: level 1 at the first map, alliance 0, nothing worn, "lastConnect" now

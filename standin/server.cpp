@@ -20,6 +20,7 @@
 #include "platform/build_settings.h"
 #include "standin/demo_world.h"
 #include "standin/hud_answers.h"
+#include "standin/quest_answers.h"
 #include "standin/zone_answers.h"
 
 namespace standin {
@@ -388,6 +389,7 @@ struct Server::Impl {
 
   DemoWorld demo;
   std::shared_ptr<ZoneState> zone;  // the demo world's zone answers
+  std::shared_ptr<QuestWorld> quests;
 };
 
 Server::Server(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -428,6 +430,7 @@ std::unique_ptr<Server> Server::Start(const Options& options) {
   if (options.demoWorld) {
     server->impl_->zone = InstallZoneAnswers(*server);
     InstallHudAnswers(*server);
+    server->impl_->quests = InstallQuestAnswers(*server, *server->impl_->zone, "");
   }
   return server;
 }
@@ -573,6 +576,10 @@ void Server::SetReading(bool reading) {
 
 DemoWorld& Server::demo() {
   return impl_->demo;
+}
+
+QuestWorld* Server::quests() {
+  return impl_->quests.get();
 }
 
 void Server::SetZoneUserCount(int channel, int count) {

@@ -18,6 +18,7 @@ namespace standin {
 using Json = nlohmann::ordered_json;
 
 class DemoWorld;
+struct QuestWorld;
 
 struct Options {
   std::string host = "127.0.0.1";
@@ -124,6 +125,8 @@ class Server {
   // The player count "save" reports for a channel (1..) of every map; negative: the demo world's
   // own count of the players there.
   void SetZoneUserCount(int channel, int count);
+  // The demo world's quest answers (standin/quest_answers.h); nullptr without the demo world.
+  QuestWorld* quests();
 
   struct Impl;
 

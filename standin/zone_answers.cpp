@@ -51,6 +51,7 @@ struct ZoneState {
   // The map each character is heading for after "save".
   std::map<std::string, int> nextZone;
   std::map<int, int> forcedCounts;  // channel -> count
+  QuestListSource questList;
 };
 
 namespace {
@@ -253,7 +254,12 @@ void OnInitChar(ZoneState& z, DemoWorld& world, Session& s, const Json& data) {
   inventory["triniumInven"] = Json::array();
   inventory["costumeInven"] = Json::array();
   s.Send("initinventory", inventory);
-  s.Send("initquest", WithKey(key, "quests", Json::array()));
+  QuestListSource questList;
+  {
+    std::lock_guard lock(z.mutex);
+    questList = z.questList;
+  }
+  s.Send("initquest", WithKey(key, "quests", questList ? questList(s, account, index) : Json::array()));
   s.Send("initachievement", WithKey(key, "achievements", Json::object()));
 }
 
@@ -339,6 +345,11 @@ std::shared_ptr<ZoneState> InstallZoneAnswers(Server& server) {
     });
   }
   return state;
+}
+
+void SetQuestListSource(ZoneState& zone, QuestListSource source) {
+  std::lock_guard lock(zone.mutex);
+  zone.questList = std::move(source);
 }
 
 void SetZoneUserCount(ZoneState& zone, int channel, int count) {

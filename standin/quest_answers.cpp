@@ -1,0 +1,212 @@
+#include "standin/quest_answers.h"
+
+#include <map>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/json/json_access.h"
+#include "engine/log.h"
+#include "standin/demo_world.h"
+#include "standin/quest_log.h"
+#include "standin/server.h"
+#include "standin/zone_answers.h"
+
+namespace standin {
+namespace {
+
+constexpr const char* kLogMember = "quests";
+constexpr std::int64_t kStartGold = 1000;  // the "initchar" reply's
+
+// The character a zone link plays: where its log is kept, and what its rewards have paid.
+struct Player {
+  std::string account;
+  int index = 0;
+  std::string keyId;
+  std::int64_t exp = 0;
+  std::int64_t gold = kStartGold;
+  int items = 0;  // item keys handed out
+};
+
+Json ItemRecord(const std::string& key, int id, int count) {
+  Json item = Json::object();
+  item["keyId"] = key;
+  item["id"] = id;
+  item["level"] = 1;
+  item["grade"] = 1;
+  item["exp"] = 0;
+  item["point"] = 10;
+  item["count"] = count;
+  item["intension"] = 0;
+  item["lock"] = false;
+  item["options"] = Json::array();
+  return item;
+}
+
+}  // namespace
+
+struct QuestWorld {
+  Server* server = nullptr;
+  QuestRows rows;
+  std::mutex mutex;
+  std::map<int, Player> bySession;
+
+  // What a link sends after a step, in order.
+  struct Out {
+    std::string type;
+    Json data;
+  };
+
+  QuestLog LogOf(DemoWorld& world, const Player& p) const {
+    const Json stored = world.CharacterState(p.account, p.index, kLogMember);
+    return stored.is_null() ? NewQuestLog() : QuestLogFrom(stored);
+  }
+
+  Json OnEnter(DemoWorld& world, Session& s, const std::string& account, int index) {
+    Player p;
+    p.account = account;
+    p.index = index;
+    p.keyId = "c" + std::to_string(s.id());
+    std::lock_guard lock(mutex);
+    const QuestLog log = LogOf(world, p);
+    world.SetCharacterState(account, index, kLogMember, QuestLogJson(log));
+    bySession[s.id()] = p;
+    return QuestLogJson(log);
+  }
+
+  // The rewards of a step, as pushes after its answer; caller holds the lock.
+  void Pay(Player& p, const QuestStep& step, std::vector<Out>& outs) {
+    p.exp += step.exp;
+    p.gold += step.gold;
+    Json exp = Json::object();
+    exp["level"] = 1;
+    exp["exp"] = p.exp;
+    exp["gold"] = p.gold;
+    exp["bindgold"] = 0;
+    exp["trinium"] = 0;
+    exp["bindtrinium"] = 0;
+    exp["gem"] = 100;
+    exp["bindgem"] = 0;
+    exp["supportPoint"] = 0;
+    exp["levelup"] = false;
+    outs.push_back({"expinfo", std::move(exp)});
+    for (const auto& [id, count] : step.items) {
+      Json add = Json::object();
+      add["result"] = true;
+      add["item"] = ItemRecord("q" + p.keyId + "-" + std::to_string(++p.items), id, count);
+      outs.push_back({"itemadd", std::move(add)});
+    }
+  }
+
+  void OnProgress(DemoWorld& world, Session& s, const Json& data) {
+    const auto id = qv::GetInt(data, "id");
+    const auto state = qv::GetInt(data, "state");
+    const auto count = qv::GetInt(data, "count");
+    if (!id || !state || !count) {
+      qv::Log::Warning("standin: questprogress without the numbers id, state and count; not taken");
+      return;
+    }
+    std::vector<Out> outs;
+    {
+      std::lock_guard lock(mutex);
+      auto it = bySession.find(s.id());
+      if (it == bySession.end()) {
+        qv::Log::Warning("standin: questprogress from a link without a character in a zone; not taken");
+        return;
+      }
+      QuestLog log = LogOf(world, it->second);
+      std::optional<QuestStep> step = TakeProgress(rows, log, *id, *state, *count);
+      if (!step) return;
+      world.SetCharacterState(it->second.account, it->second.index, kLogMember, QuestLogJson(log));
+      Json answer = Json::object();
+      answer["changed"] = QuestEntryJson(step->changed);
+      if (step->offered) answer["new"] = QuestEntryJson(*step->offered);
+      outs.push_back({"questprogress", std::move(answer)});
+      if (step->rewarded) Pay(it->second, *step, outs);
+    }
+    for (const Out& o : outs) s.Send(o.type, o.data);
+  }
+
+  void OnRelease(DemoWorld& world, Session& s, const Json& data) {
+    const auto id = qv::GetInt(data, "id");
+    if (!id) {
+      qv::Log::Warning("standin: questrelease without a quest id; nothing removed");
+      return;
+    }
+    const bool deleted = qv::GetBool(data, "delete").value_or(false);
+    std::vector<Out> outs;
+    {
+      std::lock_guard lock(mutex);
+      auto it = bySession.find(s.id());
+      if (it == bySession.end()) return;
+      QuestLog log = LogOf(world, it->second);
+      Json answer = Json::object();
+      answer["removed"] = Json::array();
+      if (ReleaseQuest(log, *id, deleted)) {
+        answer["removed"].push_back(*id);
+        outs.push_back({"questrelease", std::move(answer)});
+        if (!deleted) {
+          Json again = Json::object();
+          again["new"] = QuestEntryJson({*id, 0, 0});
+          outs.push_back({"questprogress", std::move(again)});
+        }
+      } else {
+        outs.push_back({"questrelease", std::move(answer)});
+      }
+      world.SetCharacterState(it->second.account, it->second.index, kLogMember, QuestLogJson(log));
+    }
+    for (const Out& o : outs) s.Send(o.type, o.data);
+  }
+
+  void OnKill(DemoWorld& world, int session, int npcId) {
+    std::vector<QuestEntry> counted;
+    {
+      std::lock_guard lock(mutex);
+      auto it = bySession.find(session);
+      if (it == bySession.end()) return;
+      QuestLog log = LogOf(world, it->second);
+      counted = CountKill(rows, log, npcId);
+      if (counted.empty()) return;
+      world.SetCharacterState(it->second.account, it->second.index, kLogMember, QuestLogJson(log));
+    }
+    for (const QuestEntry& e : counted) {
+      Json answer = Json::object();
+      answer["changed"] = QuestEntryJson(e);
+      server->Push("questprogress", answer, session);
+    }
+  }
+};
+
+std::shared_ptr<QuestWorld> InstallQuestAnswers(Server& server, ZoneState& zone, const std::string& dataDir) {
+  auto quests = std::make_shared<QuestWorld>();
+  quests->server = &server;
+  quests->rows = LoadQuestRows(dataDir);
+  std::weak_ptr<QuestWorld> weak = quests;
+  DemoWorld* world = &server.demo();
+  SetQuestListSource(zone, [weak, world](Session& s, const std::string& account, int index) {
+    auto q = weak.lock();
+    return q ? q->OnEnter(*world, s, account, index) : Json::array();
+  });
+  server.demo().Add("questprogress", [weak](DemoWorld& w, Session& s, const Json& data) {
+    if (auto q = weak.lock()) q->OnProgress(w, s, data);
+  });
+  server.demo().Add("questrelease", [weak](DemoWorld& w, Session& s, const Json& data) {
+    if (auto q = weak.lock()) q->OnRelease(w, s, data);
+  });
+  server.demo().Add("mails", [](DemoWorld&, Session& s, const Json&) {
+    Json reply = Json::object();
+    reply["result"] = true;
+    reply["mails"] = Json::array();
+    s.Send("mails", reply);
+  });
+  return quests;
+}
+
+void CountQuestKill(QuestWorld& quests, int session, int npcId) {
+  quests.OnKill(quests.server->demo(), session, npcId);
+}
+
+}  // namespace standin

@@ -1,0 +1,24 @@
+#pragma once
+// The demo world's quest answers: each character's quest log (standin/quest_log.h), kept with the
+// character in the demo world and listed by "initquest" at zone entry; "questprogress" answered
+// with "changed" (and "new" for a linked quest) when taken, the rewards as "expinfo" and "itemadd"
+// pushes; "questrelease" with {removed [id]} and, when kept, the quest offered again; "mails" with an
+// empty mailbox. A kill counted through CountQuestKill moves the character's "Hunt" quests.
+// Thread-safe.
+#include <memory>
+#include <string>
+
+namespace standin {
+
+class Server;
+struct ZoneState;
+struct QuestWorld;
+
+// dataDir: where the quest table is read (empty: this build's data).
+std::shared_ptr<QuestWorld> InstallQuestAnswers(Server& server, ZoneState& zone, const std::string& dataDir);
+
+// A kill by the character of that link: its taken "Hunt" quests on `npcId` (or on any monster)
+// count one, each answered with "questprogress" {changed}.
+void CountQuestKill(QuestWorld& quests, int session, int npcId);
+
+}  // namespace standin
