@@ -9,6 +9,7 @@
 #include "engine/ui/register.h"
 #include "growth_social/register.h"
 #include "hud/register.h"
+#include "items/register.h"
 #include "launch/register.h"
 #include "net/register.h"
 #include "platform/register.h"
@@ -39,6 +40,7 @@ void RegisterEverything() {
   RegisterWorld();
   RegisterQuest();
   RegisterHud();
+  RegisterItems();
   RegisterGrowthSocial();
   RegisterLaunch();
 }

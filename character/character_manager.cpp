@@ -21,6 +21,8 @@ void Character_Manager::Methods(qv::MethodTable<Character_Manager>& m) {
   m.Add<&Character_Manager::AZ_OnInitSkills>("AZ_OnInitSkills");
   m.Add<&Character_Manager::AZ_OnInitInventory>("AZ_OnInitInventory");
   m.Add<&Character_Manager::AZ_OnInitQuest>("AZ_OnInitQuest");
+  m.Add<&Character_Manager::AZ_EquipItemRecord>("AZ_EquipItem");
+  m.Add<&Character_Manager::AZ_UnEquipItemRecord>("AZ_UnEquipItem");
   OtherCharacterMethods(m);
 }
 
@@ -211,6 +213,23 @@ qv::Sequence<> Character_Manager::AZ_EquipItem(MyItemInfoPtr item) {
     } else if (row->itemType == "Armor") {
       preview->WearArmor(row->equipPos, row->id, item->Grade, true);
     }
+  }
+}
+
+void Character_Manager::AZ_EquipItemRecord(qv::RecordPtr item) {
+  if (const MyItemInfoPtr* p = item.As<MyItemInfoPtr>()) {
+    MyItemInfoPtr held = *p;
+    StartSequence(AZ_EquipItem(held), "AZ_EquipItem");
+  } else {
+    qv::Log::Warning("AZ_EquipItem: the argument is not an item record");
+  }
+}
+
+void Character_Manager::AZ_UnEquipItemRecord(qv::RecordPtr item) {
+  if (const MyItemInfoPtr* p = item.As<MyItemInfoPtr>()) {
+    AZ_UnEquipItem(*p);
+  } else {
+    qv::Log::Warning("AZ_UnEquipItem: the argument is not an item record");
   }
 }
 

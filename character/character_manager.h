@@ -133,6 +133,9 @@ class Character_Manager : public qv::Component {
   // Follows an item that moved into / out of an equipment slot on the local model and the preview.
   qv::Sequence<> AZ_EquipItem(MyItemInfoPtr item);
   void AZ_UnEquipItem(MyItemInfoPtr item);
+  // By name ("AZ_EquipItem", "AZ_UnEquipItem"), the item as its record (a MyItemInfoPtr).
+  void AZ_EquipItemRecord(qv::RecordPtr item);
+  void AZ_UnEquipItemRecord(qv::RecordPtr item);
   // Puts a pet "Pet/" + prefab of the item under "PetGroup" at the owner, replacing its old one.
   static void PlacePet(Character_Object& owner, int petItemId);
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "core/global.h"
 #include "core/player_info.h"
 #include "engine/json/json_access.h"
 #include "engine/log.h"
@@ -285,7 +286,7 @@ bool ReadReply(const Json& reply, std::vector<std::string>& missing) {
     Reader equipment = c.Object("equipment");
     for (std::size_t pos = 0; pos < PlayerInfo::Equipments.size(); ++pos) {
       PlayerInfo::Equipments[pos] = nullptr;
-      std::optional<Reader> entry = equipment.OptObject(kEquipKeys[pos]);
+      std::optional<Reader> entry = equipment.OptObject(Global::kEquipWireNames[pos]);
       if (!entry) continue;
       auto item = std::make_shared<MyItemInfo>();
       ReadItemInto(*entry, *item, {});

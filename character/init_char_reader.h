@@ -19,12 +19,6 @@ constexpr std::size_t kMaxListEntries = 256;  // buffs, pets, conquests, weekly 
 constexpr std::size_t kMaxPassives = 30;      // the passive levels
 constexpr std::size_t kSlotButtons = 4;       // skill ids per slot row
 
-// The equipment keys of the reply, by Global::EquipPos position.
-constexpr const char* kEquipKeys[18] = {"belt",          "chest",   "gloves",      "legs",     "pants",
-                                        "shoulder",      "weapon",  "ring",        "necklace", "earring",
-                                        "potion",        "vehicle", "suitcostume", "back",     "helmet",
-                                        "weaponcostume", "pet",     "energypack"};
-
 // A server date text ("yyyy-MM-dd HH:mm:ss", local); anything that does not parse is the earliest
 // time (0001-01-01 00:00:00).
 qv::DateTime ServerTime(const nlohmann::ordered_json* text);

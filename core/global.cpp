@@ -42,6 +42,13 @@ int DiscountedPrice(int price, std::span<const float> ratios, int grade) {
 
 }  // namespace
 
+std::optional<Global::EquipPos> Global::EquipPosOfWire(std::string_view name) {
+  if (name == "shoulders") return EquipPos::Shoulders;
+  for (int i = 0; i < kEquipPosCount; ++i)
+    if (kEquipWireNames[i] == name) return static_cast<EquipPos>(i);
+  return std::nullopt;
+}
+
 bool Global::IsTestServer() {
   const auto& b = qv::platform::BuildSettings::Get();
   return b.applicationIdentifier == b.testApplicationIdentifier;

@@ -57,6 +57,16 @@ class Global {
     EnergyPack = 17,
   };
   static constexpr int kEquipPosCount = 18;
+  // Each slot's name on the wire, by position: the lower-cased position name, but "shoulder" for
+  // position 5. Every "itemmove" sent and every equipment read uses these.
+  static constexpr std::array<std::string_view, kEquipPosCount> kEquipWireNames{
+      "belt",        "chest", "gloves",   "legs",          "pants",  "shoulder",
+      "weapon",      "ring",  "necklace", "earring",       "potion", "vehicle",
+      "suitcostume", "back",  "helmet",   "weaponcostume", "pet",    "energypack"};
+  static constexpr std::string_view EquipWireName(EquipPos p) { return kEquipWireNames[static_cast<int>(p)]; }
+  // The position a wire name names; "shoulders" reads as position 5 too, since a server answering
+  // with the position's own name must not lose the move. nullopt for anything else.
+  static std::optional<EquipPos> EquipPosOfWire(std::string_view name);
 
   enum class WeaponEquip { Single = 0, DualRight = 1, DualLeft = 2 };
 

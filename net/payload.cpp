@@ -173,20 +173,28 @@ std::optional<Payload> Payload::OptObject(std::string_view member) {
   return Child(*v, PathOf(member));
 }
 
-Payload Payload::Array(std::string_view member, std::size_t max) {
-  const Json* v = Find(member);
+Payload Payload::List(const Json* v, std::string_view member, std::size_t max) {
   if (v && v->is_array()) {
     Payload list = Child(*v, PathOf(member));
     list.size_ = std::min(v->size(), max);
     if (v->size() > max) {
-      Log::Warning(node_->Root().key + ": \"" + list.path_ + "\" holds " + std::to_string(v->size()) +
+      const std::string name = list.path_.empty() ? std::string("the message") : "\"" + list.path_ + "\"";
+      Log::Warning(node_->Root().key + ": " + name + " holds " + std::to_string(v->size()) +
                    " elements; only the first " + std::to_string(max) + " are read");
     }
     return list;
   }
   if (!v || v->is_null()) return Child(EmptyArray(), PathOf(member));
-  Fault(member, "array");
+  Fault(member.empty() ? "data" : member, "array");
   return Missing(PathOf(member));
+}
+
+Payload Payload::Array(std::string_view member, std::size_t max) {
+  return List(Find(member), member, max);
+}
+
+Payload Payload::Elements(std::size_t max) {
+  return List(value_, {}, max);
 }
 
 bool Payload::ExpectObject() {

@@ -64,6 +64,8 @@ class Payload {
   std::optional<Payload> OptObject(std::string_view member);
   // At most `max` elements; null or absent: none.
   Payload Array(std::string_view member, std::size_t max);
+  // The payload itself as such a list (a message that is a bare array).
+  Payload Elements(std::size_t max);
 
   // The payload itself must be an object (a handler that passes it on whole).
   bool ExpectObject();
@@ -104,6 +106,7 @@ class Payload {
   // A reader of nothing, already false (its reads fail quietly once the message has warned).
   Payload Missing(std::string path) const;
   std::string PathOf(std::string_view member) const;
+  Payload List(const Json* value, std::string_view member, std::size_t max);
   // The member, or nullptr when it is absent (or this is no object).
   const Json* Find(std::string_view member) const;
   template <class T>

@@ -48,20 +48,6 @@ void Call(std::string_view path, std::string_view method, const Json& args) {
   if (qv::Object* target = CanvasChild(path)) target->SendMessage(method, qv::ShareJson(args));
 }
 
-void RefreshInventory() {
-  Json filter = Json::object();
-  filter["SubType"] = "null";
-  filter["Class"] = 0;
-  filter["Grade"] = 0;
-  filter["Level"] = 0;
-  filter["ItemID"] = 0;
-  Call("Wnd_Inventory", "AZ_SetInventoryItem", filter);
-}
-
-void RefreshEquipment() {
-  if (qv::Object* window = CanvasChild("Wnd_Equipment")) window->SendMessage("AZ_SetEquipItemInfo");
-}
-
 void Toast(int itemId, int count, int grade) {
   if (qv::Object* group = CanvasChild("NoticeGroupBeforeMenu"))
     Popup_Get_Item::Create(group, itemId, count, grade);
@@ -87,6 +73,23 @@ bool Bool(const Json& args, std::string_view key) {
 
 }  // namespace
 
+void Item_Manager::RedrawInventoryWindow(bool shownOnly) {
+  qv::Object* window = CanvasChild("Wnd_Inventory");
+  if (!window || (shownOnly && !window->activeInHierarchy())) return;
+  Json filter = Json::object();
+  filter["SubType"] = "null";
+  filter["Class"] = 0;
+  filter["Grade"] = 0;
+  filter["Level"] = 0;
+  filter["ItemID"] = 0;
+  window->SendMessage("AZ_SetInventoryItem", qv::ShareJson(filter));
+}
+
+void Item_Manager::RedrawEquipmentWindow(bool shownOnly) {
+  qv::Object* window = CanvasChild("Wnd_Equipment");
+  if (window && (!shownOnly || window->activeInHierarchy())) window->SendMessage("AZ_SetEquipItemInfo");
+}
+
 void Item_Manager::Methods(qv::MethodTable<Item_Manager>& m) {
   m.Add<&Item_Manager::AZ_OnAddItemJson>("AZ_OnAddItem");
   m.Add<&Item_Manager::AZ_OnRemoveItemJson>("AZ_OnRemoveItem");
@@ -95,8 +98,8 @@ void Item_Manager::Methods(qv::MethodTable<Item_Manager>& m) {
 
 void Item_Manager::AZ_OnAddItem(const std::string& ItemKeyID, int ItemID, int ItemCount, int ItemGrade,
                                 bool notice) {
-  RefreshInventory();
-  RefreshEquipment();
+  RedrawInventoryWindow();
+  RedrawEquipmentWindow();
   const ItemInfo* item = ItemRecord(ItemID);
   if (!item) {
     UI_NoticeGroup::PostNormal(std::to_string(ItemID) + " 테이블에 없는 아이템이 들어왔습니다.", 3, 3.5f);
@@ -116,7 +119,7 @@ void Item_Manager::AZ_OnAddItem(const std::string& ItemKeyID, int ItemID, int It
 }
 
 void Item_Manager::AZ_OnRemoveItem(const std::string& ItemKeyID, int) {
-  RefreshInventory();
+  RedrawInventoryWindow();
   bool held[std::size(kQuickButtons)] = {};
   for (const MyItemInfoPtr& owned : PlayerInfo::Inventory) {
     const ItemInfo* item = owned ? ItemRecord(owned->ID) : nullptr;
@@ -143,8 +146,8 @@ void Item_Manager::AZ_OnRemoveItem(const std::string& ItemKeyID, int) {
 
 void Item_Manager::AZ_OnUpdateItem(const std::string& ItemKeyID, int itemID, int ItemCount, int ItemGrade,
                                    int prevCount, bool isAdded) {
-  RefreshInventory();
-  RefreshEquipment();
+  RedrawInventoryWindow();
+  RedrawEquipmentWindow();
   if (qv::Object* costume = CanvasChild("Wnd_Costume")) {
     costume->SendMessage("AZ_SetEquipItemInfo");
     costume->SendMessage("AZ_SetInventoryItem");

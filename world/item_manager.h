@@ -24,6 +24,11 @@ class Item_Manager : public qv::Component {
   void AZ_OnUpdateItem(const std::string& ItemKeyID, int itemID, int ItemCount, int ItemGrade, int prevCount,
                        bool isAdded);
 
+  // The inventory window's redraw with no filter (AZ_SetInventoryItem("null", 0, 0, 0, 0)) and the
+  // equipment window's (AZ_SetEquipItemInfo), when the window exists (and, if asked, is shown).
+  static void RedrawInventoryWindow(bool shownOnly = false);
+  static void RedrawEquipmentWindow(bool shownOnly = false);
+
   // By name: {"ItemKeyID", "ItemID", "ItemCount", "ItemGrade", "notice"}, {"ItemKeyID", "ItemID"} and
   // {"ItemKeyID", "itemID", "ItemCount", "ItemGrade", "prevCount", "isAdded"}.
   void AZ_OnAddItemJson(const qv::JsonPtr& args);

@@ -14,11 +14,17 @@ TEST(Registration, EverySlotOfTheFoldersBuiltSoFarIsFilledExactlyOnce) {
   const std::set<std::string_view> built = {"net", "launch", "world"};
   // Slots of folders that are filled in parts: those filled so far.
   const std::set<std::string_view> builtKeys = {
-      "appear",         "disappear",    "othercharinfo", "action",       "skill",         "status",
-      "inventory",      "characterdie", "npcappear",     "npcdisappear", "actioncontrol", "npcstate",
-      "questprogress",  "questrelease", "findnpc",       "mails",        "receivemail",   "setstatus",
-      "resetstatus",    "transform",    "ride",          "saveskill",    "openskillslot", "saveskillstat",
-      "resetskillstat", "buyskillpoint"};
+      "appear",        "disappear",         "othercharinfo", "action",         "skill",
+      "status",        "inventory",         "characterdie",  "npcappear",      "npcdisappear",
+      "actioncontrol", "npcstate",          "questprogress", "questrelease",   "findnpc",
+      "mails",         "receivemail",       "setstatus",     "resetstatus",    "transform",
+      "ride",          "saveskill",         "openskillslot", "saveskillstat",  "resetskillstat",
+      "buyskillpoint", "itemadd",           "itemremove",    "itemupdate",     "itemmove",
+      "petinfo",       "triniumadd",        "triniumremove", "triniumupdate",  "costumeadd",
+      "costumeremove", "intensionsolution", "energypack",    "collect",        "itemupgrade",
+      "itemintension", "itemsplit",         "itemfusion",    "itempromotion",  "itemchangeoption",
+      "itemuse",       "inventoryexpand",   "combine",       "receivecombine", "instantcombine",
+      "refinetrinium", "promotetrinium"};
   MessageCatalog::Reset();
   qv::app::RegisterEverything();
   for (const auto& k : MessageCatalog::Keys()) {

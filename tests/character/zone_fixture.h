@@ -39,10 +39,7 @@ inline Json InitCharReply(const std::string& key = "c1", int level = 10) {
                {"count", 1},     {"intension", 4},
                {"lock", true},   {"options", Json::array({{{"id", 5}, {"value", 1.5}}})}};
   Json equipment = Json::object();
-  for (const char* k :
-       {"belt", "chest", "gloves", "legs", "pants", "shoulder", "weapon", "ring", "necklace", "earring",
-        "potion", "vehicle", "suitcostume", "back", "helmet", "weaponcostume", "pet", "energypack"})
-    equipment[k] = nullptr;
+  for (std::string_view k : Global::kEquipWireNames) equipment[std::string(k)] = nullptr;
   equipment["weapon"] = item;
   const Json time = {{"count", 1}, {"time", "2026-12-29 09:00:00"}};
   Json character = {

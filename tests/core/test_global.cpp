@@ -209,6 +209,18 @@ TEST_F(GlobalTest, PartyMembershipNeedsAnIdAndAFilledSlot) {
   EXPECT_FALSE(Global::IsPartyMember("u10"));
 }
 
+TEST_F(GlobalTest, EquipmentSlotsHaveOneWireNameEachAndAnswersMayNameTheShoulders) {
+  for (int i = 0; i < Global::kEquipPosCount; ++i) {
+    const auto pos = static_cast<Global::EquipPos>(i);
+    EXPECT_EQ(Global::EquipPosOfWire(Global::EquipWireName(pos)), pos) << i;
+  }
+  EXPECT_EQ(Global::EquipWireName(Global::EquipPos::Shoulders), "shoulder");
+  EXPECT_EQ(Global::EquipWireName(Global::EquipPos::WeaponCostume), "weaponcostume");
+  EXPECT_EQ(Global::EquipPosOfWire("shoulders"), Global::EquipPos::Shoulders);
+  for (const char* other : {"", "Weapon", "inventory", "pets", "hat"})
+    EXPECT_EQ(Global::EquipPosOfWire(other), std::nullopt) << other;
+}
+
 TEST_F(GlobalTest, TriniumCrystalGrade) {
   EXPECT_EQ(Global::TriniumCrystalGrade(405010010), 0);
   EXPECT_EQ(Global::TriniumCrystalGrade(405010030), 2);

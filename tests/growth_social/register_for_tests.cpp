@@ -7,6 +7,7 @@
 #include "engine/ui/register.h"
 #include "growth_social/register.h"
 #include "hud/register.h"
+#include "items/register.h"
 #include "net/register.h"
 #include "platform/register.h"
 #include "screen/register_boxes.h"
@@ -30,5 +31,6 @@ void testsupport::RegisterForTests() {
   RegisterCharacterComponents();
   RegisterQuest();
   RegisterHud();
+  RegisterItems();
   RegisterGrowthSocial();
 }

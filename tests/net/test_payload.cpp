@@ -151,6 +151,36 @@ TEST(PayloadReader, ArraysReadNullAndAbsentAsEmptyAndKeepAtMostTheirBound) {
   }
 }
 
+TEST(PayloadReader, AMessageThatIsABareListIsReadTheSameWay) {
+  struct Case {
+    const char* name;
+    Json data;
+    std::size_t size;
+    bool ok;
+    std::string warning;
+  };
+  const std::vector<Case> cases = {
+      {"null", nullptr, 0, true, ""},
+      {"within the bound", Json::array({1, 2}), 2, true, ""},
+      {"over the bound", Json::array({1, 2, 3, 4}), 3, true,
+       "petinfo: the message holds 4 elements; only the first 3 are read"},
+      {"an object", Json::object(), 0, false, "petinfo: the message has no array \"data\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    qv::Log::Clear();
+    Payload p("petinfo", c.data);
+    Payload list = p.Elements(3);
+    EXPECT_EQ(list.size(), c.size);
+    if (c.size > 0) {
+      EXPECT_EQ(list[0].json(), c.data[0]);
+    }
+    EXPECT_EQ(static_cast<bool>(p), c.ok);
+    EXPECT_EQ(Warnings(),
+              c.warning.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.warning});
+  }
+}
+
 TEST(PayloadReader, NestedReadersNameTheirPathAndMarkOnlyWhatHoldsThem) {
   const Json data = {{"characters",
                       {{{"name", "Hana"}, {"equipment", {{"weapon", {{"id", 1}}}}}},

@@ -1,0 +1,119 @@
+#include "items/handlers/screen_calls.h"
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "core/tables/table_info.h"
+#include "screen/window_kit.h"
+#include "world/item_manager.h"
+
+namespace screen_calls {
+
+namespace {
+
+// A scene object's method by name, several values as one object.
+void CallOn(std::string_view object, std::string_view method, const nlohmann::ordered_json& args) {
+  if (qv::Object* o = qv::Object::Find(object)) o->SendMessage(method, qv::ShareJson(args));
+}
+
+}  // namespace
+
+qv::Object* InCanvas(std::string_view path) {
+  qv::Object* canvas = qv::Object::Find("Canvas_InGame");
+  return canvas ? canvas->FindChild(path) : nullptr;
+}
+
+const ItemInfo* ItemRow(int id) {
+  const Table_Item* table = TableInfo::Item();
+  return table ? table->Item(id) : nullptr;
+}
+
+void Call(std::string_view path, std::string_view method) {
+  if (qv::Object* o = InCanvas(path)) o->SendMessage(method);
+}
+
+void Call(std::string_view path, std::string_view method, const nlohmann::ordered_json& args) {
+  if (qv::Object* o = InCanvas(path)) o->SendMessage(method, qv::ShareJson(args));
+}
+
+void CallWithText(std::string_view path, std::string_view method, const std::string& text) {
+  if (qv::Object* o = InCanvas(path)) o->SendMessage(method, text);
+}
+
+void RedrawFrame() {
+  Call("PlayerInfo", "AZ_SetPlayerInfo");
+}
+
+void RedrawGoods() {
+  Call("Wnd_MyGoods", "AZ_SetGoodsInfo");
+}
+
+void RedrawInventory(bool shownOnly) {
+  Item_Manager::RedrawInventoryWindow(shownOnly);
+}
+
+void RedrawEquipment(bool shownOnly) {
+  Item_Manager::RedrawEquipmentWindow(shownOnly);
+}
+
+void RedrawCostume() {
+  Call("Wnd_Costume", "AZ_SetEquipItemInfo");
+  Call("Wnd_Costume", "AZ_SetInventoryItem");
+}
+
+void AddItem(const MyItemInfo& item) {
+  CallOn("ItemManager", "AZ_OnAddItem",
+         {{"ItemKeyID", item.keyId},
+          {"ItemID", item.ID},
+          {"ItemCount", item.Count},
+          {"ItemGrade", item.Grade},
+          {"notice", true}});
+}
+
+void RemoveItem(const std::string& keyId, int foundIndex) {
+  CallOn("ItemManager", "AZ_OnRemoveItem", {{"ItemKeyID", keyId}, {"ItemID", foundIndex}});
+}
+
+void UpdateItem(const MyItemInfo& item, int prevCount) {
+  CallOn("ItemManager", "AZ_OnUpdateItem",
+         {{"ItemKeyID", item.keyId},
+          {"itemID", item.ID},
+          {"ItemCount", item.Count},
+          {"ItemGrade", item.Grade},
+          {"prevCount", prevCount},
+          {"isAdded", item.Count > prevCount}});
+}
+
+void QuestCheck(std::string_view condition, int targetId, int subTargetId, int count) {
+  CallOn("QuestSystem", "AZ_QuestProgressCheck",
+         {{"progresscondition", condition},
+          {"TargetID", targetId},
+          {"SubTargetID", subTargetId},
+          {"Count", count}});
+}
+
+void Equip(const MyItemInfoPtr& item) {
+  MyItemInfoPtr held = item;
+  if (qv::Object* m = qv::Object::Find("CharacterManager"))
+    m->SendMessage("AZ_EquipItem", qv::RecordPtr::Of(&held));
+}
+
+void UnEquip(const MyItemInfoPtr& item) {
+  MyItemInfoPtr held = item;
+  if (qv::Object* m = qv::Object::Find("CharacterManager"))
+    m->SendMessage("AZ_UnEquipItem", qv::RecordPtr::Of(&held));
+}
+
+void OpenReceivedItems(const nlohmann::ordered_json& list, std::string_view questType) {
+  qv::Object* canvas = qv::Object::Find("Canvas_InGame");
+  if (!canvas) return;
+  qv::Object* window =
+      qv::screen::OpenObject(qv::screen::Source::Wnd("Wnd_Package_Item"), canvas, "Wnd_Package_Item");
+  if (!window) return;
+  nlohmann::ordered_json args = nlohmann::ordered_json::object();
+  args["m_PackageQuestType"] = std::string(questType);
+  args["list"] = list;
+  window->SendMessage("AZ_SetItems", qv::ShareJson(args));
+}
+
+}  // namespace screen_calls

@@ -1,0 +1,4 @@
+#pragma once
+
+// The item folder's message handlers and components.
+void RegisterItems();
