@@ -2,6 +2,7 @@
 
 #include "character/armor_equip.h"
 #include "character/auto/action_panel_hooks.h"
+#include "character/auto/character_ai.h"
 #include "character/auto/character_auto_combat.h"
 #include "character/character_control.h"
 #include "character/character_manager.h"
@@ -33,6 +34,7 @@ void RegisterCharacterComponents() {
   qv::ComponentRegistry::Register<Character_DecalEft>();
   qv::ComponentRegistry::Register<Character_Control>();
   qv::ComponentRegistry::Register<Character_AutoCombat>();
+  qv::ComponentRegistry::Register<Character_AI>();
   qv::ComponentRegistry::Register<EffectObject>();
   qv::ComponentRegistry::Register<LineEffectObject>();
   qv::ComponentRegistry::Register<EffectMesh>();
