@@ -2,10 +2,13 @@
 
 #include <initializer_list>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/camera/camera.h"
 #include "engine/transcript.h"
 #include "engine/ui/rect_transform.h"
 #include "hud/hud_util.h"
+#include "net/payload.h"
 #include "screen/notice_util.h"
 #include "screen/window_kit.h"
 
@@ -66,6 +69,7 @@ constexpr qv::Vec2 kNoHoleSize{1, 1};
 void UI_Blocker::Methods(qv::MethodTable<UI_Blocker>& m) {
   m.Add<&UI_Blocker::AZ_SetBlockerInfoInGame>("AZ_SetBlockerInfoInGame");
   m.Add<&UI_Blocker::AZ_SetBlockerInfoMenuLink>("AZ_SetBlockerInfoMenuLink");
+  m.Add<&UI_Blocker::AZ_SetBlockerInfoDetailByName>("AZ_SetBlockerInfoDetail");
 }
 
 UI_Blocker* UI_Blocker::Place(std::string_view templ) {
@@ -120,6 +124,17 @@ void UI_Blocker::AZ_SetBlockerInfoDetail(qv::Vec3 HolePos, qv::Vec2 HoleSize) {
   if (!qv::ScreenPointToLocalPointInRectangle(qv::RectTransform::Of(object()), screen, nullptr, &local))
     local = {};
   SetHole(local, HoleSize);
+}
+
+void UI_Blocker::AZ_SetBlockerInfoDetailByName(const qv::JsonPtr& args) {
+  static const qv::Json kEmpty = qv::Json::object();
+  qv::net::Payload p("AZ_SetBlockerInfoDetail", args ? *args : kEmpty);
+  qv::net::Payload pos = p.Object("HolePos");
+  const qv::Vec3 at{pos.Float("x"), pos.Float("y"), pos.Float("z")};
+  qv::net::Payload size = p.Object("HoleSize");
+  const qv::Vec2 hole{size.Float("x"), size.Float("y")};
+  if (!p) return;
+  AZ_SetBlockerInfoDetail(at, hole);
 }
 
 void UI_BlockerHole::Start() {

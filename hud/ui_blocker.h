@@ -20,6 +20,9 @@ class UI_Blocker : public qv::Component {
   void AZ_SetBlockerInfoInGame(int QuestID);
   void AZ_SetBlockerInfoMenuLink(int QuestID);
   void AZ_SetBlockerInfoDetail(qv::Vec3 HolePos, qv::Vec2 HoleSize);
+  // By name from the folders below: {HolePos {x, y, z}, HoleSize {x, y}}; a payload missing one of
+  // them leaves the hole as it is.
+  void AZ_SetBlockerInfoDetailByName(const qv::JsonPtr& args);
 
   void Awake() override;
   void Start() override;

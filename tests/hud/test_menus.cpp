@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 
 #include "core/tables/table_info.h"
 #include "engine/input.h"
+#include "engine/log.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/rect_transform.h"
 #include "hud/ui_blocker.h"
@@ -307,6 +309,35 @@ TEST_F(MenusTest, BlockerHolesByTableOneBlockerAndArrowQuadrants) {
       EXPECT_EQ(Shown(b->object(), std::string("Hole/Arrows/") + arrow), std::string(arrow) == c.arrow)
           << arrow;
   }
+}
+
+TEST_F(MenusTest, TheDetailBlockerTakesItsHoleByNameAsTheDirectCallPlacesIt) {
+  const qv::Vec3 at{120, -40, 0};
+  UI_Blocker* direct = UI_Blocker::Place("Prefab/UIBlocker_Detail");
+  ASSERT_NE(direct, nullptr);
+  direct->AZ_SetBlockerInfoDetail(at, {292, 106});
+  const auto* directHole = qv::RectTransform::Of(direct->object()->FindChild("Hole"));
+  const qv::Vec2 expected = directHole->anchoredPosition();
+
+  UI_Blocker* named = UI_Blocker::Place("Prefab/UIBlocker_Detail");
+  ASSERT_NE(named, nullptr);
+  const qv::Json args = {{"HolePos", {{"x", at.x}, {"y", at.y}, {"z", at.z}}},
+                         {"HoleSize", {{"x", 292}, {"y", 106}}}};
+  ASSERT_TRUE(named->object()->SendMessage("AZ_SetBlockerInfoDetail", qv::ShareJson(args)));
+  auto* hole = qv::RectTransform::Of(named->object()->FindChild("Hole"));
+  EXPECT_EQ(hole->anchoredPosition().x, expected.x);
+  EXPECT_EQ(hole->anchoredPosition().y, expected.y);
+  EXPECT_EQ(hole->sizeDelta().x, 292);
+  EXPECT_EQ(hole->sizeDelta().y, 106);
+
+  // Without a size the hole stays as it is, with a warning.
+  qv::Log::Clear();
+  named->object()->SendMessage("AZ_SetBlockerInfoDetail",
+                               qv::ShareJson(qv::Json{{"HolePos", args["HolePos"]}}));
+  EXPECT_EQ(hole->sizeDelta().x, 292);
+  bool warned = false;
+  for (const auto& e : qv::Log::Entries()) warned = warned || e.level >= qv::LogLevel::Warning;
+  EXPECT_TRUE(warned);
 }
 
 TEST_F(MenusTest, TheInGameBlockerUnfoldsAFoldedQuickMenu) {

@@ -4,9 +4,12 @@
 #include "engine/component_registry.h"
 #include "world/quest/quest_handlers.h"
 #include "world/quest/quest_system.h"
+#include "world/quest/ui_btn_quest_list.h"
+#include "world/quest/ui_btn_sub_quest.h"
 #include "world/quest/ui_dialog.h"
 #include "world/quest/ui_quest_trace.h"
 #include "world/quest/wnd_popup_reward_item.h"
+#include "world/quest/wnd_quest.h"
 
 void RegisterQuest() {
   using qv::ComponentRegistry;
@@ -15,6 +18,10 @@ void RegisterQuest() {
   ComponentRegistry::Register<UI_Dialog>();
   ComponentRegistry::Register<UI_DialogContentsList>();
   ComponentRegistry::Register<Wnd_Popup_RewardItem>();
+  ComponentRegistry::Register<Wnd_Quest>();
+  ComponentRegistry::Register<UI_BtnQuestList>();
+  ComponentRegistry::Register<UI_BtnSubQuestMapList>();
+  ComponentRegistry::Register<UI_BtnSubQuestList>();
   quest_handlers::Register();
 
   ZoneHooks& hooks = ZoneHooks::Get();
