@@ -204,6 +204,7 @@ int Run(const std::vector<std::string>& args) {
   } else {
     ::standin::Options so;
     so.accountsFile = opt.homeDir + "/standin_accounts.json";
+    so.dataDir = opt.dataDir;
     standinServer = ::standin::Server::Start(so);
     if (standinServer) {
       ClientSocket::SetMainServer("127.0.0.1", standinServer->mainPort());

@@ -18,9 +18,11 @@
 #include "engine/json/wire.h"
 #include "engine/log.h"
 #include "platform/build_settings.h"
+#include "standin/demo_tables.h"
 #include "standin/demo_world.h"
 #include "standin/hud_answers.h"
 #include "standin/quest_answers.h"
+#include "standin/npc_answers.h"
 #include "standin/zone_answers.h"
 
 namespace standin {
@@ -390,6 +392,7 @@ struct Server::Impl {
   DemoWorld demo;
   std::shared_ptr<ZoneState> zone;  // the demo world's zone answers
   std::shared_ptr<QuestWorld> quests;
+  std::shared_ptr<NpcWorld> npcs;   // its monsters and villagers (timed pushes on a thread of their own)
 };
 
 Server::Server(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -428,9 +431,11 @@ std::unique_ptr<Server> Server::Start(const Options& options) {
   });
   auto server = std::unique_ptr<Server>(new Server(std::move(impl)));
   if (options.demoWorld) {
+    auto tables = std::make_shared<const DemoTables>(DemoTables::Load(options.dataDir));
     server->impl_->zone = InstallZoneAnswers(*server);
-    InstallHudAnswers(*server);
-    server->impl_->quests = InstallQuestAnswers(*server, *server->impl_->zone, "");
+    InstallHudAnswers(*server, server->impl_->zone, tables);
+    server->impl_->npcs = InstallNpcAnswers(*server, server->impl_->zone, tables);
+    server->impl_->quests = InstallQuestAnswers(*server, *server->impl_->zone, options.dataDir);
   }
   return server;
 }
@@ -438,6 +443,7 @@ std::unique_ptr<Server> Server::Start(const Options& options) {
 void Server::Stop() {
   if (!impl_ || impl_->stopped) return;
   impl_->stopped = true;
+  impl_->npcs.reset();  // its thread pushes no more
   Impl* impl = impl_.get();
   asio::post(impl->io, [impl] {
     for (auto& l : impl->listeners) {
@@ -580,6 +586,10 @@ DemoWorld& Server::demo() {
 
 QuestWorld* Server::quests() {
   return impl_->quests.get();
+}
+
+NpcWorld* Server::npcs() {
+  return impl_->npcs.get();
 }
 
 void Server::SetZoneUserCount(int channel, int count) {

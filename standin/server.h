@@ -19,6 +19,7 @@ using Json = nlohmann::ordered_json;
 
 class DemoWorld;
 struct QuestWorld;
+struct NpcWorld;
 
 struct Options {
   std::string host = "127.0.0.1";
@@ -28,6 +29,7 @@ struct Options {
   bool demoWorld = true;          // answer the demo world's messages
   std::string accountsFile;       // demo accounts kept in this JSON file; empty: memory only
   std::string acceptedVersion;    // empty: the build's version
+  std::string dataDir;            // the shipped tables the demo world reads; empty: this build's data
 };
 
 // Which listener a connection came in on: 0 the main server, 1.. the channel servers.
@@ -122,6 +124,9 @@ class Server {
 
   // The demo world behind the server (accounts and characters); thread-safe.
   DemoWorld& demo();
+  // The demo world's monsters and villagers (standin/npc_answers.h); nullptr without the demo world
+  // or once stopped.
+  NpcWorld* npcs();
   // The player count "save" reports for a channel (1..) of every map; negative: the demo world's
   // own count of the players there.
   void SetZoneUserCount(int channel, int count);

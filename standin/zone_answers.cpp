@@ -1,7 +1,9 @@
 #include "standin/zone_answers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -36,8 +38,9 @@ struct Player {
   std::string keyId;
   int map = 0;
   int channel = 1;
+  int level = 1;
   Place position;
-  bool placed = false;
+  Json equipment;  // the stored record's, item ids by slot
 };
 
 }  // namespace
@@ -52,6 +55,8 @@ struct ZoneState {
   std::map<std::string, int> nextZone;
   std::map<int, int> forcedCounts;  // channel -> count
   QuestListSource questList;
+  std::map<int, int> hpBySession;
+  std::vector<std::function<void(Session&, const ZonePlayer&)>> entered;
 };
 
 namespace {
@@ -122,8 +127,8 @@ Json CharacterOf(const Json& record, int zone, const Place& at) {
   c["level"] = qv::GetInt64(record, "level").value_or(1);
   for (const char* k : {"battlepoint", "battlepointstack", "explorepoint", "explorepointstack"}) c[k] = 0;
   c["weeklyexplore"] = Json::object();
-  c["maxhp"] = 1000;
-  c["hp"] = 1000;
+  c["maxhp"] = kDemoMaxHp;
+  c["hp"] = kDemoMaxHp;
   c["transformId"] = 0;
   c["maxinventory"] = 100;
   for (const char* k :
@@ -166,6 +171,19 @@ Json CharacterOf(const Json& record, int zone, const Place& at) {
   weekly["meleeReward"] = false;
   c["weeklyRecord"] = std::move(weekly);
   return c;
+}
+
+ZonePlayer Public(const Player& p) {
+  ZonePlayer out;
+  out.session = p.session;
+  out.keyId = p.keyId;
+  out.map = p.map;
+  out.channel = p.channel;
+  out.level = p.level;
+  out.x = p.position.x;
+  out.y = p.position.y;
+  out.z = p.position.z;
+  return out;
 }
 
 Json WithKey(const std::string& key, const char* member, Json value) {
@@ -223,7 +241,10 @@ void OnInitChar(ZoneState& z, DemoWorld& world, Session& s, const Json& data) {
     return;
   }
   const std::string key = "c" + std::to_string(s.id());
+  const Json& record = characters[static_cast<std::size_t>(index)];
   Place at;
+  ZonePlayer entered;
+  std::vector<std::function<void(Session&, const ZonePlayer&)>> listeners;
   {
     std::lock_guard lock(z.mutex);
     // One character is in the world once: an older connection of the same slot leaves it.
@@ -240,14 +261,19 @@ void OnInitChar(ZoneState& z, DemoWorld& world, Session& s, const Json& data) {
     player.keyId = key;
     player.map = zone;
     player.channel = s.listener() > 0 ? s.listener() : 1;
+    player.level = qv::GetInt(record, "level").value_or(1);
     player.position = at;
+    if (const Json* worn = qv::GetObject(record, "equipment")) player.equipment = *worn;
     z.bySession[s.id()] = player;
+    z.hpBySession[s.id()] = kDemoMaxHp;
+    entered = Public(player);
+    listeners = z.entered;
   }
   s.SetAccount(account);
   Json reply = Json::object();
   reply["result"] = true;
   reply["keyId"] = key;
-  reply["character"] = CharacterOf(characters[static_cast<std::size_t>(index)], zone, at);
+  reply["character"] = CharacterOf(record, zone, at);
   s.Send("initchar", reply);
   s.Send("initskills", WithKey(key, "skills", Json::array()));
   Json inventory = WithKey(key, "inventory", Json::array());
@@ -261,6 +287,7 @@ void OnInitChar(ZoneState& z, DemoWorld& world, Session& s, const Json& data) {
   }
   s.Send("initquest", WithKey(key, "quests", questList ? questList(s, account, index) : Json::array()));
   s.Send("initachievement", WithKey(key, "achievements", Json::object()));
+  for (const auto& listener : listeners) listener(s, entered);
 }
 
 void OnAction(ZoneState& z, DemoWorld&, Session& s, const Json& data) {
@@ -350,6 +377,63 @@ std::shared_ptr<ZoneState> InstallZoneAnswers(Server& server) {
 void SetQuestListSource(ZoneState& zone, QuestListSource source) {
   std::lock_guard lock(zone.mutex);
   zone.questList = std::move(source);
+}
+
+std::optional<ZonePlayer> PlayerOf(ZoneState& zone, int session) {
+  std::lock_guard lock(zone.mutex);
+  auto it = zone.bySession.find(session);
+  if (it == zone.bySession.end()) return std::nullopt;
+  return Public(it->second);
+}
+
+std::optional<ZonePlayer> PlayerOfKey(ZoneState& zone, std::string_view keyId) {
+  std::lock_guard lock(zone.mutex);
+  for (const auto& [id, p] : zone.bySession) {
+    if (p.keyId == keyId) return Public(p);
+  }
+  return std::nullopt;
+}
+
+std::vector<ZonePlayer> PlayersIn(ZoneState& zone, int map, int channel) {
+  std::lock_guard lock(zone.mutex);
+  std::vector<ZonePlayer> out;
+  for (const auto& [id, p] : zone.bySession) {
+    if (map == 0 || (p.map == map && p.channel == channel)) out.push_back(Public(p));
+  }
+  return out;
+}
+
+void OnZoneEntered(ZoneState& zone, std::function<void(Session&, const ZonePlayer&)> listener) {
+  std::lock_guard lock(zone.mutex);
+  zone.entered.push_back(std::move(listener));
+}
+
+int WornItem(ZoneState& zone, int session, std::string_view itemKey) {
+  constexpr std::string_view kPrefix = "eq-";
+  if (itemKey.substr(0, kPrefix.size()) != kPrefix) return 0;
+  std::lock_guard lock(zone.mutex);
+  auto it = zone.bySession.find(session);
+  if (it == zone.bySession.end()) return 0;
+  return qv::GetInt(it->second.equipment, itemKey.substr(kPrefix.size())).value_or(0);
+}
+
+int ChangeHp(ZoneState& zone, int session, int delta, int floor, int start) {
+  std::lock_guard lock(zone.mutex);
+  int& hp = zone.hpBySession.try_emplace(session, start).first->second;
+  const long long next = static_cast<long long>(hp) + delta;
+  hp = static_cast<int>(std::clamp<long long>(next, std::min(floor, kDemoMaxHp), kDemoMaxHp));
+  return hp;
+}
+
+Json StatusPush(const std::string& keyId, int hp, int damage) {
+  Json status = Json::object();
+  status["keyId"] = keyId;
+  status["hp"] = hp;
+  status["maxhp"] = kDemoMaxHp;
+  status["barrier"] = 0;
+  status["damage"] = damage;
+  status["buff"] = Json::array();
+  return status;
 }
 
 void SetZoneUserCount(ZoneState& zone, int channel, int count) {

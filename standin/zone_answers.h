@@ -2,12 +2,16 @@
 // The demo world's zone answers: the zone move ("save": every channel server of the next map with
 // its player count), the character's state on zone entry ("initchar" and the four init pushes),
 // "action" relayed to the other players of the same map, and "immortal", "regen", "portal".
-// Installed on a server with the demo world; state is kept per account and character slot.
+// Installed on a server with the demo world; state is kept per account and character slot. The
+// other answers of the world read the players through the queries below (thread-safe).
 #include <nlohmann/json_fwd.hpp>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace standin {
 
@@ -15,6 +19,19 @@ class Server;
 class Session;
 struct ZoneState;
 using Json = nlohmann::ordered_json;
+
+// The HP every demo character has at zone entry (the "initchar" reply's).
+inline constexpr int kDemoMaxHp = 1000;
+
+// A player in a zone as the zone answers know it: its key, map, channel, level and last position.
+struct ZonePlayer {
+  int session = 0;
+  std::string keyId;
+  int map = 0;
+  int channel = 1;
+  int level = 1;
+  double x = 0, y = 0, z = 0;
+};
 
 // Adds the answers to the server's demo world; the server keeps the state they share.
 std::shared_ptr<ZoneState> InstallZoneAnswers(Server& server);
@@ -24,5 +41,20 @@ void SetZoneUserCount(ZoneState& zone, int channel, int count);
 // empty list without a source.
 using QuestListSource = std::function<Json(Session& session, const std::string& account, int index)>;
 void SetQuestListSource(ZoneState& zone, QuestListSource source);
+
+std::optional<ZonePlayer> PlayerOf(ZoneState& zone, int session);
+std::optional<ZonePlayer> PlayerOfKey(ZoneState& zone, std::string_view keyId);
+// The players in that map and channel; map 0: every player in a zone.
+std::vector<ZonePlayer> PlayersIn(ZoneState& zone, int map, int channel);
+// Called on the network thread after a client's "initchar" reply and its four init pushes.
+void OnZoneEntered(ZoneState& zone, std::function<void(Session&, const ZonePlayer&)> listener);
+// The item id the session's character wears under an item key of its "initchar" reply ("eq-" and
+// the slot); 0 for none.
+int WornItem(ZoneState& zone, int session, std::string_view itemKey);
+// Changes the HP the world keeps of the session's character by `delta`, held to floor..kDemoMaxHp; a
+// link whose character has not entered a zone starts from `start`. Returns the new HP.
+int ChangeHp(ZoneState& zone, int session, int delta, int floor, int start);
+// The "status" push of a character's HP (no barrier, no buffs).
+Json StatusPush(const std::string& keyId, int hp, int damage);
 
 }  // namespace standin

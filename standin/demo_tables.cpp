@@ -1,0 +1,96 @@
+#include "standin/demo_tables.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <type_traits>
+
+#include "engine/assets/build_paths.h"
+#include "engine/json/json_access.h"
+#include "engine/json/wire.h"
+#include "engine/log.h"
+
+namespace standin {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// The rows under `member` of <tables>/<name>.json; empty with one warning when unreadable.
+Json Rows(const std::string& tables, const std::string& name, const char* member) {
+  const std::string path = tables + "/" + name + ".json";
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  auto doc = in ? qv::ParseJson(ss.str(), qv::kMaxContentDepth) : std::nullopt;
+  const Json* rows = doc ? qv::GetArray(*doc, member) : nullptr;
+  if (!rows) {
+    qv::Log::Warning("standin: table " + path + " is missing or damaged; the demo world goes without it");
+    return Json::array();
+  }
+  return *rows;
+}
+
+template <class T, std::size_t N>
+void ReadFour(const Json& row, const char* key, std::array<T, N>& out) {
+  const Json* list = qv::GetArray(row, key);
+  if (!list) return;
+  for (std::size_t i = 0; i < N && i < list->size(); ++i) {
+    if constexpr (std::is_same_v<T, int>) {
+      out[i] = qv::AsInt((*list)[i]).value_or(0);
+    } else {
+      out[i] = qv::AsDouble((*list)[i]).value_or(0);
+    }
+  }
+}
+
+}  // namespace
+
+const NpcRow* DemoTables::Npc(int id) const {
+  auto it = npcs.find(id);
+  return it == npcs.end() ? nullptr : &it->second;
+}
+
+DemoTables DemoTables::Load(const std::string& dataDir) {
+  const std::string tables = (dataDir.empty() ? qv::build_paths::DataDir() : dataDir) + "/Resources/Tables";
+  DemoTables t;
+  for (const Json& r : Rows(tables, "NPC", "NPCs")) {
+    const auto id = qv::GetInt(r, "id");
+    if (!id) continue;
+    NpcRow row;
+    row.id = *id;
+    if (const Json* names = qv::GetArray(r, "name"); names && names->size() > 1)
+      row.name = qv::AsString((*names)[1]).value_or("");
+    row.type = qv::GetString(r, "type").value_or("");
+    row.function = qv::GetString(r, "function").value_or("");
+    row.maxhp = qv::GetInt64(r, "maxhp").value_or(0);
+    row.exp = qv::GetInt64(r, "exp").value_or(0);
+    row.gold = qv::GetInt64(r, "gold").value_or(0);
+    row.speedrun = qv::GetDouble(r, "speedrun").value_or(0);
+    row.trackingrange = qv::GetDouble(r, "trackingrange").value_or(0);
+    ReadFour(r, "attackpower", row.attackpower);
+    ReadFour(r, "attackdelay", row.attackdelay);
+    ReadFour(r, "attackrange", row.attackrange);
+    row.regentime = qv::GetInt(r, "regentime").value_or(0);
+    t.npcs[row.id] = std::move(row);
+  }
+  for (const Json& r : Rows(tables, "Skill", "Skills")) {
+    if (auto id = qv::GetInt(r, "id")) t.attackCoeff[*id] = qv::GetDouble(r, "attackCoeff").value_or(0);
+  }
+  // A vehicle item rides the vehicle transformation built from the same model.
+  std::map<std::string, int> vehicleByPrefab;
+  for (const Json& r : Rows(tables, "Transform", "TransformInfos")) {
+    const auto id = qv::GetInt(r, "id");
+    if (id && qv::GetString(r, "type").value_or("") == "vehicle")
+      vehicleByPrefab.try_emplace(qv::GetString(r, "prefab").value_or(""), *id);
+  }
+  const Json items = Rows(tables, "Item", "ItemInfoes");
+  for (const Json& r : items) {
+    const auto id = qv::GetInt(r, "id");
+    if (!id || qv::GetString(r, "subType").value_or("") != "Vehicle") continue;
+    if (auto v = vehicleByPrefab.find(qv::GetString(r, "prefab").value_or("")); v != vehicleByPrefab.end())
+      t.vehicleTransform[*id] = v->second;
+  }
+  return t;
+}
+
+}  // namespace standin

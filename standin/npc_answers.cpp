@@ -1,0 +1,563 @@
+#include "standin/npc_answers.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "engine/json/json_access.h"
+#include "engine/log.h"
+#include "standin/demo_tables.h"
+#include "standin/demo_world.h"
+#include "standin/server.h"
+#include "standin/zone_answers.h"
+
+namespace standin {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Vec {
+  double x = 0, y = 0, z = 0;
+};
+
+// Where the populations stand: keys, table ids, positions and function ids, per map.
+struct Placement {
+  const char* key;
+  int id;
+  Vec at;
+  std::vector<int> functions;
+};
+struct MapPopulation {
+  int map;
+  Vec start;  // the map's start point, which the villagers face
+  std::vector<Placement> npcs;
+};
+
+const std::vector<MapPopulation>& Populations() {
+  static const std::vector<MapPopulation> kAll = {
+      {101000,
+       {0, 0, 0},
+       {
+           {"n-elder", 100001, {-5, 0, 8}, {}},
+           {"n-merchant", 100002, {10, 0, 4}, {1}},
+           {"n-smith", 100004, {14, 0, -6}, {2}},
+           {"n-gate", 100003, {0, 0, 50}, {1002}},
+           {"m-wolf-1", 200001, {-30, 0, 30}, {}},
+           {"m-wolf-2", 200001, {-35, 0, 25}, {}},
+           {"m-wolf-3", 200001, {-25, 0, 35}, {}},
+           {"o-crate-1", 200007, {-20, 0, -15}, {}},
+       }},
+      {102000,
+       {12, 0, -40},
+       {
+           {"n-gate", 100003, {12, 0, -60}, {1001}},
+           {"n-explorer", 100005, {40, 0, 20}, {}},
+           {"m-wolf-1", 200001, {12, 0, -28}, {}},
+           {"m-wolf-2", 200001, {2, 0, -24}, {}},
+           {"m-wolf-3", 200001, {22, 0, -24}, {}},
+           {"m-goblin-1", 200002, {-10, 0, -10}, {}},
+           {"m-goblin-2", 200002, {-16, 0, -4}, {}},
+           {"m-goblin-3", 200002, {-4, 0, 2}, {}},
+           {"m-golem-1", 200003, {-40, 0, 15}, {}},
+       }},
+  };
+  return kAll;
+}
+
+// One NPC as the world holds it.
+struct Npc {
+  std::string keyId;
+  int id = 0;
+  const NpcRow* row = nullptr;
+  Vec home;
+  Vec at;
+  double rotation = 0;
+  std::vector<int> functions;
+  std::int64_t hp = 0;
+  bool live = true;
+  // The fight: whom it attacks, and when next.
+  int foeSession = 0;
+  std::string foeKey;
+  Clock::time_point nextAttack;
+  // After a death: removal, then the new appearance.
+  bool gone = false;
+  Clock::time_point goneAt;
+  Clock::time_point backAt;
+
+  bool IsMonster() const { return row && row->type == "Monster"; }
+  // A monster that fights back (a crate or a vein does not).
+  bool IsFighter() const { return IsMonster() && row->attackpower[0] > 0; }
+};
+
+struct Population {
+  std::vector<Npc> npcs;
+  Npc* Find(std::string_view key) {
+    for (Npc& n : npcs) {
+      if (n.keyId == key) return &n;
+    }
+    return nullptr;
+  }
+};
+
+// What the killer has gained since its zone entry (the "initchar" reply's exp 0 and gold 1000).
+struct Purse {
+  int level = 1;
+  std::int64_t exp = 0;
+  std::int64_t gold = 1000;
+};
+
+struct Out {
+  int session;
+  const char* type;
+  Json data;
+};
+
+Json Point(const Vec& v) {
+  Json p = Json::object();
+  p["x"] = v.x;
+  p["y"] = v.y;
+  p["z"] = v.z;
+  return p;
+}
+
+std::optional<Vec> ReadPoint(const Json& data, const char* key) {
+  const Json* p = qv::GetObject(data, key);
+  if (!p) return std::nullopt;
+  const auto x = qv::GetDouble(*p, "x");
+  const auto y = qv::GetDouble(*p, "y");
+  const auto z = qv::GetDouble(*p, "z");
+  if (!x || !y || !z || !std::isfinite(*x) || !std::isfinite(*y) || !std::isfinite(*z)) return std::nullopt;
+  return Vec{*x, *y, *z};
+}
+
+double FlatDistance(const Vec& a, double x, double z) {
+  return std::hypot(a.x - x, a.z - z);
+}
+
+int Int32(std::int64_t v) {
+  return static_cast<int>(std::clamp<std::int64_t>(v, 0, std::numeric_limits<int>::max()));
+}
+
+Json Appear(const Npc& n, bool regen) {
+  Json p = Json::object();
+  p["keyId"] = n.keyId;
+  p["id"] = n.id;
+  p["type"] = n.row ? n.row->type : std::string();
+  p["alliance"] = 0;
+  p["curHP"] = Int32(n.hp);
+  p["regen"] = regen;
+  p["position"] = Point(n.at);
+  p["rotation"] = n.rotation;
+  p["functions"] = n.functions;
+  return p;
+}
+
+}  // namespace
+
+struct NpcWorld {
+  Server* server = nullptr;
+  std::shared_ptr<ZoneState> zone;
+  std::shared_ptr<const DemoTables> tables;
+
+  std::mutex mutex;
+  std::map<std::pair<int, int>, Population> populations;  // by map and channel, made on first entry
+  std::map<int, Purse> purses;                            // by session
+  std::vector<KillListener> onKill;
+  std::condition_variable wake;
+  bool stopping = false;
+  std::thread ticker;
+
+  ~NpcWorld() {
+    {
+      std::lock_guard lock(mutex);
+      stopping = true;
+    }
+    wake.notify_all();
+    if (ticker.joinable()) ticker.join();
+  }
+
+  // Caller holds the lock.
+  Population& PopulationOf(int map, int channel) {
+    auto [it, made] = populations.try_emplace({map, channel});
+    if (!made) return it->second;
+    for (const MapPopulation& m : Populations()) {
+      if (m.map != map) continue;
+      for (const Placement& p : m.npcs) {
+        const NpcRow* row = tables->Npc(p.id);
+        if (!row) {
+          qv::Log::Warning("standin: the NPC table has no row " + std::to_string(p.id) + "; " + p.key +
+                           " is left out");
+          continue;
+        }
+        Npc n;
+        n.keyId = p.key;
+        n.id = p.id;
+        n.row = row;
+        n.home = n.at = p.at;
+        n.rotation = std::atan2(m.start.x - p.at.x, m.start.z - p.at.z) * 180.0 / 3.14159265358979323846;
+        n.functions = p.functions;
+        n.hp = std::max<std::int64_t>(row->maxhp, 1);
+        it->second.npcs.push_back(std::move(n));
+      }
+    }
+    return it->second;
+  }
+
+  void Send(std::vector<Out>& outs) {
+    for (Out& o : outs) server->Push(o.type, o.data, o.session);
+    outs.clear();
+  }
+
+  static void ToMap(std::vector<Out>& outs, const std::vector<ZonePlayer>& players, const char* type,
+                    const Json& data) {
+    for (const ZonePlayer& p : players) outs.push_back(Out{p.session, type, data});
+  }
+
+  // The live records of the player's map and channel, each with "npcappear".
+  void ShowTo(const ZonePlayer& me) {
+    std::vector<Out> outs;
+    {
+      std::lock_guard lock(mutex);
+      for (const Npc& n : PopulationOf(me.map, me.channel).npcs) {
+        if (n.live) outs.push_back(Out{me.session, "npcappear", Appear(n, false)});
+      }
+    }
+    Send(outs);
+  }
+
+  // Caller holds the lock. The death's pushes; the record waits for its removal.
+  void Kill(Npc& n, const ZonePlayer& killer, int damage, const std::vector<ZonePlayer>& players,
+            std::vector<Out>& outs) {
+    const auto now = Clock::now();
+    n.live = false;
+    n.hp = 0;
+    n.foeSession = 0;
+    n.foeKey.clear();
+    n.goneAt = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kNpcDisappearSeconds));
+    n.backAt = now + std::chrono::duration_cast<Clock::duration>(
+                         std::chrono::duration<double>(std::max<double>(n.row->regentime, kNpcDisappearSeconds)));
+    Json state = Json::object();
+    state["keyId"] = n.keyId;
+    state["type"] = "area";
+    state["state"] = "Die";
+    state["attacker"] = killer.keyId;
+    state["alliance"] = 0;
+    state["curhp"] = 0;
+    state["damage"] = damage;
+    state["critical"] = false;
+    ToMap(outs, players, "npcstate", state);
+    Purse& purse = purses[killer.session];
+    purse.exp += n.row->exp;
+    purse.gold += n.row->gold;
+    Json exp = Json::object();
+    exp["level"] = purse.level;
+    exp["exp"] = purse.exp;
+    exp["gold"] = purse.gold;
+    exp["bindgold"] = 0;
+    exp["trinium"] = 0;
+    exp["bindtrinium"] = 0;
+    exp["gem"] = 100;
+    exp["bindgem"] = 0;
+    exp["supportPoint"] = 0;
+    exp["levelup"] = false;
+    outs.push_back(Out{killer.session, "expinfo", exp});
+  }
+
+  // Caller holds the lock. One step of a fight: an attack on the foe while it stays within the
+  // monster's tracking range of its place; else the fight ends.
+  void Attack(Npc& n, const ZonePlayer* foe, const std::vector<ZonePlayer>& players, Clock::time_point now,
+              std::vector<Out>& outs) {
+    const int delay = n.row->attackdelay[0];
+    if (!foe || foe->keyId != n.foeKey || delay <= 0 || FlatDistance(n.home, foe->x, foe->z) > n.row->trackingrange) {
+      n.foeSession = 0;
+      n.foeKey.clear();
+      return;
+    }
+    // It runs to its reach of the foe, or strikes from where it stands when already that close.
+    Vec target = n.at;
+    const double dx = n.at.x - foe->x, dz = n.at.z - foe->z;
+    const double length = std::hypot(dx, dz);
+    const double reach = std::max(0.0, n.row->attackrange[0]);
+    if (length > reach) target = Vec{foe->x + dx / length * reach, foe->y, foe->z + dz / length * reach};
+    Json act = Json::object();
+    act["keyId"] = n.keyId;
+    act["isUser"] = false;
+    act["curPos"] = Point(n.at);
+    act["targetPos"] = Point(target);
+    act["speed"] = n.row->speedrun;
+    act["state"] = "Attack";
+    act["skill"] = 0;
+    act["targetKeyId"] = foe->keyId;
+    ToMap(outs, players, "actioncontrol", act);
+    n.at = target;
+    n.nextAttack = now + std::chrono::milliseconds(delay);
+  }
+
+  // The timed answers: attacks, removals and new appearances.
+  void Tick() {
+    std::unique_lock lock(mutex);
+    while (!stopping) {
+      wake.wait_for(lock, std::chrono::milliseconds(50));
+      if (stopping) break;
+      lock.unlock();
+      const std::vector<ZonePlayer> everyone = PlayersIn(*zone, 0, 0);
+      lock.lock();
+      const auto now = Clock::now();
+      std::vector<Out> outs;
+      for (auto& [where, population] : populations) {
+        std::vector<ZonePlayer> players;
+        for (const ZonePlayer& p : everyone) {
+          if (p.map == where.first && p.channel == where.second) players.push_back(p);
+        }
+        for (Npc& n : population.npcs) {
+          if (!n.live && !n.gone && now >= n.goneAt) {
+            n.gone = true;
+            ToMap(outs, players, "npcdisappear", Json{{"keyId", n.keyId}});
+          }
+          if (!n.live && n.gone && now >= n.backAt) {
+            n.live = true;
+            n.gone = false;
+            n.hp = std::max<std::int64_t>(n.row->maxhp, 1);
+            n.at = n.home;
+            ToMap(outs, players, "npcappear", Appear(n, true));
+          }
+          if (n.live && n.foeSession != 0 && now >= n.nextAttack) {
+            const ZonePlayer* foe = nullptr;
+            for (const ZonePlayer& p : players) {
+              if (p.session == n.foeSession) foe = &p;
+            }
+            Attack(n, foe, players, now, outs);
+          }
+        }
+      }
+      lock.unlock();
+      Send(outs);
+      lock.lock();
+    }
+  }
+
+  // ---- Answers (network thread) ----
+
+  void OnSkill(Session& s, const Json& data) {
+    const auto attacker = qv::GetString(data, "attackerId");
+    const auto target = qv::GetString(data, "targetId");
+    const int skill = qv::GetInt(data, "skillId").value_or(0);
+    const auto me = PlayerOf(*zone, s.id());
+    if (!me || !attacker || !target) {
+      qv::Log::Warning("standin: \"skill\" without attacker or target, or before zone entry; ignored");
+      return;
+    }
+    if (*attacker != me->keyId) {
+      qv::Log::Warning("standin: session " + std::to_string(s.id()) + " sent a skill of another attacker (" +
+                       *attacker + "); refused");
+      return;
+    }
+    const std::vector<ZonePlayer> players = PlayersIn(*zone, me->map, me->channel);
+    std::vector<Out> outs;
+    int killed = 0;
+    {
+      std::lock_guard lock(mutex);
+      Npc* n = PopulationOf(me->map, me->channel).Find(*target);
+      if (!n || !n->live || !n->IsMonster()) return;  // a player, a villager or the dead: nothing to answer
+      const auto coeff = tables->attackCoeff.find(skill);
+      const double factor = coeff == tables->attackCoeff.end() ? 1.0 : std::max(0.0, coeff->second);
+      const int damage = static_cast<int>(std::lround(kBaseDamage * factor));
+      n->hp = std::max<std::int64_t>(0, n->hp - damage);
+      Json push = Json::object();
+      push["type"] = "charattack";
+      push["attacker"] = me->keyId;
+      push["target"] = n->keyId;
+      push["skillid"] = skill;
+      push["damage"] = damage;
+      push["critical"] = false;
+      push["targethp"] = Int32(n->hp);
+      push["targetmaxhp"] = Int32(n->row->maxhp);
+      ToMap(outs, players, "skill", push);
+      if (n->hp == 0) {
+        Kill(*n, *me, damage, players, outs);
+        killed = n->id;
+      } else if (n->foeSession != me->session && n->row->attackdelay[0] > 0) {
+        n->foeSession = me->session;
+        n->foeKey = me->keyId;
+        n->nextAttack = Clock::now();
+      }
+    }
+    Send(outs);
+    wake.notify_all();
+    if (killed == 0) return;
+    std::vector<KillListener> listeners;
+    {
+      std::lock_guard lock(mutex);
+      listeners = onKill;
+    }
+    for (const auto& listener : listeners) listener(me->session, me->keyId, killed);
+  }
+
+  void OnNpcHit(Session& s, const Json& data) {
+    const auto character = qv::GetString(data, "charKeyId");
+    const auto key = qv::GetString(data, "npcKeyId");
+    const auto skillNo = qv::GetInt(data, "npcSkillNo");
+    const auto reporter = PlayerOf(*zone, s.id());
+    const auto victim = character ? PlayerOfKey(*zone, *character) : std::nullopt;
+    if (!reporter || !victim || !key || !skillNo || *skillNo < 0 || *skillNo > 3 || victim->map != reporter->map ||
+        victim->channel != reporter->channel) {
+      qv::Log::Warning("standin: \"npchit\" without a character of the reporter's map, a monster key or an attack "
+                       "number 0..3; ignored");
+      return;
+    }
+    int power = 0;
+    {
+      std::lock_guard lock(mutex);
+      const Npc* n = PopulationOf(reporter->map, reporter->channel).Find(*key);
+      if (!n || !n->live || !n->IsMonster()) return;  // the dead and the unknown hit no one
+      power = n->row->attackpower[static_cast<std::size_t>(*skillNo)];
+    }
+    if (power <= 0) return;
+    const int hp = ChangeHp(*zone, victim->session, -power, 1, kDemoMaxHp);
+    for (const ZonePlayer& p : PlayersIn(*zone, victim->map, victim->channel))
+      server->Push("status", StatusPush(victim->keyId, hp, power), p.session);
+  }
+
+  // A push or pull of a monster by a skill: every client of the map moves it.
+  void OnActionControl(Session& s, const Json& data) {
+    const auto key = qv::GetString(data, "keyId");
+    const auto to = ReadPoint(data, "targetPos");
+    if (qv::GetBool(data, "isUser").value_or(false)) return;  // the stand-in moves no player
+    const auto me = PlayerOf(*zone, s.id());
+    if (!me || !key || !to) {
+      qv::Log::Warning("standin: \"actioncontrol\" without a key or a target point, or before zone entry; ignored");
+      return;
+    }
+    const std::vector<ZonePlayer> players = PlayersIn(*zone, me->map, me->channel);
+    std::vector<Out> outs;
+    {
+      std::lock_guard lock(mutex);
+      Npc* n = PopulationOf(me->map, me->channel).Find(*key);
+      if (!n || !n->live) return;
+      Json act = Json::object();
+      act["keyId"] = n->keyId;
+      act["isUser"] = false;
+      act["curPos"] = Point(n->at);
+      act["targetPos"] = Point(*to);
+      act["speed"] = qv::GetDouble(data, "speed").value_or(0);
+      act["state"] = qv::GetString(data, "state").value_or("");
+      act["skill"] = 0;
+      act["targetKeyId"] = "";
+      ToMap(outs, players, "actioncontrol", act);
+      n->at = *to;
+    }
+    Send(outs);
+  }
+
+  void OnFindNpc(Session& s, const Json& data) {
+    const int id = qv::GetInt(data, "id").value_or(0);
+    const std::optional<Json> found = Nearest(s.id(), std::max(0, id));
+    Json reply = Json::object();
+    reply["keyId"] = found ? (*found)["keyId"] : Json("");
+    reply["findType"] = qv::GetString(data, "findType").value_or("");
+    reply["id"] = found ? (*found)["id"] : Json(id);
+    reply["questid"] = qv::GetInt(data, "questid").value_or(0);
+    reply["position"] = found ? (*found)["position"] : Point({});
+    s.Send("findnpc", reply);
+  }
+
+  // The phase's contents: the client removed every NPC before it asked.
+  void OnEnterPhase(Session& s, const Json& data) {
+    Json reply = Json::object();
+    reply["phaseIndex"] = qv::GetInt(data, "phaseIndex").value_or(0);
+    reply["phaseId"] = qv::GetString(data, "uniqueId").value_or("");
+    s.Send("enterphase", reply);
+    if (const auto me = PlayerOf(*zone, s.id())) ShowTo(*me);
+  }
+
+  std::optional<Json> Nearest(int session, int npcId) {
+    const auto me = PlayerOf(*zone, session);
+    if (!me) return std::nullopt;
+    std::lock_guard lock(mutex);
+    const Npc* best = nullptr;
+    double bestDistance = std::numeric_limits<double>::max();
+    for (const Npc& n : PopulationOf(me->map, me->channel).npcs) {
+      if (!n.live || (npcId > 0 ? n.id != npcId : !n.IsFighter())) continue;
+      const double d = FlatDistance(n.at, me->x, me->z);
+      if (d < bestDistance) {
+        best = &n;
+        bestDistance = d;
+      }
+    }
+    if (!best) return std::nullopt;
+    Json found = Json::object();
+    found["keyId"] = best->keyId;
+    found["id"] = best->id;
+    found["position"] = Point(best->at);
+    return found;
+  }
+};
+
+std::shared_ptr<NpcWorld> InstallNpcAnswers(Server& server, std::shared_ptr<ZoneState> zone,
+                                            std::shared_ptr<const DemoTables> tables) {
+  auto world = std::make_shared<NpcWorld>();
+  world->server = &server;
+  world->zone = zone;
+  world->tables = std::move(tables);
+  std::weak_ptr<NpcWorld> weak = world;
+  OnZoneEntered(*zone, [weak](Session&, const ZonePlayer& me) {
+    auto w = weak.lock();
+    if (!w) return;
+    {
+      std::lock_guard lock(w->mutex);
+      w->purses[me.session] = Purse{me.level};
+    }
+    w->ShowTo(me);
+  });
+  using Answer = void (NpcWorld::*)(Session&, const Json&);
+  const std::pair<const char*, Answer> answers[] = {
+      {"skill", &NpcWorld::OnSkill},         {"npchit", &NpcWorld::OnNpcHit},
+      {"actioncontrol", &NpcWorld::OnActionControl}, {"findnpc", &NpcWorld::OnFindNpc},
+      {"enterphase", &NpcWorld::OnEnterPhase},
+  };
+  for (const auto& [key, answer] : answers) {
+    server.demo().Add(key, [weak, answer](DemoWorld&, Session& s, const Json& data) {
+      if (auto w = weak.lock()) (w.get()->*answer)(s, data);
+    });
+  }
+  // The quest's commands to NPCs need no answer; the record of received lines keeps them.
+  server.demo().Add("controlnpc", [](DemoWorld&, Session&, const Json&) {});
+  NpcWorld* raw = world.get();
+  world->ticker = std::thread([raw] { raw->Tick(); });
+  return world;
+}
+
+void OnKill(NpcWorld& npcs, KillListener listener) {
+  std::lock_guard lock(npcs.mutex);
+  npcs.onKill.push_back(std::move(listener));
+}
+
+std::optional<Json> NearestNpc(NpcWorld& npcs, int session, int npcId) {
+  return npcs.Nearest(session, npcId);
+}
+
+std::optional<Json> NpcRecord(NpcWorld& npcs, int session, const std::string& keyId) {
+  const auto me = PlayerOf(*npcs.zone, session);
+  if (!me) return std::nullopt;
+  std::lock_guard lock(npcs.mutex);
+  const Npc* n = npcs.PopulationOf(me->map, me->channel).Find(keyId);
+  if (!n) return std::nullopt;
+  Json r = Json::object();
+  r["keyId"] = n->keyId;
+  r["id"] = n->id;
+  r["hp"] = n->hp;
+  r["live"] = n->live;
+  r["position"] = Point(n->at);
+  return r;
+}
+
+}  // namespace standin

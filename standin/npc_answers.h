@@ -1,0 +1,52 @@
+#pragma once
+// The demo world's monsters and villagers. Each map and channel has its own population (101000's
+// village, 102000's field), kept as records with hit points and shown to a client with "npcappear"
+// after its "initchar" reply and init pushes and again after "enterphase"; the dead are not shown.
+// Combat acts on the records: a "skill" of the client's own character is answered with the "skill"
+// push to the map; a kill with "npcstate" "Die", "expinfo" to the killer, "npcdisappear" and, after
+// the row's `regentime`, a new "npcappear" with `regen` true. An attacked monster answers with
+// "actioncontrol" "Attack" every `attackdelay[0]` ms while its attacker stays within
+// `trackingrange` of the monster's place; "npchit" lowers that character's HP by the attack's
+// `attackpower` (a "status" push to the map), never below 1. An "actioncontrol" of a monster is
+// answered with its push to the map, "findnpc" with the nearest live record of its `id` (0: the nearest
+// monster that fights back, as "FindNPC" asks), and "controlnpc" is
+// taken (the server's record of received lines keeps it). Thread-safe; timed answers come from a
+// thread of its own.
+#include <nlohmann/json_fwd.hpp>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace standin {
+
+class Server;
+struct ZoneState;
+struct DemoTables;
+struct NpcWorld;
+
+using Json = nlohmann::ordered_json;
+
+// A dead monster's removal follows its death after this long (the client's dissolve has played).
+inline constexpr double kNpcDisappearSeconds = 3.0;
+// A skill's damage: this times the skill's attack coefficient.
+inline constexpr int kBaseDamage = 100;
+
+std::shared_ptr<NpcWorld> InstallNpcAnswers(Server& server, std::shared_ptr<ZoneState> zone,
+                                            std::shared_ptr<const DemoTables> tables);
+
+// Called on the network thread for every kill, after its pushes: the killer's link and character
+// key and the monster's table id (what a "Hunt" quest counts).
+using KillListener = std::function<void(int session, const std::string& characterKey, int npcId)>;
+void OnKill(NpcWorld& npcs, KillListener listener);
+
+// The nearest live record to the session's character in its map and channel: of table id `npcId`,
+// or for 0 any monster that fights back. {"keyId", "id", "position" {"x", "y", "z"}}; nullopt when none.
+std::optional<Json> NearestNpc(NpcWorld& npcs, int session, int npcId);
+
+// A record of the session's map and channel as the world holds it: {"keyId", "id", "hp", "live",
+// "position"}; nullopt when there is none of that key.
+std::optional<Json> NpcRecord(NpcWorld& npcs, int session, const std::string& keyId);
+
+}  // namespace standin

@@ -1,0 +1,356 @@
+// The demo world's monsters and villagers over loopback: who is shown after zone entry and a phase
+// change, the combat answers on the records (damage, death, experience, removal, the new
+// appearance), the monsters' attacks and hits, and the other NPC answers.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "line_client.h"
+#include "standin/demo_world.h"
+#include "standin/npc_answers.h"
+#include "standin/server.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+using standin_test::LineClient;
+
+std::string Line(const std::string& type, const Json& data) {
+  Json env = Json::object();
+  env["type"] = type;
+  env["data"] = data;
+  return env.dump() + "\n";
+}
+
+// One client in the demo world, reading its messages in order.
+struct Client {
+  explicit Client(int port) : link(port) {}
+  // The next message of that type (others are kept for later reads); null when none came in time.
+  Json Next(const std::string& type, double seconds = 3.0) {
+    for (auto it = unread.begin(); it != unread.end(); ++it) {
+      if ((*it)["type"] == type) {
+        Json data = (*it)["data"];
+        unread.erase(it);
+        return data;
+      }
+    }
+    for (;;) {
+      std::optional<std::string> line = link.ReadLine(seconds);
+      if (!line) return nullptr;
+      Json m = Json::parse(*line, nullptr, false);
+      if (!m.is_object()) continue;
+      if (m.value("type", "") == type) return m["data"];
+      unread.push_back(std::move(m));
+    }
+  }
+  // Every message of that type that arrives within `seconds`.
+  std::vector<Json> All(const std::string& type, double seconds) {
+    std::vector<Json> out;
+    for (Json m = Next(type, seconds); !m.is_null(); m = Next(type, seconds)) out.push_back(std::move(m));
+    return out;
+  }
+  void Send(const std::string& type, const Json& data) { link.Send(Line(type, data)); }
+  LineClient link;
+  std::vector<Json> unread;
+};
+
+Json Character(const std::string& name) {
+  return standin::DemoWorld::NewCharacter(name, 1, 1, 1, 1, 0, 0);
+}
+
+class NpcAnswersTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    server = standin::Server::Start();
+    ASSERT_NE(server, nullptr);
+  }
+  // A new client whose character `index` of `account` enters `map`; returns its key.
+  std::string Enter(std::unique_ptr<Client>& c, const std::string& account, int index, int map) {
+    c = std::make_unique<Client>(server->mainPort());
+    c->Send("initchar", Json{{"id", account}, {"index", index}, {"zoneId", map}});
+    const Json reply = c->Next("initchar");
+    EXPECT_TRUE(c->Next("initachievement").is_object());
+    return reply.value("keyId", "");
+  }
+  static Json Skill(const std::string& attacker, const std::string& target, int skill = 1101) {
+    return Json{{"attackerId", attacker}, {"targetId", target}, {"skillId", skill}, {"first", true}};
+  }
+  static std::vector<std::string> Keys(const std::vector<Json>& pushes) {
+    std::vector<std::string> out;
+    for (const Json& p : pushes) out.push_back(p.value("keyId", ""));
+    return out;
+  }
+  void TearDown() override { server.reset(); }
+  std::unique_ptr<standin::Server> server;
+};
+
+TEST_F(NpcAnswersTest, ZoneEntryShowsTheMapsPopulationAfterTheInitPushes) {
+  server->demo().AddCharacter("acct", Character("Ann"));
+  server->demo().AddCharacter("acct", Character("Bo"));
+  std::unique_ptr<Client> village, field;
+  Enter(village, "acct", 0, 101000);
+  for (const Json& before : village->unread)
+    EXPECT_NE(before["type"], "npcappear") << "nothing appears before the init pushes";
+  const std::vector<Json> seen = village->All("npcappear", 0.5);
+  EXPECT_EQ(Keys(seen), (std::vector<std::string>{"n-elder", "n-merchant", "n-smith", "n-gate", "m-wolf-1",
+                                                  "m-wolf-2", "m-wolf-3", "o-crate-1"}));
+  ASSERT_EQ(seen.size(), 8u);
+  EXPECT_EQ(seen[1], (Json{{"keyId", "n-merchant"},
+                           {"id", 100002},
+                           {"type", "NPC"},
+                           {"alliance", 0},
+                           {"curHP", 1000},
+                           {"regen", false},
+                           {"position", {{"x", 10.0}, {"y", 0.0}, {"z", 4.0}}},
+                           {"rotation", seen[1]["rotation"]},
+                           {"functions", {1}}}));
+  EXPECT_EQ(seen[3]["functions"], Json({1002}));
+  EXPECT_EQ(seen[4]["id"], 200001);
+  EXPECT_EQ(seen[4]["curHP"], 300);
+  EXPECT_EQ(seen[4]["type"], "Monster");
+
+  Enter(field, "acct", 1, 102000);
+  const std::vector<Json> there = field->All("npcappear", 0.5);
+  EXPECT_EQ(Keys(there), (std::vector<std::string>{"n-gate", "n-explorer", "m-wolf-1", "m-wolf-2", "m-wolf-3",
+                                                   "m-goblin-1", "m-goblin-2", "m-goblin-3", "m-golem-1"}));
+  ASSERT_EQ(there.size(), 9u);
+  EXPECT_EQ(there[0]["functions"], Json({1001}));
+  EXPECT_EQ(there[8]["id"], 200003);
+
+  // A phase change: the client removed its NPCs before it asked, so the server shows them again.
+  village->Send("enterphase", Json{{"phaseIndex", 2}, {"uniqueId", "ph-2"}});
+  EXPECT_EQ(village->Next("enterphase"), (Json{{"phaseIndex", 2}, {"phaseId", "ph-2"}}));
+  EXPECT_EQ(village->All("npcappear", 0.5).size(), 8u);
+  EXPECT_TRUE(field->All("npcappear", 0.2).empty()) << "another map sees nothing of it";
+}
+
+TEST_F(NpcAnswersTest, AKillIsAnsweredWithDeathExperienceRemovalAndTheNewAppearance) {
+  server->demo().AddCharacter("acct", Character("Ann"));
+  server->demo().AddCharacter("acct", Character("Bo"));
+  std::mutex mutex;  // the listener runs on the server's thread
+  std::vector<std::pair<int, int>> kills;
+  std::string killer;
+  standin::OnKill(*server->npcs(), [&](int session, const std::string& key, int npcId) {
+    std::lock_guard lock(mutex);
+    kills.push_back({session, npcId});
+    killer = key;
+  });
+  std::unique_ptr<Client> a, b, late;
+  const std::string ka = Enter(a, "acct", 0, 101000);
+  const std::string kb = Enter(b, "acct", 1, 101000);
+  a->All("npcappear", 0.3);
+  b->All("npcappear", 0.3);
+
+  for (int hp : {200, 100, 0}) {
+    a->Send("skill", Skill(ka, "m-wolf-1"));
+    for (Client* c : {a.get(), b.get()}) {
+      EXPECT_EQ(c->Next("skill"), (Json{{"type", "charattack"},
+                                        {"attacker", ka},
+                                        {"target", "m-wolf-1"},
+                                        {"skillid", 1101},
+                                        {"damage", 100},
+                                        {"critical", false},
+                                        {"targethp", hp},
+                                        {"targetmaxhp", 300}}));
+    }
+  }
+  for (Client* c : {a.get(), b.get()}) {
+    EXPECT_EQ(c->Next("npcstate"), (Json{{"keyId", "m-wolf-1"},
+                                         {"type", "area"},
+                                         {"state", "Die"},
+                                         {"attacker", ka},
+                                         {"alliance", 0},
+                                         {"curhp", 0},
+                                         {"damage", 100},
+                                         {"critical", false}}));
+  }
+  const Json exp = a->Next("expinfo");
+  EXPECT_EQ(exp["exp"], 12);
+  EXPECT_EQ(exp["gold"], 1005);
+  EXPECT_EQ(exp["levelup"], false);
+  EXPECT_TRUE(b->Next("expinfo", 0.3).is_null()) << "only the killer gains";
+  ASSERT_TRUE(server->WaitUntil(
+      [&] {
+        std::lock_guard lock(mutex);
+        return !kills.empty();
+      },
+      2));
+  {
+    std::lock_guard lock(mutex);
+    ASSERT_EQ(kills.size(), 1u);
+    EXPECT_EQ("c" + std::to_string(kills[0].first), ka);
+    EXPECT_EQ(kills[0].second, 200001);
+    EXPECT_EQ(killer, ka);
+  }
+
+  a->Send("skill", Skill(ka, "m-wolf-1"));  // the dead take no more hits
+  EXPECT_TRUE(a->Next("skill", 0.3).is_null());
+  const std::string kl = Enter(late, "acct", 0, 101000);  // takes Ann's place; the dead wolf is not shown
+  const std::vector<std::string> lateSaw = Keys(late->All("npcappear", 0.3));
+  EXPECT_EQ(std::count(lateSaw.begin(), lateSaw.end(), "m-wolf-1"), 0);
+  EXPECT_EQ(lateSaw.size(), 7u);
+
+  EXPECT_EQ(b->Next("npcdisappear", standin::kNpcDisappearSeconds + 1), (Json{{"keyId", "m-wolf-1"}}));
+  const Json back = b->Next("npcappear", 10 + 1);  // the wolf's regentime
+  ASSERT_TRUE(back.is_object());
+  EXPECT_EQ(back["keyId"], "m-wolf-1");
+  EXPECT_EQ(back["regen"], true);
+  EXPECT_EQ(back["curHP"], 300);
+  EXPECT_EQ(back["position"], (Json{{"x", -30.0}, {"y", 0.0}, {"z", 30.0}}));
+  EXPECT_EQ(late->Next("npcappear", 1)["keyId"], "m-wolf-1");
+}
+
+TEST_F(NpcAnswersTest, SkillsThatHitNoMonsterAreNotAnswered) {
+  server->demo().AddCharacter("acct", Character("Ann"));
+  std::unique_ptr<Client> a;
+  const std::string ka = Enter(a, "acct", 0, 101000);
+  const Json cases[] = {
+      Skill("c999", "m-wolf-2"),                     // another attacker than the link's character
+      Skill(ka, "n-elder"),                          // a villager
+      Skill(ka, "m-nobody"),                         // no such record
+      Json{{"targetId", "m-wolf-2"}, {"skillId", 1101}},  // no attacker
+      Json::array(),                                 // not an object
+  };
+  for (const Json& c : cases) a->Send("skill", c);
+  a->Send("skill", Skill(ka, "m-wolf-2", 1102));  // Earthbreaker, coefficient 3.5
+  const Json first = a->Next("skill");
+  EXPECT_EQ(first["target"], "m-wolf-2");
+  EXPECT_EQ(first["damage"], 350);
+  EXPECT_EQ(first["targethp"], 0);
+}
+
+TEST_F(NpcAnswersTest, AnAttackedMonsterStrikesBackWhileItsAttackerStaysInRange) {
+  server->demo().AddCharacter("acct", Character("Ann"));
+  std::unique_ptr<Client> a;
+  const std::string ka = Enter(a, "acct", 0, 101000);
+  a->Send("action", Json{{"curPos", "-26,0,26"}, {"targetPos", "-26,0,26"}});
+  a->Send("skill", Skill(ka, "m-wolf-1"));
+  ASSERT_TRUE(a->Next("skill").is_object());
+  const Json first = a->Next("actioncontrol");
+  ASSERT_TRUE(first.is_object());
+  EXPECT_EQ(first["keyId"], "m-wolf-1");
+  EXPECT_EQ(first["isUser"], false);
+  EXPECT_EQ(first["state"], "Attack");
+  EXPECT_EQ(first["skill"], 0);
+  EXPECT_EQ(first["targetKeyId"], ka);
+  EXPECT_EQ(first["curPos"], (Json{{"x", -30.0}, {"y", 0.0}, {"z", 30.0}}));
+  // It runs to its reach (attackrange 2) of the player.
+  const double dx = first["targetPos"]["x"].get<double>() + 26, dz = first["targetPos"]["z"].get<double>() - 26;
+  EXPECT_NEAR(std::hypot(dx, dz), 2.0, 1e-9);
+  const Json second = a->Next("actioncontrol", 2.5);  // attackdelay 1500 ms
+  ASSERT_TRUE(second.is_object());
+  EXPECT_EQ(second["curPos"], first["targetPos"]) << "the next attack starts where it ran to";
+
+  a->Send("action", Json{{"curPos", "0,0,0"}, {"targetPos", "0,0,0"}});  // 42 from its place: out of range
+  a->All("actioncontrol", 0.1);
+  EXPECT_TRUE(a->Next("actioncontrol", 2.5).is_null());
+}
+
+TEST_F(NpcAnswersTest, MonsterHitsLowerTheCharactersHpButNeverBelowOne) {
+  Json rider = Character("Ann");
+  rider["equipment"]["vehicle"] = 205000010;
+  server->demo().AddCharacter("acct", rider);
+  server->demo().AddCharacter("acct", Character("Bo"));
+  std::unique_ptr<Client> a, b;
+  const std::string ka = Enter(a, "acct", 0, 101000);
+  const std::string kb = Enter(b, "acct", 1, 101000);
+  const Json hit{{"charKeyId", ka}, {"npcKeyId", "m-wolf-1"}, {"npcSkillNo", 0}};
+  a->Send("npchit", hit);
+  for (Client* c : {a.get(), b.get()}) {
+    EXPECT_EQ(c->Next("status"), (Json{{"keyId", ka},
+                                       {"hp", 985},
+                                       {"maxhp", 1000},
+                                       {"barrier", 0},
+                                       {"damage", 15},
+                                       {"buff", Json::array()}}));
+  }
+  // Reports that change nothing.
+  const Json refused[] = {
+      Json{{"charKeyId", ka}, {"npcKeyId", "m-wolf-1"}, {"npcSkillNo", 4}},
+      Json{{"charKeyId", ka}, {"npcKeyId", "m-wolf-1"}, {"npcSkillNo", -1}},
+      Json{{"charKeyId", ka}, {"npcKeyId", "m-wolf-1"}, {"npcSkillNo", 1}},  // an attack of no power
+      Json{{"charKeyId", ka}, {"npcKeyId", "n-elder"}, {"npcSkillNo", 0}},
+      Json{{"charKeyId", ka}, {"npcKeyId", "m-nobody"}, {"npcSkillNo", 0}},
+      Json{{"charKeyId", "c999"}, {"npcKeyId", "m-wolf-1"}, {"npcSkillNo", 0}},
+      Json{{"npcKeyId", "m-wolf-1"}, {"npcSkillNo", 0}},
+  };
+  for (const Json& r : refused) a->Send("npchit", r);
+  for (int i = 0; i < 70; ++i) b->Send("npchit", hit);  // another client reports the same character
+  int hp = 0;
+  for (int i = 0; i < 70; ++i) hp = a->Next("status").value("hp", -1);
+  EXPECT_EQ(hp, 1);
+  EXPECT_TRUE(a->Next("status", 0.3).is_null()) << "one status per hit report that counts";
+
+  a->Send("itemuse", Json{{"keyId", "p1"}});  // a potion
+  EXPECT_EQ(a->Next("status")["hp"], 201);
+  a->Send("itemuse", Json{{"keyId", "eq-vehicle"}});
+  const Json ride{{"result", true}, {"keyId", ka}, {"transformId", 1}, {"instant", false}};
+  EXPECT_EQ(a->Next("ride"), ride);
+  EXPECT_EQ(b->Next("ride"), ride);
+  b->Send("itemuse", Json{{"keyId", "eq-vehicle"}});  // Bo has no vehicle: a potion's answer
+  EXPECT_TRUE(b->Next("ride", 0.3).is_null());
+}
+
+TEST_F(NpcAnswersTest, FindPullAndQuestCommands) {
+  server->demo().AddCharacter("acct", Character("Ann"));
+  std::unique_ptr<Client> a;
+  const std::string ka = Enter(a, "acct", 0, 102000);
+  a->Send("action", Json{{"curPos", "12,0,-40"}, {"targetPos", "12,0,-40"}});
+  struct Case {
+    Json ask;
+    std::string key;
+    int id;
+  };
+  const Case cases[] = {
+      {Json{{"questid", 0}, {"findType", "FindNPC"}, {"id", 0}, {"func", 0}}, "m-wolf-1", 200001},
+      {Json{{"questid", 1003}, {"findType", "Hunt"}, {"id", 200002}, {"func", 0}}, "m-goblin-1", 200002},
+      {Json{{"questid", 1004}, {"findType", "Meet"}, {"id", 100005}, {"func", 0}}, "n-explorer", 100005},
+      {Json{{"questid", 1005}, {"findType", "Hunt"}, {"id", 999}, {"func", 0}}, "", 999},
+  };
+  for (const Case& c : cases) {
+    a->Send("findnpc", c.ask);
+    const Json found = a->Next("findnpc");
+    EXPECT_EQ(found["keyId"], c.key) << c.ask.dump();
+    EXPECT_EQ(found["id"], c.id);
+    EXPECT_EQ(found["questid"], c.ask["questid"]);
+    EXPECT_EQ(found["findType"], c.ask["findType"]);
+    EXPECT_TRUE(found["position"].is_object());
+  }
+
+  const Json to{{"x", 12.0}, {"y", 0.0}, {"z", -33.0}};
+  a->Send("actioncontrol", Json{{"keyId", "m-wolf-1"},
+                                {"isUser", false},
+                                {"targetPos", to},
+                                {"speed", 12.5},
+                                {"state", "Pull"},
+                                {"knockdown", 0},
+                                {"knuckback", 0},
+                                {"airborne", 0}});
+  EXPECT_EQ(a->Next("actioncontrol"), (Json{{"keyId", "m-wolf-1"},
+                                             {"isUser", false},
+                                             {"curPos", {{"x", 12.0}, {"y", 0.0}, {"z", -28.0}}},
+                                             {"targetPos", to},
+                                             {"speed", 12.5},
+                                             {"state", "Pull"},
+                                             {"skill", 0},
+                                             {"targetKeyId", ""}}));
+  const auto record = standin::NpcRecord(*server->npcs(), server->lastSession(), "m-wolf-1");
+  ASSERT_TRUE(record);
+  EXPECT_EQ((*record)["position"], to);
+  a->Send("actioncontrol", Json{{"keyId", "m-wolf-1"}, {"isUser", false}, {"state", "Pull"}});  // no target
+  EXPECT_TRUE(a->Next("actioncontrol", 0.3).is_null());
+
+  a->Send("controlnpc", Json{{"command", "Follow"}, {"keyId", "n-explorer"}, {"targetId", ka}});
+  ASSERT_TRUE(server->WaitForCount("controlnpc", 1, 2));
+  EXPECT_NE(server->Received("controlnpc").front().text.find("\"Follow\""), std::string::npos);
+}
+
+}  // namespace
