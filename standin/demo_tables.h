@@ -27,8 +27,8 @@ struct NpcRow {
 
 struct DemoTables {
   std::map<int, NpcRow> npcs;
-  std::map<int, double> attackCoeff;      // skill id -> coefficient
-  std::map<int, int> vehicleTransform;    // vehicle item id -> transform id
+  std::map<int, double> attackCoeff;    // skill id -> coefficient
+  std::map<int, int> vehicleTransform;  // vehicle item id -> transform id
 
   const NpcRow* Npc(int id) const;
   // dataDir empty: this build's data folder.

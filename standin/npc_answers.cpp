@@ -242,9 +242,10 @@ struct NpcWorld {
     n.hp = 0;
     n.foeSession = 0;
     n.foeKey.clear();
-    n.goneAt = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kNpcDisappearSeconds));
-    n.backAt = now + std::chrono::duration_cast<Clock::duration>(
-                         std::chrono::duration<double>(std::max<double>(n.row->regentime, kNpcDisappearSeconds)));
+    n.goneAt = now + std::chrono::duration_cast<Clock::duration>(
+                         std::chrono::duration<double>(kNpcDisappearSeconds));
+    n.backAt = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
+                         std::max<double>(n.row->regentime, kNpcDisappearSeconds)));
     Json state = Json::object();
     state["keyId"] = n.keyId;
     state["type"] = "area";
@@ -277,7 +278,8 @@ struct NpcWorld {
   void Attack(Npc& n, const ZonePlayer* foe, const std::vector<ZonePlayer>& players, Clock::time_point now,
               std::vector<Out>& outs) {
     const int delay = n.row->attackdelay[0];
-    if (!foe || foe->keyId != n.foeKey || delay <= 0 || FlatDistance(n.home, foe->x, foe->z) > n.row->trackingrange) {
+    if (!foe || foe->keyId != n.foeKey || delay <= 0 ||
+        FlatDistance(n.home, foe->x, foe->z) > n.row->trackingrange) {
       n.foeSession = 0;
       n.foeKey.clear();
       return;
@@ -408,10 +410,11 @@ struct NpcWorld {
     const auto skillNo = qv::GetInt(data, "npcSkillNo");
     const auto reporter = PlayerOf(*zone, s.id());
     const auto victim = character ? PlayerOfKey(*zone, *character) : std::nullopt;
-    if (!reporter || !victim || !key || !skillNo || *skillNo < 0 || *skillNo > 3 || victim->map != reporter->map ||
-        victim->channel != reporter->channel) {
-      qv::Log::Warning("standin: \"npchit\" without a character of the reporter's map, a monster key or an attack "
-                       "number 0..3; ignored");
+    if (!reporter || !victim || !key || !skillNo || *skillNo < 0 || *skillNo > 3 ||
+        victim->map != reporter->map || victim->channel != reporter->channel) {
+      qv::Log::Warning(
+          "standin: \"npchit\" without a character of the reporter's map, a monster key or an attack "
+          "number 0..3; ignored");
       return;
     }
     int power = 0;
@@ -434,7 +437,8 @@ struct NpcWorld {
     if (qv::GetBool(data, "isUser").value_or(false)) return;  // the stand-in moves no player
     const auto me = PlayerOf(*zone, s.id());
     if (!me || !key || !to) {
-      qv::Log::Warning("standin: \"actioncontrol\" without a key or a target point, or before zone entry; ignored");
+      qv::Log::Warning(
+          "standin: \"actioncontrol\" without a key or a target point, or before zone entry; ignored");
       return;
     }
     const std::vector<ZonePlayer> players = PlayersIn(*zone, me->map, me->channel);
@@ -520,8 +524,10 @@ std::shared_ptr<NpcWorld> InstallNpcAnswers(Server& server, std::shared_ptr<Zone
   });
   using Answer = void (NpcWorld::*)(Session&, const Json&);
   const std::pair<const char*, Answer> answers[] = {
-      {"skill", &NpcWorld::OnSkill},         {"npchit", &NpcWorld::OnNpcHit},
-      {"actioncontrol", &NpcWorld::OnActionControl}, {"findnpc", &NpcWorld::OnFindNpc},
+      {"skill", &NpcWorld::OnSkill},
+      {"npchit", &NpcWorld::OnNpcHit},
+      {"actioncontrol", &NpcWorld::OnActionControl},
+      {"findnpc", &NpcWorld::OnFindNpc},
       {"enterphase", &NpcWorld::OnEnterPhase},
   };
   for (const auto& [key, answer] : answers) {

@@ -190,6 +190,9 @@ TEST(Executable, TheDemoRoadPlaysAgainstTheInProcessStandIn) {
           "recv {\"type\":\"initinventory\"",
           "recv {\"type\":\"initquest\"",
           "recv {\"type\":\"initachievement\"",
+          "recv {\"type\":\"npcappear\",\"data\":{\"keyId\":\"n-elder\"",
+          "npc n-elder ",
+          "npc o-crate-1 ",
           "input joystick",
       });
   // The terms and the download are behind it: neither asks again.

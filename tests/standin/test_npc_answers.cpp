@@ -213,11 +213,11 @@ TEST_F(NpcAnswersTest, SkillsThatHitNoMonsterAreNotAnswered) {
   std::unique_ptr<Client> a;
   const std::string ka = Enter(a, "acct", 0, 101000);
   const Json cases[] = {
-      Skill("c999", "m-wolf-2"),                     // another attacker than the link's character
-      Skill(ka, "n-elder"),                          // a villager
-      Skill(ka, "m-nobody"),                         // no such record
+      Skill("c999", "m-wolf-2"),                          // another attacker than the link's character
+      Skill(ka, "n-elder"),                               // a villager
+      Skill(ka, "m-nobody"),                              // no such record
       Json{{"targetId", "m-wolf-2"}, {"skillId", 1101}},  // no attacker
-      Json::array(),                                 // not an object
+      Json::array(),                                      // not an object
   };
   for (const Json& c : cases) a->Send("skill", c);
   a->Send("skill", Skill(ka, "m-wolf-2", 1102));  // Earthbreaker, coefficient 3.5
@@ -243,7 +243,8 @@ TEST_F(NpcAnswersTest, AnAttackedMonsterStrikesBackWhileItsAttackerStaysInRange)
   EXPECT_EQ(first["targetKeyId"], ka);
   EXPECT_EQ(first["curPos"], (Json{{"x", -30.0}, {"y", 0.0}, {"z", 30.0}}));
   // It runs to its reach (attackrange 2) of the player.
-  const double dx = first["targetPos"]["x"].get<double>() + 26, dz = first["targetPos"]["z"].get<double>() - 26;
+  const double dx = first["targetPos"]["x"].get<double>() + 26,
+               dz = first["targetPos"]["z"].get<double>() - 26;
   EXPECT_NEAR(std::hypot(dx, dz), 2.0, 1e-9);
   const Json second = a->Next("actioncontrol", 2.5);  // attackdelay 1500 ms
   ASSERT_TRUE(second.is_object());
@@ -335,13 +336,13 @@ TEST_F(NpcAnswersTest, FindPullAndQuestCommands) {
                                 {"knuckback", 0},
                                 {"airborne", 0}});
   EXPECT_EQ(a->Next("actioncontrol"), (Json{{"keyId", "m-wolf-1"},
-                                             {"isUser", false},
-                                             {"curPos", {{"x", 12.0}, {"y", 0.0}, {"z", -28.0}}},
-                                             {"targetPos", to},
-                                             {"speed", 12.5},
-                                             {"state", "Pull"},
-                                             {"skill", 0},
-                                             {"targetKeyId", ""}}));
+                                            {"isUser", false},
+                                            {"curPos", {{"x", 12.0}, {"y", 0.0}, {"z", -28.0}}},
+                                            {"targetPos", to},
+                                            {"speed", 12.5},
+                                            {"state", "Pull"},
+                                            {"skill", 0},
+                                            {"targetKeyId", ""}}));
   const auto record = standin::NpcRecord(*server->npcs(), server->lastSession(), "m-wolf-1");
   ASSERT_TRUE(record);
   EXPECT_EQ((*record)["position"], to);

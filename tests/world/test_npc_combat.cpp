@@ -4,7 +4,11 @@
 
 #include <algorithm>
 
+#include "character/auto/character_auto_combat.h"
+#include "character/skills/projectiles.h"
+#include "character/zone_hooks.h"
 #include "engine/anim/animator.h"
+#include "engine/assets/asset.h"
 #include "engine/physics/collider.h"
 #include "engine/ui/graphics.h"
 #include "world/npc_fixture.h"
@@ -316,3 +320,64 @@ TEST_F(NpcCombatTest, AKillShowsTheGoldBallAtTwoSecondsAndTheGoldBesideIt) {
 }
 
 }  // namespace
+
+TEST_F(NpcCombatTest, TheModelsEventsReachItByNameAndAnArcFliesFromItsBoneToItsLanding) {
+  Link();
+  Player({0, 0, 0});
+  NPC_Object* wolf = Placed("w", kWolf, {0, 0, 1});
+  NPC_Object* other = Placed("o", kWolf, {3, 0, 3});
+  const qv::Asset effect = Global::LoadPrefab("npc", "Effects/FX_NPC_Regeneration");
+  ASSERT_TRUE(effect);
+  // The event receiver's hit frame without an effect: the target reacts.
+  wolf->AZ_AttackObject(Packet("Attack", wolf->object()->position(), 1, 0, "o"));
+  wolf->object()->SendMessage("OnAttackPoint");
+  Step();
+  EXPECT_EQ(other->animator()->GetCurrentState().name, "Hit");
+  // With an effect: it plays at the target's "Target" bone, as "AZ_OnHitEffect" by name does.
+  qv::Asset shared = effect;
+  wolf->object()->SendMessage("OnAttackPoint", qv::RecordPtr::Of(&shared));
+  other->object()->SendMessage("AZ_OnHitEffect", qv::RecordPtr::Of(&shared));
+  std::vector<Object*> shown;
+  for (Object* root : qv::World::Current()->Roots())
+    if (root->name() == effect->name() || root->name().rfind("FX_NPC_Regeneration", 0) == 0)
+      shown.push_back(root);
+  ASSERT_EQ(shown.size(), 2u);
+  for (Object* fx : shown) EXPECT_EQ(fx->position(), other->object()->FindDeep("Target")->position());
+
+  // An arc starts at the bone its effect names and reports the local player near where it lands.
+  const qv::Asset arc = qv::MakeAsset("Arc.prefab", "prefab", qv::AssetKind::Template,
+                                      R"({"name": "Arc", "components": [{"type": "Parabola"},
+                                          {"type": "EffectObject", "parentObj": "Name"}]})");
+  ASSERT_TRUE(arc);
+  wolf->AZ_AttackObject(Packet("Attack", wolf->object()->position(), 1, 0, "c1"));
+  wolf->OnAttackPoint(arc);
+  Object* shot = Object::Find("Arc");
+  ASSERT_NE(shot, nullptr);
+  EXPECT_EQ(shot->position(), wolf->object()->FindDeep("Name")->position());
+  auto* flight = shot->GetComponent<Parabola>();
+  ASSERT_NE(flight, nullptr);
+  EXPECT_EQ(flight->shooter.get(), wolf->object());
+  ASSERT_TRUE(flight->onHit);
+  shot->SetPosition({0, 0, 1});  // within the attack's hit range (1.5) of the player
+  flight->onHit(shot);
+  Settle(0.2);
+  EXPECT_EQ(NpcHits(), (std::vector<Json>{Hit("c1", "w", 0)}));
+}
+
+TEST_F(NpcCombatTest, ADeathTellsTheAutomaticPlayItsTargetIsGone) {
+  Object* player = Player({0, 0, -10});
+  auto* autoCombat = player->AddComponent<Character_AutoCombat>();
+  NPC_Object* wolf = Placed("w", kWolf);
+  autoCombat->m_AutoTargetKeyID = "w";
+  autoCombat->m_TemporaryAutoTargetKeyID = "w-next";
+  autoCombat->m_IsTemporaryAutoCombat = true;
+  wolf->AZ_OnState("Die", "c1", 0);
+  Step();
+  EXPECT_EQ(autoCombat->m_AutoTargetKeyID, "w-next");
+  EXPECT_TRUE(autoCombat->m_TemporaryAutoTargetKeyID.empty());
+  EXPECT_FALSE(autoCombat->m_IsTemporaryAutoCombat);
+  EXPECT_FLOAT_EQ(autoCombat->m_StartSkillTime, -5);
+  // The dead are no targets for the skills' search.
+  EXPECT_TRUE(ZoneHooks::NpcDead(wolf->object()));
+  EXPECT_FALSE(ZoneHooks::NpcDead(Placed("alive", kWolf, {5, 0, 0})->object()));
+}

@@ -51,6 +51,9 @@ void NPC_Object::Methods(qv::MethodTable<NPC_Object>& m) {
   m.Add<&NPC_Object::AZ_OnWhiteEft>("AZ_OnWhiteEft");
   m.Add<&NPC_Object::AZ_OnNPCRegen>("AZ_OnNPCRegen");
   m.Add<&NPC_Object::AZ_SetDie>("AZ_SetDie");
+  m.Add<&NPC_Object::OnAttackPointByName>("OnAttackPoint");
+  m.Add<&NPC_Object::OnAttackPointNone>("OnAttackPoint");
+  m.Add<&NPC_Object::AZ_OnHitEffectByName>("AZ_OnHitEffect");
   m.Add<&NPC_Object::OnProjectileHit>("OnProjectileHit");
   m.Add<&NPC_Object::OnBombHit>("OnBombHit");
   m.Add<&NPC_Object::OnDash>("OnDash");

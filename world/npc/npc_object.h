@@ -103,10 +103,15 @@ class NPC_Object : public qv::Component {
   void AZ_AttackObject(PACKET_NPCACTION action);
   // The hit frame of an attack clip; `effect` the clip's effect template or none.
   void OnAttackPoint(const qv::Asset& effect = {});
+  // By name from the model's event receiver: the effect as a record, or nothing.
+  void OnAttackPointByName(qv::RecordPtr effect);
+  void OnAttackPointNone() { OnAttackPoint(); }
   void OnProjectileHit(qv::Ref<qv::Object> obj);
   void OnBombHit(qv::Ref<qv::Object> obj);
   void AZ_OnHit(const std::string& attackerKeyId);
   void AZ_OnHitEffect(const qv::Asset& effect);
+  // By name from skills and other NPCs: the effect as a record.
+  void AZ_OnHitEffectByName(qv::RecordPtr effect);
   qv::Sequence<> AZ_OnWhiteEft(float duration);
   void AZ_OnNPCRegen(float duration);
   void AZ_SetNPCHp(std::int64_t curHp, int damage, bool critical, const std::string& attackerKeyId,

@@ -6,6 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "character/auto/character_auto_combat.h"
+#include "character/skills/effect_objects.h"
+#include "character/skills/projectiles.h"
 #include "core/global.h"
 #include "core/player_info.h"
 #include "core/tables/texts.h"
@@ -101,15 +104,31 @@ void NPC_Object::OnAttackPoint(const qv::Asset& effect) {
   m_TargetVector = {v.x, 0, v.z};
   if (!effect) return;
   if (!HasComponentType(effect, "Parabola")) {
-    if (auto* npc = target->GetComponent<NPC_Object>())
-      npc->AZ_OnHitEffect(effect);
-    else
-      target->SendMessage("AZ_OnHitEffect", effect->name());
+    qv::Asset shared = effect;
+    target->SendMessage("AZ_OnHitEffect", qv::RecordPtr::Of(&shared));
     return;
   }
-  // An arc: its flight component lands by calling OnBombHit on the shooter.
+  // An arc: it starts at its bone, and its flight lands by calling OnBombHit on the shooter.
   qv::Object* shot = qv::Assets::Instantiate(effect, nullptr);
-  if (shot) shot->SetPosition(object()->position());
+  if (!shot) return;
+  shot->SetPosition(object()->position());
+  if (const auto* fx = shot->GetComponent<EffectObject>(); fx && !fx->parentObj.empty()) {
+    if (qv::Object* bone = object()->FindDeep(fx->parentObj)) {
+      shot->SetPosition(bone->position());
+      shot->SetRotation(bone->rotation());
+    }
+  }
+  if (auto* arc = shot->GetComponent<Parabola>()) {
+    arc->shooter = qv::Ref<qv::Object>(object());
+    arc->onHit = [self = qv::Ref<NPC_Object>(this)](qv::Object* landed) {
+      if (self) self->OnBombHit(qv::Ref<qv::Object>(landed));
+    };
+  }
+}
+
+void NPC_Object::OnAttackPointByName(qv::RecordPtr effect) {
+  const qv::Asset* a = effect.As<qv::Asset>();
+  OnAttackPoint(a ? *a : qv::Asset{});
 }
 
 void NPC_Object::OnProjectileHit(qv::Ref<qv::Object> obj) {
@@ -147,6 +166,10 @@ void NPC_Object::AZ_OnHit(const std::string& attackerKeyId) {
     m_hpBar->SetActive(true);
     m_ShowHPTime = kShowHpSeconds;
   }
+}
+
+void NPC_Object::AZ_OnHitEffectByName(qv::RecordPtr effect) {
+  if (const qv::Asset* a = effect.As<qv::Asset>()) AZ_OnHitEffect(*a);
 }
 
 void NPC_Object::AZ_OnHitEffect(const qv::Asset& effect) {
@@ -271,6 +294,13 @@ qv::Sequence<> NPC_Object::DeathSteps(std::string attackerKeyId) {
                          qv::ShareJson(HpArgs(m_KeyID, DisplayName(), 0, maxhp)));
   }
   DisableCollider();
+  // The automatic play looks for its next target; the sequence ends with this NPC.
+  if (qv::Object* player = npc_links::LocalPlayer()) {
+    if (auto* autoCombat = player->GetComponent<Character_AutoCombat>())
+      autoCombat->StartSequenceOn(object(),
+                                  autoCombat->AZ_AutoQuestTargetDisappear(attackerKeyId, m_KeyID, m_Id),
+                                  "AZ_AutoQuestTargetDisappear");
+  }
   if (plain) co_return;
   if (npc_links::IsLocalPlayer(attackerKeyId)) {
     Global::GetExplorationPoint += 1;

@@ -37,6 +37,10 @@ void RegisterNpc() {
     const NPC_Object* n = npcOf(o);
     return n ? n->m_Alliance : 0;
   };
+  hooks.npcDead = [npcOf](qv::Object* o) {
+    const NPC_Object* n = npcOf(o);
+    return n && !n->m_Live;
+  };
   hooks.npcSkill = [npcOf](qv::Object* o) {
     const NPC_Object* n = npcOf(o);
     return n ? n->m_nowSkillNo : 0;
