@@ -125,7 +125,8 @@ qv::Vec3 Home(int i) {
 void BM_NpcFrame(benchmark::State& state) {
   NpcZone zone;
   for (int i = 0; i < kNpcs; ++i)
-    NpcZone::Push("npcappear", NpcZone::Appear("n" + std::to_string(i), i < kLeaning ? kWolf : kWalker, Home(i)));
+    NpcZone::Push("npcappear",
+                  NpcZone::Appear("n" + std::to_string(i), i < kLeaning ? kWolf : kWalker, Home(i)));
   for (int f = 0; f < 4 * kNpcs && zone.Placed() < kNpcs; ++f) zone.world().Step(1.0f / 60);
   zone.world().StepFrames(10);
   state.counters["placed"] = zone.Placed();

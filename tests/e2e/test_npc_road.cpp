@@ -53,15 +53,18 @@ TEST_F(NpcRoadTest, TheVillageAppearsAfterZoneEntryAndAKilledWolfComesBack) {
   NPC_Manager* npcs = NPC_Manager::Instance();
   ASSERT_NE(npcs, nullptr);
   ASSERT_NE(npcs->AZ_GetNPCGameObjectFromKeyID("m-wolf-1"), nullptr);
-  for (int i = 0; i < 3; ++i) ClientSocket::GetInstance()->ReqSkill(PlayerInfo::keyId, "m-wolf-1", 1101, i == 0);
+  for (int i = 0; i < 3; ++i)
+    ClientSocket::GetInstance()->ReqSkill(PlayerInfo::keyId, "m-wolf-1", 1101, i == 0);
   ASSERT_TRUE(StepUntil([] { return NpcLines("m-wolf-1", " dies") == 1; }, 5));
   EXPECT_EQ(npcs->AZ_GetNPCGameObjectFromKeyID("m-wolf-1"), nullptr) << "the dead are not found";
-  EXPECT_TRUE(StepUntil([] { return qv::Object::Find("SoulBall") != nullptr; }, 4)) << "the kill's soul balls";
+  EXPECT_TRUE(StepUntil([] { return qv::Object::Find("SoulBall") != nullptr; }, 4))
+      << "the kill's soul balls";
   EXPECT_TRUE(HasLine("recv", "\"type\":\"expinfo\""));
   ASSERT_TRUE(StepUntil([] { return NpcLines("m-wolf-1", " gone") == 1; }, 5));
   ASSERT_TRUE(StepUntil([] { return NpcLines("m-wolf-1", " appears") == 2; }, 12));
-  EXPECT_TRUE(HasLine("recv", "\"keyId\":\"m-wolf-1\",\"id\":200001,\"type\":\"Monster\",\"alliance\":0,"
-                              "\"curHP\":300,\"regen\":true"));
+  EXPECT_TRUE(HasLine("recv",
+                      "\"keyId\":\"m-wolf-1\",\"id\":200001,\"type\":\"Monster\",\"alliance\":0,"
+                      "\"curHP\":300,\"regen\":true"));
   EXPECT_NE(npcs->AZ_GetNPCGameObjectFromKeyID("m-wolf-1"), nullptr);
 }
 
