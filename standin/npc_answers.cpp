@@ -480,7 +480,7 @@ struct NpcWorld {
     reply["phaseIndex"] = qv::GetInt(data, "phaseIndex").value_or(0);
     reply["phaseId"] = qv::GetString(data, "uniqueId").value_or("");
     s.Send("enterphase", reply);
-    if (const auto me = PlayerOf(*zone, s.id())) ShowTo(*me);
+    ShowNpcs(*this, s.id());
   }
 
   std::optional<Json> Nearest(int session, int npcId) {
@@ -545,6 +545,10 @@ std::shared_ptr<NpcWorld> InstallNpcAnswers(Server& server, std::shared_ptr<Zone
 void OnKill(NpcWorld& npcs, KillListener listener) {
   std::lock_guard lock(npcs.mutex);
   npcs.onKill.push_back(std::move(listener));
+}
+
+void ShowNpcs(NpcWorld& npcs, int session) {
+  if (const auto me = PlayerOf(*npcs.zone, session)) npcs.ShowTo(*me);
 }
 
 std::optional<Json> NearestNpc(NpcWorld& npcs, int session, int npcId) {

@@ -41,6 +41,10 @@ std::shared_ptr<NpcWorld> InstallNpcAnswers(Server& server, std::shared_ptr<Zone
 using KillListener = std::function<void(int session, const std::string& characterKey, int npcId)>;
 void OnKill(NpcWorld& npcs, KillListener listener);
 
+// Pushes the live records of the session's map and channel to it with "npcappear", as zone entry
+// and the "enterphase" answer do (for a phase answer of another part of the world).
+void ShowNpcs(NpcWorld& npcs, int session);
+
 // The nearest live record to the session's character in its map and channel: of table id `npcId`,
 // or for 0 any monster that fights back. {"keyId", "id", "position" {"x", "y", "z"}}; nullopt when none.
 std::optional<Json> NearestNpc(NpcWorld& npcs, int session, int npcId);
