@@ -108,13 +108,6 @@ struct Population {
   }
 };
 
-// What the killer has gained since its zone entry (the "initchar" reply's exp 0 and gold 1000).
-struct Purse {
-  int level = 1;
-  std::int64_t exp = 0;
-  std::int64_t gold = 1000;
-};
-
 struct Out {
   int session;
   const char* type;
@@ -170,7 +163,6 @@ struct NpcWorld {
 
   std::mutex mutex;
   std::map<std::pair<int, int>, Population> populations;  // by map and channel, made on first entry
-  std::map<int, Purse> purses;                            // by session
   std::vector<KillListener> onKill;
   std::condition_variable wake;
   bool stopping = false;
@@ -256,21 +248,7 @@ struct NpcWorld {
     state["damage"] = damage;
     state["critical"] = false;
     ToMap(outs, players, "npcstate", state);
-    Purse& purse = purses[killer.session];
-    purse.exp += n.row->exp;
-    purse.gold += n.row->gold;
-    Json exp = Json::object();
-    exp["level"] = purse.level;
-    exp["exp"] = purse.exp;
-    exp["gold"] = purse.gold;
-    exp["bindgold"] = 0;
-    exp["trinium"] = 0;
-    exp["bindtrinium"] = 0;
-    exp["gem"] = 100;
-    exp["bindgem"] = 0;
-    exp["supportPoint"] = 0;
-    exp["levelup"] = false;
-    outs.push_back(Out{killer.session, "expinfo", exp});
+    outs.push_back(Out{killer.session, "expinfo", Earn(*zone, killer.session, n.row->exp, n.row->gold)});
   }
 
   // Caller holds the lock. One step of a fight: an attack on the foe while it stays within the
@@ -514,13 +492,7 @@ std::shared_ptr<NpcWorld> InstallNpcAnswers(Server& server, std::shared_ptr<Zone
   world->tables = std::move(tables);
   std::weak_ptr<NpcWorld> weak = world;
   OnZoneEntered(*zone, [weak](Session&, const ZonePlayer& me) {
-    auto w = weak.lock();
-    if (!w) return;
-    {
-      std::lock_guard lock(w->mutex);
-      w->purses[me.session] = Purse{me.level};
-    }
-    w->ShowTo(me);
+    if (auto w = weak.lock()) w->ShowTo(me);
   });
   using Answer = void (NpcWorld::*)(Session&, const Json&);
   const std::pair<const char*, Answer> answers[] = {

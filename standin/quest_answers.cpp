@@ -19,15 +19,11 @@ namespace standin {
 namespace {
 
 constexpr const char* kLogMember = "quests";
-constexpr std::int64_t kStartGold = 1000;  // the "initchar" reply's
-
 // The character a zone link plays: where its log is kept, and what its rewards have paid.
 struct Player {
   std::string account;
   int index = 0;
   std::string keyId;
-  std::int64_t exp = 0;
-  std::int64_t gold = kStartGold;
   int items = 0;  // item keys handed out
 };
 
@@ -50,6 +46,7 @@ Json ItemRecord(const std::string& key, int id, int count) {
 
 struct QuestWorld {
   Server* server = nullptr;
+  ZoneState* zone = nullptr;
   QuestRows rows;
   std::mutex mutex;
   std::map<int, Player> bySession;
@@ -78,21 +75,8 @@ struct QuestWorld {
   }
 
   // The rewards of a step, as pushes after its answer; caller holds the lock.
-  void Pay(Player& p, const QuestStep& step, std::vector<Out>& outs) {
-    p.exp += step.exp;
-    p.gold += step.gold;
-    Json exp = Json::object();
-    exp["level"] = 1;
-    exp["exp"] = p.exp;
-    exp["gold"] = p.gold;
-    exp["bindgold"] = 0;
-    exp["trinium"] = 0;
-    exp["bindtrinium"] = 0;
-    exp["gem"] = 100;
-    exp["bindgem"] = 0;
-    exp["supportPoint"] = 0;
-    exp["levelup"] = false;
-    outs.push_back({"expinfo", std::move(exp)});
+  void Pay(int session, Player& p, const QuestStep& step, std::vector<Out>& outs) {
+    outs.push_back({"expinfo", Earn(*zone, session, step.exp, step.gold)});
     for (const auto& [id, count] : step.items) {
       Json add = Json::object();
       add["result"] = true;
@@ -125,7 +109,7 @@ struct QuestWorld {
       answer["changed"] = QuestEntryJson(step->changed);
       if (step->offered) answer["new"] = QuestEntryJson(*step->offered);
       outs.push_back({"questprogress", std::move(answer)});
-      if (step->rewarded) Pay(it->second, *step, outs);
+      if (step->rewarded) Pay(s.id(), it->second, *step, outs);
     }
     for (const Out& o : outs) s.Send(o.type, o.data);
   }
@@ -183,6 +167,7 @@ struct QuestWorld {
 std::shared_ptr<QuestWorld> InstallQuestAnswers(Server& server, ZoneState& zone, const std::string& dataDir) {
   auto quests = std::make_shared<QuestWorld>();
   quests->server = &server;
+  quests->zone = &zone;
   quests->rows = LoadQuestRows(dataDir);
   std::weak_ptr<QuestWorld> weak = quests;
   DemoWorld* world = &server.demo();

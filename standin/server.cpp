@@ -21,8 +21,8 @@
 #include "standin/demo_tables.h"
 #include "standin/demo_world.h"
 #include "standin/hud_answers.h"
-#include "standin/quest_answers.h"
 #include "standin/npc_answers.h"
+#include "standin/quest_answers.h"
 #include "standin/zone_answers.h"
 
 namespace standin {
@@ -392,7 +392,7 @@ struct Server::Impl {
   DemoWorld demo;
   std::shared_ptr<ZoneState> zone;  // the demo world's zone answers
   std::shared_ptr<QuestWorld> quests;
-  std::shared_ptr<NpcWorld> npcs;   // its monsters and villagers (timed pushes on a thread of their own)
+  std::shared_ptr<NpcWorld> npcs;  // its monsters and villagers (timed pushes on a thread of their own)
 };
 
 Server::Server(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -436,6 +436,11 @@ std::unique_ptr<Server> Server::Start(const Options& options) {
     InstallHudAnswers(*server, server->impl_->zone, tables);
     server->impl_->npcs = InstallNpcAnswers(*server, server->impl_->zone, tables);
     server->impl_->quests = InstallQuestAnswers(*server, *server->impl_->zone, options.dataDir);
+    // A kill counts for the killer's hunting quests.
+    std::weak_ptr<QuestWorld> quests = server->impl_->quests;
+    OnKill(*server->impl_->npcs, [quests](int session, const std::string&, int npcId) {
+      if (auto q = quests.lock()) CountQuestKill(*q, session, npcId);
+    });
   }
   return server;
 }

@@ -56,6 +56,12 @@ struct ZoneState {
   std::map<int, int> forcedCounts;  // channel -> count
   QuestListSource questList;
   std::map<int, int> hpBySession;
+  struct Purse {
+    int level = 1;
+    std::int64_t exp = 0;
+    std::int64_t gold = kDemoStartGold;
+  };
+  std::map<int, Purse> purses;  // by session
   std::vector<std::function<void(Session&, const ZonePlayer&)>> entered;
 };
 
@@ -118,7 +124,7 @@ Json CharacterOf(const Json& record, int zone, const Place& at) {
   c["lastPosition"] = Vec(at);
   c["loginCount"] = 1;
   c["exp"] = 0;
-  c["gold"] = 1000;
+  c["gold"] = kDemoStartGold;
   c["bindgold"] = 0;
   c["gem"] = 100;
   c["bindgem"] = 0;
@@ -266,6 +272,7 @@ void OnInitChar(ZoneState& z, DemoWorld& world, Session& s, const Json& data) {
     if (const Json* worn = qv::GetObject(record, "equipment")) player.equipment = *worn;
     z.bySession[s.id()] = player;
     z.hpBySession[s.id()] = kDemoMaxHp;
+    z.purses[s.id()] = ZoneState::Purse{player.level};
     entered = Public(player);
     listeners = z.entered;
   }
@@ -434,6 +441,25 @@ Json StatusPush(const std::string& keyId, int hp, int damage) {
   status["damage"] = damage;
   status["buff"] = Json::array();
   return status;
+}
+
+Json Earn(ZoneState& zone, int session, std::int64_t exp, std::int64_t gold) {
+  Json push = Json::object();
+  std::lock_guard lock(zone.mutex);
+  ZoneState::Purse& purse = zone.purses[session];
+  purse.exp += exp;
+  purse.gold += gold;
+  push["level"] = purse.level;
+  push["exp"] = purse.exp;
+  push["gold"] = purse.gold;
+  push["bindgold"] = 0;
+  push["trinium"] = 0;
+  push["bindtrinium"] = 0;
+  push["gem"] = 100;
+  push["bindgem"] = 0;
+  push["supportPoint"] = 0;
+  push["levelup"] = false;
+  return push;
 }
 
 void SetZoneUserCount(ZoneState& zone, int channel, int count) {

@@ -6,6 +6,7 @@
 // other answers of the world read the players through the queries below (thread-safe).
 #include <nlohmann/json_fwd.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -20,8 +21,9 @@ class Session;
 struct ZoneState;
 using Json = nlohmann::ordered_json;
 
-// The HP every demo character has at zone entry (the "initchar" reply's).
+// The HP and gold every demo character has at zone entry (the "initchar" reply's).
 inline constexpr int kDemoMaxHp = 1000;
+inline constexpr int kDemoStartGold = 1000;
 
 // A player in a zone as the zone answers know it: its key, map, channel, level and last position.
 struct ZonePlayer {
@@ -56,5 +58,8 @@ int WornItem(ZoneState& zone, int session, std::string_view itemKey);
 int ChangeHp(ZoneState& zone, int session, int delta, int floor, int start);
 // The "status" push of a character's HP (no barrier, no buffs).
 Json StatusPush(const std::string& keyId, int hp, int damage);
+// Adds to what the session's character has gained since its zone entry (the "initchar" reply's
+// experience 0 and kDemoStartGold) and returns the "expinfo" push that reports the totals.
+Json Earn(ZoneState& zone, int session, std::int64_t exp, std::int64_t gold);
 
 }  // namespace standin

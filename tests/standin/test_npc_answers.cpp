@@ -355,3 +355,29 @@ TEST_F(NpcAnswersTest, FindPullAndQuestCommands) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(NpcAnswersTest, AKillCountsForTheHuntAndOneRecordKeepsWhatTheCharacterGained) {
+  server->demo().AddCharacter("acct", Character("Ann"));
+  std::unique_ptr<Client> a;
+  const std::string ka = Enter(a, "acct", 0, 101000);
+  a->Send("questprogress", Json{{"id", 1001}, {"state", 1}, {"count", 0}});  // the wolf hunt, taken
+  ASSERT_TRUE(a->Next("questprogress").is_object());
+  for (int i = 0; i < 3; ++i) a->Send("skill", Skill(ka, "m-wolf-2"));
+  const Json kill = a->Next("expinfo");
+  EXPECT_EQ(kill["exp"], 12);
+  EXPECT_EQ(kill["gold"], 1005);
+  EXPECT_EQ(a->Next("questprogress"), (Json{{"changed", {{"id", 1001}, {"state", 1}, {"count", 1}}}}));
+  for (const char* wolf : {"m-wolf-1", "m-wolf-3"})
+    for (int i = 0; i < 3; ++i) a->Send("skill", Skill(ka, wolf));
+  a->All("questprogress", 0.5);
+  a->Send("questprogress", Json{{"id", 1001}, {"state", 3}, {"count", 3}});  // its reward
+  ASSERT_TRUE(a->Next("questprogress").is_object());
+  const std::vector<Json> gains = a->All("expinfo", 0.5);
+  ASSERT_FALSE(gains.empty());
+  EXPECT_EQ(gains.back()["exp"], 36 + 120) << "three wolves and the quest's reward";
+  EXPECT_EQ(gains.back()["gold"], 1015 + 500);
+}
+
+}  // namespace
