@@ -1,11 +1,19 @@
 #include "items/register.h"
 
+#include "engine/component_registry.h"
 #include "items/handlers/inventory_handlers.h"
 #include "items/handlers/item_result_handlers.h"
 #include "items/improvement/improvement_windows.h"
+#include "items/inventory/ui_inven_scroll.h"
+#include "items/inventory/ui_item_inven.h"
+#include "items/inventory/wnd_inventory.h"
 
 void RegisterItems() {
   inventory_handlers::Register();
   item_result_handlers::Register();
   RegisterImprovementWindows();
+  qv::ComponentRegistry::Register<UI_ItemInven>();
+  qv::ComponentRegistry::Register<UI_InvenScroll>();
+  qv::ComponentRegistry::Register<Wnd_Inventory>();
+  qv::ComponentRegistry::Register<Wnd_MyGoods>();
 }

@@ -126,12 +126,6 @@ std::optional<bool> Result(Payload& p) {
   return result;
 }
 
-template <class T>
-T* Window(std::string_view path) {
-  qv::Object* o = InCanvas(path);
-  return o ? o->GetComponent<T>() : nullptr;
-}
-
 void NoticeGroupToFront() {
   if (qv::Object* group = InCanvas("NoticeGroup")) group->SetAsLastSibling();
 }
@@ -178,7 +172,8 @@ Json Received(Payload list) {
 }
 
 void RedrawWithItem(std::string_view path) {
-  if (auto* window = Window<ItemGrowthWindow>(path)) window->AZ_SetItemInfo(window->m_MyItemInfo);
+  if (auto* window = screen_calls::CanvasComponent<ItemGrowthWindow>(path))
+    window->AZ_SetItemInfo(window->m_MyItemInfo);
 }
 
 }  // namespace
@@ -228,7 +223,7 @@ void OnItemUpgrade(ClientSocket&, const Json& e) {
   }
   screen_calls::RedrawFrame();
   screen_calls::RedrawGoods();
-  if (auto* upgrade = Window<Wnd_Upgrade>("Wnd_Upgrade")) {
+  if (auto* upgrade = screen_calls::CanvasComponent<Wnd_Upgrade>("Wnd_Upgrade")) {
     if (level == Wnd_Upgrade::kMaxLevel) {
       upgrade->AZ_OnClick_Close();
     } else {
@@ -250,7 +245,8 @@ void OnItemIntension(ClientSocket&, const Json& e) {
     const bool upgraded = p.Bool("upgrade");
     if (!p) return;
     money.Store();
-    if (auto* window = Window<Wnd_Intension>("Wnd_Intension"); window && window->m_MyItemInfo) {
+    if (auto* window = screen_calls::CanvasComponent<Wnd_Intension>("Wnd_Intension");
+        window && window->m_MyItemInfo) {
       const MyItemInfo& shown = *window->m_MyItemInfo;
       const ItemInfo* row = screen_calls::ItemRow(shown.ID);
       const Table_ItemIntension* steps = TableInfo::ItemIntension();
@@ -274,7 +270,8 @@ void OnItemIntension(ClientSocket&, const Json& e) {
     ShowFailure("itemintension", p.OptString("message"));
   }
   screen_calls::QuestCheck("ItemIntension", 0, 0, 1);
-  if (auto* window = Window<Wnd_Intension>("Wnd_Intension")) window->AZ_ClearProtectItem();
+  if (auto* window = screen_calls::CanvasComponent<Wnd_Intension>("Wnd_Intension"))
+    window->AZ_ClearProtectItem();
   screen_calls::RedrawInventory();
   screen_calls::RedrawEquipment();
 }
@@ -294,7 +291,7 @@ void OnItemSplit(ClientSocket&, const Json& e) {
   const Json items = ui ? Received(p.Array("items", kMaxReceived)) : Json::array();
   if (!p) return;
   Platform::Analytics().LogEvent("ItemSplit");
-  if (auto* split = Window<Wnd_Split>("Wnd_Split")) split->AZ_ClearItemInfo();
+  if (auto* split = screen_calls::CanvasComponent<Wnd_Split>("Wnd_Split")) split->AZ_ClearItemInfo();
   if (ui) screen_calls::OpenReceivedItems(items, "ItemSplit");
   money.Store();
   screen_calls::RedrawFrame();
@@ -351,7 +348,7 @@ void ImprovedItem(const Improvement& kind, const Json& e) {
   }
   screen_calls::RedrawFrame();
   screen_calls::RedrawGoods();
-  if (auto* window = Window<ItemGrowthWindow>(kind.window)) window->AZ_OnClick_Close();
+  if (auto* window = screen_calls::CanvasComponent<ItemGrowthWindow>(kind.window)) window->AZ_OnClick_Close();
 }
 
 }  // namespace
@@ -513,7 +510,7 @@ void OnPromoteTrinium(ClientSocket&, const Json& e) {
               {"ItemLevel", 1},
               {"ItemCount", count}});
   screen_calls::RedrawGoods();
-  if (auto* window = Window<Wnd_Trinium>("Wnd_Trinium")) {
+  if (auto* window = screen_calls::CanvasComponent<Wnd_Trinium>("Wnd_Trinium")) {
     // The stack of the grade below, the one just used, when any of it is left.
     auto lower = std::ranges::find_if(PlayerInfo::TriniumInven,
                                       [id](const MyItemInfoPtr& c) { return c && c->ID + 10 == id; });
