@@ -90,6 +90,8 @@ void Wnd_Inventory::Started() {
     if (auto* toggle = Bind<qv::Toggle>("Btn_IconSize_Change").get()) toggle->SetIsOnWithoutNotify(large);
     notice_util::SetActive(object(), "ItemGroup", large);
     notice_util::SetActive(object(), "ItemGroup_Mini", !large);
+    // The first listing went to the template's grid.
+    AZ_SetInventoryItem("null", 0, 0, 0, 0);
   }
   GuideTo("OpenInventory");
 }
