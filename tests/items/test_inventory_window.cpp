@@ -139,12 +139,14 @@ TEST_F(InventoryWindow, TheIconSizeIsRememberedAndDecidesTheGrid) {
     int stored;
     bool large;
   };
+  PlayerInfo::Inventory = {With("a", 201080010)};
   for (const Case c : {Case{1, true}, Case{0, false}, Case{2, false}}) {
     SCOPED_TRACE(c.stored);
     qv::Preferences::SetInt(Wnd_Inventory::kIconPreference, c.stored);
     Wnd_Inventory* w = Open();
     EXPECT_EQ(testsupport::Shown(w->object(), "ItemGroup"), c.large);
     EXPECT_EQ(testsupport::Shown(w->object(), "ItemGroup_Mini"), !c.large);
+    EXPECT_EQ(w->Grid()->m_ItemList.size(), 1u) << "the grid shown holds the list";
     qv::Object::Destroy(w->object());
     Step();
   }
