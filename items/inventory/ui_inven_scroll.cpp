@@ -109,7 +109,8 @@ float UI_InvenScroll::Offset() const {
 }
 
 void UI_InvenScroll::SetOffset(float y) {
-  if (auto* rect = qv::RectTransform::Of(Content())) rect->SetAnchoredPosition({rect->anchoredPosition().x, y});
+  if (auto* rect = qv::RectTransform::Of(Content()))
+    rect->SetAnchoredPosition({rect->anchoredPosition().x, y});
 }
 
 float UI_InvenScroll::MaxOffset() const {
@@ -165,7 +166,8 @@ void UI_InvenScroll::SetItemList(std::vector<MyItemInfoPtr> itemList) {
     Draw(slots[k], index);
     if (index >= count) continue;
     const std::string& key = m_ItemList[static_cast<std::size_t>(index)]->keyId;
-    if (std::ranges::any_of(Global::UpgradeItemList, [&](const MyItemInfoPtr& f) { return f && f->keyId == key; }))
+    if (std::ranges::any_of(Global::UpgradeItemList,
+                            [&](const MyItemInfoPtr& f) { return f && f->keyId == key; }))
       slots[k]->SendMessage("CheckItem");
   }
   const float h = ViewHeight();

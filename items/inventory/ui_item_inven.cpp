@@ -107,7 +107,8 @@ void UI_ItemInven::CheckItem() {
 void UI_ItemInven::UncheckItem(const std::string& subtype) {
   if (!m_MyItemInfo) return;
   const ItemInfo* row = screen_calls::ItemRow(m_MyItemInfo->ID);
-  if (subtype.empty() || (row && row->subType == subtype)) notice_util::SetActive(object(), "CheckBox", false);
+  if (subtype.empty() || (row && row->subType == subtype))
+    notice_util::SetActive(object(), "CheckBox", false);
 }
 
 void UI_ItemInven::Grey() {
@@ -118,7 +119,8 @@ void UI_ItemInven::Grey() {
 void UI_ItemInven::DrawGain(const ItemInfo& row, float over) {
   const float gain = m_MyItemInfo->GetPoint(0) - WornPower(row.equipPos);
   if (!(gain > over)) return;
-  const char* format = row.itemType == "Accessory" ? "<color=#00FF00FF>{0:N1}</color>" : "<color=#00FF00FF>{0:N0}</color>";
+  const char* format =
+      row.itemType == "Accessory" ? "<color=#00FF00FF>{0:N1}</color>" : "<color=#00FF00FF>{0:N0}</color>";
   notice_util::SetText(object(), "Value", qv::Format(format, gain));
   notice_util::SetActive(object(), "Value", true);
 }
@@ -170,7 +172,8 @@ void UI_ItemInven::AZ_SetInvenItemInfo(MyItemInfoPtr myItemInfo, int Position, i
           ? options->Item(row.optionId[0])
           : nullptr;
   notice_util::SetActive(self, "Innate_Options", innate != nullptr);
-  if (innate) notice_util::SetPicture(self, "Innate_Options", "Icon/Innate_Options/" + innate->innateIcon + ".png");
+  if (innate)
+    notice_util::SetPicture(self, "Innate_Options", "Icon/Innate_Options/" + innate->innateIcon + ".png");
 
   const qv::Color grade = Global::GetGradeColor(DisplayGrade(item, row));
   for (const char* part : {"ItemTier", "ItemName", "ItemGrade"}) Colour(self, part, grade);
@@ -191,8 +194,10 @@ void UI_ItemInven::AZ_SetInvenItemInfo(MyItemInfoPtr myItemInfo, int Position, i
       notice_util::SetActive(self, "ItemEA", stack);
       if (stack) {
         Colour(self, "ItemName", qv::Color::White());
-        if (auto* craft = screen_calls::CanvasComponent<Wnd_Combine>("Wnd_Combine"); craft && row.subType == "Recipe") {
-          if ((PlayerInfo::combineItem && PlayerInfo::combineItem->Id == item.ID) || craft->m_MyItemId == item.ID)
+        if (auto* craft = screen_calls::CanvasComponent<Wnd_Combine>("Wnd_Combine");
+            craft && row.subType == "Recipe") {
+          if ((PlayerInfo::combineItem && PlayerInfo::combineItem->Id == item.ID) ||
+              craft->m_MyItemId == item.ID)
             CheckItem();
         }
         if (auto* intension = screen_calls::CanvasComponent<Wnd_Intension>("Wnd_Intension")) {
@@ -202,7 +207,8 @@ void UI_ItemInven::AZ_SetInvenItemInfo(MyItemInfoPtr myItemInfo, int Position, i
             CheckItem();
         }
       } else if (screen_calls::InCanvas("Wnd_Upgrade")) {
-        if (std::ranges::find(Global::UpgradeItemList, m_MyItemInfo) != Global::UpgradeItemList.end()) CheckItem();
+        if (std::ranges::find(Global::UpgradeItemList, m_MyItemInfo) != Global::UpgradeItemList.end())
+          CheckItem();
       } else if (auto* intension = screen_calls::CanvasComponent<Wnd_Intension>("Wnd_Intension")) {
         if (intension->m_MyItemInfo == m_MyItemInfo) CheckItem();
       } else if (auto* split = screen_calls::CanvasComponent<Wnd_Split>("Wnd_Split")) {
@@ -242,7 +248,7 @@ void UI_ItemInven::AZ_OnClick_Item() {
   if (RouteToWindow()) return;
   const ItemInfo* row = screen_calls::ItemRow(m_MyItemInfo->ID);
   if (row && row->itemType == "Trinium") return;
-  const char* name = m_ItemPosition == Inventory ? "Wnd_ItemDetail_Inventory"
+  const char* name = m_ItemPosition == Inventory  ? "Wnd_ItemDetail_Inventory"
                      : m_ItemPosition == Equipped ? "Wnd_ItemDetail_Equipment"
                                                   : nullptr;
   qv::Object* canvas = qv::Object::Find("Canvas_InGame");
@@ -266,7 +272,8 @@ bool UI_ItemInven::RouteToWindow() {
     auto& feeds = Global::UpgradeItemList;
     if (Checked()) {
       UncheckItem({});
-      auto same = std::ranges::find_if(feeds, [&](const MyItemInfoPtr& f) { return f && f->keyId == item->keyId; });
+      auto same =
+          std::ranges::find_if(feeds, [&](const MyItemInfoPtr& f) { return f && f->keyId == item->keyId; });
       if (same != feeds.end()) feeds.erase(same);
     } else if (feeds.size() >= Wnd_Upgrade::kMaxFeedItems) {
       ShortMessage(kTextTooManyFeeds);
@@ -309,7 +316,8 @@ bool UI_ItemInven::RouteToWindow() {
       craft->AZ_SetItemInfo(item->ID);
       CheckItem();
       if (qv::Object* quests = qv::Object::Find("QuestSystem"))
-        quests->SendMessage("AZ_ShowFxFocusInDetail", qv::ShareJson(qv::Json{{"eventKey", "ClickRecipeItem"}}));
+        quests->SendMessage("AZ_ShowFxFocusInDetail",
+                            qv::ShareJson(qv::Json{{"eventKey", "ClickRecipeItem"}}));
     }
     return true;
   }

@@ -1,8 +1,8 @@
 #include "items/inventory/wnd_inventory.h"
 
-#include <nlohmann/json.hpp>
 #include <algorithm>
 #include <array>
+#include <nlohmann/json.hpp>
 
 #include "core/global.h"
 #include "core/player_info.h"
@@ -130,8 +130,8 @@ void Wnd_Inventory::AZ_SetTapInfo(const std::string& TabType) {
   } else if (screen_calls::InCanvas("Wnd_Fusion")) {
     for (const char* tab : kTabs) SetTabUsable(tab, std::string_view(tab) == TabType);
   }
-  const bool subTabs = TabType == "Consumable" && !screen_calls::InCanvas("Wnd_Promotion") && !screen_calls::InCanvas("Wnd_Intension") &&
-                       !screen_calls::InCanvas("Wnd_Split");
+  const bool subTabs = TabType == "Consumable" && !screen_calls::InCanvas("Wnd_Promotion") &&
+                       !screen_calls::InCanvas("Wnd_Intension") && !screen_calls::InCanvas("Wnd_Split");
   notice_util::SetActive(object(), "Sub_Tab", subTabs);
   AZ_SetInventoryItem("null", 0, 0, 0, 0);
 }
@@ -167,22 +167,24 @@ void Wnd_Inventory::AZ_SetInventoryItemJson(const qv::JsonPtr& filter) {
                       qv::GetInt(f, "ItemID").value_or(0));
 }
 
-void Wnd_Inventory::AZ_SetInventoryItem(const std::string& SubType, int Class, int Grade, int Level, int ItemID) {
+void Wnd_Inventory::AZ_SetInventoryItem(const std::string& SubType, int Class, int Grade, int Level,
+                                        int ItemID) {
   const Narrow narrow = Deciding();
   if (narrow != Narrow::None) ScrollBothTop();
   const MyItemInfoPtr target = TargetOf(narrow);
   const auto* fusion = screen_calls::CanvasComponent<Wnd_Fusion>("Wnd_Fusion");
   const int fusionGrade = fusion && fusion->m_FusionItem1 ? fusion->m_FusionItem1->Grade : -1;
   const std::string& tab = m_Tab_ItemType;
-  const std::vector<MyItemInfoPtr>& source = tab == "Trinium" ? PlayerInfo::TriniumInven : PlayerInfo::Inventory;
+  const std::vector<MyItemInfoPtr>& source =
+      tab == "Trinium" ? PlayerInfo::TriniumInven : PlayerInfo::Inventory;
   static const std::vector<std::string_view> kOwnSubTabs = {"Potion", "Material", "Recipe"};
   std::vector<MyItemInfoPtr> list;
   for (const MyItemInfoPtr& item : source) {
     if (!item) continue;
     const ItemInfo* row = screen_calls::ItemRow(item->ID);
     if (!row) continue;
-    if (!Matches(ItemID, row->id) || (SubType != "null" && row->subType != SubType) || !Matches(Class, row->cls) ||
-        !Matches(Grade, item->Grade) || !Matches(Level, item->Level))
+    if (!Matches(ItemID, row->id) || (SubType != "null" && row->subType != SubType) ||
+        !Matches(Class, row->cls) || !Matches(Grade, item->Grade) || !Matches(Level, item->Level))
       continue;
     if (tab != "All" && row->itemType != tab) continue;
     if ((narrow == Narrow::Promotion || narrow == Narrow::Fusion) && item->Level < 20) continue;
@@ -190,11 +192,14 @@ void Wnd_Inventory::AZ_SetInventoryItem(const std::string& SubType, int Class, i
     if (target && item->keyId == target->keyId) continue;
     if (narrow == Narrow::Combine && row->subType != "Recipe") continue;
     if (narrow == Narrow::Intension) {
-      const bool kept = row->subType == "Solution" || row->subType == "DowngradeProtect" || row->subType == "CrashProtect";
-      if ((tab == "Consumable" && !kept) || row->subType == "Abrasive" || row->itemType == "Accessory") continue;
+      const bool kept =
+          row->subType == "Solution" || row->subType == "DowngradeProtect" || row->subType == "CrashProtect";
+      if ((tab == "Consumable" && !kept) || row->subType == "Abrasive" || row->itemType == "Accessory")
+        continue;
     }
     if (narrow == Narrow::Split && row->splitId == 0) continue;
-    if (tab == "Consumable" && narrow != Narrow::Combine && narrow != Narrow::Intension && narrow != Narrow::Split) {
+    if (tab == "Consumable" && narrow != Narrow::Combine && narrow != Narrow::Intension &&
+        narrow != Narrow::Split) {
       const bool own = std::ranges::find(kOwnSubTabs, row->subType) != kOwnSubTabs.end();
       if (m_SubTabItemType == "Other" ? own : row->subType != m_SubTabItemType) continue;
     }
@@ -208,8 +213,9 @@ void Wnd_Inventory::AZ_SetInventoryItem(const std::string& SubType, int Class, i
     }
   }
   if (UI_InvenScroll* grid = Grid()) grid->SetItemList(std::move(list));
-  notice_util::SetText(object(), "Btn_SlotAdd/Count",
-                       qv::Format("{0}/{1}", static_cast<int>(PlayerInfo::Inventory.size()), PlayerInfo::MaxInventory));
+  notice_util::SetText(
+      object(), "Btn_SlotAdd/Count",
+      qv::Format("{0}/{1}", static_cast<int>(PlayerInfo::Inventory.size()), PlayerInfo::MaxInventory));
   const bool free = narrow == Narrow::None || narrow == Narrow::Combine;
   for (const char* button : {"Btn_AllSale", "Btn_AutoEquip"}) {
     qv::Object* o = object()->FindChild(button);
@@ -275,8 +281,10 @@ std::vector<std::pair<std::string, std::string>> Wnd_Inventory::AutoEquipMoves()
     best[p] = PlayerInfo::Equipments[p] ? PlayerInfo::Equipments[p]->GetPoint(0) : 0;
   for (const MyItemInfoPtr& item : PlayerInfo::Inventory) {
     const ItemInfo* row = item ? screen_calls::ItemRow(item->ID) : nullptr;
-    if (!row || (row->itemType != "Armor" && row->itemType != "Weapon" && row->itemType != "Accessory")) continue;
-    if ((row->cls != 0 && row->cls != PlayerInfo::Class) || row->equipPos < 0 || row->equipPos >= Global::kEquipPosCount)
+    if (!row || (row->itemType != "Armor" && row->itemType != "Weapon" && row->itemType != "Accessory"))
+      continue;
+    if ((row->cls != 0 && row->cls != PlayerInfo::Class) || row->equipPos < 0 ||
+        row->equipPos >= Global::kEquipPosCount)
       continue;
     const auto pos = static_cast<std::size_t>(row->equipPos);
     const float power = item->GetPoint(0);
@@ -287,8 +295,7 @@ std::vector<std::pair<std::string, std::string>> Wnd_Inventory::AutoEquipMoves()
   }
   std::vector<std::pair<std::string, std::string>> moves;
   for (std::size_t p = 0; p < choice.size(); ++p)
-    if (choice[p])
-      moves.emplace_back(choice[p]->keyId, std::string(Global::kEquipWireNames[p]));
+    if (choice[p]) moves.emplace_back(choice[p]->keyId, std::string(Global::kEquipWireNames[p]));
   return moves;
 }
 

@@ -82,7 +82,8 @@ TEST_F(InventoryGrid, ScrollingAHundredItemsRecyclesOneRowPerCheckBothWays) {
   EXPECT_EQ(grid->m_ItemLineCount, 34);
   int recycles = 0;
   grid->OnBeginDrag();
-  for (int step = 0; step < 400 && grid->m_LineIndex + grid->m_ShowLineCount < grid->m_ItemLineCount - 1; ++step) {
+  for (int step = 0; step < 400 && grid->m_LineIndex + grid->m_ShowLineCount < grid->m_ItemLineCount - 1;
+       ++step) {
     const int before = grid->m_LineIndex;
     grid->OnDrag(100);
     ASSERT_LE(grid->m_LineIndex - before, 1);
@@ -124,7 +125,8 @@ TEST_F(InventoryGrid, TheOrderKeepsEveryPrecedenceAndIsReversedBesideTheUpgradeW
       {"own class before any class", with("a", 101000010, 1, 1, 1), with("b", 201080010, 6, 1, 99)},
       {"any class before a farther class", with("a", 201080010, 1, 1, 1), with("b", 104000010, 6, 1, 99)},
       {"higher grade first", with("a", 101000010, 4, 1, 1), with("b", 101000010, 3, 1, 99)},
-      {"same grade and level: higher power", with("a", 101000010, 3, 5, 120.9f), with("b", 101000010, 3, 5, 120.2f)},
+      {"same grade and level: higher power", with("a", 101000010, 3, 5, 120.9f),
+       with("b", 101000010, 3, 5, 120.2f)},
       {"same grade, other level: the higher", with("a", 101000010, 3, 9, 1), with("b", 101000010, 3, 5, 99)},
       {"all else equal: the table id", with("a", 101000010, 3, 5, 7), with("b", 101000120, 3, 5, 7)},
       {"and then the key", with("a", 101000010, 3, 5, 7), with("b", 101000010, 3, 5, 7)},

@@ -30,7 +30,8 @@ class InventoryWindow : public ItemsTest {
     Step();
   }
   Wnd_Inventory* Open(const std::string& tab = "Armor") {
-    auto* w = qv::screen::Open<Wnd_Inventory>(qv::screen::Source::Wnd("Wnd_Inventory"), canvas_, "Wnd_Inventory");
+    auto* w =
+        qv::screen::Open<Wnd_Inventory>(qv::screen::Source::Wnd("Wnd_Inventory"), canvas_, "Wnd_Inventory");
     if (w) w->AZ_SetTapInfo(tab);
     Step();
     return w;
@@ -55,10 +56,11 @@ class InventoryWindow : public ItemsTest {
 };
 
 TEST_F(InventoryWindow, EachImprovementWindowNarrowsTheList) {
-  PlayerInfo::Inventory = {With("w20a", 101000010, 20, 4), With("w20b", 101000120, 20, 3), With("w5", 101000010, 5, 4),
-                           With("ring", 301000010, 20, 4), With("sol", 402000010), With("guard", 402000020),
-                           With("pot", 300110010), With("mat", 404000020), With("rec", 406000010),
-                           With("stone", 401000010), With("port", 407000010)};
+  PlayerInfo::Inventory = {
+      With("w20a", 101000010, 20, 4), With("w20b", 101000120, 20, 3), With("w5", 101000010, 5, 4),
+      With("ring", 301000010, 20, 4), With("sol", 402000010),         With("guard", 402000020),
+      With("pot", 300110010),         With("mat", 404000020),         With("rec", 406000010),
+      With("stone", 401000010),       With("port", 407000010)};
   PlayerInfo::TriniumInven = {With("t1", 405010010)};
   PlayerInfo::Equipments[Global::Index(EquipPos::Weapon)] = With("worn20", 101000120, 20, 2);
   struct Case {
@@ -72,8 +74,18 @@ TEST_F(InventoryWindow, EachImprovementWindowNarrowsTheList) {
   const std::vector<Case> cases = {
       {"nothing open: the weapons", "", "Weapon", "Potion", {"w20a", "w20b", "w5"}, true},
       {"fusion of a grade-4 item", "Wnd_Fusion", "Weapon", "Potion", {}, false},  // item 1 itself is w20a
-      {"promotion: level 20 and the worn one", "Wnd_Promotion", "Weapon", "Potion", {"w20b", "worn20"}, false},
-      {"enhancement: only solutions and protections", "Wnd_Intension", "Consumable", "Potion", {"guard", "sol"}, false},
+      {"promotion: level 20 and the worn one",
+       "Wnd_Promotion",
+       "Weapon",
+       "Potion",
+       {"w20b", "worn20"},
+       false},
+      {"enhancement: only solutions and protections",
+       "Wnd_Intension",
+       "Consumable",
+       "Potion",
+       {"guard", "sol"},
+       false},
       {"enhancement: no accessories", "Wnd_Intension", "Accessory", "Potion", {}, false},
       {"crafting: recipes whatever the sub-tab", "Wnd_Combine", "Consumable", "Potion", {"rec"}, true},
       {"dismantling: what splits", "Wnd_Split", "Weapon", "Potion", {"w20a", "w20b", "w5"}, false},
@@ -94,7 +106,8 @@ TEST_F(InventoryWindow, EachImprovementWindowNarrowsTheList) {
     w->AZ_SetInventoryItem("null", 0, 0, 0, 0);
     EXPECT_EQ(Listed(w), c.listed);
     EXPECT_EQ(Usable(w, "Btn_AllSale"), c.massSale);
-    EXPECT_EQ(TextOf(w->object(), "Btn_SlotAdd/Count"), std::to_string(PlayerInfo::Inventory.size()) + "/100");
+    EXPECT_EQ(TextOf(w->object(), "Btn_SlotAdd/Count"),
+              std::to_string(PlayerInfo::Inventory.size()) + "/100");
     qv::Object::Destroy(w->object());
     if (beside) qv::Object::Destroy(beside);
     Step();
@@ -129,7 +142,8 @@ TEST_F(InventoryWindow, AutomaticEquippingMovesTheStrongestOfEachPositionOnce) {
   net->ClearSent();
   w->AZ_OnClick_AutoEquip();
   ASSERT_EQ(net->Sent("itemmove").size(), 2u);
-  EXPECT_EQ(net->Sent("itemmove")[1]["data"], (Json{{"keyId", "ring1"}, {"from", "inventory"}, {"to", "ring"}}));
+  EXPECT_EQ(net->Sent("itemmove")[1]["data"],
+            (Json{{"keyId", "ring1"}, {"from", "inventory"}, {"to", "ring"}}));
   PlayerInfo::Inventory = {With("weak", 301000010, 1, 1, 1)};
   EXPECT_TRUE(Wnd_Inventory::AutoEquipMoves().empty());
 }
@@ -164,8 +178,8 @@ TEST_F(InventoryWindow, TheFocusScrollsOnlyPastTheThirdRowAndEndsWhereTheSlotsEn
     PlayerInfo::Inventory.clear();
     // Sorted by power, the one other weapon stands at index `target`.
     for (int i = 0; i < 12; ++i)
-      PlayerInfo::Inventory.push_back(
-          With("k" + std::to_string(i), i == target ? 101000120 : 101000010, 1, 1, static_cast<float>(100 - i)));
+      PlayerInfo::Inventory.push_back(With("k" + std::to_string(i), i == target ? 101000120 : 101000010, 1, 1,
+                                           static_cast<float>(100 - i)));
     Wnd_Inventory* w = Open("Weapon");
     ASSERT_EQ(w->Grid()->object()->name(), "ItemGroup");
     w->object()->FindChild("Btn_IconSize_Change")->GetComponent<qv::Toggle>()->SetIsOnWithoutNotify(false);

@@ -8,8 +8,8 @@
 #include "core/tables/texts.h"
 #include "engine/assets/assets.h"
 #include "engine/text/format.h"
-#include "engine/ui/graphics.h"
 #include "engine/transcript.h"
+#include "engine/ui/graphics.h"
 #include "items/improvement/improvement_windows.h"
 #include "items/inventory/ui_item_inven.h"
 #include "items_fixture.h"
@@ -31,7 +31,8 @@ qv::Color ColourOf(qv::Object* root, const char* path) {
 class ItemSlot : public ItemsTest {
  protected:
   UI_ItemInven* Slot(const char* name = "00") {
-    qv::Object* slot = qv::Assets::Instantiate(Global::LoadPrefab("ui", "Prefab/Btn_InvenItem"), canvas_, name);
+    qv::Object* slot =
+        qv::Assets::Instantiate(Global::LoadPrefab("ui", "Prefab/Btn_InvenItem"), canvas_, name);
     return slot ? slot->GetComponent<UI_ItemInven>() : nullptr;
   }
   static MyItemInfoPtr With(const std::string& key, int id, int level, int grade, float point = 10) {
@@ -59,23 +60,26 @@ TEST_F(ItemSlot, DrawsEachMarkWhereItsTemplateHasIt) {
   crystal->Count = 1234;
   MyItemInfoPtr strong = With("w", 101000010, 3, 2, 120.4f);
   MyItemInfoPtr wornWeapon = With("x", 101000010, 1, 1, 100);
-  const std::string gain = qv::Format("<color=#00FF00FF>{0:N0}</color>", strong->GetPoint(0) - wornWeapon->GetPoint(0));
+  const std::string gain =
+      qv::Format("<color=#00FF00FF>{0:N0}</color>", strong->GetPoint(0) - wornWeapon->GetPoint(0));
   const std::vector<Case> cases = {
       {"a level-20 weapon", With("w", 101000010, 20, 2), 1, With("x", 101000010, 20, 6, 999), true,
        Global::Level20ItemColor, true, "", "", "", false},
-      {"a level-19 weapon", With("w", 101000010, 19, 2), 1, With("x", 101000010, 20, 6, 999), true, white, true, "",
-       "", "", false},
-      {"a grade-3 crystal", crystal, 1, nullptr, false, white, true, Global::GetGradeName(3), "1,234", "", false},
-      {"a stronger weapon", strong, 1, wornWeapon, true, white, true, "", "", gain, false},
-      {"an accessory against nothing", With("r", 301000010, 1, 1, 5.24f), 1, nullptr, false, white, true, "", "",
-       "<color=#00FF00FF>5.2</color>", false},
-      {"as strong as the worn one", With("r", 301000010, 1, 1, 5), 1, With("x", 301000010, 1, 1, 5), false, white,
+      {"a level-19 weapon", With("w", 101000010, 19, 2), 1, With("x", 101000010, 20, 6, 999), true, white,
        true, "", "", "", false},
-      {"another class's weapon", With("w", 103000010, 1, 1, 999), 1, nullptr, true, white, true, "", "", "", true},
-      {"the offer: a gain of 0.05", With("r", 301000010, 1, 1, 5.05f), 4, With("x", 301000010, 1, 1, 5), false,
+      {"a grade-3 crystal", crystal, 1, nullptr, false, white, true, Global::GetGradeName(3), "1,234", "",
+       false},
+      {"a stronger weapon", strong, 1, wornWeapon, true, white, true, "", "", gain, false},
+      {"an accessory against nothing", With("r", 301000010, 1, 1, 5.24f), 1, nullptr, false, white, true, "",
+       "", "<color=#00FF00FF>5.2</color>", false},
+      {"as strong as the worn one", With("r", 301000010, 1, 1, 5), 1, With("x", 301000010, 1, 1, 5), false,
        white, true, "", "", "", false},
-      {"the offer: a gain of 0.4", With("r", 301000010, 1, 1, 5.4f), 4, With("x", 301000010, 1, 1, 5), false, white,
-       true, "", "", "<color=#00FF00FF>0.4</color>", false},
+      {"another class's weapon", With("w", 103000010, 1, 1, 999), 1, nullptr, true, white, true, "", "", "",
+       true},
+      {"the offer: a gain of 0.05", With("r", 301000010, 1, 1, 5.05f), 4, With("x", 301000010, 1, 1, 5),
+       false, white, true, "", "", "", false},
+      {"the offer: a gain of 0.4", With("r", 301000010, 1, 1, 5.4f), 4, With("x", 301000010, 1, 1, 5), false,
+       white, true, "", "", "<color=#00FF00FF>0.4</color>", false},
   };
   UI_ItemInven* slot = Slot();
   ASSERT_NE(slot, nullptr);
