@@ -21,6 +21,7 @@
 #include "app/game_registry.h"
 #include "core/global.h"
 #include "core/player_info.h"
+#include "engine/assets/assets.h"
 #include "engine/assets/build_paths.h"
 #include "engine/assets/bundle_pack.h"
 #include "engine/assets/resources.h"
@@ -57,6 +58,7 @@ class NpcZone {
     qv::app::RegisterEverything();
     qv::Resources::SetRoots({qv::build_paths::DataDir() + "/Resources"});
     qv::Scenes::InstallDataFallback(qv::build_paths::DataDir());
+    qv::InstallAssetResolvers();  // controllers and clips of the bundles
     dir_ = std::filesystem::temp_directory_path() / ("qv_bench_npc_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir_);
     for (const char* bundle : {"npc", "ui"}) {
