@@ -240,6 +240,8 @@ qv::Sequence<> Character_Manager::AZ_OnInitChar(qv::JsonPtr reply) {
   // The common part.
   if (qv::Object* group = qv::Object::Find(kObjectGroup)) obj->SetParent(group);
   Global::Live = true;
+  // A mounting cut short by the zone change must not keep the new zone's hits from counting.
+  Global::VehicleOnBoard = false;
   auto* character = obj->AddComponent<Character_Object>();
   character->m_KeyID = PlayerInfo::keyId;
   character->m_UserID = PlayerInfo::UserID;

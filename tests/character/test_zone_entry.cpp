@@ -37,6 +37,7 @@ const std::vector<std::string> kSixComponents = {"Character_Object",  "Character
 
 TEST_F(ZoneEntry, InitCharBuildsTheLocalCharacterWithItsCaptionsInOrder) {
   std::vector<std::string> captions;
+  Global::VehicleOnBoard = true;  // a mounting the zone change cut short
   StartInitChar(InitCharReply("c7"));
   ASSERT_TRUE(StepUntilFrames([&] {
     if (captions.empty() || captions.back() != Caption()) captions.push_back(Caption());
@@ -61,6 +62,7 @@ TEST_F(ZoneEntry, InitCharBuildsTheLocalCharacterWithItsCaptionsInOrder) {
   EXPECT_TRUE(body->isKinematic);
   EXPECT_FALSE(body->useGravity);
   EXPECT_TRUE(Global::Live);
+  EXPECT_FALSE(Global::VehicleOnBoard);
 
   Character_Object* c = Local();
   EXPECT_EQ(c->m_KeyID, "c7");
