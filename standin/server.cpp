@@ -22,6 +22,7 @@
 #include "standin/demo_world.h"
 #include "standin/hud_answers.h"
 #include "standin/npc_answers.h"
+#include "standin/other_players.h"
 #include "standin/quest_answers.h"
 #include "standin/zone_answers.h"
 
@@ -287,6 +288,7 @@ struct Server::Impl {
   // Network thread.
   void Forget(int id) {
     if (conns.erase(id) == 0) return;
+    if (zone) SessionClosed(*zone, id);
     {
       std::lock_guard lock(mutex);
       --open;
@@ -390,7 +392,9 @@ struct Server::Impl {
   std::atomic<bool> reading{true};
 
   DemoWorld demo;
-  std::shared_ptr<ZoneState> zone;  // the demo world's zone answers
+  // The demo world's zone answers and other players; set before the network thread starts.
+  std::shared_ptr<OtherPlayers> others;
+  std::shared_ptr<ZoneState> zone;
   std::shared_ptr<QuestWorld> quests;
   std::shared_ptr<NpcWorld> npcs;  // its monsters and villagers (timed pushes on a thread of their own)
 };
@@ -417,9 +421,23 @@ std::unique_ptr<Server> Server::Start(const Options& options) {
   for (std::size_t i = 0; i < ports.size(); ++i) {
     if (!impl->Listen(address, ports[i], static_cast<ListenerIndex>(i + 1))) return nullptr;
   }
-  for (auto& l : impl->listeners) impl->Accept(l.get());
   Impl* raw = impl.get();
-  impl->thread = std::thread([raw] {
+  auto server = std::unique_ptr<Server>(new Server(std::move(impl)));
+  if (options.demoWorld) {
+    auto tables = std::make_shared<const DemoTables>(DemoTables::Load(options.dataDir));
+    raw->others = InstallOtherPlayers(*server);
+    raw->zone = InstallZoneAnswers(*server, raw->others);
+    InstallHudAnswers(*server, raw->zone, tables);
+    raw->npcs = InstallNpcAnswers(*server, raw->zone, tables);
+    raw->quests = InstallQuestAnswers(*server, *raw->zone, options.dataDir);
+    // A kill counts for the killer's hunting quests.
+    std::weak_ptr<QuestWorld> quests = raw->quests;
+    OnKill(*raw->npcs, [quests](int session, const std::string&, int npcId) {
+      if (auto q = quests.lock()) CountQuestKill(*q, session, npcId);
+    });
+  }
+  for (auto& l : raw->listeners) raw->Accept(l.get());
+  raw->thread = std::thread([raw] {
     for (;;) {
       try {
         raw->io.run();
@@ -429,19 +447,6 @@ std::unique_ptr<Server> Server::Start(const Options& options) {
       }
     }
   });
-  auto server = std::unique_ptr<Server>(new Server(std::move(impl)));
-  if (options.demoWorld) {
-    auto tables = std::make_shared<const DemoTables>(DemoTables::Load(options.dataDir));
-    server->impl_->zone = InstallZoneAnswers(*server);
-    InstallHudAnswers(*server, server->impl_->zone, tables);
-    server->impl_->npcs = InstallNpcAnswers(*server, server->impl_->zone, tables);
-    server->impl_->quests = InstallQuestAnswers(*server, *server->impl_->zone, options.dataDir);
-    // A kill counts for the killer's hunting quests.
-    std::weak_ptr<QuestWorld> quests = server->impl_->quests;
-    OnKill(*server->impl_->npcs, [quests](int session, const std::string&, int npcId) {
-      if (auto q = quests.lock()) CountQuestKill(*q, session, npcId);
-    });
-  }
   return server;
 }
 
@@ -595,6 +600,10 @@ QuestWorld* Server::quests() {
 
 NpcWorld* Server::npcs() {
   return impl_->npcs.get();
+}
+
+std::shared_ptr<OtherPlayers> Server::otherPlayers() const {
+  return impl_->others;
 }
 
 void Server::SetZoneUserCount(int channel, int count) {

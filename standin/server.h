@@ -20,6 +20,7 @@ using Json = nlohmann::ordered_json;
 class DemoWorld;
 struct QuestWorld;
 struct NpcWorld;
+struct OtherPlayers;
 
 struct Options {
   std::string host = "127.0.0.1";
@@ -132,6 +133,8 @@ class Server {
   void SetZoneUserCount(int channel, int count);
   // The demo world's quest answers (standin/quest_answers.h); nullptr without the demo world.
   QuestWorld* quests();
+  // The demo world's other players (standin/other_players.h); null without the demo world.
+  std::shared_ptr<OtherPlayers> otherPlayers() const;
 
   struct Impl;
 

@@ -16,6 +16,7 @@
 #include "engine/json/json_access.h"
 #include "engine/log.h"
 #include "standin/demo_world.h"
+#include "standin/other_players.h"
 #include "standin/server.h"
 
 namespace standin {
@@ -47,6 +48,7 @@ struct Player {
 
 struct ZoneState {
   Server* server = nullptr;
+  std::shared_ptr<OtherPlayers> others;  // told who enters, leaves and moves
   std::mutex mutex;
   std::map<int, Player> bySession;
   // Where each character of an account last stood, by (account, slot) and map.
@@ -208,6 +210,7 @@ void OnSave(ZoneState& z, DemoWorld&, Session& s, const Json& data) {
   reply["nextzone"] = next;
   reply["channelId"] = qv::GetInt(data, "channelId").value_or(0);
   Json channels = Json::array();
+  LeftZone(*z.others, s.id());
   {
     std::lock_guard lock(z.mutex);
     if (auto it = z.bySession.find(s.id()); it != z.bySession.end())
@@ -251,12 +254,18 @@ void OnInitChar(ZoneState& z, DemoWorld& world, Session& s, const Json& data) {
   Place at;
   ZonePlayer entered;
   std::vector<std::function<void(Session&, const ZonePlayer&)>> listeners;
+  std::vector<int> replaced;
+  int channel = 1;
   {
     std::lock_guard lock(z.mutex);
     // One character is in the world once: an older connection of the same slot leaves it.
     for (auto it = z.bySession.begin(); it != z.bySession.end();) {
-      it = (it->second.account == account && it->second.index == index) ? z.bySession.erase(it)
-                                                                        : std::next(it);
+      if (it->second.account == account && it->second.index == index) {
+        replaced.push_back(it->first);
+        it = z.bySession.erase(it);
+      } else {
+        ++it;
+      }
     }
     const auto& places = z.lastPlace[{account, index}];
     if (auto p = places.find(zone); p != places.end()) at = p->second;
@@ -270,12 +279,14 @@ void OnInitChar(ZoneState& z, DemoWorld& world, Session& s, const Json& data) {
     player.level = qv::GetInt(record, "level").value_or(1);
     player.position = at;
     if (const Json* worn = qv::GetObject(record, "equipment")) player.equipment = *worn;
+    channel = player.channel;
     z.bySession[s.id()] = player;
     z.hpBySession[s.id()] = kDemoMaxHp;
     z.purses[s.id()] = ZoneState::Purse{player.level};
     entered = Public(player);
     listeners = z.entered;
   }
+  for (int old : replaced) LeftZone(*z.others, old);
   s.SetAccount(account);
   Json reply = Json::object();
   reply["result"] = true;
@@ -295,12 +306,16 @@ void OnInitChar(ZoneState& z, DemoWorld& world, Session& s, const Json& data) {
   s.Send("initquest", WithKey(key, "quests", questList ? questList(s, account, index) : Json::array()));
   s.Send("initachievement", WithKey(key, "achievements", Json::object()));
   for (const auto& listener : listeners) listener(s, entered);
+  // The others there see it come in, and it sees them.
+  const Json& character = reply["character"];
+  EnteredZone(*z.others, s.id(), key, qv::GetString(character, "id").value_or(""), zone, channel, character);
 }
 
 void OnAction(ZoneState& z, DemoWorld&, Session& s, const Json& data) {
   if (!data.is_object()) return;
   Json relayed = data;
   std::vector<int> others;
+  std::optional<Place> moved;
   {
     std::lock_guard lock(z.mutex);
     auto it = z.bySession.find(s.id());
@@ -310,6 +325,7 @@ void OnAction(ZoneState& z, DemoWorld&, Session& s, const Json& data) {
       if (auto place = ParsePlace(*pos)) {
         me.position = *place;
         z.lastPlace[{me.account, me.index}][me.map] = *place;
+        moved = place;
       }
     }
     relayed["keyId"] = me.keyId;
@@ -318,6 +334,7 @@ void OnAction(ZoneState& z, DemoWorld&, Session& s, const Json& data) {
     }
   }
   for (int id : others) z.server->Push("action", relayed, id);
+  if (moved) MovedTo(*z.others, s.id(), moved->x, moved->y, moved->z);
 }
 
 void OnImmortal(ZoneState& z, DemoWorld&, Session& s, const Json& data) {
@@ -364,9 +381,10 @@ void OnPortal(ZoneState&, DemoWorld&, Session& s, const Json& data) {
 
 }  // namespace
 
-std::shared_ptr<ZoneState> InstallZoneAnswers(Server& server) {
+std::shared_ptr<ZoneState> InstallZoneAnswers(Server& server, std::shared_ptr<OtherPlayers> others) {
   auto state = std::make_shared<ZoneState>();
   state->server = &server;
+  state->others = std::move(others);
   using Answer = void (*)(ZoneState&, DemoWorld&, Session&, const Json&);
   const std::pair<const char*, Answer> answers[] = {
       {"save", &OnSave},         {"initchar", &OnInitChar}, {"action", &OnAction},
@@ -437,7 +455,7 @@ Json StatusPush(const std::string& keyId, int hp, int damage) {
   status["keyId"] = keyId;
   status["hp"] = hp;
   status["maxhp"] = kDemoMaxHp;
-  status["barrier"] = 0;
+  status["barrier"] = false;
   status["damage"] = damage;
   status["buff"] = Json::array();
   return status;
@@ -460,6 +478,14 @@ Json Earn(ZoneState& zone, int session, std::int64_t exp, std::int64_t gold) {
   push["supportPoint"] = 0;
   push["levelup"] = false;
   return push;
+}
+
+void SessionClosed(ZoneState& zone, int session) {
+  {
+    std::lock_guard lock(zone.mutex);
+    zone.bySession.erase(session);
+  }
+  LeftZone(*zone.others, session);
 }
 
 void SetZoneUserCount(ZoneState& zone, int channel, int count) {

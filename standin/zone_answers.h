@@ -2,8 +2,9 @@
 // The demo world's zone answers: the zone move ("save": every channel server of the next map with
 // its player count), the character's state on zone entry ("initchar" and the four init pushes),
 // "action" relayed to the other players of the same map, and "immortal", "regen", "portal".
-// Installed on a server with the demo world; state is kept per account and character slot. The
-// other answers of the world read the players through the queries below (thread-safe).
+// Installed on a server with the demo world; state is kept per account and character slot. Entering,
+// leaving and moving are told to the other players (standin/other_players.h); the other answers of
+// the world read the players through the queries below (thread-safe).
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
@@ -18,6 +19,7 @@ namespace standin {
 
 class Server;
 class Session;
+struct OtherPlayers;
 struct ZoneState;
 using Json = nlohmann::ordered_json;
 
@@ -36,7 +38,9 @@ struct ZonePlayer {
 };
 
 // Adds the answers to the server's demo world; the server keeps the state they share.
-std::shared_ptr<ZoneState> InstallZoneAnswers(Server& server);
+std::shared_ptr<ZoneState> InstallZoneAnswers(Server& server, std::shared_ptr<OtherPlayers> others);
+// The connection closed: its player leaves the zone.
+void SessionClosed(ZoneState& zone, int session);
 // A player count "save" reports for a channel (1..) of every map; negative: the players there.
 void SetZoneUserCount(ZoneState& zone, int channel, int count);
 // What "initquest" lists for the character of (account, slot) entering a zone on that link; an

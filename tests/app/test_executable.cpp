@@ -193,7 +193,10 @@ TEST(Executable, TheDemoRoadPlaysAgainstTheInProcessStandIn) {
           "recv {\"type\":\"npcappear\",\"data\":{\"keyId\":\"n-elder\"",
           "npc n-elder ",
           "npc o-crate-1 ",
+          "recv {\"type\":\"appear\",\"data\":{\"keyId\":\"bot-1\",\"id\":\"bot-1-id\"",
+          "\"name\":\"Rowan\"",
           "input joystick",
+          "recv {\"type\":\"action\",\"data\":{\"keyId\":\"bot-1\"",
       });
   // The terms and the download are behind it: neither asks again.
   EXPECT_EQ(text.find("box Wnd_TOC"), std::string::npos) << text;

@@ -5,10 +5,13 @@
 
 #include <string>
 
+#include "character/character_manager.h"
+#include "character/character_object.h"
 #include "core/global.h"
 #include "core/player_info.h"
 #include "launch/sign_in.h"
 #include "road_fixture.h"
+#include "standin/other_players.h"
 
 namespace {
 
@@ -43,6 +46,13 @@ TEST_F(RoadTest, StartGameGoesThroughTheLoadingSceneIntoTheZone) {
     EXPECT_GT(at, 0) << push;
   }
   EXPECT_FALSE(IsActive("Wnd_Popup_Disconnect"));
+
+  // The village's bot comes into view where the server puts him and walks as his "action" lines say.
+  EXPECT_GT(IndexOf("recv {\"type\":\"appear\",\"data\":{\"keyId\":\"bot-1\"", at), at);
+  auto bot = [] { return Character_Manager::FindCharacter(standin::kBotKey); };
+  ASSERT_TRUE(StepUntil([&] { return bot() != nullptr; }, 10));
+  const qv::Vec3 shown = bot()->object()->position();
+  ASSERT_TRUE(StepUntil([&] { return bot() && bot()->object()->position() != shown; }, 5)) << "he walks";
 
   // The record the loading scene stored is the one the zone read back.
   auto record = PlayerInfo::FetchSettingsRecord();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "line_client.h"
+#include "standin/demo_world.h"
 #include "standin/other_players.h"
 #include "standin/server.h"
 
@@ -35,7 +36,8 @@ class OtherPlayersTest : public ::testing::Test {
   void SetUp() override {
     server = standin::Server::Start();
     ASSERT_NE(server, nullptr);
-    others = standin::InstallOtherPlayers(*server);
+    others = server->otherPlayers();
+    ASSERT_NE(others, nullptr);
   }
   // A connected client and its session id.
   int Connect(std::unique_ptr<LineClient>& c) {
@@ -43,6 +45,16 @@ class OtherPlayersTest : public ::testing::Test {
     c = std::make_unique<LineClient>(server->mainPort());
     EXPECT_TRUE(server->WaitUntil([&] { return server->acceptedSessions() > before; }, 3));
     return server->lastSession();
+  }
+  // A client on the first channel server that entered map 101000 with the account's first character.
+  std::unique_ptr<LineClient> Enter(const std::string& account, const std::string& name) {
+    if (!server->demo().HasAccount(account))
+      server->demo().AddCharacter(account, standin::DemoWorld::NewCharacter(name, 1, 1, 1, 1, 0, 0));
+    auto c = std::make_unique<LineClient>(server->channelPorts().at(0));
+    c->Send(Json{{"type", "initchar"}, {"data", {{"id", account}, {"index", 0}, {"zoneId", 101000}}}}.dump() +
+            "\n");
+    EXPECT_EQ(Next(*c, "initchar")["result"], true);
+    return c;
   }
   void TearDown() override {
     others.reset();
@@ -80,6 +92,43 @@ TEST_F(OtherPlayersTest, PlayersOfOneMapAndChannelSeeEachOtherAndTheBot) {
   EXPECT_EQ(Next(*b, "disappear"), (Json{{"keyId", "ka"}}));
   const std::string cSaw = c->Drain(0.3);
   EXPECT_EQ(cSaw.find("\"ka\""), std::string::npos) << "another channel sees nothing of them";
+}
+
+// The zone answers feed the other players: "initchar" enters, "action" moves, "save" and a closed
+// link leave.
+TEST_F(OtherPlayersTest, TheZoneAnswersTellWhoEntersMovesAndLeaves) {
+  auto a = Enter("acct-a", "Ann");
+  EXPECT_EQ(Next(*a, "appear")["character"]["name"], "Rowan");
+  auto b = Enter("acct-b", "Bo");
+  const Json annSeen = Next(*b, "appear");
+  EXPECT_EQ(annSeen["character"]["name"], "Ann");
+  const std::string annKey = annSeen["keyId"];
+  EXPECT_EQ(Next(*b, "appear")["keyId"], "bot-1");
+  const Json boSeen = Next(*a, "appear");
+  EXPECT_EQ(boSeen["character"]["name"], "Bo");
+  const std::string boKey = boSeen["keyId"];
+
+  a->Send(R"({"type":"action","data":{"curPos":"3,0,4","targetPos":"3,0,5"}})"
+          "\n");
+  for (;;) {  // the bot walks meanwhile
+    const Json act = Next(*b, "action");
+    ASSERT_TRUE(act.is_object());
+    if (act["keyId"] == annKey) break;
+  }
+  b->Send(Json{{"type", "otherchar"}, {"data", {{"keyId", annKey}}}}.dump() + "\n");
+  EXPECT_EQ(Next(*b, "appear")["character"]["position"], (Json{{"x", 3.0}, {"y", 0.0}, {"z", 4.0}}));
+
+  a->Send(R"({"type":"save","data":{"type":"MoveZone","nextzone":101000,"channelId":0}})"
+          "\n");
+  EXPECT_EQ(Next(*b, "disappear"), (Json{{"keyId", annKey}}));
+  a = Enter("acct-a", "Ann");
+  EXPECT_EQ(Next(*a, "appear")["keyId"], boKey);
+  const Json again = Next(*b, "appear");
+  EXPECT_EQ(again["character"]["name"], "Ann");
+  EXPECT_EQ(again["character"]["position"], (Json{{"x", 3.0}, {"y", 0.0}, {"z", 4.0}}))
+      << "where she last stood";
+  a.reset();  // the link closes
+  EXPECT_EQ(Next(*b, "disappear"), (Json{{"keyId", again["keyId"]}}));
 }
 
 TEST_F(OtherPlayersTest, TransformAndRideGoToTheWholeMap) {
