@@ -151,6 +151,16 @@ std::vector<Object*> World::Roots() const {
   return out;
 }
 
+std::vector<Object*> World::SceneRoots(std::string_view sceneName) const {
+  std::vector<Object*> out;
+  auto scene =
+      std::find_if(scenes_.begin(), scenes_.end(), [&](const SceneEntry& s) { return s.name == sceneName; });
+  if (scene == scenes_.end()) return out;
+  for (Object* o : sceneRoots_)
+    if (!o->destroyed() && o->scene() == scene->id) out.push_back(o);
+  return out;
+}
+
 void World::IndexAdd(StrMap<std::vector<Object*>>& index, const std::string& key, Object* obj) {
   auto& list = index[key];
   // Keep creation order: most additions are the newest object.

@@ -110,6 +110,8 @@ class World {
 
   // Roots of loaded scenes and of the surviving list, in order.
   std::vector<Object*> Roots() const;
+  // Roots of the first loaded scene of that name, in order (none when it is not loaded).
+  std::vector<Object*> SceneRoots(std::string_view sceneName) const;
   std::size_t objectCount() const { return liveObjects_; }
   // Components called every frame, by call (benchmarks and tests).
   std::size_t updaterCount() const { return updaters_.size(); }

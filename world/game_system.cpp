@@ -16,11 +16,13 @@
 #include "engine/log.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/graphics.h"
+#include "engine/world.h"
 #include "net/client_socket.h"
 #include "screen/fx_fade_out.h"
 #include "screen/ui_notice_group.h"
 #include "screen/ui_notice_group_side.h"
 #include "screen/window_kit.h"
+#include "world/map_props.h"
 #include "world/zone_entry.h"
 
 namespace {
@@ -125,6 +127,7 @@ void SideNotice(int priority, const std::string& type, const std::string& messag
 void GameSystem::Methods(qv::MethodTable<GameSystem>& m) {
   m.Add<&GameSystem::AZ_BackBtnFunctionExceptions>("AZ_BackBtnFunctionExceptions");
   m.Add<&GameSystem::LoadLoadingSceneTest>("LoadLoadingSceneTest");
+  m.Add<&GameSystem::LoadCutscene>("LoadCutscene");
 }
 
 void GameSystem::Start() {
@@ -271,4 +274,10 @@ qv::Sequence<> GameSystem::LoadLoadingSceneTest(int PortalID) {
   PlayerInfo::PortalId = PortalID;
   PlayerInfo::MapID = portal->mapid;
   ClientSocket::GetInstance()->ReqSave("Test", PlayerInfo::MapID, 0);
+}
+
+qv::Sequence<> GameSystem::LoadCutscene() {
+  qv::AsyncOp load = qv::World::Current()->LoadSceneAsync(kStartCutscene, qv::LoadMode::Additive);
+  if (load) co_await load;
+  CutscenePlay::BindPlayer(kStartCutscene, Global::MainCharObject.get());
 }

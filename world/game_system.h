@@ -24,8 +24,11 @@ class GameSystem : public qv::Component {
   void Update() override;
 
   void AZ_BackBtnFunctionExceptions();
-  // Test steps nothing in the game starts: a zone change through portal PortalID.
+  // Test steps nothing in the game starts: a zone change through portal PortalID, and the opening
+  // cutscene played over the zone with the local character as its player.
+  static constexpr std::string_view kStartCutscene = "CutScene_Start";
   qv::Sequence<> LoadLoadingSceneTest(int PortalID);
+  qv::Sequence<> LoadCutscene();
 
  private:
   void Bootstrap();

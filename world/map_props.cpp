@@ -4,6 +4,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/camera/camera.h"
+#include "engine/log.h"
 #include "engine/physics/layers.h"
 #include "engine/ui/fields.h"
 #include "engine/world.h"
@@ -59,6 +60,21 @@ void CutscenePlay::OnCursceneFinished() {
   qv::RenderSettings::fogEndDistance = m_PrevFogEnd;
   if (qv::World* world = qv::World::Current(); world && !m_CutSceneName.empty())
     world->UnloadScene(m_CutSceneName);
+}
+
+bool CutscenePlay::BindPlayer(std::string_view scene, const qv::Object* character) {
+  qv::World* world = qv::World::Current();
+  if (world && character) {
+    for (qv::Object* root : world->SceneRoots(scene)) {
+      if (root->name() != "Cutscene") continue;
+      if (!root->FindChild("Player")) break;
+      qv::platform::Platform::Cutscenes().Bind(scene, "Player", character->name());
+      return true;
+    }
+  }
+  qv::Log::Warning("cutscene " + std::string(scene) +
+                   (character ? ": no \"Cutscene\" with a \"Player\" track" : ": no character to bind"));
+  return false;
 }
 
 // ---- DoorOpen ----

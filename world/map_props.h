@@ -2,7 +2,8 @@
 // Components placed by hand in zone and cutscene scenes.
 //
 // CutscenePlay (in an additive cutscene scene): plays the scene's cutscene under its own fog and
-// unloads the scene when it ends. Template fields: m_FogStart, m_FogEnd.
+// unloads the scene when it ends. Template fields: m_FogStart, m_FogEnd. `BindPlayer` gives the
+// cutscene's actor track "Player" the local character, as whoever loads such a scene does.
 // DoorOpen (on a door with an animator and a trigger volume): "Open" while a character stands in
 // it; the first character to leave closes it.
 // MapEventArea (on a trigger volume whose children are hidden scenery): the first collider to
@@ -10,6 +11,7 @@
 // sound. Template field: m_audioclip (clip path).
 // Tutorial_System: no behaviour.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/audio/audio.h"
@@ -32,6 +34,10 @@ class CutscenePlay : public qv::Component {
   void Start() override;
   void OnDestroy() override;
   void OnCursceneFinished();
+
+  // Binds the track "Player" of the loaded scene's first root "Cutscene" to the character; false
+  // (with a warning) when the scene has no such root and track, or there is no character.
+  static bool BindPlayer(std::string_view scene, const qv::Object* character);
 
  private:
   int handler_ = -1;

@@ -11,14 +11,18 @@
 #include "character/zone_hooks.h"
 #include "core/global.h"
 #include "core/player_info.h"
+#include "engine/camera/camera.h"
 #include "engine/input.h"
 #include "engine/json/wire.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/text/base64.h"
 #include "engine/ui/controls.h"
+#include "platform/platform.h"
+#include "platform/standins.h"
 #include "screen/fx_fade_out.h"
 #include "world/game_system.h"
+#include "world/map_props.h"
 #include "world/system_temp_scene.h"
 #include "zone_fixture.h"
 
@@ -175,6 +179,36 @@ TEST_F(BootstrapTest, WithALinkUpTheRecordAndServerStay) {
   EXPECT_EQ(Global::port, server_->channelPorts().at(1));
   ASSERT_TRUE(server_->WaitForCount("initchar", 1, 5));
   EXPECT_EQ(server_->Received("initchar").front().listener, 2) << "it reconnects all the same";
+}
+
+// The test step loads the opening cutscene over the zone with the local character as its player;
+// the scene plays under its own fog and takes itself away at the end, leaving the zone.
+TEST_F(BootstrapTest, TheOpeningCutsceneBindsTheLocalCharacterAndEndsByItself) {
+  EnterZone(101000);
+  qv::RenderSettings::fogEndDistance = 300;
+  Global::MainCharObject = qv::Object::Create("MainCharacter");
+  GameSystem* system = qv::Object::Find("GameSystem")->GetComponent<GameSystem>();
+  system->StartSequence(system->LoadCutscene(), "LoadCutscene");
+  Step(4);
+  const std::string name(GameSystem::kStartCutscene);
+  EXPECT_EQ(world->loadedSceneNames(), (std::vector<std::string>{"Zone_Dawnmere", name}));
+  auto& cutscenes = qv::platform::Platform::StandIn().cutscenes;
+  EXPECT_EQ(cutscenes.Binding(name, "Player"), "MainCharacter");
+  EXPECT_TRUE(cutscenes.IsPlaying(name));
+  EXPECT_EQ(qv::RenderSettings::fogEndDistance, 90.0f);
+
+  qv::platform::Platform::Tick(cutscenes.LengthOf(name) + 0.1f);
+  Step(2);
+  EXPECT_FALSE(cutscenes.IsPlaying(name));
+  EXPECT_EQ(world->loadedSceneNames(), std::vector<std::string>{"Zone_Dawnmere"});
+  EXPECT_FALSE(qv::Object::Find("Cutscene"));
+  EXPECT_EQ(qv::RenderSettings::fogEndDistance, 300.0f) << "the zone's fog is back";
+  ASSERT_TRUE(qv::Object::Find("GameSystem")) << "the zone stays";
+
+  // Without the track nothing is bound, with one warning.
+  qv::Log::Clear();
+  EXPECT_FALSE(CutscenePlay::BindPlayer("Zone_Dawnmere", Global::MainCharObject.get()));
+  EXPECT_EQ(qv::Log::Count("no \"Cutscene\" with a \"Player\" track"), 1u);
 }
 
 // ---- Back key ----

@@ -21,6 +21,7 @@
 #include "screen/fx_fade_out.h"
 #include "screen/ui_notice_group.h"
 #include "screen/window_kit.h"
+#include "world/map_props.h"
 #include "world/quest/quest_common.h"
 #include "world/quest/ui_dialog.h"
 #include "world/quest/ui_quest_trace.h"
@@ -275,8 +276,7 @@ qv::Sequence<> Quest_System::AZ_QuestProcess_Start(int QuestID, int SlotNo) {
     if (qv::Object* character = LocalCharObject()) {
       position = character->position();
       rotation = character->rotation();
-      if (qv::Object* cutscene = qv::Object::Find("Cutscene"); cutscene && cutscene->FindChild("Player"))
-        cutscene->SendMessage("AZ_BindPlayer", qv::Ref<qv::Object>(character));
+      CutscenePlay::BindPlayer(direct, character);
     }
     co_await qv::Seconds(directTime);
     if (direct != "CutScene_Start")
