@@ -21,6 +21,7 @@ namespace {
 constexpr float kCloseSeconds = 0.5f;
 constexpr float kDropFormSeconds = 1;
 constexpr int kBrawlMap = 500300;
+constexpr int kDuelMaps[] = {500100, 500200};
 const qv::Vec3 kBrawlCentre{96.44f, 39.59f, 99.57f};
 constexpr float kBrawlSpread = 25;
 
@@ -301,4 +302,19 @@ qv::Sequence<> Wnd_Popup_Regen::AZ_Disappear_PositionRightNow(bool isGem) {
   }
   Socket().ReqRegen(point, isGem);
   qv::Object::Destroy(object());
+}
+
+// ---- A refused revival --------------------------------------------------------------------------
+
+void death_boxes::OnRegenRefused() {
+  qv::Object* canvas = hud_util::Canvas();
+  if (!canvas || !LocalCharacter::Exists() || LocalCharacter::Alive()) return;
+  const int map = MapId();
+  if (map == kBrawlMap) {
+    if (!canvas->FindChild(Wnd_Popup_Regen::kTemplate)) Wnd_Popup_Regen::Open();
+    return;
+  }
+  for (int duel : kDuelMaps)
+    if (map == duel) return;
+  if (!canvas->FindChild(UI_PopupFail::kName)) UI_PopupFail::OpenAfterDeath();
 }

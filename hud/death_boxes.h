@@ -75,3 +75,11 @@ class Wnd_Popup_Regen : public qv::screen::Box {
  protected:
   void Started() override;
 };
+
+namespace death_boxes {
+
+// A refused "regen" while the local player is dead: the box its death opened comes back (the brawl
+// box on the brawl map, the failure box outside the duel maps) unless one is open.
+void OnRegenRefused();
+
+}  // namespace death_boxes

@@ -24,6 +24,7 @@
 #include "hud/wnd_exit_menu.h"
 #include "hud/wnd_info_guide.h"
 #include "world/npc/npc_links.h"
+#include "world/zone_handlers.h"
 
 namespace {
 
@@ -125,6 +126,7 @@ void RegisterHud() {
   qv::Resets::Add("hud.queries", [] { hud_util::HudQueries::Reset(); });
   qv::Resets::Add("hud.minimap", [] { UI_Minimap::m_MiniMapLocalInfo().clear(); });
   FillLocalCharacter();
+  zone_handlers::regenRefused() = &death_boxes::OnRegenRefused;
   npc_links::targetPanelKeys() = [](qv::Object* panel) {
     const auto* bars = panel ? panel->GetComponent<UI_TargetHP>() : nullptr;
     return bars ? npc_links::TargetPanelKeys{bars->m_BossTargetKeyID, bars->m_NormalTargetKeyID}

@@ -150,7 +150,11 @@ void OnPortal(ClientSocket& socket, const Json& e) {
 
 void OnRegen(ClientSocket&, const Json& e) {
   Payload p("regen", e);
-  if (!p.Bool("result")) return;
+  if (!p.Bool("result")) {
+    // The box that asked has gone; without it a dead player would have no way back.
+    if (const auto& refused = regenRefused()) refused();
+    return;
+  }
   const int gem = p.Int("characterGem");
   const int bindGem = p.Int("characterBindGem");
   Payload pos = p.Object("position");
@@ -235,6 +239,11 @@ ChannelChoice ChooseChannel(const std::vector<ChannelEntry>& entries, int reques
     if (requested <= 0 ? entry.userCount < kChannelUserLimit : entry.channel == requested) break;
   }
   return choice;
+}
+
+std::function<void()>& regenRefused() {
+  static std::function<void()> hook;
+  return hook;
 }
 
 void Register() {

@@ -4,6 +4,7 @@
 // manager, the paid portal move, revival, the alliance choice, the experience and currency push and
 // invulnerability. They run in the frame step's dispatch on the main thread.
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,10 @@ struct ChannelChoice {
 // the one of that channel number; the last entry when none stops the walk; nothing chosen (empty
 // address, port 0, channel 1) without entries.
 ChannelChoice ChooseChannel(const std::vector<ChannelEntry>& entries, int requested);
+
+// What the in-game screen does when the server refuses a revival: reopen the box that asked while
+// the local player is still dead. Filled by the screen's registration; empty: nothing.
+std::function<void()>& regenRefused();
 
 void Register();
 

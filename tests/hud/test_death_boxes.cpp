@@ -6,6 +6,7 @@
 
 #include "hud/death_boxes.h"
 #include "hud_fixture.h"
+#include "world/zone_handlers.h"
 
 using namespace hud_testing;
 using testsupport::Shown;
@@ -165,6 +166,48 @@ TEST_F(DeathBoxesTest, AGemRevivalInTheBrawlStopsTheCountdownAndAStoppedClockOpe
   qv::Ref<qv::Object> ref(Wnd_Popup_Regen::Open()->object());
   Step();
   EXPECT_EQ(ref.get(), nullptr);
+}
+
+// The server refused the revival the box asked for: while the player is dead the box of that map
+// comes back, once.
+TEST_F(DeathBoxesTest, ARefusedRegenReopensTheBoxThatAskedWhileDead) {
+  const auto& refused = zone_handlers::regenRefused();
+  ASSERT_TRUE(refused) << "the screen's registration fills the hook";
+  struct Case {
+    const char* what;
+    int map;
+    bool alive;
+    const char* box;  // nullptr: none
+  } cases[] = {
+      {"alive", 102000, true, nullptr},
+      {"dead on an ordinary map", 102000, false, UI_PopupFail::kName},
+      {"dead in the brawl", 500300, false, Wnd_Popup_Regen::kTemplate},
+      {"dead in a duel", 500100, false, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetMap(c.map, "General");
+    me.alive = c.alive;
+    refused();
+    refused();  // a box already open is not opened again
+    Step();
+    Step();
+    int boxes = 0;
+    for (const char* name : {UI_PopupFail::kName, Wnd_Popup_Regen::kTemplate}) {
+      for (qv::Object* child : canvas_->children()) {
+        if (child->name() != name) continue;
+        ++boxes;
+        EXPECT_STREQ(name, c.box);
+      }
+    }
+    EXPECT_EQ(boxes, c.box ? 1 : 0);
+    if (qv::Object* fail = BoxObject()) {
+      EXPECT_TRUE(Shown(fail, "Btn/Btn_Regen")) << "death mode";
+      qv::Object::Destroy(fail);
+    }
+    if (qv::Object* brawl = canvas_->FindChild(Wnd_Popup_Regen::kTemplate)) qv::Object::Destroy(brawl);
+    Step();
+  }
 }
 
 }  // namespace

@@ -251,4 +251,19 @@ TEST_F(ZoneHandlersTest, RegenStoresThePlaceAndOpensTheQuestFailureWindow) {
   EXPECT_EQ(PlayerInfo::CurHP, 77);
 }
 
+TEST_F(ZoneHandlersTest, ARefusedRegenIsHandedToTheScreen) {
+  MessageHarness net(*world);
+  int refusals = 0;
+  zone_handlers::regenRefused() = [&] { ++refusals; };
+  net.Deliver("regen", Json{{"result", false}});
+  EXPECT_EQ(refusals, 1);
+  net.Deliver("regen", Json{{"result", true},
+                            {"characterGem", 0},
+                            {"characterBindGem", 0},
+                            {"position", {{"x", 0}, {"y", 0}, {"z", 0}}},
+                            {"hp", 10}});
+  EXPECT_EQ(refusals, 1);
+  zone_handlers::regenRefused() = nullptr;
+}
+
 }  // namespace
