@@ -15,7 +15,6 @@ namespace standin {
 namespace {
 
 constexpr int kPotionHeal = 200;
-constexpr int kDemoHp = 600;  // a link without a zone entry: the demo player has been in a fight
 
 // The worn vehicle: every player of the map sees the character mount it. False for any other item.
 bool Ride(Server& server, ZoneState& zone, const DemoTables& tables, Session& s, const std::string& item) {

@@ -91,7 +91,7 @@ Json Vec(const Place& p) {
   return v;
 }
 
-Json Item(const Json& worn, const std::string& key) {
+Json Item(const Json& worn, const std::string& key, int count = 1) {
   Json item = Json::object();
   item["keyId"] = key;
   item["id"] = worn.is_number() ? worn : Json(0);
@@ -99,7 +99,7 @@ Json Item(const Json& worn, const std::string& key) {
   item["grade"] = 1;
   item["exp"] = 0;
   item["point"] = 10;
-  item["count"] = 1;
+  item["count"] = count;
   item["intension"] = 0;
   item["lock"] = false;
   item["options"] = Json::array();
@@ -136,7 +136,7 @@ Json CharacterOf(const Json& record, int zone, const Place& at) {
   for (const char* k : {"battlepoint", "battlepointstack", "explorepoint", "explorepointstack"}) c[k] = 0;
   c["weeklyexplore"] = Json::object();
   c["maxhp"] = kDemoMaxHp;
-  c["hp"] = kDemoMaxHp;
+  c["hp"] = kDemoHp;
   c["transformId"] = 0;
   c["maxinventory"] = 100;
   for (const char* k :
@@ -155,6 +155,7 @@ Json CharacterOf(const Json& record, int zone, const Place& at) {
     const Json* w = worn ? qv::FindMember(*worn, k) : nullptr;
     equipment[k] = (w && w->is_number() && *w != 0) ? Item(*w, std::string("eq-") + k) : Json(nullptr);
   }
+  if (equipment["potion"].is_null()) equipment["potion"] = Item(kDemoPotion, "eq-potion", kDemoPotions);
   c["equipment"] = std::move(equipment);
   c["buff"] = Json::array();
   c["pets"] = Json::array();
@@ -281,7 +282,7 @@ void OnInitChar(ZoneState& z, DemoWorld& world, Session& s, const Json& data) {
     if (const Json* worn = qv::GetObject(record, "equipment")) player.equipment = *worn;
     channel = player.channel;
     z.bySession[s.id()] = player;
-    z.hpBySession[s.id()] = kDemoMaxHp;
+    z.hpBySession[s.id()] = kDemoHp;
     z.purses[s.id()] = ZoneState::Purse{player.level};
     entered = Public(player);
     listeners = z.entered;

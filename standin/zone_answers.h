@@ -23,9 +23,13 @@ struct OtherPlayers;
 struct ZoneState;
 using Json = nlohmann::ordered_json;
 
-// The HP and gold every demo character has at zone entry (the "initchar" reply's).
+// The HP and gold every demo character has at zone entry (the "initchar" reply's): less than full
+// HP (it has been in a fight), and a stack of potions.
 inline constexpr int kDemoMaxHp = 1000;
+inline constexpr int kDemoHp = 600;
 inline constexpr int kDemoStartGold = 1000;
+inline constexpr int kDemoPotion = 300110010;
+inline constexpr int kDemoPotions = 10;
 
 // A player in a zone as the zone answers know it: its key, map, channel, level and last position.
 struct ZonePlayer {

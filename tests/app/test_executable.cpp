@@ -197,6 +197,16 @@ TEST(Executable, TheDemoRoadPlaysAgainstTheInProcessStandIn) {
           "\"name\":\"Rowan\"",
           "input joystick",
           "recv {\"type\":\"action\",\"data\":{\"keyId\":\"bot-1\"",
+          "input tap Canvas_InGame/MainMenu/Potion/Btn_Slot",
+          "send {\"type\":\"itemuse\",\"data\":{\"keyId\":\"eq-potion\"}}",
+          "recv {\"type\":\"status\"",
+          "hud PlayerInfo: Luna | 1 | 141 | 800/1000",
+          "input tap Canvas_InGame/MainMenu/Menu/Btn_Quick_System",
+          "window Wnd_System_Menu shown: ",
+          "input tap Canvas_InGame/Wnd_System_Menu/Btn_Return",
+          "send {\"type\":\"regen\"",
+          "recv {\"type\":\"regen\",\"data\":{\"result\":true",
+          "input quit",
       });
   // The terms and the download are behind it: neither asks again.
   EXPECT_EQ(text.find("box Wnd_TOC"), std::string::npos) << text;
