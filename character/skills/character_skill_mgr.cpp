@@ -23,8 +23,10 @@ namespace {
 
 constexpr float kDegToRad = 3.14159265358979f / 180.0f;
 
-bool IsPlayerName(const std::string& name) {
-  return name == "MainCharacter" || name == "OtherCharacter";
+using namespace std::string_view_literals;
+
+bool IsPlayerName(std::string_view name) {
+  return name == "MainCharacter"sv || name == "OtherCharacter"sv;
 }
 
 int MapId() {
@@ -159,52 +161,122 @@ bool Character_SkillMgr::IsStaticNpc(qv::Object* obj) {
 
 // ---- Filter and searches ----
 
+namespace {
+
+// The target filter's facts that stay the same over one search.
+class TargetRules {
+ public:
+  TargetRules(const std::string& attackerKeyId, int attackerAlliance, const SkillInfo& skill)
+      : attackerKeyId_(attackerKeyId), attackerAlliance_(attackerAlliance) {
+    side_ = skill.targettype == "Enemy"      ? Side::Enemy
+            : skill.targettype == "Friendly" ? Side::Friendly
+                                             : Side::Any;
+    const int map = MapId();
+    const std::string type = MapType();
+    generalMap_ = type == "General";
+    battleMap_ = type == "PVP" || type == "PVE";
+    noPlayerMap_ = map == 510010 || map == 510020 || map == 510030;
+    freeForAll_ = map == 500100 || map == 500200 || map == 500300;
+    npcTable_ = TableInfo::NPC();
+  }
+
+  // Whether the object is a target of the skill; `radius` is 1 or the NPC's radius.
+  bool Passes(qv::Object* target, float& radius) const {
+    radius = 1;
+    const std::string_view name = target->name();
+    if (IsPlayerName(name)) {
+      const auto* c = target->GetComponent<Character_Object>();
+      return c && c->m_Live && HumanPasses(c->m_KeyID, c->m_UserID, c->m_Alliance);
+    }
+    std::string_view kind;
+    if (name == "NPC"sv) {
+      if (ZoneHooks::NpcDead(target)) return false;
+      const NPCInfo* row = Row(ZoneHooks::NpcId(target));
+      if (row && std::string_view(row->function) == "Obstacle"sv) return false;
+      if (row) {
+        kind = row->type;
+        radius = row->radius;
+      }
+    }
+    if (kind == "Human"sv) return HumanPasses(ZoneHooks::NpcKey(target), {}, 0);
+    switch (side_) {
+      case Side::Enemy:
+        return kind != "NPC"sv;
+      case Side::Friendly:
+        return kind != "Monster"sv && kind != "NPC"sv;
+      case Side::Any:
+        break;
+    }
+    return true;
+  }
+
+ private:
+  enum class Side { Enemy, Friendly, Any };
+
+  // The NPC row of an id, remembering the last one: a crowd is mostly a few kinds of monster.
+  const NPCInfo* Row(int npcId) const {
+    if (npcId != lastNpcId_ || !rowLooked_) {
+      lastNpcId_ = npcId;
+      lastRow_ = npcTable_ ? npcTable_->Item(npcId) : nullptr;
+      rowLooked_ = true;
+    }
+    return lastRow_;
+  }
+
+  bool HumanPasses(std::string_view key, std::string_view userId, int alliance) const {
+    switch (side_) {
+      case Side::Enemy:
+        if (key == attackerKeyId_ || generalMap_ || noPlayerMap_ || Global::IsPartyMember(userId))
+          return false;
+        return alliance != attackerAlliance_ || freeForAll_;
+      case Side::Friendly:
+        return key == attackerKeyId_ || !battleMap_ || Global::IsPartyMember(userId);
+      case Side::Any:
+        break;
+    }
+    return true;
+  }
+
+  const std::string& attackerKeyId_;
+  int attackerAlliance_;
+  Side side_ = Side::Any;
+  bool generalMap_ = false;
+  bool battleMap_ = false;
+  bool noPlayerMap_ = false;
+  bool freeForAll_ = false;
+  const Table_NPC* npcTable_ = nullptr;
+  mutable bool rowLooked_ = false;
+  mutable int lastNpcId_ = 0;
+  mutable const NPCInfo* lastRow_ = nullptr;
+};
+
+// The key the filter names a passing target by (empty for an object that is neither kind).
+std::string KeyOf(qv::Object* target) {
+  if (IsPlayerName(target->name())) {
+    const auto* c = target->GetComponent<Character_Object>();
+    return c ? c->m_KeyID : std::string();
+  }
+  return target->name() == "NPC"sv ? ZoneHooks::NpcKey(target) : std::string();
+}
+
+enum class Shape { Cone, Cylinder, One, Circle };
+
+Shape ShapeOf(const std::string& damagechecktype) {
+  if (damagechecktype == "Cone") return Shape::Cone;
+  if (damagechecktype == "Cylinder") return Shape::Cylinder;
+  if (damagechecktype == "One") return Shape::One;
+  return Shape::Circle;
+}
+
+}  // namespace
+
 std::string Character_SkillMgr::GetSpecificTarget(const std::string& attackerKeyId, int attackerAlliance,
                                                   const SkillInfo* skill, qv::Object* target,
                                                   float& targetRadius) {
   targetRadius = 1;
   if (!skill || !target) return std::string(kNone);
-  std::string key;
-  std::string userId;
-  std::string kind;
-  int alliance = 0;
-  if (IsPlayerName(target->name())) {
-    const auto* c = target->GetComponent<Character_Object>();
-    if (!c || !c->m_Live) return std::string(kNone);
-    key = c->m_KeyID;
-    userId = c->m_UserID;
-    alliance = c->m_Alliance;
-    kind = "Human";
-  } else if (target->name() == "NPC") {
-    if (ZoneHooks::NpcDead(target)) return std::string(kNone);
-    const NPCInfo* row = NpcRow(target);
-    if (row && row->function == "Obstacle") return std::string(kNone);
-    key = ZoneHooks::NpcKey(target);
-    if (row) {
-      kind = row->type;
-      targetRadius = row->radius;
-    }
-  }
-  const int map = MapId();
-  const bool noPlayerMap = map == 510010 || map == 510020 || map == 510030;
-  const bool freeForAll = map == 500100 || map == 500200 || map == 500300;
-  if (skill->targettype == "Enemy") {
-    if (kind != "Human") return kind == "NPC" ? std::string(kNone) : key;
-    if (key == attackerKeyId || MapType() == "General" || Global::IsPartyMember(userId) || noPlayerMap) {
-      return std::string(kNone);
-    }
-    if (alliance != attackerAlliance) return key;
-    return freeForAll ? key : std::string(kNone);
-  }
-  if (skill->targettype == "Friendly") {
-    if (kind == "Monster" || kind == "NPC") return std::string(kNone);
-    const std::string type = MapType();
-    if (kind == "Human" && key != attackerKeyId && (type == "PVP" || type == "PVE")) {
-      return Global::IsPartyMember(userId) ? key : std::string(kNone);
-    }
-    return key;
-  }
-  return key;
+  const TargetRules rules(attackerKeyId, attackerAlliance, *skill);
+  return rules.Passes(target, targetRadius) ? KeyOf(target) : std::string(kNone);
 }
 
 SkillTargetList Character_SkillMgr::GetSkillTargetInfo(qv::Object* casterObj,
@@ -214,6 +286,7 @@ SkillTargetList Character_SkillMgr::GetSkillTargetInfo(qv::Object* casterObj,
   if (!casterObj) return std::nullopt;
   const qv::Vec3 casterPos = casterObj->position();
   const qv::Vec3 forward = casterObj->forward();
+  const qv::Vec3 right = casterObj->right();
   const qv::Vec3 front = forward * -1.0f;
   qv::Vec3 origin = casterPos;
   if (skill.actiontype == "Pull_Arround") {
@@ -221,45 +294,130 @@ SkillTargetList Character_SkillMgr::GetSkillTargetInfo(qv::Object* casterObj,
   } else if (skill.actiontype == "BackAttack") {
     origin = skillStartPos;
   }
+  const TargetRules rules(attackerKeyId, attackerAlliance, skill);
+  const Shape shape = ShapeOf(skill.damagechecktype);
   const float coneCos = std::cos(skill.hitrange * kDegToRad);
-  std::vector<SkillTarget> kept;
+  std::vector<qv::Object*> kept;
   std::vector<float> scores;
   for (qv::Object* obj : qv::Object::FindAllWithTag("Object")) {
     float radius = 1;
-    std::string key = GetSpecificTarget(attackerKeyId, attackerAlliance, &skill, obj, radius);
-    if (key == kNone) continue;
+    if (!rules.Passes(obj, radius)) continue;
     const qv::Vec3 targetPos = obj->position();
     const qv::Vec3 d = origin - targetPos;
     if (std::fabs(d.y) > applyRangeMax) continue;
     const qv::Vec3 flat = Flat(d);
     if (flat.Length() - radius > applyRangeMax) continue;
     bool keep = true;
-    if (skill.damagechecktype == "Cone") {
-      keep = qv::Vec3::Dot(forward, flat.Normalized()) > coneCos;
-    } else if (skill.damagechecktype == "Cylinder") {
-      const qv::Vec3 rel = targetPos - casterPos;
-      keep = std::fabs(qv::Vec3::Dot(casterObj->right(), rel)) < skill.hitrange &&
-             qv::Vec3::Dot(forward, rel) < 0;
-    } else if (skill.damagechecktype == "One") {
-      keep = flat.Length() <= skill.hitrange;
+    switch (shape) {
+      case Shape::Cone:
+        keep = qv::Vec3::Dot(forward, flat.Normalized()) > coneCos;
+        break;
+      case Shape::Cylinder: {
+        const qv::Vec3 rel = targetPos - casterPos;
+        keep = std::fabs(qv::Vec3::Dot(right, rel)) < skill.hitrange && qv::Vec3::Dot(forward, rel) < 0;
+        break;
+      }
+      case Shape::One:
+        keep = flat.Length() <= skill.hitrange;
+        break;
+      case Shape::Circle:
+        break;
     }
     if (!keep) continue;
-    kept.push_back({qv::Ref<qv::Object>(obj), std::move(key)});
+    kept.push_back(obj);
     scores.push_back(qv::Vec3::Dot(front, (targetPos - casterPos).Normalized()));
   }
   if (kept.empty()) return std::nullopt;
-  // This exact exchange order decides how equal scores end up.
-  for (std::size_t i = 0; i < kept.size(); ++i) {
-    for (std::size_t j = 0; j < kept.size(); ++j) {
-      if (scores[i] > scores[j]) {
-        std::swap(scores[i], scores[j]);
-        std::swap(kept[i], kept[j]);
+  const std::size_t limit = static_cast<std::size_t>(std::max(skill.maxtargetcount, 0));
+  std::vector<SkillTarget> ordered;
+  for (std::size_t index : FrontOrder(scores, limit)) {
+    ordered.push_back({qv::Ref<qv::Object>(kept[index]), KeyOf(kept[index])});
+  }
+  return ordered;
+}
+
+// The exchange's passes i >= 1 insert the entry at position i into the descending prefix before
+// it; the entry put in place carries out the first of each smaller group of equal scores and drops
+// it behind that group. So, after pass 0, one group's order is its entries appended in position
+// order, turned by one for every greater score inserted after it joined; only the groups that
+// reach the first `limit` places are worked out.
+std::vector<std::size_t> Character_SkillMgr::FrontOrder(const std::vector<float>& scores, std::size_t limit) {
+  const std::size_t n = scores.size();
+  std::vector<std::size_t> at(n);
+  for (std::size_t k = 0; k < n; ++k) at[k] = k;
+  limit = std::min(limit, n);
+  if (std::any_of(scores.begin(), scores.end(), [](float s) { return std::isnan(s); })) {
+    // Unordered values break the reasoning above: run the exchange itself.
+    for (std::size_t i = 0; i < n; ++i) {
+      for (std::size_t j = 0; j < n; ++j) {
+        if (scores[at[i]] > scores[at[j]]) std::swap(at[i], at[j]);
       }
     }
+    at.resize(limit);
+    return at;
   }
-  const std::size_t limit = static_cast<std::size_t>(std::max(skill.maxtargetcount, 0));
-  if (limit < kept.size()) kept.resize(limit);
-  return kept;
+  // Pass 0 as it stands: position 0 ends with the smallest score, each new smallest passing the
+  // one before it to its own place.
+  for (std::size_t j = 1; j < n; ++j) {
+    if (scores[at[0]] > scores[at[j]]) std::swap(at[0], at[j]);
+  }
+  if (limit == 0) return {};
+  // The limit-th greatest score: pass 0 left the smallest at the front; else a heap of the
+  // greatest seen so far, mostly one comparison a score for the few targets a skill takes.
+  float threshold = scores[at[0]];
+  if (limit < n) {
+    std::vector<float> top(scores.begin(), scores.begin() + static_cast<std::ptrdiff_t>(limit));
+    std::make_heap(top.begin(), top.end(), std::greater<float>());
+    for (std::size_t k = limit; k < n; ++k) {
+      if (scores[k] <= top.front()) continue;
+      std::pop_heap(top.begin(), top.end(), std::greater<float>());
+      top.back() = scores[k];
+      std::push_heap(top.begin(), top.end(), std::greater<float>());
+    }
+    threshold = top.front();
+  }
+  std::vector<std::size_t> places;  // positions after pass 0 whose score reaches the first places
+  for (std::size_t k = 0; k < n; ++k) {
+    if (scores[at[k]] >= threshold) places.push_back(k);
+  }
+  std::stable_sort(places.begin(), places.end(),
+                   [&](std::size_t a, std::size_t b) { return scores[at[a]] > scores[at[b]]; });
+  // Positions of greater scores already placed, counted by a Fenwick tree.
+  std::vector<int> tree(n + 1, 0);
+  auto add = [&](std::size_t k) {
+    for (std::size_t i = k + 1; i <= n; i += i & (~i + 1)) ++tree[i];
+  };
+  auto before = [&](std::size_t k) {  // greater scores at positions < k
+    int count = 0;
+    for (std::size_t i = k; i > 0; i -= i & (~i + 1)) count += tree[i];
+    return count;
+  };
+  std::vector<std::size_t> order;
+  std::vector<std::size_t> group;
+  for (std::size_t g = 0; g < places.size() && order.size() < limit;) {
+    std::size_t end = g + 1;
+    while (end < places.size() && scores[at[places[end]]] == scores[at[places[g]]]) ++end;
+    group.clear();
+    for (std::size_t m = g; m < end; ++m) {
+      if (m > g) {
+        const int turns = before(places[m]) - before(places[m - 1] + 1);
+        std::rotate(
+            group.begin(),
+            group.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(turns) % group.size()),
+            group.end());
+      }
+      group.push_back(at[places[m]]);
+    }
+    const int turns = before(n) - before(places[end - 1] + 1);
+    std::rotate(group.begin(),
+                group.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(turns) % group.size()),
+                group.end());
+    order.insert(order.end(), group.begin(), group.end());
+    for (std::size_t m = g; m < end; ++m) add(places[m]);
+    g = end;
+  }
+  order.resize(std::min(order.size(), limit));
+  return order;
 }
 
 qv::Vec3 Character_SkillMgr::GetPlayerViewTargetPos(qv::Object* attacker, const std::string& attackerKeyId,
@@ -270,21 +428,19 @@ qv::Vec3 Character_SkillMgr::GetPlayerViewTargetPos(qv::Object* attacker, const 
   const qv::Vec3 pos = attacker->position();
   const qv::Vec3 front = Front(attacker);
   qv::Object* best = nullptr;
-  std::string bestKey;
   float bestScore = kViewConeCos;
+  const TargetRules rules(attackerKeyId, attackerAlliance, skill);
   for (qv::Object* obj : qv::Object::FindAllWithTag("Object")) {
     float radius = 1;
-    std::string key = GetSpecificTarget(attackerKeyId, attackerAlliance, &skill, obj, radius);
-    if (key == kNone) continue;
+    if (!rules.Passes(obj, radius)) continue;
     const float s = qv::Vec3::Dot(front, (obj->position() - pos).Normalized());
     if (s > bestScore) {
       bestScore = s;
       best = obj;
-      bestKey = std::move(key);
     }
   }
   if (!best) return qv::Vec3::Zero();
-  targets = std::vector<SkillTarget>{{qv::Ref<qv::Object>(best), bestKey}};
+  targets = std::vector<SkillTarget>{{qv::Ref<qv::Object>(best), KeyOf(best)}};
   return best->position();
 }
 
@@ -295,9 +451,10 @@ qv::Vec3 Character_SkillMgr::GetClosestTargetPos(qv::Object* attacker, const std
   if (!attacker) return qv::Vec3::Zero();
   const qv::Vec3 pos = attacker->position();
   float best = kClosestLimit;
+  const TargetRules rules(attackerKeyId, attackerAlliance, skill);
   for (qv::Object* obj : qv::Object::FindAllWithTag("Object")) {
     float radius = 1;
-    if (GetSpecificTarget(attackerKeyId, attackerAlliance, &skill, obj, radius) == kNone) continue;
+    if (!rules.Passes(obj, radius)) continue;
     const float d = qv::Vec3::Distance(pos, obj->position());
     if (d < best) {
       best = d;

@@ -45,6 +45,10 @@ class Character_SkillMgr {
   static SkillTargetList GetSkillTargetInfo(qv::Object* casterObj, const std::string& attackerKeyId,
                                             int attackerAlliance, const SkillInfo& skill,
                                             qv::Vec3 skillStartPos, float applyRangeMax);
+  // The area search's order of its kept targets: the indices of the first `limit` scores as the
+  // exchange "for i, for j: swap when s[i] > s[j]" leaves them (descending, with that exchange's own
+  // order among equal scores), found without its quadratic cost.
+  static std::vector<std::size_t> FrontOrder(const std::vector<float>& scores, std::size_t limit);
   // The front-most valid target inside the view cone at any distance: its position (zero when none)
   // and the list holding it (absent when none).
   static qv::Vec3 GetPlayerViewTargetPos(qv::Object* attacker, const std::string& attackerKeyId,

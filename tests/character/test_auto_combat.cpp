@@ -2,13 +2,16 @@
 // the potion timing and the watchdog's one "findnpc".
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "character/auto/action_panel_hooks.h"
 #include "character/character_control.h"
 #include "character/character_network.h"
 #include "character/character_parts.h"
+#include "engine/nav/nav_mesh.h"
 #include "net/client_socket.h"
 #include "skill_fixture.h"
 #include "support/call_probe.h"
@@ -51,6 +54,14 @@ struct Auto {
   void Run(float seconds) {
     for (float t = 0; t < seconds; t += kFrame) world.Step(kFrame);
   }
+  // Ground to walk on, 200 wide around the origin.
+  void Walkable() {
+    qv::NavPolygon square;
+    square.points = {{-100, 0, -100}, {100, 0, -100}, {100, 0, 100}, {-100, 0, 100}};
+    ASSERT_TRUE(qv::Object::Create("Ground")->AddComponent<qv::WalkableArea>()->SetPolygons({square}));
+  }
+  // The character's first frame (its start sets its speed and its idle state).
+  void Begin() { world.Step(kFrame); }
 };
 
 TEST(AutoCombatChoice, ReservedFirstThenTheFirstFreeSlotThenTheBasicAttack) {
@@ -163,6 +174,265 @@ TEST(AutoCombatPotion, DrinksAtTheShareExceptInTheBattleMapsAndSkipsAnUnknownMax
     a.Run(0.1f);
     EXPECT_EQ(a.potion->Count("AZ_OnClick_Potion"), c.drinks);
   }
+}
+
+// ---- Facing and separation ----
+
+TEST(AutoCombatFacing, NearLimitsBesideAndBehindAndTheStepAwayFromAMonsterUnderfoot) {
+  struct Case {
+    const char* what;
+    const char* shape;
+    qv::Vec3 wolf;  // the character stands at the origin facing -z exactly
+    bool pressed;
+    bool turned;
+    bool steppedAway;
+  };
+  const Case cases[] = {
+      {"cone target at 0.02 behind passes, then the character steps off it",
+       "Cone",
+       {0, 0, 0.02f},
+       false,
+       false,
+       true},
+      {"cone target at 0.03 behind turns the character", "Cone", {0, 0, 0.03f}, false, true, false},
+      {"cone target ahead is pressed at", "Cone", {0, 0, -1}, true, false, false},
+      {"cylinder target exactly beside turns the character", "Cylinder", {1, 0, 0}, false, true, false},
+      {"cylinder target ahead is pressed at", "Cylinder", {0, 0, -1}, true, false, false},
+      {"one-target skill at 0.1 steps away first", "One", {0, 0, -0.1f}, false, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::FreshStart();
+    Auto a;
+    a.scene.AddSkill({{"id", 9},
+                      {"type", "Basic"},
+                      {"actiontype", "General"},
+                      {"damagechecktype", c.shape},
+                      {"hitrange", 30},
+                      {"rangemax", 3},
+                      {"time", 0.8f},
+                      {"targettype", "Enemy"}});
+    PlayerInfo::SkillSlot.basicAttack = 9;
+    a.scene.Npc("wolf", 1, c.wolf);
+    a.Begin();
+    a.me->object()->SetRotation(qv::Quat::Identity());  // front (0, 0, -1): beside is exactly beside
+    a.me->m_YawRotation = qv::Quat::Identity();
+    a.me->AZ_SetCharacterState(CharState::Combat);
+    a.autoCombat->AZ_StartAutoCombat();
+    a.autoCombat->m_AutoTargetKeyID = "wolf";
+    a.me->m_IsRotateDirection = false;
+    a.world.Step(kFrame);
+    EXPECT_EQ(a.buttons->Count("AZ_OnPointerDown_BasicAttack"), c.pressed ? 1u : 0u);
+    if (c.turned) {
+      EXPECT_TRUE(a.me->m_IsRotateDirection);
+      EXPECT_EQ(a.autoCombat->m_AutoSkillID, 0) << "chooses again after the turn";
+      EXPECT_NEAR(a.autoCombat->m_SkillActionTime, 0.35f, 1e-4f);
+    }
+    EXPECT_EQ(a.autoCombat->m_AutoMove, c.steppedAway);
+    if (c.steppedAway) {
+      const qv::Vec3 to = a.autoCombat->m_AutoTargetPos;
+      EXPECT_LE(std::hypot(to.x, to.z), 10.0f) << "a point within 10 of the character";
+    }
+  }
+}
+
+// ---- Automatic move ----
+
+TEST(AutoMoveRide, TripsOfFortyUseTheVehicleItemFirstUnlessInTheBrawlMapTransformedOrWithout) {
+  struct Case {
+    const char* what;
+    int map;
+    float distance;
+    int transform;
+    bool vehicle;
+    bool combat;
+    bool rides;
+  };
+  const Case cases[] = {
+      {"40 away with a vehicle", 102000, 40, 0, true, false, true},
+      {"40 away in combat: idle first", 102000, 40, 0, true, true, true},
+      {"39.9 away walks", 102000, 39.9f, 0, true, false, false},
+      {"the brawl map walks", 500300, 40, 0, true, false, false},
+      {"transformed walks", 102000, 40, 3, true, false, false},
+      {"no vehicle walks", 102000, 60, 0, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::FreshStart();
+    Auto a;
+    a.Walkable();
+    a.Begin();
+    CombatScene::SetMap(c.map, "PVE");
+    a.me->m_TransformID = c.transform;
+    if (c.vehicle) {
+      auto item = std::make_shared<MyItemInfo>();
+      item->keyId = "bike";
+      PlayerInfo::Equipments[11] = item;
+    }
+    if (c.combat) a.me->AZ_SetCharacterState(CharState::Combat);
+    a.autoCombat->StartAutoMove({0, 0, c.distance});
+    a.world.Step(kFrame);
+    if (!c.rides) {
+      EXPECT_TRUE(a.autoCombat->m_AutoMove) << "walks at once";
+      EXPECT_TRUE(a.net.Sent("itemuse").empty());
+      continue;
+    }
+    EXPECT_FALSE(a.autoCombat->m_AutoMove);
+    const float before = c.combat ? 0.75f : 0;
+    if (c.combat) {
+      EXPECT_EQ(a.me->m_CharState, CharState::Idle);
+      a.Run(before - 0.1f);
+      EXPECT_TRUE(a.net.Sent("itemuse").empty()) << "the item waits for the idle state";
+    }
+    a.Run(0.2f);
+    const auto used = a.net.Sent("itemuse");
+    ASSERT_EQ(used.size(), 1u);
+    EXPECT_EQ(used[0]["data"]["keyId"], "bike");
+    EXPECT_FALSE(a.autoCombat->m_AutoMove) << "the move starts 0.5 s after the item";
+    a.Run(0.45f);
+    EXPECT_TRUE(a.autoCombat->m_AutoMove);
+  }
+}
+
+TEST(AutoMoveStuck, ThreeSecondsExactlyStillDetourWithinThirtyAgainAndAgainButASlowMoverKeepsItsWay) {
+  const struct {
+    const char* what;
+    float speed;
+    int detours;  // in 9.5 s
+  } cases[] = {{"stuck", 0, 2}, {"slow", 0.01f, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::FreshStart();
+    Auto a;
+    a.Walkable();
+    a.Begin();
+    a.me->m_OrigSpeed = c.speed;
+    a.me->object()->SetPosition({3, 0, 3});  // a remembered origin would count as none
+    a.autoCombat->StartAutoMove({3, 0, 28});
+    int detours = 0;
+    qv::Vec3 goal = a.autoCombat->m_AutoTargetPos;
+    for (float t = 0; t < 9.5f; t += kFrame) {
+      a.world.Step(kFrame);
+      const qv::Vec3 now = a.autoCombat->m_AutoTargetPos;
+      if (now == goal) continue;
+      ++detours;
+      goal = now;
+      const qv::Vec3 from = a.me->object()->position();
+      EXPECT_LE(std::hypot(now.x - from.x, now.z - from.z), 30.0f);
+      EXPECT_GT(t, 5.9f) << "the first look back is 3 s after the first 3 s";
+    }
+    EXPECT_EQ(detours, c.detours);
+    EXPECT_TRUE(a.autoCombat->m_AutoMove);
+  }
+}
+
+TEST(AutoQuestArrival, AtAGeneralShopQuestObjectOrPortalTargetAutomaticQuestEnds) {
+  struct Case {
+    const char* what;
+    const char* function;
+    const char* findType;
+    bool moveRunning;  // another move when the action runs
+    bool ends;
+    bool stands;
+  };
+  const Case cases[] = {
+      {"general", "General", "Talk", false, true, true},
+      {"shop", "Shop", "Talk", false, true, true},
+      {"quest object", "QuestObject", "Talk", false, true, true},
+      {"portal", "Portal", "Talk", false, true, true},
+      {"another move is running", "General", "Talk", true, false, true},
+      {"a meeting opens the dialogue instead", "General", "Meet", false, false, true},
+      {"a hunt only fights", "General", "Hunt", false, false, false},
+      {"other functions do nothing", "Gate", "Talk", false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::FreshStart();
+    Auto a;
+    qv::Object* canvas = qv::Object::Find("Canvas_InGame");
+    CallProbe* tracker = CallProbe::On(
+        qv::Object::Create("QuestInfo", qv::Object::Create("QuestAndParty", canvas)), {"AZ_CancelAutoQuest"});
+    CallProbe* dialog =
+        CallProbe::On(qv::Object::Create("DialogBox", canvas), {"AZ_ShowDialogBox", "AZ_MeetNPC"});
+    a.scene.AddNpcRow(7, "NPC", c.function);
+    a.scene.Npc("guide", 7, {0, 0, 6});
+    a.Walkable();
+    a.Begin();
+    a.autoCombat->AZ_SetAutoQuest(3001);
+    a.autoCombat->m_AutoQuestFindType = c.findType;
+    a.autoCombat->m_AutoQuestTargetID = 7;
+    if (c.moveRunning) {
+      a.me->object()->SetPosition({0, 0, 5});
+      a.autoCombat->StartAutoMove({0, 0, 40});
+      ASSERT_TRUE(a.autoCombat->m_AutoMove);
+      a.autoCombat->AZ_SetQuestNPCAction();
+    } else {
+      a.autoCombat->StartAutoMove({0, 0, 6});
+      a.Run(2);
+      EXPECT_FALSE(a.autoCombat->m_AutoMove) << "arrived";
+      EXPECT_LE(qv::Vec3::Distance(a.me->object()->position(), {0, 0, 6}), 2.25f + 1e-3f);
+    }
+    EXPECT_EQ(tracker->Count("AZ_CancelAutoQuest"), c.ends ? 1u : 0u);
+    EXPECT_EQ(a.autoCombat->m_StandFrontQuestTarget, c.stands);
+    EXPECT_EQ(dialog->Count("AZ_MeetNPC"), std::string(c.findType) == "Meet" ? 1u : 0u);
+  }
+}
+
+// ---- Counter-attack ----
+
+TEST(AutoQuestCounterAttack, AHitStandingFightsTheAttackerAndItsDeathBringsBackTheQuestTarget) {
+  struct Case {
+    const char* what;
+    bool standing;
+    const char* killer;
+    const char* killed;
+    const char* target;  // afterwards
+    const char* aside;   // the target set aside, afterwards
+    bool counterAttack;  // still running afterwards
+  };
+  const Case cases[] = {
+      {"the attacker killed: the quest target comes back", true, "me", "wolf", "boss", "", false},
+      {"another kill ends the counter-attack, the attacker stays", true, "me", "rat", "wolf", "boss", false},
+      {"someone else's kill changes nothing", true, "other", "wolf", "wolf", "boss", true},
+      {"a hit while walking to the target starts nothing", false, "me", "wolf", "boss", "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::FreshStart();
+    Auto a;
+    a.autoCombat->AZ_SetAutoQuest(3001);
+    a.autoCombat->m_AutoQuestTargetID = 5;
+    a.autoCombat->m_AutoTargetKeyID = "boss";
+    a.autoCombat->AZ_SetQuestStandStart(c.standing);
+    qv::Object* model = a.me->object();
+    model->SendMessage("AZ_SetTemporaryAutoCombat", std::string("wolf"));
+    EXPECT_EQ(a.autoCombat->m_IsTemporaryAutoCombat, c.standing);
+    EXPECT_FALSE(a.autoCombat->m_StandFrontQuestTarget);
+    model->SendMessage("AZ_AutoQuestTargetDisappear",
+                       qv::ShareJson(qv::Json{{"attackerKeyId", c.killer}, {"keyId", c.killed}, {"id", 1}}));
+    EXPECT_EQ(a.autoCombat->m_AutoTargetKeyID, c.target);
+    EXPECT_EQ(a.autoCombat->m_IsTemporaryAutoCombat, c.counterAttack);
+    EXPECT_EQ(a.autoCombat->m_TemporaryAutoTargetKeyID, c.aside);
+  }
+}
+
+TEST(AutoQuestWatchdog, AfterAKillTheNextAlarmComesNoSoonerThanTenSeconds) {
+  Auto a;
+  a.autoCombat->AZ_SetAutoQuest(3001);
+  a.autoCombat->m_CheckSkillTime = true;
+  a.me->object()->SendMessage("AZ_AutoQuestTargetDisappear",
+                              qv::ShareJson(qv::Json{{"attackerKeyId", "me"}, {"keyId", "wolf"}, {"id", 1}}));
+  EXPECT_FLOAT_EQ(a.autoCombat->m_StartSkillTime, -5);
+  auto hold = [&](int frames) {  // the combat step held, so only the watchdog counts
+    for (int i = 0; i < frames; ++i) {
+      a.autoCombat->m_SkillActionTime = 1;
+      a.world.Step(kFrame);
+    }
+  };
+  hold(590);
+  EXPECT_TRUE(a.autoCombat->m_CheckSkillTime) << "still armed after 9.8 s";
+  hold(30);
+  EXPECT_FALSE(a.autoCombat->m_CheckSkillTime) << "the alarm went at 10 s";
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 // The target filter, the area search by shape, the two aims and the permissions to act.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "character/character_parts.h"
 #include "engine/log.h"
+#include "engine/random.h"
 #include "skill_fixture.h"
 #include "support/test_main.h"
 
@@ -179,6 +182,45 @@ TEST(SkillAreaSearch, EqualScoresKeepTheExchangeOrderAndOriginsFollowTheActionTy
   EXPECT_EQ(Keys(Character_SkillMgr::GetSkillTargetInfo(me->object(), "me", 1, pull, {}, 0.5f)),
             std::vector<std::string>{"b"})
       << "searched around the point rangemax ahead";
+}
+
+// The exchange as the rule states it, as the oracle of the fast order.
+std::vector<std::size_t> ExchangeOrder(std::vector<float> s, std::size_t limit) {
+  std::vector<std::size_t> at(s.size());
+  for (std::size_t k = 0; k < at.size(); ++k) at[k] = k;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    for (std::size_t j = 0; j < s.size(); ++j) {
+      if (s[i] > s[j]) {
+        std::swap(s[i], s[j]);
+        std::swap(at[i], at[j]);
+      }
+    }
+  }
+  at.resize(std::min(limit, at.size()));
+  return at;
+}
+
+TEST(SkillAreaSearch, FrontOrderIsTheExchangeOrderOnRandomScoresWithTies) {
+  qv::Rng rng(18);
+  for (int round = 0; round < 3000; ++round) {
+    const int n = rng.Range(0, 40);
+    // Few distinct values make long runs of equal scores; many make them rare.
+    const int values = rng.Range(1, round % 3 == 0 ? 4 : 60);
+    std::vector<float> scores;
+    for (int k = 0; k < n; ++k) scores.push_back(static_cast<float>(rng.Range(0, values)) / 7 - 1);
+    if (round % 50 == 0 && n > 0) scores[static_cast<std::size_t>(rng.Range(0, n))] = std::nanf("");
+    const std::size_t limits[] = {0,
+                                  1,
+                                  2,
+                                  8,
+                                  static_cast<std::size_t>(n) / 2,
+                                  static_cast<std::size_t>(n),
+                                  static_cast<std::size_t>(n) + 3};
+    for (std::size_t limit : limits) {
+      SCOPED_TRACE("round " + std::to_string(round) + " limit " + std::to_string(limit));
+      ASSERT_EQ(Character_SkillMgr::FrontOrder(scores, limit), ExchangeOrder(scores, limit));
+    }
+  }
 }
 
 TEST(SkillAims, ViewConeHasNoRangeAndClosestTakesTheNearest) {
