@@ -44,8 +44,11 @@ class LineClient {
   }
 
   // The next line without its "\r\n" or "\n"; nullopt on time-out or when the server closed.
-  std::optional<std::string> ReadLine(double seconds = 3.0) {
-    const auto deadline = std::chrono::steady_clock::now() + Span(seconds);
+  std::optional<std::string> ReadLine(double seconds = 3.0) { return ReadLineUntil(Deadline(seconds)); }
+
+  // The same by a deadline, for reads that skip lines: the walking bot keeps a link busy, so a
+  // time-out per line would never run out.
+  std::optional<std::string> ReadLineUntil(std::chrono::steady_clock::time_point deadline) {
     for (;;) {
       const std::size_t lf = buffer_.find('\n');
       if (lf != std::string::npos) {
@@ -72,6 +75,10 @@ class LineClient {
     std::string out;
     out.swap(buffer_);
     return out;
+  }
+
+  static std::chrono::steady_clock::time_point Deadline(double seconds) {
+    return std::chrono::steady_clock::now() + Span(seconds);
   }
 
  private:

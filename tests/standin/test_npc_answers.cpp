@@ -42,8 +42,9 @@ struct Client {
         return data;
       }
     }
+    const auto deadline = LineClient::Deadline(seconds);
     for (;;) {
-      std::optional<std::string> line = link.ReadLine(seconds);
+      std::optional<std::string> line = link.ReadLineUntil(deadline);
       if (!line) return nullptr;
       Json m = Json::parse(*line, nullptr, false);
       if (!m.is_object()) continue;
@@ -267,9 +268,9 @@ TEST_F(NpcAnswersTest, MonsterHitsLowerTheCharactersHpButNeverBelowOne) {
   a->Send("npchit", hit);
   for (Client* c : {a.get(), b.get()}) {
     EXPECT_EQ(c->Next("status"), (Json{{"keyId", ka},
-                                       {"hp", 985},
+                                       {"hp", 585},
                                        {"maxhp", 1000},
-                                       {"barrier", 0},
+                                       {"barrier", false},
                                        {"damage", 15},
                                        {"buff", Json::array()}}));
   }

@@ -18,8 +18,9 @@ using standin_test::LineClient;
 
 // The next message of that type the client receives (others are skipped); null when none came.
 Json Next(LineClient& c, const std::string& type, double seconds = 3.0) {
+  const auto deadline = LineClient::Deadline(seconds);
   for (;;) {
-    std::optional<std::string> line = c.ReadLine(seconds);
+    std::optional<std::string> line = c.ReadLineUntil(deadline);
     if (!line) return nullptr;
     Json m = Json::parse(*line, nullptr, false);
     if (m.is_object() && m.value("type", "") == type) return m["data"];

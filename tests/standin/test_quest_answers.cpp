@@ -40,8 +40,9 @@ class QuestAnswersTest : public ::testing::Test {
   }
   // The next message of that type (others skipped); null when none came.
   static Json Next(LineClient& c, const std::string& type, double seconds = 3.0) {
+    const auto deadline = LineClient::Deadline(seconds);
     for (;;) {
-      std::optional<std::string> line = c.ReadLine(seconds);
+      std::optional<std::string> line = c.ReadLineUntil(deadline);
       if (!line) return nullptr;
       Json m = Json::parse(*line, nullptr, false);
       if (m.is_object() && m.value("type", "") == type) return m["data"];
