@@ -161,6 +161,11 @@ TEST(Executable, TheDemoRoadPlaysAgainstTheInProcessStandIn) {
           "\"face\":6,\"hair\":5,\"skinColor\":10924528,",
           "recv {\"type\":\"createchar\",\"data\":{\"result\":true",
           "window Intro_Customize hidden",
+          "dialog ",
+          "input tap Canvas_Login/DialogBox/Normal/Btn_Next",
+          "send {\"type\":\"save\",\"data\":{\"type\":\"MoveZone\",\"nextzone\":101000,\"channelId\":0}}",
+          "scene Zone_Dawnmere",
+          "recv {\"type\":\"initquest\"",
           "input quit",
       });
   const std::string second = dir + "/t2.txt";

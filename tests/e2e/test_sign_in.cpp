@@ -266,9 +266,14 @@ TEST_F(RoadTest, TheDemoScriptPlaysTheRoadToTheNewCharacter) {
   EXPECT_EQ(sent["skinColor"], 10924528);
   // The server made it; the opening dialogue has the new character's index.
   EXPECT_EQ(server->demo().Characters(Platform::Device().UniqueId()).size(), 1u);
-  EXPECT_FALSE(SignIn::IsShown("Intro_Customize"));
-  EXPECT_TRUE(qv::Object::Find("Canvas_Login/DialogBox/Normal") != nullptr);
   EXPECT_EQ(PlayerInfo::LastCharIndex, 0);
+  // The opening dialogue's two lines end with the story portal into the village.
+  EXPECT_EQ(Lines("dialog"),
+            (std::vector<std::string>{"해설: 새벽 호수에 어둠이 드리웠다.", "Luna: 마을로 가야겠어."}));
+  EXPECT_EQ(LastReceived("save")["data"],
+            Json({{"type", "MoveZone"}, {"nextzone", 101000}, {"channelId", 0}}));
+  EXPECT_TRUE(HasLine("scene", "Zone_Dawnmere"));
+  EXPECT_GE(server->Count("initchar"), 1);
 }
 
 }  // namespace
