@@ -583,6 +583,15 @@ qv::Sequence<> UI_Dialog::AZ_UsePortal(int PortalID) {
   if (UI_Dialog* box = Find()) box->AZ_HideDialogBox();
 }
 
+namespace {
+
+// The blocker's hole by name (the screen is above this folder): its place and size.
+qv::Json HoleArgs(qv::Vec3 at, float w, float h) {
+  return {{"HolePos", {{"x", at.x}, {"y", at.y}, {"z", at.z}}}, {"HoleSize", {{"x", w}, {"y", h}}}};
+}
+
+}  // namespace
+
 qv::Sequence<> UI_Dialog::AZ_FocusDialogBtnForQuest(std::string BtnName) {
   co_await qv::EndOfFrame{};
   qv::Object* canvas = Canvas();
@@ -592,8 +601,7 @@ qv::Sequence<> UI_Dialog::AZ_FocusDialogBtnForQuest(std::string BtnName) {
   if (!blocker) co_return;
   blocker->SetAsLastSibling();
   if (target) {
-    qv::Json args = {{"x", target->position().x}, {"y", target->position().y}, {"w", 204}, {"h", 100}};
-    blocker->SendMessage("AZ_SetBlockerInfoDetail", qv::ShareJson(args));
+    blocker->SendMessage("AZ_SetBlockerInfoDetail", qv::ShareJson(HoleArgs(target->position(), 204, 100)));
   }
 }
 
@@ -638,8 +646,7 @@ void UI_DialogContentsList::AZ_SetContentsInfo(int ContentsListID, int ContentsT
   qv::Object* blocker = qv::screen::OpenObject({"ui", "Prefab/UIBlocker_Detail", ""}, canvas, "UIBlocker");
   if (!blocker) return;
   blocker->SetAsLastSibling();
-  qv::Json args = {{"x", object()->position().x}, {"y", object()->position().y}, {"w", 518}, {"h", 102}};
-  blocker->SendMessage("AZ_SetBlockerInfoDetail", qv::ShareJson(args));
+  blocker->SendMessage("AZ_SetBlockerInfoDetail", qv::ShareJson(HoleArgs(object()->position(), 518, 102)));
 }
 
 void UI_DialogContentsList::AZ_OnClick_Contents() {

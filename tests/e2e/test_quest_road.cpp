@@ -1,0 +1,212 @@
+// The village's quest chain over loopback, through the real client: the Elder's talk accepts the
+// first chapter, three wolves killed by the player's skills count on the server, the report talk
+// and the reward pop-up, the Smith's errand to the Merchant and back, then the gate's portal into
+// the field, whose arrival completes the gate quest and offers the next.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "character/character_object.h"
+#include "core/global.h"
+#include "core/player_info.h"
+#include "engine/camera/camera.h"
+#include "engine/nav/nav_agent.h"
+#include "engine/object.h"
+#include "engine/ui/graphics.h"
+#include "launch/sign_in.h"
+#include "net/client_socket.h"
+#include "road_fixture.h"
+#include "world/npc/npc_manager.h"
+#include "world/npc/npc_object.h"
+
+namespace {
+
+using e2e::Json;
+using e2e::RoadTest;
+
+class QuestRoadTest : public RoadTest {
+ protected:
+  static const MyQuestInfo* Quest(int id) {
+    for (const MyQuestInfo& q : PlayerInfo::QuestList)
+      if (q.QuestID == id) return &q;
+    return nullptr;
+  }
+  static bool QuestIs(int id, int state) {
+    const MyQuestInfo* q = Quest(id);
+    return q && q->QuestState == state;
+  }
+  // The request the client sent last of "questprogress" for that quest, as {id, state, count}.
+  int ProgressSent(int id, int state) const {
+    int n = 0;
+    for (const auto& line : server->Received("questprogress")) {
+      const Json m = Json::parse(line.text, nullptr, false);
+      if (m.is_object() && m["data"].value("id", 0) == id && m["data"].value("state", -1) == state) ++n;
+    }
+    return n;
+  }
+
+  // Guest sign-in and the start button, up to the village's gate keeper.
+  void EnterVillage() {
+    StoreGuest("guest-0101");
+    AgreedBefore();
+    server->demo().AddCharacter("guest-0101", standin::DemoWorld::NewCharacter("Luna", 3, 1, 6, 5, 0, 0));
+    ReachSignIn();
+    ASSERT_TRUE(StepUntil([] { return SignIn::IsShown("Intro_SelectCharacter"); }));
+    Settle(0.3);
+    ASSERT_TRUE(Tap(ActiveIn("Intro_SelectCharacter", "Btn_StartGame")));
+    ASSERT_TRUE(StepUntil([] { return NPC_Manager::Instance() && Npc("n-gate"); }, 30));
+    ASSERT_TRUE(StepUntil([] { return QuestIs(1001, 0); }, 5));
+    Settle(2);  // the zone's opening notices
+  }
+  static qv::Object* Npc(const std::string& key) {
+    NPC_Manager* npcs = NPC_Manager::Instance();
+    return npcs ? npcs->AZ_GetNPCGameObjectFromKeyID(key) : nullptr;
+  }
+
+  // The character stands two metres before the NPC, seen by the camera, and taps the button of the
+  // NPC's menu ("Guide_Talk" or "Guide_Function").
+  void Visit(const std::string& key, const char* guide) {
+    qv::Object* npc = Npc(key);
+    ASSERT_NE(npc, nullptr) << key;
+    const qv::Camera* camera = qv::Camera::main();
+    qv::Vec3 back = camera ? camera->object()->forward() : qv::Vec3{0, 0, 1};
+    back.y = 0;
+    if (back.Length() < 1e-3f) back = {0, 0, 1};
+    const qv::Vec3 at = npc->position() - back.Normalized() * 2.0f;
+    auto* me =
+        Global::MainCharObject.get() ? Global::MainCharObject->GetComponent<Character_Object>() : nullptr;
+    ASSERT_NE(me, nullptr);
+    if (qv::NavMeshAgent* agent = me->m_NavMeshAgent.get()) {
+      agent->Warp(at);
+    } else {
+      me->object()->SetPosition(at);
+    }
+    auto* placed = npc->GetComponent<NPC_Object>();
+    ASSERT_NE(placed, nullptr);
+    const std::string button = std::string(guide) + "/Button";
+    ASSERT_TRUE(StepUntil(
+        [&] {
+          qv::Object* menu = placed->m_PopupMenu.get();
+          qv::Object* b = menu ? menu->FindChild(button) : nullptr;
+          return b && b->activeInHierarchy();
+        },
+        5))
+        << key << " shows no " << guide;
+    ASSERT_TRUE(Tap(placed->m_PopupMenu->FindChild(button)));
+  }
+
+  // The texts of the tracker's first row.
+  static std::string RowText() {
+    qv::Object* row = qv::Object::Find(
+        "Canvas_InGame/QuestAndParty/QuestInfo/ScrollView/Viewport/Content/Trace_1/Contents");
+    auto* text = row ? row->GetComponent<qv::Text>() : nullptr;
+    return text ? text->text() : std::string();
+  }
+  static qv::Object* Box() { return qv::Object::Find("Canvas_InGame/DialogBox"); }
+  static bool BoxShown() {
+    qv::Object* box = Box();
+    qv::Object* normal = box ? box->FindChild("Normal") : nullptr;
+    return normal && normal->activeInHierarchy();
+  }
+  // Next on every line until the box closes.
+  void PlayTalk() {
+    ASSERT_TRUE(StepUntil(BoxShown, 3)) << "the box opens";
+    for (int line = 0; line < 8 && BoxShown(); ++line) {
+      qv::Object* next = Box()->FindChild("Normal/Btn_Next");
+      ASSERT_TRUE(StepUntil([&] { return !BoxShown() || next->activeInHierarchy(); }, 3));
+      if (!BoxShown()) break;
+      ASSERT_TRUE(Tap(next));
+      Settle(0.1);
+    }
+    ASSERT_TRUE(StepUntil([] { return !BoxShown(); }, 3)) << "the talk ends";
+  }
+  // The reward pop-up opens; Confirm reports the quest rewarded.
+  void TakeReward(int id) {
+    ASSERT_TRUE(StepUntil([] { return IsActive("Wnd_Popup_Reward_Item"); }, 8)) << "the reward of " << id;
+    Settle(1.2);  // its items appear one after the other
+    ASSERT_TRUE(Tap(ActiveIn("Wnd_Popup_Reward_Item", "Btn_Confirm")));
+    ASSERT_TRUE(StepUntil([&] { return QuestIs(id, 3); }, 5)) << id << " rewarded";
+    EXPECT_EQ(ProgressSent(id, 3), 1) << "one reward report";
+  }
+  void KillWolf(const std::string& key) {
+    ASSERT_NE(Npc(key), nullptr) << key;
+    for (int i = 0; i < 3 && Npc(key); ++i) {
+      ClientSocket::GetInstance()->ReqSkill(PlayerInfo::keyId, key, 1101, i == 0);
+      Settle(0.2);
+    }
+    ASSERT_TRUE(StepUntil([&] { return Npc(key) == nullptr; }, 5)) << key << " dies";
+  }
+};
+
+TEST_F(QuestRoadTest, TheVillageChainRunsToTheFieldAndOffersTheGolem) {
+  EnterVillage();
+  if (HasFatalFailure()) return;
+
+  // The Elder's talk accepts the wolves.
+  Visit("n-elder", "Guide_Talk");
+  if (HasFatalFailure()) return;
+  PlayTalk();
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(StepUntil([] { return QuestIs(1001, 1); }, 5));
+  EXPECT_TRUE(HasLine("dialog", "에르윈"));
+  for (const char* wolf : {"m-wolf-1", "m-wolf-2", "m-wolf-3"}) {
+    KillWolf(wolf);
+    if (HasFatalFailure()) return;
+  }
+  ASSERT_TRUE(StepUntil([] { return QuestIs(1001, 2); }, 5)) << "the server counted three";
+  EXPECT_EQ(Quest(1001)->QuestCurCount, 3);
+  EXPECT_NE(RowText().find('3'), std::string::npos) << "the row shows the count: " << RowText();
+  Settle(3.5);  // the complete sequence's show time
+
+  // The report talk, then the reward.
+  Visit("n-elder", "Guide_Talk");
+  if (HasFatalFailure()) return;
+  PlayTalk();
+  if (HasFatalFailure()) return;
+  TakeReward(1001);
+  if (HasFatalFailure()) return;
+  EXPECT_TRUE(StepUntil([] { return PlayerInfo::GetOwnItemCount(300110010) > 0; }, 3))
+      << "the reward's potions arrive";
+  ASSERT_TRUE(StepUntil([] { return QuestIs(1002, 0); }, 5)) << "the Smith's errand is offered";
+
+  // The Smith's errand: his talk, the Merchant, his thanks.
+  Settle(1);
+  Visit("n-smith", "Guide_Talk");
+  if (HasFatalFailure()) return;
+  PlayTalk();
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(StepUntil([] { return QuestIs(1002, 1); }, 5));
+  Visit("n-merchant", "Guide_Talk");
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(StepUntil([] { return QuestIs(1002, 2); }, 5)) << "meeting her reports the errand";
+  if (BoxShown()) PlayTalk();  // her greeting follows
+  if (HasFatalFailure()) return;
+  Settle(1);
+  Visit("n-smith", "Guide_Talk");
+  if (HasFatalFailure()) return;
+  PlayTalk();
+  if (HasFatalFailure()) return;
+  TakeReward(1002);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(StepUntil([] { return QuestIs(1003, 1); }, 5)) << "the gate quest starts at once";
+
+  // The gate's portal into the field; arriving completes the gate quest and offers the golem.
+  Settle(1);
+  Visit("n-gate", "Guide_Function");
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(StepUntil([] { return ActiveIn("DialogBox", "SelectBtnIcon") != nullptr; }, 3));
+  ASSERT_TRUE(Tap(ActiveIn("DialogBox", "SelectBtnIcon")));
+  ASSERT_TRUE(StepUntil([] { return ActiveIn("DialogBox", "Btn_Confirm") != nullptr; }, 3));
+  ASSERT_TRUE(Tap(ActiveIn("DialogBox", "Btn_Confirm")));
+  ASSERT_TRUE(StepUntil([] { return HasLine("scene", "Zone_WhisperingField"); }, 20));
+  EXPECT_EQ(LastReceived("save")["data"],
+            Json({{"type", "MoveZone"}, {"nextzone", 102000}, {"channelId", 0}}));
+  // Arriving completes the gate quest at once: its reward, then the golem.
+  TakeReward(1003);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(StepUntil([] { return QuestIs(1004, 0); }, 5)) << "the golem is offered";
+  EXPECT_TRUE(QuestIs(1003, 3));
+  EXPECT_EQ(ProgressSent(1003, 2), 0) << "arrival skips the done state";
+}
+
+}  // namespace
