@@ -57,7 +57,7 @@ constexpr int kActions = 20;
 constexpr int kStatuses = 7;
 constexpr int kPushesAppeared = 34;  // 20 "action", 7 "status", 7 "skill"
 
-// Walks a monster round a circle of its own until the monster issue moves them.
+// Walks a monster round a circle of its own, a mover lighter than the NPC object.
 class BenchMover : public qv::Component {
   QV_COMPONENT(BenchMover)
  public:
