@@ -1,6 +1,7 @@
 #include "items/register.h"
 
 #include "engine/component_registry.h"
+#include "items/detail/wnd_item_detail.h"
 #include "items/handlers/inventory_handlers.h"
 #include "items/handlers/item_result_handlers.h"
 #include "items/improvement/improvement_windows.h"
@@ -16,4 +17,5 @@ void RegisterItems() {
   qv::ComponentRegistry::Register<UI_InvenScroll>();
   qv::ComponentRegistry::Register<Wnd_Inventory>();
   qv::ComponentRegistry::Register<Wnd_MyGoods>();
+  qv::ComponentRegistry::Register<Wnd_ItemDetail>();
 }

@@ -27,6 +27,13 @@ void SetActive(qv::Object* root, std::string_view path, bool active) {
   if (qv::Object* o = root ? root->FindChild(path) : nullptr) o->SetActive(active);
 }
 
+void SetColor(qv::Object* root, std::string_view path, qv::Color color) {
+  qv::Object* o = root ? root->FindChild(path) : nullptr;
+  if (!o) return;
+  if (auto* text = o->GetComponent<qv::Text>()) text->SetColor(color);
+  if (auto* image = o->GetComponent<qv::Image>()) image->SetColor(color);
+}
+
 std::string UiSprite(std::string_view picture) {
   qv::Asset asset = Global::LoadAsset("ui", picture);
   return asset ? asset->name() : std::string();

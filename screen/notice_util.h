@@ -15,6 +15,8 @@ bool OnNoticeFreeMap();
 void SetText(qv::Object* root, std::string_view path, const std::string& text);
 std::string GetText(qv::Object* root, std::string_view path);
 void SetActive(qv::Object* root, std::string_view path, bool active);
+// The colour of the text or image at `path`.
+void SetColor(qv::Object* root, std::string_view path, qv::Color color);
 // The image at `path` shows `picture` of the "ui" bundle; no sprite when the bundle lacks it.
 void SetPicture(qv::Object* root, std::string_view path, std::string_view picture);
 // Through the rectangle when there is one, else the local position.

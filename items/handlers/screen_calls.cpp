@@ -3,7 +3,11 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "core/global.h"
+#include "core/player_info.h"
 #include "core/tables/table_info.h"
+#include "engine/assets/assets.h"
+#include "screen/notice_util.h"
 #include "screen/window_kit.h"
 #include "world/item_manager.h"
 
@@ -26,6 +30,22 @@ qv::Object* InCanvas(std::string_view path) {
 const ItemInfo* ItemRow(int id) {
   const Table_Item* table = TableInfo::Item();
   return table ? table->Item(id) : nullptr;
+}
+
+float WornPower(int equipPos) {
+  if (equipPos < 0 || equipPos >= Global::kEquipPosCount) return 0;
+  const MyItemInfoPtr& worn = PlayerInfo::Equipments[static_cast<std::size_t>(equipPos)];
+  return worn ? worn->GetPoint(0) : 0;
+}
+
+void ShortMessage(const std::string& text) {
+  qv::Object* canvas = qv::Object::Find("Canvas_InGame");
+  qv::Asset templ = canvas ? Global::LoadPrefab("ui", "Prefab/Wnd/Popup_Message") : nullptr;
+  qv::Object* box = templ ? qv::Assets::Instantiate(templ, canvas) : nullptr;
+  if (!box) return;
+  box->SetLocalPosition({0, 0, 0});
+  box->SetLocalScale({1, 1, 1});
+  notice_util::SetText(box, "Text", text);
 }
 
 void Call(std::string_view path, std::string_view method) {

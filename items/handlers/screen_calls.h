@@ -24,6 +24,11 @@ T* CanvasComponent(std::string_view path) {
 // The item table's row; nullptr when the table or the row is missing.
 const ItemInfo* ItemRow(int id);
 
+// The power of the item the player wears at `equipPos`; 0 for an empty or unknown position.
+float WornPower(int equipPos);
+// The short message "Prefab/Wnd/Popup_Message" under the canvas, which removes itself.
+void ShortMessage(const std::string& text);
+
 // Calls `method` by name on the window at `path`, when there is one.
 void Call(std::string_view path, std::string_view method);
 void Call(std::string_view path, std::string_view method, const nlohmann::ordered_json& args);

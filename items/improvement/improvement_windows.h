@@ -81,6 +81,7 @@ class Wnd_Fusion : public ItemGrowthWindow {
   QV_COMPONENT(Wnd_Fusion)
  public:
   static void Methods(qv::MethodTable<Wnd_Fusion>&) {}
+  void AZ_SetFusionItem1(MyItemInfoPtr item) { m_FusionItem1 = std::move(item); }
   void AZ_SetFusionItem2(MyItemInfoPtr item) { m_FusionItem2 = std::move(item); }
   MyItemInfoPtr m_FusionItem1;  // the item fused into
   MyItemInfoPtr m_FusionItem2;  // the material

@@ -24,32 +24,8 @@ constexpr qv::Color kGreyIcon = qv::Color::FromBytes(144, 69, 69, 255);
 constexpr qv::Color kSetMarkColours[] = {qv::Color::FromBytes(254, 246, 182, 255),
                                          qv::Color::FromBytes(254, 182, 182, 255)};
 
-void Colour(qv::Object* root, std::string_view path, qv::Color c) {
-  qv::Object* o = root->FindChild(path);
-  if (!o) return;
-  if (auto* text = o->GetComponent<qv::Text>()) text->SetColor(c);
-  if (auto* image = o->GetComponent<qv::Image>()) image->SetColor(c);
-}
-
 bool IsConsumableKind(const ItemInfo& row) {
   return row.itemType == "Consumable" || row.subType == "Abrasive" || row.itemType == "Costume";
-}
-
-float WornPower(int equipPos) {
-  if (equipPos < 0 || equipPos >= Global::kEquipPosCount) return 0;
-  const MyItemInfoPtr& worn = PlayerInfo::Equipments[static_cast<std::size_t>(equipPos)];
-  return worn ? worn->GetPoint(0) : 0;
-}
-
-// The short message that removes itself.
-void ShortMessage(int textId) {
-  qv::Object* canvas = qv::Object::Find("Canvas_InGame");
-  qv::Asset templ = canvas ? Global::LoadPrefab("ui", "Prefab/Wnd/Popup_Message") : nullptr;
-  qv::Object* box = templ ? qv::Assets::Instantiate(templ, canvas) : nullptr;
-  if (!box) return;
-  box->SetLocalPosition({0, 0, 0});
-  box->SetLocalScale({1, 1, 1});
-  notice_util::SetText(box, "Text", Texts::Get(textId));
 }
 
 void UncheckSiblings(qv::Object* slot, const std::string& subtype) {
@@ -112,12 +88,12 @@ void UI_ItemInven::UncheckItem(const std::string& subtype) {
 }
 
 void UI_ItemInven::Grey() {
-  Colour(object(), "ItemName", kGreyName);
-  Colour(object(), "ItemIcon", kGreyIcon);
+  notice_util::SetColor(object(), "ItemName", kGreyName);
+  notice_util::SetColor(object(), "ItemIcon", kGreyIcon);
 }
 
 void UI_ItemInven::DrawGain(const ItemInfo& row, float over) {
-  const float gain = m_MyItemInfo->GetPoint(0) - WornPower(row.equipPos);
+  const float gain = m_MyItemInfo->GetPoint(0) - screen_calls::WornPower(row.equipPos);
   if (!(gain > over)) return;
   const char* format =
       row.itemType == "Accessory" ? "<color=#00FF00FF>{0:N1}</color>" : "<color=#00FF00FF>{0:N0}</color>";
@@ -131,7 +107,7 @@ void UI_ItemInven::DrawSetMark() {
   notice_util::SetActive(object(), "Title_Set", mark != 0);
   if (mark == 0) return;
   notice_util::SetPicture(object(), "Title_Set", "Icon/Slot/Mark_Set_" + std::to_string(mark) + ".png");
-  Colour(object(), "Title_Set/Text", kSetMarkColours[mark - 1]);
+  notice_util::SetColor(object(), "Title_Set/Text", kSetMarkColours[mark - 1]);
 }
 
 void UI_ItemInven::AZ_SetInvenItemInfo(MyItemInfoPtr myItemInfo, int Position, int Sex) {
@@ -146,13 +122,13 @@ void UI_ItemInven::AZ_SetInvenItemInfo(MyItemInfoPtr myItemInfo, int Position, i
   qv::Object* self = object();
   const int sex = Sex == 0 ? PlayerInfo::Sex : Sex;
   notice_util::SetPicture(self, "ItemIcon", "Icon/Item/" + row.GetIconName(sex, item.Grade) + ".png");
-  Colour(self, "ItemIcon", qv::Color::White());
+  notice_util::SetColor(self, "ItemIcon", qv::Color::White());
 
   const bool levelled = row.itemType != "Trinium" && row.itemType != "Consumable" &&
                         row.itemType != "Accessory" && row.itemType != "Costume" && row.subType != "Abrasive";
   notice_util::SetActive(self, "ItemLevel", levelled);
   notice_util::SetText(self, "ItemLevel", "Lv." + std::to_string(item.Level));
-  Colour(self, "ItemLevel", item.Level == 20 ? Global::Level20ItemColor : qv::Color::White());
+  notice_util::SetColor(self, "ItemLevel", item.Level == 20 ? Global::Level20ItemColor : qv::Color::White());
 
   const bool lettered = !IsConsumableKind(row) || row.subType == "Material" || row.subType == "Recipe";
   notice_util::SetActive(self, "ItemGrade", lettered);
@@ -176,10 +152,10 @@ void UI_ItemInven::AZ_SetInvenItemInfo(MyItemInfoPtr myItemInfo, int Position, i
     notice_util::SetPicture(self, "Innate_Options", "Icon/Innate_Options/" + innate->innateIcon + ".png");
 
   const qv::Color grade = Global::GetGradeColor(DisplayGrade(item, row));
-  for (const char* part : {"ItemTier", "ItemName", "ItemGrade"}) Colour(self, part, grade);
+  for (const char* part : {"ItemTier", "ItemName", "ItemGrade"}) notice_util::SetColor(self, part, grade);
   qv::Color faint = grade;
   faint.a = 70.0f / 255.0f;
-  Colour(self, "Tier_Bg", faint);
+  notice_util::SetColor(self, "Tier_Bg", faint);
 
   notice_util::SetActive(self, "Value", false);
   notice_util::SetText(self, "ItemUpgrade", item.Intension != 0 ? "+" + std::to_string(item.Intension) : "");
@@ -193,7 +169,7 @@ void UI_ItemInven::AZ_SetInvenItemInfo(MyItemInfoPtr myItemInfo, int Position, i
       notice_util::SetText(self, "ItemName", Texts::Of(row.name));
       notice_util::SetActive(self, "ItemEA", stack);
       if (stack) {
-        Colour(self, "ItemName", qv::Color::White());
+        notice_util::SetColor(self, "ItemName", qv::Color::White());
         if (auto* craft = screen_calls::CanvasComponent<Wnd_Combine>("Wnd_Combine");
             craft && row.subType == "Recipe") {
           if ((PlayerInfo::combineItem && PlayerInfo::combineItem->Id == item.ID) ||
@@ -220,7 +196,7 @@ void UI_ItemInven::AZ_SetInvenItemInfo(MyItemInfoPtr myItemInfo, int Position, i
       }
       // A crystal has no equipment of its own to be measured against (its position is the potion's).
       if (row.itemType == "Costume" || row.itemType == "Consumable" || row.itemType == "Trinium") return;
-      Colour(self, "ItemName", qv::Color::White());
+      notice_util::SetColor(self, "ItemName", qv::Color::White());
       if (row.equipPos < 0) return;
       DrawGain(row, 0);
       return;
@@ -276,9 +252,9 @@ bool UI_ItemInven::RouteToWindow() {
           std::ranges::find_if(feeds, [&](const MyItemInfoPtr& f) { return f && f->keyId == item->keyId; });
       if (same != feeds.end()) feeds.erase(same);
     } else if (feeds.size() >= Wnd_Upgrade::kMaxFeedItems) {
-      ShortMessage(kTextTooManyFeeds);
+      screen_calls::ShortMessage(Texts::Get(kTextTooManyFeeds));
     } else if (!upgrade->AZ_CanAddItem()) {
-      ShortMessage(kTextNoMoreFeeds);
+      screen_calls::ShortMessage(Texts::Get(kTextNoMoreFeeds));
     } else {
       CheckItem();
       feeds.push_back(item);
