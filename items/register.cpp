@@ -2,6 +2,8 @@
 
 #include "engine/component_registry.h"
 #include "items/detail/wnd_item_detail.h"
+#include "items/equipment/wnd_auto_equip.h"
+#include "items/equipment/wnd_equipment.h"
 #include "items/handlers/inventory_handlers.h"
 #include "items/handlers/item_result_handlers.h"
 #include "items/improvement/improvement_windows.h"
@@ -18,4 +20,6 @@ void RegisterItems() {
   qv::ComponentRegistry::Register<Wnd_Inventory>();
   qv::ComponentRegistry::Register<Wnd_MyGoods>();
   qv::ComponentRegistry::Register<Wnd_ItemDetail>();
+  qv::ComponentRegistry::Register<Wnd_Equipment>();
+  qv::ComponentRegistry::Register<Wnd_AutoEquip>();
 }

@@ -21,17 +21,13 @@ constexpr qv::Vec2 kEquipHole{180, 94};
 constexpr qv::Vec2 kButtonHole{260, 90};
 
 void RemoveBlocker() {
-  if (qv::Object* blocker = screen_calls::InCanvas("UIBlocker")) qv::Object::Destroy(blocker);
+  screen_calls::DestroyInCanvas("UIBlocker");
 }
 
 // A window of the canvas, named after itself, scale 1; nullptr (one warning) without its template.
 qv::Object* OpenOnCanvas(std::string_view name) {
   qv::Object* canvas = qv::Object::Find("Canvas_InGame");
   return canvas ? qv::screen::OpenObject(qv::screen::Source::Wnd(name), canvas, name) : nullptr;
-}
-
-void Destroy(std::string_view path) {
-  if (qv::Object* o = screen_calls::InCanvas(path)) qv::Object::Destroy(o);
 }
 
 std::string_view SlotName(int equipPos) {
@@ -42,8 +38,8 @@ std::string_view SlotName(int equipPos) {
 }  // namespace
 
 void Wnd_ItemDetail::CloseBoth() {
-  Destroy(kInventoryName);
-  Destroy(kEquipmentName);
+  screen_calls::DestroyInCanvas(kInventoryName);
+  screen_calls::DestroyInCanvas(kEquipmentName);
 }
 
 void Wnd_ItemDetail::AZ_OnClick_Equipment() {
@@ -59,7 +55,7 @@ void Wnd_ItemDetail::AZ_OnClick_Equipment() {
   if (!TakePress()) return;
   const char* from = screen_calls::InCanvas("Wnd_Costume") ? "costumeInven" : "inventory";
   ClientSocket::GetInstance()->ReqItemMove(m_MyItemInfo->keyId, from, to);
-  Destroy(kEquipmentName);
+  screen_calls::DestroyInCanvas(kEquipmentName);
   qv::Object::Destroy(object());
 }
 
@@ -121,7 +117,7 @@ void Wnd_ItemDetail::AZ_OnClick_Lock() {
 
 void Wnd_ItemDetail::AZ_OnClick_Combine() {
   if (!m_MyItemInfo || !TakePress()) return;
-  Destroy("Wnd_Inventory");
+  screen_calls::DestroyInCanvas("Wnd_Inventory");
   qv::Object* craft = OpenOnCanvas("Wnd_Combine");
   if (craft) {
     if (auto* c = craft->GetComponent<Wnd_Combine>()) c->m_MyItemId = m_MyItemInfo->ID;
@@ -137,7 +133,7 @@ void Wnd_ItemDetail::AZ_OnClick_Combine() {
 void Wnd_ItemDetail::OpenImprovement(std::string_view name, bool removesBlocker) {
   if (removesBlocker) RemoveBlocker();
   for (const char* other : kImprovementWindows)
-    if (name != other) Destroy(other);
+    if (name != other) screen_calls::DestroyInCanvas(other);
   if (qv::Object* window = OpenOnCanvas(name)) {
     if (name == "Wnd_Fusion") {
       if (auto* fusion = window->GetComponent<Wnd_Fusion>()) fusion->AZ_SetFusionItem1(m_MyItemInfo);
@@ -230,7 +226,9 @@ qv::Sequence<> Wnd_ItemDetail::Focus(std::string path, qv::Vec2 hole) {
 }
 
 qv::Sequence<> Wnd_ItemDetail::AZ_FocusForEquipBtn() {
-  co_await Focus("BtnGroup/Bottom/Btn_Equip", kEquipHole);
+  // A named local: temporaries in a co_await expression are not safe with every compiler.
+  std::string path = "BtnGroup/Bottom/Btn_Equip";
+  co_await Focus(std::move(path), kEquipHole);
 }
 
 qv::Sequence<> Wnd_ItemDetail::AZ_FocusForItemDetailBtn(std::string BtnName) {

@@ -27,6 +27,10 @@ qv::Object* InCanvas(std::string_view path) {
   return canvas ? canvas->FindChild(path) : nullptr;
 }
 
+void DestroyInCanvas(std::string_view path) {
+  if (qv::Object* o = InCanvas(path)) qv::Object::Destroy(o);
+}
+
 const ItemInfo* ItemRow(int id) {
   const Table_Item* table = TableInfo::Item();
   return table ? table->Item(id) : nullptr;

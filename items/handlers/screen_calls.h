@@ -15,6 +15,8 @@ namespace screen_calls {
 
 // A child of "Canvas_InGame"; nullptr outside a zone.
 qv::Object* InCanvas(std::string_view path);
+// Destroys the child of "Canvas_InGame" at path, when there is one.
+void DestroyInCanvas(std::string_view path);
 // Its component T; nullptr without one.
 template <class T>
 T* CanvasComponent(std::string_view path) {

@@ -567,4 +567,27 @@ TEST_F(ItemDetail, TheTwoPopupsStandSideBySideAndTheSlotOpensThem) {
   EXPECT_FLOAT_EQ(qv::RectTransform::Of(worn->object())->anchoredPosition().x, -572);
 }
 
+TEST_F(ItemDetail, TheTutorialFocusShowsItsButtonAndHolesTheBlockerOverIt) {
+  struct Case {
+    std::string method, button;
+  };
+  for (const Case& c : {Case{"AZ_FocusForEquipBtn", "BtnGroup/Bottom/Btn_Equip"},
+                        Case{"AZ_FocusForItemDetailBtn", "BtnGroup/SubMenu/Btn_Upgrade"}}) {
+    SCOPED_TRACE(c.method);
+    Fresh();
+    // Worn, at the top level: neither button is shown by the fill.
+    Wnd_ItemDetail* w = Open(With("k", kSword, 20, 6), 2);
+    ASSERT_NE(w, nullptr);
+    ASSERT_FALSE(Shown(w->object(), c.button));
+    if (c.method == "AZ_FocusForEquipBtn") {
+      w->object()->SendMessage(c.method);
+    } else {
+      w->object()->SendMessage(c.method, c.button);
+    }
+    Step(2);
+    EXPECT_TRUE(Shown(w->object(), c.button));
+    EXPECT_NE(canvas_->FindChild("UIBlocker"), nullptr);
+  }
+}
+
 }  // namespace
