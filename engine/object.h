@@ -1,11 +1,13 @@
 #pragma once
 // Scene objects and the components attached to them.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/math.h"
@@ -255,13 +257,43 @@ class Component : public Entity {
   bool started_ = false;
 };
 
+namespace detail {
+// What dynamic_cast gives from a Component depends only on the component's dynamic type and the
+// target type: the target's offset in the object, or none. Each thread keeps the answers for the
+// pairs it met in a small table, so a component look-up costs a compare instead of a walk of the
+// class tree (most look-ups miss, and a miss walks it all). A collision only costs one cast.
+struct CastMemo {
+  const std::type_info* from = nullptr;
+  const std::type_info* to = nullptr;
+  std::intptr_t offset = 0;
+  bool ok = false;
+};
+inline constexpr std::size_t kCastMemoSlots = 512;
+inline thread_local CastMemo castMemo[kCastMemoSlots];
+
+inline CastMemo& CastMemoFor(const std::type_info& from, const std::type_info& to) {
+  const auto a = reinterpret_cast<std::uintptr_t>(&from) >> 3;
+  const auto b = reinterpret_cast<std::uintptr_t>(&to) >> 3;
+  const std::uintptr_t h = (a * 0x9E3779B1u) ^ b;
+  return castMemo[(h ^ (h >> 11)) & (kCastMemoSlots - 1)];
+}
+}  // namespace detail
+
 template <class T>
 T* Object::Cast(Component* c) {
   if (!c || c->destroyed()) return nullptr;
   if constexpr (std::is_same_v<T, Component>) {
     return c;
   } else {
-    return dynamic_cast<T*>(c);
+    const std::type_info& from = typeid(*c);
+    detail::CastMemo& memo = detail::CastMemoFor(from, typeid(T));
+    const auto at = reinterpret_cast<std::intptr_t>(c);
+    if (memo.from != &from || memo.to != &typeid(T)) {
+      T* t = dynamic_cast<T*>(c);
+      memo = {&from, &typeid(T), t ? reinterpret_cast<std::intptr_t>(t) - at : 0, t != nullptr};
+      return t;
+    }
+    return memo.ok ? reinterpret_cast<T*>(at + memo.offset) : nullptr;
   }
 }
 

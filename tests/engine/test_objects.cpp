@@ -73,6 +73,17 @@ class LateOnly : public Component {
   void LateUpdate() override { ++lates; }
 };
 
+// A second base, so the interface sits at an offset inside the component.
+class Mark {
+ public:
+  virtual ~Mark() = default;
+  int mark = 7;
+};
+
+class Marked : public Component, public Mark {
+  QV_COMPONENT(Marked)
+};
+
 struct ObjectsTest : ::testing::Test {
   World world;
   std::vector<std::string> events;
@@ -304,6 +315,60 @@ TEST_F(ObjectsTest, OnlyTypesThatDefineAFrameCallJoinItsPerFrameList) {
   Object::Destroy(ticker->object());
   world.Step(1 / 60.f);
   EXPECT_EQ(world.updaterCount(), before - 1);
+}
+
+TEST_F(ObjectsTest, ComponentLookUpsAnswerByTypeAlsoWhenAskedAgain) {
+  // Objects with their components in order; per query type the index of the expected answer (-1:
+  // none). Each question is asked twice and over objects of other types in between, as a scan does.
+  enum Kind { kRecorder, kQuiet, kLate, kMarked };
+  struct Case {
+    const char* name;
+    std::vector<Kind> parts;
+    int recorder, quiet, late, mark;
+  };
+  const Case cases[] = {
+      {"none of them", {kLate}, -1, -1, 0, -1},
+      {"a base answers for its derived type", {kLate, kQuiet}, 1, 1, 0, -1},
+      {"the first of two", {kRecorder, kQuiet}, 0, 1, -1, -1},
+      {"a second base at an offset", {kRecorder, kMarked}, 0, -1, -1, 1},
+      {"only the interface", {kMarked, kLate}, -1, -1, 1, 0},
+  };
+  std::vector<std::vector<Component*>> parts;
+  std::vector<Object*> objects;
+  for (const Case& c : cases) {
+    Object* o = Object::Create(c.name);
+    parts.emplace_back();
+    for (Kind k : c.parts) {
+      Component* added = k == kRecorder ? static_cast<Component*>(o->AddComponent<Recorder>())
+                         : k == kQuiet  ? o->AddComponent<QuietRecorder>()
+                         : k == kLate   ? static_cast<Component*>(o->AddComponent<LateOnly>())
+                                        : o->AddComponent<Marked>();
+      parts.back().push_back(added);
+    }
+    objects.push_back(o);
+  }
+  auto at = [&](std::size_t i, int index) {
+    return index < 0 ? nullptr : parts[i][static_cast<std::size_t>(index)];
+  };
+  for (int round = 0; round < 2; ++round) {
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+      SCOPED_TRACE(cases[i].name);
+      Object* o = objects[i];
+      EXPECT_EQ(o->GetComponent<Recorder>(), at(i, cases[i].recorder));
+      EXPECT_EQ(o->GetComponent<QuietRecorder>(), at(i, cases[i].quiet));
+      EXPECT_EQ(o->GetComponent<LateOnly>(), at(i, cases[i].late));
+      Mark* mark = o->GetComponent<Mark>();
+      EXPECT_EQ(mark, cases[i].mark < 0 ? nullptr : dynamic_cast<Mark*>(at(i, cases[i].mark)));
+      if (mark) {
+        EXPECT_EQ(mark->mark, 7);
+      }
+      EXPECT_EQ(o->GetComponent<Component>(), parts[i][0]);
+    }
+  }
+  // A destroyed component no longer answers, though the same type was answered before.
+  Object::Destroy(parts[2][0]);
+  EXPECT_EQ(objects[2]->GetComponent<Recorder>(), parts[2][1]);
+  EXPECT_EQ(objects[2]->GetComponents<Recorder>().size(), 1u);
 }
 
 #ifndef NDEBUG
