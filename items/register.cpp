@@ -1,12 +1,14 @@
 #include "items/register.h"
 
 #include "engine/component_registry.h"
+#include "items/costume/wnd_costume.h"
 #include "items/detail/wnd_item_detail.h"
 #include "items/equipment/wnd_auto_equip.h"
 #include "items/equipment/wnd_equipment.h"
 #include "items/handlers/inventory_handlers.h"
 #include "items/handlers/item_result_handlers.h"
 #include "items/improvement/improvement_windows.h"
+#include "items/inspect/wnd_other_char_info.h"
 #include "items/inventory/ui_inven_scroll.h"
 #include "items/inventory/ui_item_inven.h"
 #include "items/inventory/wnd_inventory.h"
@@ -22,4 +24,7 @@ void RegisterItems() {
   qv::ComponentRegistry::Register<Wnd_ItemDetail>();
   qv::ComponentRegistry::Register<Wnd_Equipment>();
   qv::ComponentRegistry::Register<Wnd_AutoEquip>();
+  qv::ComponentRegistry::Register<Wnd_OtherCharInfo>();
+  qv::ComponentRegistry::Register<Wnd_Costume>();
+  qv::ComponentRegistry::Register<UI_PetEntry>();
 }

@@ -13,6 +13,7 @@
 #include "engine/ui/controls.h"
 #include "engine/ui/rect_transform.h"
 #include "items/handlers/screen_calls.h"
+#include "items/inspect/wnd_other_char_info.h"
 #include "items/inventory/ui_item_inven.h"
 #include "screen/notice_util.h"
 
@@ -310,10 +311,13 @@ void Wnd_ItemDetail::FillWornSet(const ItemInfo& row) {
   const MyItemInfo& item = *m_MyItemInfo;
   if (m_ItemPosition == 1 || item.Grade <= 2 || row.setId == 0) return;
   qv::Object* self = object();
+  // An inspected piece is counted against the inspected character's equipment.
+  const EquipmentSlots* inspected = Inspecting() ? Wnd_OtherCharInfo::InspectedEquipment() : nullptr;
+  const EquipmentSlots& equipment = inspected ? *inspected : PlayerInfo::Equipments;
   int k = 1;
   for (int j = 0; j < Global::kEquipPosCount; ++j) {
     if (j == row.equipPos) continue;
-    const MyItemInfoPtr& worn = PlayerInfo::Equipments[static_cast<std::size_t>(j)];
+    const MyItemInfoPtr& worn = equipment[static_cast<std::size_t>(j)];
     const ItemInfo* wornRow = worn ? screen_calls::ItemRow(worn->ID) : nullptr;
     if (!wornRow || wornRow->setId != row.setId || worn->Grade != item.Grade) continue;
     const std::string_view wornAt = PositionName(wornRow->equipPos);

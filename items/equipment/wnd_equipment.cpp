@@ -5,7 +5,6 @@
 #include "core/global.h"
 #include "core/player_info.h"
 #include "core/tables/table_info.h"
-#include "engine/anim/animator.h"
 #include "hud/ui_blocker.h"
 #include "items/equipment/preview_model.h"
 #include "items/handlers/screen_calls.h"
@@ -114,10 +113,7 @@ void Wnd_Equipment::AZ_TurnPreview(float degrees) {
 }
 
 void Wnd_Equipment::AZ_OnClick_Back() {
-  if (qv::Object* menu = screen_calls::InCanvas("MenuLink")) {
-    menu->SetActive(true);
-    if (auto* animator = menu->GetComponent<qv::Animator>()) animator->SetTrigger("Appear");
-  }
+  screen_calls::ShowMenuGrid();
   screen_calls::DestroyInCanvas("Wnd_ItemDetail_Inventory");
   screen_calls::DestroyInCanvas("Wnd_Inventory");
   qv::Object::Destroy(object());

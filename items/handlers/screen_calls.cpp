@@ -6,6 +6,7 @@
 #include "core/global.h"
 #include "core/player_info.h"
 #include "core/tables/table_info.h"
+#include "engine/anim/animator.h"
 #include "engine/assets/assets.h"
 #include "screen/notice_util.h"
 #include "screen/window_kit.h"
@@ -62,6 +63,13 @@ void Call(std::string_view path, std::string_view method, const nlohmann::ordere
 
 void CallWithText(std::string_view path, std::string_view method, const std::string& text) {
   if (qv::Object* o = InCanvas(path)) o->SendMessage(method, text);
+}
+
+void ShowMenuGrid() {
+  qv::Object* menu = InCanvas("MenuLink");
+  if (!menu) return;
+  menu->SetActive(true);
+  if (auto* animator = menu->GetComponent<qv::Animator>()) animator->SetTrigger("Appear");
 }
 
 void RedrawFrame() {

@@ -36,6 +36,9 @@ void Call(std::string_view path, std::string_view method);
 void Call(std::string_view path, std::string_view method, const nlohmann::ordered_json& args);
 void CallWithText(std::string_view path, std::string_view method, const std::string& text);
 
+// The menu grid "MenuLink" shown again, with its "Appear" animation.
+void ShowMenuGrid();
+
 // The player frame, the goods window, the inventory (no filter) and equipment windows.
 void RedrawFrame();
 void RedrawGoods();

@@ -90,8 +90,8 @@ TEST_F(ShippedModels, EveryTemplateBuildsWithoutAWarning) {
   }
   // Six bodies with ten faces and ten hairs each, nine armour pieces a code, six weapons, 24 glows,
   // wings, the vehicle and the ride effect; the three units, their capsule and the barrier shield; the
-  // revival and potion effects and the pet; the skills' nine effects.
-  EXPECT_EQ(templates, 6u * 21 + 6u * 9 + 6 + 24 + 3 + 5 + 3 + 9);
+  // revival and potion effects and the two pets; the skills' nine effects.
+  EXPECT_EQ(templates, 6u * 21 + 6u * 9 + 6 + 24 + 3 + 5 + 4 + 9);
 }
 
 TEST_F(ShippedModels, BodiesCarryTheirBonesDresserReceiverAndAnimator) {
