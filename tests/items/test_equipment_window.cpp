@@ -216,4 +216,22 @@ TEST_F(EquipmentWindow, TheTutorialFocusFindsTheFirstGradeOnePiece) {
   }
 }
 
+TEST_F(EquipmentWindow, ARedrawThatChangesTheShownTextsWritesOneLine) {
+  Wnd_Equipment* w = Open();
+  ASSERT_NE(w, nullptr);
+  const auto redrawn = [] {
+    std::vector<std::string> out;
+    for (const std::string& line : testsupport::Lines("window"))
+      if (line.starts_with("Wnd_Equipment redrawn: ")) out.push_back(line);
+    return out;
+  };
+  EXPECT_TRUE(redrawn().empty());
+  PlayerInfo::Equipments[6] = With("w", 101000010, 7, 2);
+  w->AZ_SetEquipItemInfo();
+  ASSERT_EQ(redrawn().size(), 1u);
+  EXPECT_NE(redrawn()[0].find("Lv.7"), std::string::npos);
+  w->AZ_SetEquipItemInfo();
+  EXPECT_EQ(redrawn().size(), 1u) << "the same texts write nothing";
+}
+
 }  // namespace
