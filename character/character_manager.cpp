@@ -74,19 +74,11 @@ std::size_t Character_Manager::HeldCount(std::string_view key) const {
 // ---- Look-ups ----
 
 Character_Object* Character_Manager::FindCharacter(std::string_view keyId) {
-  for (qv::Object* obj : qv::Object::FindAllWithTag(kObjectTag)) {
-    auto* c = obj->GetComponent<Character_Object>();
-    if (c && c->m_KeyID == keyId) return c;
-  }
-  return nullptr;
+  return CharacterKey::Find<Character_Object>(keyId, kObjectTag);
 }
 
 Character_Network* Character_Manager::FindNetwork(std::string_view keyId) {
-  for (qv::Object* obj : qv::Object::FindAllWithTag(kObjectTag)) {
-    auto* c = obj->GetComponent<Character_Network>();
-    if (c && c->m_KeyID == keyId) return c;
-  }
-  return nullptr;
+  return CharacterKey::Find<Character_Network>(keyId, kObjectTag);
 }
 
 Character_Object* Character_Manager::LocalCharacter() {

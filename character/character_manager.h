@@ -140,6 +140,8 @@ class Character_Manager : public qv::Component {
   static void PlacePet(Character_Object& owner, int petItemId);
 
   // ---- Look-ups ----
+  // The first object tagged "Object" (creation order, active) whose component has the key; through
+  // the key index (character/character_key.h), no scan.
   static Character_Object* FindCharacter(std::string_view keyId);
   static Character_Network* FindNetwork(std::string_view keyId);
   static Character_Object* LocalCharacter();

@@ -5,6 +5,7 @@
 // sends follow changes, and between them the other clients move their copy 1.5 units ahead.
 #include <string>
 
+#include "character/character_key.h"
 #include "core/player_records.h"
 #include "engine/math.h"
 #include "engine/object.h"
@@ -20,7 +21,7 @@ class Character_Network : public qv::Component {
   static constexpr int kWalkableAreaMask = 1;  // area 0
 
   qv::Ref<Character_Object> m_ScriptCharObj;
-  std::string m_KeyID;
+  CharacterKey m_KeyID{this};
   CharState m_NetworkCharState = CharState::Idle;
   qv::Vec3 m_NetworkCharPos;
   qv::Vec3 m_NetworkVecMove;  // unit direction the local player is moved in; zero when released

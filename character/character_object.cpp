@@ -184,7 +184,7 @@ void Character_Object::AZ_LoadTableInfo() {
       m_OrigSpeed = row->movespeed;
       object()->SetLocalScale({row->scale, row->scale, row->scale});
     } else {
-      qv::Log::Warning("Character_Object " + m_KeyID + ": transform " + std::to_string(m_TransformID) +
+      qv::Log::Warning("Character_Object " + m_KeyID.str() + ": transform " + std::to_string(m_TransformID) +
                        " is not in the transform table; human speed " + std::to_string(int(kHumanSpeed)));
       m_OrigSpeed = kHumanSpeed;
     }
@@ -194,7 +194,7 @@ void Character_Object::AZ_LoadTableInfo() {
     if (row) {
       m_OrigSpeed = row->moveSpeed;
     } else {
-      qv::Log::Warning("Character_Object " + m_KeyID + ": class " + std::to_string(m_Class) +
+      qv::Log::Warning("Character_Object " + m_KeyID.str() + ": class " + std::to_string(m_Class) +
                        " is not in the character table; speed " + std::to_string(int(kHumanSpeed)));
       m_OrigSpeed = kHumanSpeed;
     }

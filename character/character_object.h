@@ -11,6 +11,7 @@
 // first runs (Start).
 #include <string>
 
+#include "character/character_key.h"
 #include "core/player_records.h"
 #include "core/tables/world_tables.h"
 #include "engine/assets/asset.h"
@@ -36,7 +37,7 @@ class Character_Object : public qv::Component {
   static constexpr const char* kRevivalEffect = "Effects/FX_Revival";
 
   // ---- Identity (written by the character manager) ----
-  std::string m_KeyID;
+  CharacterKey m_KeyID{this};  // files this character under its key for the look-ups
   std::string m_UserID;
   std::string m_CharName;
   int m_Class = 0;

@@ -1,7 +1,10 @@
 // The character manager's deferred push list, its look-ups and the zone types registered by name.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "character/character_manager.h"
@@ -105,6 +108,84 @@ TEST(CharacterLookups, TheFirstTaggedObjectWithTheKeyIsTheCharacter) {
   EXPECT_EQ(Character_Manager::FindCharacter("c2")->object(), first);
   EXPECT_EQ(Character_Manager::FindNetwork("c2")->object(), first);
   EXPECT_EQ(Character_Manager::FindCharacter("c9"), nullptr);
+}
+
+TEST(CharacterLookups, AnswerAsAScanOfTheTaggedObjectsThroughKeyChangesRetagsAndDestroys) {
+  qv::World world;
+  // The rule the look-ups keep: the first object tagged "Object" in creation order, active in the
+  // hierarchy, whose first component of the type carries the key.
+  auto scan = [](std::string_view key) -> qv::Object* {
+    for (qv::Object* o : qv::Object::FindAllWithTag("Object")) {
+      auto* c = o->GetComponent<Character_Network>();
+      if (c && c->m_KeyID == key) return o;
+    }
+    return nullptr;
+  };
+  qv::Object* holder = qv::Object::Create("Holder");
+  auto make = [&](const char* name, const char* tag, const char* key, qv::Object* parent = nullptr) {
+    auto* obj = qv::Object::Create(name, parent);
+    obj->SetTag(tag);
+    obj->AddComponent<Character_Object>()->m_KeyID = key;
+    obj->AddComponent<Character_Network>()->m_KeyID = key;
+    return obj;
+  };
+  qv::Object* a = make("A", "Object", "k1");
+  qv::Object* b = make("B", "Object", "k1");
+  qv::Object* c = make("C", "Untagged", "k1");
+  qv::Object* d = make("D", "Object", "k2", holder);
+  qv::Object* e = make("E", "Object", "");
+  auto setKey = [](qv::Object* o, const char* key) {
+    o->GetComponent<Character_Object>()->m_KeyID = key;
+    o->GetComponent<Character_Network>()->m_KeyID = key;
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    qv::Object* k1;
+    qv::Object* k2;
+  };
+  const Step steps[] = {
+      {"the first of two with one key; an untagged one does not count", [] {}, a, d},
+      {"a key changed away and to another key", [&] { setKey(a, "k2"); }, b, a},
+      {"re-tagged away", [&] { a->SetTag("Untagged"); }, b, d},
+      {"an untagged one tagged, behind an older one", [&] { c->SetTag("Object"); }, b, d},
+      {"deactivated", [&] { b->SetActive(false); }, c, d},
+      {"active again", [&] { b->SetActive(true); }, b, d},
+      {"a parent deactivated", [&] { holder->SetActive(false); }, b, nullptr},
+      {"destroyed", [&] { qv::Object::Destroy(b); }, c, nullptr},
+      {"re-tagged back with its old key changed back",
+       [&] {
+         a->SetTag("Object");
+         setKey(a, "k1");
+         holder->SetActive(true);
+       },
+       a, d},
+      {"a key given to one without", [&] { setKey(e, "k2"); }, a, d},
+      {"the older one's key emptied", [&] { setKey(d, ""); }, a, e},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    s.act();
+    for (auto [key, want] : {std::pair{"k1", s.k1}, std::pair{"k2", s.k2}}) {
+      SCOPED_TRACE(key);
+      Character_Network* net = Character_Manager::FindNetwork(key);
+      Character_Object* chr = Character_Manager::FindCharacter(key);
+      EXPECT_EQ(net ? net->object() : nullptr, want);
+      EXPECT_EQ(chr ? chr->object() : nullptr, want);
+      EXPECT_EQ(want, scan(key));
+    }
+  }
+  EXPECT_EQ(Character_Manager::FindNetwork("")->object(), d) << "an empty key is looked for as well";
+
+  // Only the object's first component of the type counts; once it goes, the next one does.
+  qv::Object* twice = make("Twice", "Object", "k3");
+  twice->AddComponent<Character_Network>()->m_KeyID = "k4";
+  EXPECT_EQ(Character_Manager::FindNetwork("k4"), nullptr);
+  qv::Object::Destroy(twice->GetComponent<Character_Network>());
+  ASSERT_NE(Character_Manager::FindNetwork("k4"), nullptr);
+  EXPECT_EQ(Character_Manager::FindNetwork("k4")->object(), twice);
+  EXPECT_EQ(Character_Manager::FindNetwork("k3"), nullptr);
+  EXPECT_EQ(Character_Manager::FindCharacter("k3")->object(), twice);
 }
 
 TEST(ZoneTypes, RegisteredByTypeName) {
