@@ -141,6 +141,17 @@ void Animator::SetController(AnimatorControllerPtr controller) {
     return;
   }
   controller_ = std::move(controller);
+  transitionsFrom_.clear();
+  if (controller_) {
+    for (const AnimLayer& l : controller_->layers) {
+      auto& from = transitionsFrom_.emplace_back(l.states.size() + 1);
+      for (std::size_t i = 0; i < l.transitions.size(); ++i) {
+        const int f = l.transitions[i].from;
+        if (f >= -1 && f < static_cast<int>(l.states.size()))
+          from[static_cast<std::size_t>(f + 1)].push_back(static_cast<int>(i));
+      }
+    }
+  }
   warned_.clear();
   ResetParameters();
   InstantiateBehaviours();
@@ -493,9 +504,10 @@ bool Animator::TryTransition(int layer) {
   const AnimLayer& l = controller_->layers[static_cast<std::size_t>(layer)];
   const LayerRun& run = layers_[static_cast<std::size_t>(layer)];
   const AnimState& st = l.states[static_cast<std::size_t>(run.state)];
+  const auto& from = transitionsFrom_[static_cast<std::size_t>(layer)];
   for (int pass = 0; pass < 2; ++pass) {
-    for (const auto& t : l.transitions) {
-      if (pass == 0 ? t.from != -1 : t.from != run.state) continue;
+    for (int i : from[pass == 0 ? 0 : static_cast<std::size_t>(run.state + 1)]) {
+      const AnimTransition& t = l.transitions[static_cast<std::size_t>(i)];
       if (t.from == -1 && t.to == run.state && !t.canTransitionToSelf) continue;
       if (t.exitTime && !ExitTimeReached(st, run.time, *t.exitTime)) continue;
       if (!ConditionsHold(t)) continue;
@@ -515,20 +527,24 @@ std::optional<double> Animator::NextExitPoint(int layer) const {
   const AnimState& st = l.states[static_cast<std::size_t>(run.state)];
   if (st.length <= 0) return std::nullopt;
   std::optional<double> best;
-  for (const auto& t : l.transitions) {
-    if (!t.exitTime || (t.from != -1 && t.from != run.state)) continue;
-    if (t.from == -1 && t.to == run.state && !t.canTransitionToSelf) continue;
-    if (!ConditionsHold(t)) continue;
-    double point;
-    if (st.loop && *t.exitTime < 1) {
-      double cycle = std::floor(run.time / st.length);
-      point = (cycle + *t.exitTime) * st.length;
-      if (point <= run.time + kEps) point += st.length;
-    } else {
-      point = double(*t.exitTime) * st.length;
+  const auto& from = transitionsFrom_[static_cast<std::size_t>(layer)];
+  for (std::size_t list : {std::size_t{0}, static_cast<std::size_t>(run.state + 1)}) {
+    for (int i : from[list]) {
+      const AnimTransition& t = l.transitions[static_cast<std::size_t>(i)];
+      if (!t.exitTime) continue;
+      if (t.from == -1 && t.to == run.state && !t.canTransitionToSelf) continue;
+      if (!ConditionsHold(t)) continue;
+      double point;
+      if (st.loop && *t.exitTime < 1) {
+        double cycle = std::floor(run.time / st.length);
+        point = (cycle + *t.exitTime) * st.length;
+        if (point <= run.time + kEps) point += st.length;
+      } else {
+        point = double(*t.exitTime) * st.length;
+      }
+      if (point <= run.time + kEps) continue;
+      if (!best || point < *best) best = point;
     }
-    if (point <= run.time + kEps) continue;
-    if (!best || point < *best) best = point;
   }
   return best;
 }

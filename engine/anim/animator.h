@@ -204,6 +204,9 @@ class Animator : public Component {
   void WarnOnce(const std::string& key, const std::string& text) const;
 
   AnimatorControllerPtr controller_;
+  // Transition indices by source, [layer][0] from any state, [layer][s + 1] from state s, each in
+  // the controller's order: a frame's checks read only the transitions that can leave the state.
+  std::vector<std::vector<std::vector<int>>> transitionsFrom_;
   std::vector<ParamValue> params_;
   std::vector<LayerRun> layers_;
   // Data-named behaviour instances, [layer][state].
