@@ -74,7 +74,12 @@ DemoTables DemoTables::Load(const std::string& dataDir) {
     t.npcs[row.id] = std::move(row);
   }
   for (const Json& r : Rows(tables, "Skill", "Skills")) {
-    if (auto id = qv::GetInt(r, "id")) t.attackCoeff[*id] = qv::GetDouble(r, "attackCoeff").value_or(0);
+    const auto id = qv::GetInt(r, "id");
+    if (!id) continue;
+    t.attackCoeff[*id] = qv::GetDouble(r, "attackCoeff").value_or(0);
+    if (qv::GetString(r, "type").value_or("") == "Basic" && qv::GetInt(r, "level").value_or(0) == 1 &&
+        qv::GetBool(r, "enable").value_or(false))
+      t.basicAttack.try_emplace(qv::GetInt(r, "cls").value_or(0), *id);
   }
   // A vehicle item rides the vehicle transformation built from the same model.
   std::map<std::string, int> vehicleByPrefab;
@@ -86,6 +91,9 @@ DemoTables DemoTables::Load(const std::string& dataDir) {
   const Json items = Rows(tables, "Item", "ItemInfoes");
   for (const Json& r : items) {
     const auto id = qv::GetInt(r, "id");
+    if (id && qv::GetString(r, "itemType").value_or("") == "Weapon" &&
+        qv::GetInt(r, "grade").value_or(0) == 2)
+      t.firstWeapon.try_emplace(qv::GetInt(r, "cls").value_or(0), *id);
     if (!id || qv::GetString(r, "subType").value_or("") != "Vehicle") continue;
     if (auto v = vehicleByPrefab.find(qv::GetString(r, "prefab").value_or("")); v != vehicleByPrefab.end())
       t.vehicleTransform[*id] = v->second;

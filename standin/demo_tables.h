@@ -1,6 +1,7 @@
 #pragma once
 // What the demo world reads of the shipped tables: the rows of the monsters and villagers, the
-// skills' attack coefficients and the transformation each vehicle item rides. Read once from
+// skills' attack coefficients, each class's basic attack and first weapon, and the transformation
+// each vehicle item rides. Read once from
 // <dataDir>/Resources/Tables; a table that is missing or damaged reads as empty, with one warning.
 #include <array>
 #include <cstdint>
@@ -27,7 +28,10 @@ struct NpcRow {
 
 struct DemoTables {
   std::map<int, NpcRow> npcs;
-  std::map<int, double> attackCoeff;    // skill id -> coefficient
+  std::map<int, double> attackCoeff;  // skill id -> coefficient
+  std::map<int, int> basicAttack;     // class -> its first enabled "Basic" skill of level 1
+  // class -> the weapon a demo character holds: its first of grade 2 (those of grade 1 have no model)
+  std::map<int, int> firstWeapon;
   std::map<int, int> vehicleTransform;  // vehicle item id -> transform id
 
   const NpcRow* Npc(int id) const;

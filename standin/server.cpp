@@ -426,7 +426,7 @@ std::unique_ptr<Server> Server::Start(const Options& options) {
   if (options.demoWorld) {
     auto tables = std::make_shared<const DemoTables>(DemoTables::Load(options.dataDir));
     raw->others = InstallOtherPlayers(*server);
-    raw->zone = InstallZoneAnswers(*server, raw->others);
+    raw->zone = InstallZoneAnswers(*server, raw->others, tables);
     InstallHudAnswers(*server, raw->zone, tables);
     raw->npcs = InstallNpcAnswers(*server, raw->zone, tables);
     raw->quests = InstallQuestAnswers(*server, *raw->zone, options.dataDir);

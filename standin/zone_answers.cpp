@@ -15,6 +15,7 @@
 
 #include "engine/json/json_access.h"
 #include "engine/log.h"
+#include "standin/demo_tables.h"
 #include "standin/demo_world.h"
 #include "standin/other_players.h"
 #include "standin/server.h"
@@ -49,6 +50,7 @@ struct Player {
 struct ZoneState {
   Server* server = nullptr;
   std::shared_ptr<OtherPlayers> others;  // told who enters, leaves and moves
+  std::shared_ptr<const DemoTables> tables;
   std::mutex mutex;
   std::map<int, Player> bySession;
   // Where each character of an account last stood, by (account, slot) and map.
@@ -114,7 +116,22 @@ Json Period() {
 }
 
 // The "character" of the reply, every member the client reads, from the stored record.
-Json CharacterOf(const Json& record, int zone, const Place& at) {
+// What a demo character of the record's class is given when the record lacks it.
+struct ClassKit {
+  int basicAttack = 0;
+  int weapon = 0;
+};
+
+ClassKit KitOf(const DemoTables* tables, const Json& record) {
+  ClassKit kit;
+  if (!tables) return kit;
+  const int cls = qv::GetInt(record, "class").value_or(0);
+  if (auto it = tables->basicAttack.find(cls); it != tables->basicAttack.end()) kit.basicAttack = it->second;
+  if (auto it = tables->firstWeapon.find(cls); it != tables->firstWeapon.end()) kit.weapon = it->second;
+  return kit;
+}
+
+Json CharacterOf(const Json& record, int zone, const Place& at, const ClassKit& kit) {
   Json c = Json::object();
   c["id"] = qv::GetString(record, "name").value_or("") + "-id";
   c["name"] = qv::GetString(record, "name").value_or("");
@@ -156,6 +173,8 @@ Json CharacterOf(const Json& record, int zone, const Place& at) {
     equipment[k] = (w && w->is_number() && *w != 0) ? Item(*w, std::string("eq-") + k) : Json(nullptr);
   }
   if (equipment["potion"].is_null()) equipment["potion"] = Item(kDemoPotion, "eq-potion", kDemoPotions);
+  // Armed with the class's first weapon, so the skills can be used from the start.
+  if (equipment["weapon"].is_null() && kit.weapon != 0) equipment["weapon"] = Item(kit.weapon, "eq-weapon");
   c["equipment"] = std::move(equipment);
   c["buff"] = Json::array();
   c["pets"] = Json::array();
@@ -163,7 +182,7 @@ Json CharacterOf(const Json& record, int zone, const Place& at) {
   for (const char* k : {"strength", "intelligence", "constitution", "dexterity"}) stats[k] = 0;
   c["stats"] = std::move(stats);
   Json slot = Json::object();
-  slot["basic"] = 0;
+  slot["basic"] = kit.basicAttack;
   slot["special"] = 0;
   for (const char* k : {"slot1", "slot2", "slot3"}) slot[k] = Json::array({0, 0, 0, 0});
   c["skillSlot"] = std::move(slot);
@@ -292,7 +311,7 @@ void OnInitChar(ZoneState& z, DemoWorld& world, Session& s, const Json& data) {
   Json reply = Json::object();
   reply["result"] = true;
   reply["keyId"] = key;
-  reply["character"] = CharacterOf(record, zone, at);
+  reply["character"] = CharacterOf(record, zone, at, KitOf(z.tables.get(), record));
   s.Send("initchar", reply);
   s.Send("initskills", WithKey(key, "skills", Json::array()));
   Json inventory = WithKey(key, "inventory", Json::array());
@@ -382,10 +401,12 @@ void OnPortal(ZoneState&, DemoWorld&, Session& s, const Json& data) {
 
 }  // namespace
 
-std::shared_ptr<ZoneState> InstallZoneAnswers(Server& server, std::shared_ptr<OtherPlayers> others) {
+std::shared_ptr<ZoneState> InstallZoneAnswers(Server& server, std::shared_ptr<OtherPlayers> others,
+                                              std::shared_ptr<const DemoTables> tables) {
   auto state = std::make_shared<ZoneState>();
   state->server = &server;
   state->others = std::move(others);
+  state->tables = std::move(tables);
   using Answer = void (*)(ZoneState&, DemoWorld&, Session&, const Json&);
   const std::pair<const char*, Answer> answers[] = {
       {"save", &OnSave},         {"initchar", &OnInitChar}, {"action", &OnAction},

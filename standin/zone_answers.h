@@ -21,6 +21,7 @@ class Server;
 class Session;
 struct OtherPlayers;
 struct ZoneState;
+struct DemoTables;
 using Json = nlohmann::ordered_json;
 
 // The HP and gold every demo character has at zone entry (the "initchar" reply's): less than full
@@ -41,8 +42,10 @@ struct ZonePlayer {
   double x = 0, y = 0, z = 0;
 };
 
-// Adds the answers to the server's demo world; the server keeps the state they share.
-std::shared_ptr<ZoneState> InstallZoneAnswers(Server& server, std::shared_ptr<OtherPlayers> others);
+// Adds the answers to the server's demo world; the server keeps the state they share. With tables,
+// a character enters with its class's basic attack in its skill slot.
+std::shared_ptr<ZoneState> InstallZoneAnswers(Server& server, std::shared_ptr<OtherPlayers> others,
+                                              std::shared_ptr<const DemoTables> tables = nullptr);
 // The connection closed: its player leaves the zone.
 void SessionClosed(ZoneState& zone, int session);
 // A player count "save" reports for a channel (1..) of every map; negative: the players there.

@@ -676,10 +676,11 @@ void Character_AutoCombat::AZ_NetRev_FindNPCByName(const qv::JsonPtr& answer) {
   static const qv::Json kEmpty = qv::Json::object();
   qv::net::Payload p("AZ_NetRev_FindNPC", answer ? *answer : kEmpty);
   qv::Vec3 at;
-  if (std::optional<qv::net::Payload> pos = p.OptObject("position")) {
+  if (std::optional<qv::net::Payload> pos = p.OptObject("TargetPos")) {
     at = {pos->OptFloat("x"), pos->OptFloat("y"), pos->OptFloat("z")};
   }
-  AZ_NetRev_FindNPC(p.OptInt("questid"), p.OptString("keyId"), p.OptString("findType"), at, p.OptInt("id"));
+  AZ_NetRev_FindNPC(p.OptInt("QuestID"), p.OptString("TargetKeyID"), p.OptString("FindType"), at,
+                    p.OptInt("TargetID"));
 }
 
 void Character_AutoCombat::AZ_NetRev_FindNPC(int questId, const std::string& targetKeyId,
@@ -714,7 +715,8 @@ void Character_AutoCombat::AZ_NetRev_FindNPC(int questId, const std::string& tar
 void Character_AutoCombat::AZ_SetQuestNPCAction() {
   if (!Global::IsAutoQuest || m_IsTemporaryAutoCombat || !Ready()) return;
   Character_Object* c = m_ScriptCharObj.get();
-  const std::string& kind = m_AutoQuestFindType;
+  // A copy: opening the dialogue box cancels automatic quest, which clears the member.
+  const std::string kind = m_AutoQuestFindType;
   if (IsHuntKind(kind) || kind == "ArrivalNPC" || kind == "Guard") {
     if (c->m_CharState != CharState::Combat) {
       c->AZ_SetCharacterState(CharState::Combat);

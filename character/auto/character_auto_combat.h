@@ -10,7 +10,7 @@
 // By name: "AZ_StartAutoCombat", "AZ_CancelAttckCombat", "AZ_SetDelayAutoSkill" (float),
 // "AZ_SetAutoQuest" (int), "AZ_CancelAutoQuest", "AZ_SetQuestStandStart" (bool),
 // "AZ_StartAutoMove" (vector; a sequence of that name), "AZ_StopAutoMove" (bool),
-// "AZ_NetRev_FindNPC" {questid, keyId, findType, position {x,y,z}, id}, "AZ_SetQuestNPCAction",
+// "AZ_NetRev_FindNPC" {QuestID, TargetKeyID, FindType, TargetPos {x,y,z}, TargetID}, "AZ_SetQuestNPCAction",
 // "AZ_AutoQuestTargetDisappear" {attackerKeyId, keyId, id}, "AZ_SetTemporaryAutoCombat" (key).
 #include <string>
 

@@ -205,14 +205,41 @@ TEST(Executable, TheDemoRoadPlaysAgainstTheInProcessStandIn) {
           "input tap Canvas_InGame/MainMenu/Potion/Btn_Slot",
           "send {\"type\":\"itemuse\",\"data\":{\"keyId\":\"eq-potion\"}}",
           "recv {\"type\":\"status\"",
-          "hud PlayerInfo: Luna | 1 | 141 | 800/1000",
+          "hud PlayerInfo: Luna | 1 | 151 | 800/1000",
           "input tap Canvas_InGame/MainMenu/Menu/Btn_Quick_System",
           "window Wnd_System_Menu shown: ",
           "input tap Canvas_InGame/Wnd_System_Menu/Btn_Return",
           "send {\"type\":\"regen\"",
           "recv {\"type\":\"regen\",\"data\":{\"result\":true",
+          // The tracker's row: automatic quest to the Elder, whose talk accepts the wolves.
+          "input tap Canvas_InGame/QuestAndParty/QuestInfo/ScrollView/Viewport/Content/Trace_1",
+          "auto auto quest 1001",
+          "dialog 촌장 에르윈: ",
+          "send {\"type\":\"questprogress\",\"data\":{\"id\":1001,\"state\":1,\"count\":0}}",
+          "quest Trace_1 늑대 퇴치 | 들늑대 처치 0/3",
+          // Automatic combat fights the monsters outside; the server's counts move the row.
+          "input tap Canvas_InGame/Chatting/Auto",
+          "auto auto combat on",
+          "send {\"type\":\"skill\",\"data\":{\"attackerId\":\"c",
+          "quest Trace_1 늑대 퇴치 | 들늑대 처치 1/3",
+          "quest Trace_1 늑대 퇴치 | 들늑대 처치 2/3",
+          "recv {\"type\":\"questprogress\",\"data\":{\"changed\":{\"id\":1001,\"state\":2,\"count\":3}}}",
+          "quest Trace_1 늑대 퇴치 | 촌장에게 보고하기",
+          // Back at the Elder: his thanks, the reward, one report, the Smith's errand.
+          "dialog 촌장 에르윈: ",
+          "window Wnd_Popup_Reward_Item shown: 120 | 500",
+          "input tap Canvas_InGame/Wnd_Popup_Reward_Item/Btn_Confirm",
+          "send {\"type\":\"questprogress\",\"data\":{\"id\":1001,\"state\":3,\"count\":0}}",
+          "quest Trace_1 대장장이의 심부름",
           "input quit",
       });
+  // Each of the three wolves was hit by name and died.
+  for (const char* wolf : {"m-wolf-1", "m-wolf-2", "m-wolf-3"}) {
+    EXPECT_NE(text.find(std::string("\"targetId\":\"") + wolf + "\""), std::string::npos) << wolf;
+    EXPECT_NE(text.find(std::string("npc ") + wolf + " 들늑대 dies"), std::string::npos) << wolf;
+  }
+  const std::string reward = "send {\"type\":\"questprogress\",\"data\":{\"id\":1001,\"state\":3";
+  EXPECT_EQ(text.find(reward), text.rfind(reward)) << "one reward report";
   // The terms and the download are behind it: neither asks again.
   EXPECT_EQ(text.find("box Wnd_TOC"), std::string::npos) << text;
   EXPECT_EQ(text.find("box Wnd_Popup_Download"), std::string::npos) << text;

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "character/auto/action_panel_hooks.h"
 #include "character/character_control.h"
@@ -375,6 +376,95 @@ TEST(AutoQuestArrival, AtAGeneralShopQuestObjectOrPortalTargetAutomaticQuestEnds
     EXPECT_EQ(tracker->Count("AZ_CancelAutoQuest"), c.ends ? 1u : 0u);
     EXPECT_EQ(a.autoCombat->m_StandFrontQuestTarget, c.stands);
     EXPECT_EQ(dialog->Count("AZ_MeetNPC"), std::string(c.findType) == "Meet" ? 1u : 0u);
+  }
+}
+
+// The dialogue box as the game has it: opening it cancels automatic quest before the meeting.
+class CancellingBox : public qv::Component {
+  QV_COMPONENT(CancellingBox)
+ public:
+  static void Methods(qv::MethodTable<CancellingBox>& m) {
+    m.Add<&CancellingBox::AZ_ShowDialogBox>("AZ_ShowDialogBox");
+    m.Add<&CancellingBox::AZ_MeetNPC>("AZ_MeetNPC");
+    m.Add<&CancellingBox::AZ_SetPortalInfo>("AZ_SetPortalInfo");
+  }
+  void AZ_ShowDialogBox() {
+    if (qv::Object* me = Global::MainCharObject.get()) me->SendMessage("AZ_CancelAutoQuest");
+  }
+  void AZ_MeetNPC(qv::Ref<qv::Object> npc) { met.push_back(npc ? npc->name() : "null"); }
+  void AZ_SetPortalInfo(qv::Ref<qv::Object> npc) { portals.push_back(npc ? npc->name() : "null"); }
+  std::vector<std::string> met;
+  std::vector<std::string> portals;
+};
+
+TEST(AutoQuestArrival, AMeetingOrAPortalReachesTheBoxThatEndsAutomaticQuestOnOpening) {
+  for (const char* kind : {"Meet", "MoveMap"}) {
+    SCOPED_TRACE(kind);
+    testsupport::FreshStart();
+    Auto a;
+    auto* box =
+        qv::Object::Create("DialogBox", qv::Object::Find("Canvas_InGame"))->AddComponent<CancellingBox>();
+    a.scene.AddNpcRow(7, "NPC", "General");
+    a.scene.Npc("elder", 7, {0, 0, 2});
+    a.Begin();
+    a.autoCombat->AZ_SetAutoQuest(1001);
+    a.autoCombat->m_AutoQuestFindType = kind;
+    a.autoCombat->m_AutoQuestTargetID = 7;
+    a.autoCombat->AZ_SetQuestNPCAction();
+    const bool meet = std::string(kind) == "Meet";
+    EXPECT_EQ(box->met.size(), meet ? 1u : 0u);
+    EXPECT_EQ(box->portals.size(), meet ? 0u : 1u);
+    EXPECT_FALSE(Global::IsAutoQuest) << "the box ended it";
+  }
+}
+
+// The quest handlers' "findnpc" answer, by name with the handler's own member names.
+TEST(AutoQuestFindNpc, TheAnswerByNameReservesTheMoveToTheQuestTarget) {
+  struct Case {
+    const char* what;
+    qv::Json answer;
+    bool reserved;
+    const char* key;
+  };
+  const qv::Json at = {{"x", 1.5}, {"y", 0.0}, {"z", -2.0}};
+  const Case cases[] = {
+      {"the quest's target",
+       {{"QuestID", 1001},
+        {"TargetKeyID", "npc-7"},
+        {"FindType", "Meet"},
+        {"TargetPos", at},
+        {"TargetID", 7}},
+       true,
+       "npc-7"},
+      {"another quest's answer",
+       {{"QuestID", 1002},
+        {"TargetKeyID", "npc-7"},
+        {"FindType", "Meet"},
+        {"TargetPos", at},
+        {"TargetID", 7}},
+       false,
+       ""},
+      {"no position",
+       {{"QuestID", 1001}, {"TargetKeyID", "npc-7"}, {"FindType", "Meet"}, {"TargetID", 7}},
+       false,
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::FreshStart();
+    Auto a;
+    a.scene.AddNpcRow(7, "NPC", "General");
+    a.autoCombat->AZ_SetAutoQuest(1001);
+    a.autoCombat->m_IsReceiveFindNPCPacket = true;
+    a.me->object()->SendMessage("AZ_NetRev_FindNPC", qv::ShareJson(c.answer));
+    EXPECT_FALSE(a.autoCombat->m_IsReceiveFindNPCPacket) << "the answer came";
+    EXPECT_EQ(a.autoCombat->m_IsReserveAutoQuestMove, c.reserved);
+    EXPECT_EQ(a.autoCombat->m_AutoTargetKeyID, c.key);
+    if (!c.reserved) continue;
+    EXPECT_EQ(a.autoCombat->m_AutoQuestFindType, "Meet");
+    EXPECT_EQ(a.autoCombat->m_AutoQuestTargetID, 7);
+    EXPECT_FLOAT_EQ(a.autoCombat->m_ReserveAutoQuestMoveTarget.x, 1.5f);
+    EXPECT_FLOAT_EQ(a.autoCombat->m_ReserveAutoQuestMoveTarget.z, -2.0f);
   }
 }
 

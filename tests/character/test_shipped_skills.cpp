@@ -1,6 +1,6 @@
 // The shipped class skills: together they use every delivery and marker the code gives a meaning,
-// their cone widths are angles, the two hidden rows stay out of the skill lists, and every
-// delivery template they name is in the "character" bundle.
+// their cone widths are angles, a ball's hit points cover its way, the two hidden rows stay out of
+// the skill lists, and every delivery template they name is in the "character" bundle.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -32,6 +32,14 @@ TEST(ShippedSkills, ClassSkillsUseEveryDeliveryAndMarkerWithShippedTemplates) {
     used.insert(s.actionprefab);
     if (s.damagechecktype == "Cone") {
       EXPECT_GE(s.hitrange, 10) << "a cone's width is in degrees";
+    }
+    if (s.actiontype == "DamageBall") {
+      // The ball travels at `dashdistance` from one ahead of the caster and hits every
+      // `rangeinterval`: its hit points must leave no gap, from the caster's reach out.
+      const float step = s.dashdistance * s.rangeinterval;
+      EXPECT_GT(s.dashdistance, 0) << "a ball that never travels";
+      EXPECT_LE(1 + step - s.hitrange, 1.0f) << "a monster close in front is never hit";
+      EXPECT_LE(step, 2 * s.hitrange) << "gaps between the hit points";
     }
     if (s.actiontype == "DamageBall" || s.actiontype == "ShootWeapon" || s.actiontype == "ShootFire" ||
         s.actiontype.find("Effects") != std::string::npos) {

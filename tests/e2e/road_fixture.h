@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/game_registry.h"
+#include "app/script.h"
 #include "core/global.h"
 #include "core/player_info.h"
 #include "core/tables/table_info.h"
@@ -141,6 +142,26 @@ class RoadTest : public ::testing::Test {
     return r.ok;
   }
 
+  // Plays an input script against the client's input until it ends or `seconds` pass; its error
+  // lines.
+  std::vector<std::string> PlayScript(const std::string& text, double seconds) {
+    std::vector<std::string> errors;
+    const qv::app::ScriptParse parsed = qv::app::ParseScript(text);
+    EXPECT_TRUE(parsed.error.empty()) << parsed.error;
+    qv::app::ScriptActions a;
+    a.tap = [](const std::string& path) {
+      const qv::InputResult r = qv::Input::TapNow(path);
+      return r.ok ? std::string() : r.message;
+    };
+    a.exists = [](const std::string& path) { return qv::Object::Find(path) != nullptr; };
+    a.report = [&](const std::string& line) {
+      if (line.rfind("error", 0) == 0) errors.push_back(line);
+    };
+    qv::app::ScriptRunner runner(parsed.commands, a);
+    EXPECT_TRUE(StepUntil([&] { return !runner.Tick(qv::Time::time()) || runner.finished(); }, seconds));
+    return errors;
+  }
+
   // The login scene up to the sign-in link: the download box answered, the bundles downloaded.
   void ReachSignIn() {
     world->LoadScene("Scene_Login");
@@ -171,6 +192,17 @@ class RoadTest : public ::testing::Test {
     }
     return false;
   }
+  // Transcript "npc" lines of the key that end so.
+  static int NpcLines(const std::string& key, const std::string& ending) {
+    int n = 0;
+    for (const std::string& l : Lines("npc")) {
+      if (l.rfind(key + " ", 0) == 0 && l.size() >= ending.size() &&
+          l.compare(l.size() - ending.size(), ending.size(), ending) == 0)
+        ++n;
+    }
+    return n;
+  }
+
   // Index of the first whole transcript line from `from` on containing the fragment; -1 when none.
   static int IndexOf(std::string_view fragment, int from = 0) {
     const auto lines = qv::Transcript::Lines();

@@ -18,17 +18,6 @@ using e2e::RoadTest;
 
 class NpcRoadTest : public RoadTest {
  protected:
-  // Transcript "npc" lines of the key that end so.
-  static int NpcLines(const std::string& key, const std::string& ending) {
-    int n = 0;
-    for (const std::string& l : Lines("npc")) {
-      if (l.rfind(key + " ", 0) == 0 && l.size() >= ending.size() &&
-          l.compare(l.size() - ending.size(), ending.size(), ending) == 0)
-        ++n;
-    }
-    return n;
-  }
-
   // Guest sign-in and the start button, up to the village's last NPC.
   void EnterVillage() {
     StoreGuest("guest-0091");

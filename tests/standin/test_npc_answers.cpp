@@ -133,6 +133,43 @@ TEST_F(NpcAnswersTest, ZoneEntryShowsTheMapsPopulationAfterTheInitPushes) {
   EXPECT_TRUE(field->All("npcappear", 0.2).empty()) << "another map sees nothing of it";
 }
 
+// A demo character enters armed: its class's basic attack in the slot and a weapon in hand, unless
+// its record wears one.
+TEST_F(NpcAnswersTest, ZoneEntryGivesEachClassItsBasicAttackAndAWeapon) {
+  struct Case {
+    int cls;
+    int worn;  // the record's weapon, 0 for none
+    int basic;
+    int weapon;
+  };
+  const Case cases[] = {
+      {1, 0, 1101, 101000120},
+      {2, 0, 2101, 103000110},
+      {3, 0, 3101, 104000120},
+      {3, 104000910, 3101, 104000910},
+      {9, 0, 0, 0},  // a class the tables lack: nothing given
+  };
+  int index = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cls);
+    Json record = standin::DemoWorld::NewCharacter("C" + std::to_string(index), c.cls, 1, 1, 1, 0, 0);
+    if (c.worn != 0) record["equipment"]["weapon"] = c.worn;
+    server->demo().AddCharacter("arms", record);
+    auto link = std::make_unique<Client>(server->mainPort());
+    link->Send("initchar", Json{{"id", "arms"}, {"index", index++}, {"zoneId", 101000}});
+    const Json reply = link->Next("initchar");
+    ASSERT_TRUE(reply.is_object());
+    const Json& character = reply["character"];
+    EXPECT_EQ(character["skillSlot"]["basic"], c.basic);
+    const Json& weapon = character["equipment"]["weapon"];
+    if (c.weapon == 0) {
+      EXPECT_TRUE(weapon.is_null()) << weapon;
+    } else {
+      EXPECT_EQ(weapon.value("id", 0), c.weapon) << weapon;
+    }
+  }
+}
+
 TEST_F(NpcAnswersTest, AKillIsAnsweredWithDeathExperienceRemovalAndTheNewAppearance) {
   server->demo().AddCharacter("acct", Character("Ann"));
   server->demo().AddCharacter("acct", Character("Bo"));

@@ -1,0 +1,106 @@
+// The fight over loopback, played by input scripts: on the field the basic attack's hit names only
+// the monster in range and the stand-in answers with its damage; in the village automatic combat
+// walks out to the monsters and kills the wolves, each death answered with its experience.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "character/character_object.h"
+#include "core/global.h"
+#include "core/player_info.h"
+#include "engine/nav/nav_agent.h"
+#include "engine/object.h"
+#include "launch/sign_in.h"
+#include "road_fixture.h"
+
+namespace {
+
+using e2e::Json;
+using e2e::RoadTest;
+
+class CombatRoadTest : public RoadTest {
+ protected:
+  // Guest sign-in and the start button into the map, up to its third wolf. A warrior: the basic
+  // attack reaches only what stands beside it.
+  void Enter(int map) {
+    StoreGuest("guest-0102");
+    AgreedBefore();
+    Json c = standin::DemoWorld::NewCharacter("Kai", 1, 1, 1, 1, 0, 0);
+    c["zone"] = map;
+    server->demo().AddCharacter("guest-0102", c);
+    ReachSignIn();
+    ASSERT_TRUE(StepUntil([] { return SignIn::IsShown("Intro_SelectCharacter"); }));
+    Settle(0.3);
+    ASSERT_TRUE(Tap(ActiveIn("Intro_SelectCharacter", "Btn_StartGame")));
+    ASSERT_TRUE(StepUntil([] { return NpcLines("m-wolf-3", " appears") == 1; }, 30));
+    ASSERT_EQ(PlayerInfo::MapID, map);
+    Settle(1);
+  }
+
+  static Character_Object* Me() {
+    qv::Object* me = Global::MainCharObject.get();
+    return me ? me->GetComponent<Character_Object>() : nullptr;
+  }
+
+  // The targets of the client's "skill" requests.
+  std::set<std::string> SkillTargets() const {
+    std::set<std::string> keys;
+    for (const auto& line : server->Received("skill")) {
+      const Json j = Json::parse(line.text, nullptr, false);
+      if (j.is_object()) keys.insert(j["data"].value("targetId", std::string()));
+    }
+    return keys;
+  }
+};
+
+TEST_F(CombatRoadTest, OnTheFieldTheBasicAttackNamesOnlyTheMonsterInRange) {
+  Enter(102000);
+  if (HasFatalFailure()) return;
+  // The field's start is no safe zone: automatic play and the skills work from the first step.
+  const qv::Vec3 start{12, 0, -40};
+  for (qv::Object* root : qv::World::Current()->Roots()) {
+    if (root->name() != "SafetyZone") continue;
+    const qv::Vec3 d = root->position() - start;  // its box is 10 wide
+    EXPECT_GT(std::hypot(d.x, d.z) - 5 * std::sqrt(2.0f), 40) << "a safe zone near the field's start";
+  }
+  // Beside the first wolf; the other two stand about 11 away.
+  Character_Object* me = Me();
+  ASSERT_NE(me, nullptr);
+  ASSERT_TRUE(me->m_NavMeshAgent.get());
+  me->m_NavMeshAgent->Warp({12, 0, -29.5f});
+  Settle(0.5);
+  EXPECT_FALSE(Global::SafeZone);
+  const std::vector<std::string> errors = PlayScript(
+      "tap Canvas_InGame/ActionBtn/Btn_BasicAttack\n"
+      "wait 2\n",
+      10);
+  EXPECT_TRUE(errors.empty()) << errors.front();
+  ASSERT_TRUE(server->WaitForCount("skill", 1, 5));
+  EXPECT_EQ(SkillTargets(), std::set<std::string>{"m-wolf-1"});
+  ASSERT_TRUE(StepUntil([] { return HasLine("recv", "\"type\":\"charattack\""); }, 5));
+  EXPECT_TRUE(HasLine("recv", "\"target\":\"m-wolf-1\""));
+}
+
+TEST_F(CombatRoadTest, InTheVillageAutomaticCombatKillsTheWolves) {
+  Enter(101000);
+  if (HasFatalFailure()) return;
+  const std::vector<std::string> errors = PlayScript("tap Canvas_InGame/Chatting/Auto\nwait 0.5\n", 5);
+  EXPECT_TRUE(errors.empty()) << errors.front();
+  EXPECT_TRUE(HasLine("auto", "auto combat on"));
+  ASSERT_TRUE(StepUntil(
+      [] {
+        return NpcLines("m-wolf-1", " dies") + NpcLines("m-wolf-2", " dies") +
+                   NpcLines("m-wolf-3", " dies") >=
+               2;
+      },
+      60));
+  EXPECT_TRUE(HasLine("recv", "\"type\":\"expinfo\""));
+  // Only the village's monsters were struck: its wolves and the supply crate beside the way.
+  for (const std::string& key : SkillTargets())
+    EXPECT_TRUE(key.rfind("m-wolf-", 0) == 0 || key == "o-crate-1") << key;
+}
+
+}  // namespace
