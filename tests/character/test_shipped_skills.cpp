@@ -1,6 +1,7 @@
 // The shipped class skills: together they use every delivery and marker the code gives a meaning,
-// their cone widths are angles, a ball's hit points cover its way, the two hidden rows stay out of
-// the skill lists, and every delivery template they name is in the "character" bundle.
+// their cone widths are angles, a ball's hit points cover its way, a strike reaches as far as it is
+// made from, the two hidden rows stay out of the skill lists, and every delivery template they
+// name is in the "character" bundle.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -40,6 +41,10 @@ TEST(ShippedSkills, ClassSkillsUseEveryDeliveryAndMarkerWithShippedTemplates) {
       EXPECT_GT(s.dashdistance, 0) << "a ball that never travels";
       EXPECT_LE(1 + step - s.hitrange, 1.0f) << "a monster close in front is never hit";
       EXPECT_LE(step, 2 * s.hitrange) << "gaps between the hit points";
+    }
+    if (s.actiontype == "General_Top" && s.damagechecktype == "One") {
+      // Automatic combat strikes from up to `rangemax` and a monster's radius away.
+      EXPECT_GE(s.hitrange, s.rangemax + 0.6f) << "a strike that misses where it is made from";
     }
     if (s.actiontype == "DamageBall" || s.actiontype == "ShootWeapon" || s.actiontype == "ShootFire" ||
         s.actiontype.find("Effects") != std::string::npos) {
