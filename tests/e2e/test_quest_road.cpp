@@ -156,11 +156,11 @@ TEST_F(QuestRoadTest, TheVillageChainRunsToTheFieldAndOffersTheGolem) {
   ASSERT_TRUE(StepUntil([] { return QuestIs(1001, 2); }, 5)) << "the server counted three";
   EXPECT_EQ(Quest(1001)->QuestCurCount, 3);
   EXPECT_NE(RowText().find('3'), std::string::npos) << "the row shows the count: " << RowText();
-  Settle(3.5);  // the complete sequence's show time
-
-  // The report talk, then the reward.
-  Visit("n-elder", "Guide_Talk");
-  if (HasFatalFailure()) return;
+  // After the complete sequence's show time automatic quest walks back to the Elder, whose report
+  // talk opens by itself; then the reward.
+  ASSERT_TRUE(StepUntil([] { return HasLine("auto", "auto quest 1001"); }, 8));
+  ASSERT_TRUE(StepUntil(BoxShown, 15)) << "automatic quest reaches the Elder";
+  EXPECT_EQ(LastReceived("findnpc")["data"].value("findType", ""), "Meet");
   PlayTalk();
   if (HasFatalFailure()) return;
   TakeReward(1001);
@@ -181,9 +181,8 @@ TEST_F(QuestRoadTest, TheVillageChainRunsToTheFieldAndOffersTheGolem) {
   ASSERT_TRUE(StepUntil([] { return QuestIs(1002, 2); }, 5)) << "meeting her reports the errand";
   if (BoxShown()) PlayTalk();  // her greeting follows
   if (HasFatalFailure()) return;
-  Settle(1);
-  Visit("n-smith", "Guide_Talk");
-  if (HasFatalFailure()) return;
+  // Automatic quest takes the report back to the Smith, whose thanks open by themselves.
+  ASSERT_TRUE(StepUntil(BoxShown, 15)) << "automatic quest reaches the Smith";
   PlayTalk();
   if (HasFatalFailure()) return;
   TakeReward(1002);
