@@ -232,6 +232,7 @@ void World::WakeComponent(Component* c) {
   if (c->destroyed()) return;
   if (!c->awoken_) {
     c->awoken_ = true;
+    startCheckDue_ = true;
     c->Awake();
   }
   if (c->destroyed() || !c->object_->activeInHierarchy()) return;
@@ -250,6 +251,7 @@ void World::AddComponent(Object* obj, std::unique_ptr<Component> owned, FrameCal
   if (calls.update) updaters_.push_back(c);
   if (calls.lateUpdate) lateUpdaters_.push_back(c);
   pendingStart_.push_back(c);
+  startCheckDue_ = true;
   if (obj->activeInHierarchy()) WakeComponent(c);
 }
 
@@ -279,6 +281,7 @@ void World::SetEnabled(Component* c, bool enabled) {
   CheckThread("SetEnabled");
   if (c->destroyed() || c->enabled_ == enabled) return;
   c->enabled_ = enabled;
+  startCheckDue_ = startCheckDue_ || enabled;
   if (!c->object_->activeInHierarchy()) return;
   if (enabled) {
     WakeComponent(c);
@@ -329,6 +332,7 @@ void World::UpdateActiveInHierarchy(Object* obj) {
     bool v = o->activeSelf_ && (!o->parent_ || o->parent_->activeInHierarchy_);
     if (v != o->activeInHierarchy_) {
       o->activeInHierarchy_ = v;
+      startCheckDue_ = startCheckDue_ || v;
       changed.push_back(o);
     }
   }
@@ -777,8 +781,11 @@ void World::Step(float realSeconds) {
   MainThread::Drain();
   if (inputPump_) inputPump_();
 
-  if (!pendingStart_.empty()) {
+  if (startCheckDue_ && !pendingStart_.empty()) {
+    // Cleared first: what the starts below add or activate is looked at next frame.
+    startCheckDue_ = false;
     auto pending = std::move(pendingStart_);
+    pendingStart_ = std::move(startSpare_);
     pendingStart_.clear();
     for (Component* c : pending) {
       if (c->destroyed()) continue;
@@ -789,6 +796,8 @@ void World::Step(float realSeconds) {
         pendingStart_.push_back(c);
       }
     }
+    pending.clear();
+    startSpare_ = std::move(pending);
   }
 
   const std::size_t n = updaters_.size();

@@ -244,6 +244,10 @@ class World {
   std::vector<Component*> updaters_;
   std::vector<Component*> lateUpdaters_;
   std::vector<Component*> pendingStart_;
+  std::vector<Component*> startSpare_;  // the last frame's list, kept for its capacity
+  // A pending component may have become ready to start (added, woken, enabled or activated) since
+  // the last look; until then every one left is still waiting.
+  bool startCheckDue_ = false;
   bool updatablesDirty_ = false;
 
   std::vector<std::unique_ptr<SeqState>> seqs_;

@@ -36,24 +36,6 @@ Animator::ControllerLoader& Loader() {
   return loader;
 }
 
-// One event or visibility change at a time of the clip, in firing order.
-struct Occurrence {
-  double time;  // seconds into the state
-  const AnimEvent* event;
-  const AnimVisibility* visibility;
-};
-
-std::vector<Occurrence> SortedCycle(const AnimState& st) {
-  std::vector<Occurrence> out;
-  out.reserve(st.events.size() + st.visibility.size());
-  // Visibility first at equal times, so an event sees the children its clip shows at that moment.
-  for (const auto& v : st.visibility) out.push_back({v.time, nullptr, &v});
-  for (const auto& e : st.events) out.push_back({e.time, &e, nullptr});
-  std::stable_sort(out.begin(), out.end(),
-                   [](const Occurrence& a, const Occurrence& b) { return a.time < b.time; });
-  return out;
-}
-
 }  // namespace
 
 // ---- state info and behaviours ------------------------------------------------------------
@@ -141,17 +123,6 @@ void Animator::SetController(AnimatorControllerPtr controller) {
     return;
   }
   controller_ = std::move(controller);
-  transitionsFrom_.clear();
-  if (controller_) {
-    for (const AnimLayer& l : controller_->layers) {
-      auto& from = transitionsFrom_.emplace_back(l.states.size() + 1);
-      for (std::size_t i = 0; i < l.transitions.size(); ++i) {
-        const int f = l.transitions[i].from;
-        if (f >= -1 && f < static_cast<int>(l.states.size()))
-          from[static_cast<std::size_t>(f + 1)].push_back(static_cast<int>(i));
-      }
-    }
-  }
   warned_.clear();
   ResetParameters();
   InstantiateBehaviours();
@@ -176,6 +147,7 @@ int Animator::layerCount() const {
 }
 
 void Animator::ResetParameters() {
+  ++paramsVersion_;
   params_.clear();
   if (!controller_) return;
   for (const auto& d : controller_->parameters)
@@ -254,11 +226,13 @@ void Animator::SetTrigger(std::string_view name) {
   int i = Param(name, AnimParamType::Trigger, "SetTrigger");
   if (i >= 0) params_[static_cast<std::size_t>(i)].b = true;
   paramsDirty_ = true;
+  ++paramsVersion_;
 }
 void Animator::ResetTrigger(std::string_view name) {
   int i = Param(name, AnimParamType::Trigger, "ResetTrigger");
   if (i >= 0) params_[static_cast<std::size_t>(i)].b = false;
   paramsDirty_ = true;
+  ++paramsVersion_;
 }
 bool Animator::IsTriggerSet(std::string_view name) const {
   int i = Param(name, AnimParamType::Trigger, "IsTriggerSet");
@@ -268,6 +242,7 @@ void Animator::SetBool(std::string_view name, bool value) {
   int i = Param(name, AnimParamType::Bool, "SetBool");
   if (i >= 0) params_[static_cast<std::size_t>(i)].b = value;
   paramsDirty_ = true;
+  ++paramsVersion_;
 }
 bool Animator::GetBool(std::string_view name) const {
   int i = Param(name, AnimParamType::Bool, "GetBool");
@@ -277,6 +252,7 @@ void Animator::SetInteger(std::string_view name, int value) {
   int i = Param(name, AnimParamType::Int, "SetInteger");
   if (i >= 0) params_[static_cast<std::size_t>(i)].i = value;
   paramsDirty_ = true;
+  ++paramsVersion_;
 }
 int Animator::GetInteger(std::string_view name) const {
   int i = Param(name, AnimParamType::Int, "GetInteger");
@@ -291,6 +267,7 @@ void Animator::SetFloat(std::string_view name, float value) {
   int i = Param(name, AnimParamType::Float, "SetFloat");
   if (i >= 0) params_[static_cast<std::size_t>(i)].f = value;
   paramsDirty_ = true;
+  ++paramsVersion_;
 }
 float Animator::GetFloat(std::string_view name) const {
   int i = Param(name, AnimParamType::Float, "GetFloat");
@@ -502,22 +479,30 @@ bool Animator::ConditionsHold(const AnimTransition& t) const {
 
 bool Animator::TryTransition(int layer) {
   const AnimLayer& l = controller_->layers[static_cast<std::size_t>(layer)];
-  const LayerRun& run = layers_[static_cast<std::size_t>(layer)];
+  LayerRun& run = layers_[static_cast<std::size_t>(layer)];
   const AnimState& st = l.states[static_cast<std::size_t>(run.state)];
-  const auto& from = transitionsFrom_[static_cast<std::size_t>(layer)];
-  for (int pass = 0; pass < 2; ++pass) {
-    for (int i : from[pass == 0 ? 0 : static_cast<std::size_t>(run.state + 1)]) {
-      const AnimTransition& t = l.transitions[static_cast<std::size_t>(i)];
+  const auto state = static_cast<std::size_t>(run.state);
+  // Any-state transitions first, then the state's own, each in order.
+  const bool timedOnly = run.failedSerial == run.serial && run.failedVersion == paramsVersion_;
+  const std::vector<int>* lists[2] = {
+      timedOnly ? &l.anyTimedTransitions : &l.anyTransitions,
+      timedOnly ? &l.stateTimedTransitions[state] : &l.stateTransitions[state]};
+  for (const std::vector<int>* list : lists) {
+    for (int index : *list) {
+      const AnimTransition& t = l.transitions[static_cast<std::size_t>(index)];
       if (t.from == -1 && t.to == run.state && !t.canTransitionToSelf) continue;
       if (t.exitTime && !ExitTimeReached(st, run.time, *t.exitTime)) continue;
       if (!ConditionsHold(t)) continue;
       for (const auto& c : t.conditions)
         if (controller_->parameters[static_cast<std::size_t>(c.parameter)].type == AnimParamType::Trigger)
           params_[static_cast<std::size_t>(c.parameter)].b = false;
+      ++paramsVersion_;
       SwitchTo(layer, t.to, 0);
       return true;
     }
   }
+  run.failedSerial = run.serial;
+  run.failedVersion = paramsVersion_;
   return false;
 }
 
@@ -527,11 +512,10 @@ std::optional<double> Animator::NextExitPoint(int layer) const {
   const AnimState& st = l.states[static_cast<std::size_t>(run.state)];
   if (st.length <= 0) return std::nullopt;
   std::optional<double> best;
-  const auto& from = transitionsFrom_[static_cast<std::size_t>(layer)];
-  for (std::size_t list : {std::size_t{0}, static_cast<std::size_t>(run.state + 1)}) {
-    for (int i : from[list]) {
-      const AnimTransition& t = l.transitions[static_cast<std::size_t>(i)];
-      if (!t.exitTime) continue;
+  for (const std::vector<int>* list :
+       {&l.anyTimedTransitions, &l.stateTimedTransitions[static_cast<std::size_t>(run.state)]}) {
+    for (int index : *list) {
+      const AnimTransition& t = l.transitions[static_cast<std::size_t>(index)];
       if (t.from == -1 && t.to == run.state && !t.canTransitionToSelf) continue;
       if (!ConditionsHold(t)) continue;
       double point;
@@ -603,8 +587,8 @@ bool Animator::FireOccurrences(int layer, double from, double to, bool includeSt
   const AnimLayer& l = controller_->layers[static_cast<std::size_t>(layer)];
   const std::uint64_t serial = layers_[static_cast<std::size_t>(layer)].serial;
   const AnimState& st = l.states[static_cast<std::size_t>(layers_[static_cast<std::size_t>(layer)].state)];
-  if (st.events.empty() && st.visibility.empty()) return true;
-  const std::vector<Occurrence> cycle = SortedCycle(st);
+  const std::vector<AnimOccurrence>& cycle = st.cycle;
+  if (cycle.empty()) return true;
   const double lo = includeStart ? from - 2 * kEps : from;
   const bool looping = st.loop && st.length > 0;
   double kFirst = 0;
@@ -620,10 +604,10 @@ bool Animator::FireOccurrences(int layer, double from, double to, bool includeSt
     for (std::size_t i = 0; i < cycle.size(); ++i) {
       const double shifted = base + cycle[i].time - kEps;
       if (!(shifted > lo && shifted <= to)) continue;
-      if (cycle[i].event) {
-        Dispatch(*cycle[i].event);
+      if (cycle[i].event >= 0) {
+        Dispatch(st.events[static_cast<std::size_t>(cycle[i].event)]);
       } else {
-        ApplyVisibility(*cycle[i].visibility);
+        ApplyVisibility(st.visibility[static_cast<std::size_t>(cycle[i].visibility)]);
       }
       if (!Alive()) return false;
       if (layers_[static_cast<std::size_t>(layer)].serial != serial) {

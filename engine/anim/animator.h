@@ -133,6 +133,8 @@ class Animator : public Component {
   void SetSpeed(float speed);  // 0 or more
   int layerCount() const;
   AnimatorStateInfo GetCurrentState(int layer = 0) const;
+  // The current state's data without copying its names (per-frame checks); nullptr when none.
+  const AnimState* CurrentState(int layer = 0) const;
   bool IsInTransition(int layer = 0) const {
     (void)layer;
     return false;
@@ -175,6 +177,10 @@ class Animator : public Component {
     double time = 0;           // seconds into the state (grows past the clip length)
     bool fresh = true;         // occurrences at time 0 are still due
     std::uint64_t serial = 0;  // bumps at every entry, so event loops notice a switch
+    // Every transition of this state failed at this serial and parameter version: until either
+    // changes only the timed ones can fire.
+    std::uint64_t failedSerial = ~std::uint64_t{0};
+    std::uint64_t failedVersion = 0;
   };
   struct CodeBehaviour {
     int layer;
@@ -196,7 +202,6 @@ class Animator : public Component {
   void CallBehaviours(int layer, int state, bool enter, double time);
   void ForEachBehaviour(const std::function<void(const std::shared_ptr<StateBehaviour>&)>& fn) const;
   AnimatorStateInfo StateInfo(int layer, int state, double time) const;
-  const AnimState* CurrentState(int layer) const;
   bool Alive() const;
   void Dispatch(const AnimEvent& e);
   void ApplyVisibility(const AnimVisibility& v);
@@ -204,9 +209,6 @@ class Animator : public Component {
   void WarnOnce(const std::string& key, const std::string& text) const;
 
   AnimatorControllerPtr controller_;
-  // Transition indices by source, [layer][0] from any state, [layer][s + 1] from state s, each in
-  // the controller's order: a frame's checks read only the transitions that can leave the state.
-  std::vector<std::vector<std::vector<int>>> transitionsFrom_;
   std::vector<ParamValue> params_;
   std::vector<LayerRun> layers_;
   // Data-named behaviour instances, [layer][state].
@@ -216,8 +218,9 @@ class Animator : public Component {
   int advancing_ = 0;
   int switchDepth_ = 0;
   std::uint64_t nextSerial_ = 0;
-  bool paramsDirty_ = false;        // an event changed a parameter
-  std::optional<double> stopTime_;  // where FireOccurrences stopped early
+  bool paramsDirty_ = false;         // an event changed a parameter
+  std::uint64_t paramsVersion_ = 0;  // bumps at every parameter change
+  std::optional<double> stopTime_;   // where FireOccurrences stopped early
   AnimatorStateInfo callbackState_;
   mutable std::unordered_set<std::string> warned_;
 };

@@ -1,5 +1,6 @@
 #include "engine/anim/controller.h"
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_set>
 
@@ -194,6 +195,13 @@ struct Parser {
         st.behaviours.push_back(std::move(def));
       }
     }
+    st.cycle.reserve(st.events.size() + st.visibility.size());
+    for (std::size_t i = 0; i < st.visibility.size(); ++i)
+      st.cycle.push_back({st.visibility[i].time, -1, static_cast<int>(i)});
+    for (std::size_t i = 0; i < st.events.size(); ++i)
+      st.cycle.push_back({st.events[i].time, static_cast<int>(i), -1});
+    std::stable_sort(st.cycle.begin(), st.cycle.end(),
+                     [](const AnimOccurrence& a, const AnimOccurrence& b) { return a.time < b.time; });
     st.nameHash = AnimHash(st.name);
     st.tagHash = AnimHash(st.tag);
     st.fullPathHash = AnimHash(layerName + "." + st.name);
@@ -322,6 +330,7 @@ struct Parser {
         layer.transitions.push_back(std::move(tr));
       }
     }
+    layer.IndexTransitions();
     return true;
   }
 };
@@ -341,6 +350,24 @@ int AnimLayer::FindState(std::string_view n) const {
   for (std::size_t i = 0; i < states.size(); ++i)
     if (states[i].name == n) return static_cast<int>(i);
   return -1;
+}
+
+void AnimLayer::IndexTransitions() {
+  anyTransitions.clear();
+  anyTimedTransitions.clear();
+  stateTransitions.assign(states.size(), {});
+  stateTimedTransitions.assign(states.size(), {});
+  for (std::size_t i = 0; i < transitions.size(); ++i) {
+    const AnimTransition& t = transitions[i];
+    const int index = static_cast<int>(i);
+    if (t.from < 0) {
+      anyTransitions.push_back(index);
+      if (t.exitTime) anyTimedTransitions.push_back(index);
+    } else if (static_cast<std::size_t>(t.from) < states.size()) {
+      stateTransitions[static_cast<std::size_t>(t.from)].push_back(index);
+      if (t.exitTime) stateTimedTransitions[static_cast<std::size_t>(t.from)].push_back(index);
+    }
+  }
 }
 
 int AnimatorController::FindParameter(std::string_view n) const {

@@ -43,6 +43,14 @@ struct AnimBehaviourDef {
   JsonPtr fields;  // the behaviour's object (its members other than "type" are the fields)
 };
 
+// One event or visibility change of a state's clip, in firing order (visibility first at equal times,
+// so an event sees the children its clip shows at that moment).
+struct AnimOccurrence {
+  float time = 0;
+  int event = -1;       // index into AnimState::events, or -1
+  int visibility = -1;  // index into AnimState::visibility, or -1
+};
+
 struct AnimState {
   std::string name;
   std::string tag;
@@ -52,6 +60,7 @@ struct AnimState {
   std::vector<AnimEvent> events;
   std::vector<AnimVisibility> visibility;
   std::vector<AnimBehaviourDef> behaviours;
+  std::vector<AnimOccurrence> cycle;  // events and visibility sorted once, when parsed
   int nameHash = 0;
   int tagHash = 0;
   int fullPathHash = 0;  // hash of "Layer.State"
@@ -79,7 +88,12 @@ struct AnimLayer {
   int defaultState = 0;
   std::vector<AnimState> states;
   std::vector<AnimTransition> transitions;
+  // Indices into `transitions` in checking order, built once when parsed: the any-state ones, and
+  // [state] those leaving that state; the "Timed" lists keep only those with an exit time.
+  std::vector<int> anyTransitions, anyTimedTransitions;
+  std::vector<std::vector<int>> stateTransitions, stateTimedTransitions;
   int FindState(std::string_view name) const;
+  void IndexTransitions();
 };
 
 class AnimatorController;

@@ -74,6 +74,7 @@ struct NavMeshData::Impl {
   };
   std::vector<Vec3> verts;
   std::vector<Tri> tris;
+  std::vector<Vec3> normals;  // per triangle, up (counter-clockwise in x-z)
 
   // Grid over x-z: the triangles touching each cell, cells row by row along x.
   float minX = 0, minZ = 0, cell = 1;
@@ -121,8 +122,9 @@ struct NavMeshData::Impl {
     return a.y * wa + b.y * wb + c.y * (1 - wa - wb);
   }
 
-  // Nearest point of a triangle in the mask within maxDistance.
-  bool Nearest(Vec3 p, float maxDistance, int mask, int* triOut, Vec3* pointOut) const {
+  // Nearest point of a triangle in the mask within maxDistance, and its distance.
+  bool Nearest(Vec3 p, float maxDistance, int mask, int* triOut, Vec3* pointOut,
+               float* distanceOut = nullptr) const {
     if (tris.empty() || !Finite(p) || !(maxDistance >= 0)) return false;
     const std::uint32_t q = NextQuery();
     // Rings of cells around p's cell (p moved into the grid: a lower bound stays a lower bound).
@@ -131,6 +133,7 @@ struct NavMeshData::Impl {
     const float border = std::min({px - (minX + cx * cell), minX + (cx + 1) * cell - px,
                                    pz - (minZ + cz * cell), minZ + (cz + 1) * cell - pz});
     float best = std::numeric_limits<float>::infinity();
+    float bestSquared = best;  // the square the root `best` was taken of
     int bestTri = -1;
     Vec3 bestPoint;
     const int maxRing = std::max(gx, gz);
@@ -150,9 +153,13 @@ struct NavMeshData::Impl {
             seen[static_cast<std::size_t>(t)] = q;
             if (!AreaIn(T(t).area, mask)) continue;
             Vec3 cp = ClosestOnTriangle(p, V(t, 0), V(t, 1), V(t, 2));
-            float d = (cp - p).Length();
+            // The root is monotonic: a square not below the best one cannot give a nearer point.
+            const float squared = (cp - p).SqrLength();
+            if (!(squared < bestSquared)) continue;
+            float d = std::sqrt(squared);
             if (d < best) {
               best = d;
+              bestSquared = squared;
               bestTri = t;
               bestPoint = cp;
             }
@@ -163,6 +170,7 @@ struct NavMeshData::Impl {
     if (bestTri < 0 || best > maxDistance) return false;
     *triOut = bestTri;
     *pointOut = bestPoint;
+    if (distanceOut) *distanceOut = best;
     return true;
   }
 
@@ -345,6 +353,11 @@ std::unique_ptr<NavMeshData> NavMeshData::Build(const std::vector<NavPolygon>& p
              [&](std::size_t c) { m.cellTris[static_cast<std::size_t>(fill[c]++)] = static_cast<int>(t); });
 
   const std::size_t n = m.tris.size();
+  m.normals.resize(n);
+  for (std::size_t t = 0; t < n; ++t) {
+    const int ti = static_cast<int>(t);
+    m.normals[t] = Vec3::Cross(m.V(ti, 2) - m.V(ti, 0), m.V(ti, 1) - m.V(ti, 0)).Normalized();
+  }
   m.seen.assign(n, 0);
   m.cost.assign(n, 0);
   m.from.assign(n, -1);
@@ -403,12 +416,9 @@ std::unique_ptr<NavMeshData> NavMeshData::FromJson(const Json& data, const std::
 bool NavMeshData::Sample(Vec3 p, float maxDistance, int areaMask, NavMeshHit* hit) const {
   int t;
   Vec3 cp;
-  if (!impl_->Nearest(p, maxDistance, areaMask, &t, &cp)) return false;
-  if (hit) {
-    Vec3 a = impl_->V(t, 0), b = impl_->V(t, 1), c = impl_->V(t, 2);
-    Vec3 n = Vec3::Cross(c - a, b - a).Normalized();  // counter-clockwise in x-z: this points up
-    *hit = {cp, n, (cp - p).Length(), 1 << impl_->T(t).area, true};
-  }
+  float distance = 0;
+  if (!impl_->Nearest(p, maxDistance, areaMask, &t, &cp, &distance)) return false;
+  if (hit) *hit = {cp, impl_->normals[static_cast<std::size_t>(t)], distance, 1 << impl_->T(t).area, true};
   return true;
 }
 
@@ -654,6 +664,10 @@ bool NavMesh::Raycast(Vec3 source, Vec3 target, NavMeshHit* hit, int areaMask) {
   return area->Ray(source, target, areaMask, hit);
 }
 
+std::uint64_t NavMesh::Revision() {
+  return NavScene::Current().revision();
+}
+
 // ---- WalkableArea ------------------------------------------------------------------------
 
 bool WalkableArea::SetPolygons(const std::vector<NavPolygon>& polygons) {
@@ -663,6 +677,7 @@ bool WalkableArea::SetPolygons(const std::vector<NavPolygon>& polygons) {
     return false;
   }
   data_ = std::move(built);
+  NavScene::Current().Touch();
   return true;
 }
 
@@ -670,6 +685,7 @@ void WalkableArea::LoadFields(const Json& fields) {
   auto built = NavMeshData::FromJson(fields, "WalkableArea on " + object()->Path());
   if (built && built->triangleCount() > 0) {
     data_ = std::move(built);
+    NavScene::Current().Touch();
   } else if (built) {
     Log::Warning("WalkableArea on " + object()->Path() + ": no usable polygon; the area is unchanged");
   }

@@ -62,6 +62,8 @@ class NavMesh {
   // it (hit: the stop point), false when it reached the target (hit: the target on the area).
   // A source off the area counts as stopped where it is.
   static bool Raycast(Vec3 source, Vec3 target, NavMeshHit* hit, int areaMask);
+  // Changes whenever the current world's walkable areas do, so a caller may keep a query's answer.
+  static std::uint64_t Revision();
 };
 
 // One walkable area's polygons, triangulated, with a grid over x-z for look-ups. Built once;

@@ -1,6 +1,7 @@
 #pragma once
 // The current world's walkable areas and agents (internal to the navigation code).
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "engine/world.h"
@@ -17,8 +18,17 @@ class NavScene : public WorldModule {
 
   // In the order they were enabled; queries prefer the first of equally near areas.
   const std::vector<WalkableArea*>& areas() const { return areas_; }
-  void Add(WalkableArea* a) { AddTo(areas_, a); }
-  void Remove(WalkableArea* a) { std::erase(areas_, a); }
+  void Add(WalkableArea* a) {
+    AddTo(areas_, a);
+    ++revision_;
+  }
+  void Remove(WalkableArea* a) {
+    std::erase(areas_, a);
+    ++revision_;
+  }
+  // Bumps whenever the set of areas or an area's polygons change.
+  std::uint64_t revision() const { return revision_; }
+  void Touch() { ++revision_; }
   void Add(NavMeshAgent* a) { AddTo(agents_, a); }
   void Remove(NavMeshAgent* a) { std::erase(agents_, a); }
   // The area with the nearest point to p within maxDistance (the first of equally near ones).
@@ -35,6 +45,7 @@ class NavScene : public WorldModule {
   }
   std::vector<WalkableArea*> areas_;
   std::vector<NavMeshAgent*> agents_;
+  std::uint64_t revision_ = 0;
 };
 
 }  // namespace qv

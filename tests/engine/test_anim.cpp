@@ -467,3 +467,102 @@ TEST_F(AnimatorTest, LayersPlayAndClipEventsWithoutReceiverWarnOnce) {
 }
 
 }  // namespace
+
+// After a frame in which no transition fired, the next frames recheck only the timed ones until a
+// parameter changes or the state does; each case checks that nothing that should fire is missed.
+TEST_F(AnimatorTest, QuietFramesMissNoTransitionAfterAParameterOrStateChange) {
+  const char* controller = R"({
+    "parameters": [{"name": "SPEED", "type": "float"}, {"name": "HIT", "type": "trigger"},
+                   {"name": "DIE", "type": "trigger"}, {"name": "Bored", "type": "bool"}],
+    "default": "Idle",
+    "states": [{"name": "Idle", "length": 1, "loop": true}, {"name": "Run", "length": 0.8, "loop": true},
+               {"name": "Hit", "length": 0.4}, {"name": "Die", "length": 1.5},
+               {"name": "Turn", "length": 0.5}],
+    "transitions": [
+      {"to": "Die", "conditions": ["DIE"], "canTransitionToSelf": false},
+      {"from": "Idle", "to": "Run", "conditions": [{"param": "SPEED", "greater": 0.1}]},
+      {"from": "Run", "to": "Idle", "conditions": [{"param": "SPEED", "less": 0.1}]},
+      {"from": "Idle", "to": "Hit", "conditions": ["HIT"]},
+      {"from": "Hit", "to": "Idle", "exitTime": 1},
+      {"from": "Idle", "to": "Turn", "exitTime": 0.5, "conditions": ["Bored"]},
+      {"from": "Turn", "to": "Idle", "exitTime": 1}]})";
+  enum class Op { Frames, Speed, Trigger, Bored, Play, Reactivate };
+  struct Step {
+    Op op;
+    float value;
+    const char* name;
+    const char* state;  // expected after the step
+  };
+  const struct {
+    const char* name;
+    std::vector<Step> steps;
+  } cases[] = {
+      {"a speed set after quiet frames starts the run and its drop stops it",
+       {{Op::Frames, 10, "", "Idle"},
+        {Op::Speed, 3, "", "Idle"},
+        {Op::Frames, 1, "", "Run"},
+        {Op::Frames, 30, "", "Run"},
+        {Op::Speed, 0, "", "Run"},
+        {Op::Frames, 1, "", "Idle"}}},
+      {"a timed exit fires with no parameter changed",
+       {{Op::Trigger, 0, "HIT", "Idle"},
+        {Op::Frames, 1, "", "Hit"},
+        {Op::Frames, 20, "", "Hit"},
+        {Op::Frames, 6, "", "Idle"}}},
+      {"a condition set between frames lets a looping state's exit point fire",
+       {{Op::Frames, 6, "", "Idle"},
+        {Op::Bored, 1, "", "Idle"},
+        {Op::Frames, 20, "", "Idle"},
+        {Op::Frames, 6, "", "Turn"},
+        {Op::Frames, 31, "", "Idle"}}},
+      {"a state entered by Play checks its own transitions though no parameter changed",
+       {{Op::Frames, 5, "", "Idle"}, {Op::Play, 0, "Run", "Run"}, {Op::Frames, 1, "", "Idle"}}},
+      {"an any-state trigger after many quiet frames",
+       {{Op::Speed, 3, "", "Idle"},
+        {Op::Frames, 40, "", "Run"},
+        {Op::Trigger, 0, "DIE", "Run"},
+        {Op::Frames, 1, "", "Die"},
+        {Op::Frames, 100, "", "Die"}}},
+      {"a reactivation starts over with the defaults",
+       {{Op::Speed, 3, "", "Idle"},
+        {Op::Frames, 5, "", "Run"},
+        {Op::Reactivate, 0, "", "Idle"},
+        {Op::Frames, 10, "", "Idle"},
+        {Op::Speed, 3, "", "Idle"},
+        {Op::Frames, 1, "", "Run"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Animator* a = Make(controller, "Model");
+    world.Step(1 / 60.f);  // Start
+    for (std::size_t i = 0; i < c.steps.size(); ++i) {
+      const Step& s = c.steps[i];
+      SCOPED_TRACE("step " + std::to_string(i));
+      switch (s.op) {
+        case Op::Frames:
+          Frames(static_cast<int>(s.value));
+          break;
+        case Op::Speed:
+          a->SetFloat("SPEED", s.value);
+          break;
+        case Op::Trigger:
+          a->SetTrigger(s.name);
+          break;
+        case Op::Bored:
+          a->SetBool("Bored", s.value != 0);
+          break;
+        case Op::Play:
+          a->Play(s.name);
+          break;
+        case Op::Reactivate:
+          a->object()->SetActive(false);
+          a->object()->SetActive(true);
+          break;
+      }
+      EXPECT_TRUE(a->GetCurrentState().IsName(s.state)) << a->GetCurrentState().name;
+      ASSERT_NE(a->CurrentState(), nullptr);
+      EXPECT_EQ(a->CurrentState()->name, a->GetCurrentState().name);
+    }
+    Object::Destroy(a->object());
+  }
+}

@@ -251,6 +251,98 @@ TEST_F(ObjectsTest, ComponentOfInactiveObjectWakesAtFirstActivationAndStartsBefo
   (void)r;
 }
 
+// Components that wait to start are only looked at again when something could have readied them;
+// each case lets many quiet frames pass first, then readies the waiting ones one way.
+TEST_F(ObjectsTest, WaitingComponentsStartOnTheFrameAfterWhateverReadiesThem) {
+  enum class Ready { Activate, ActivateParent, Enable, Reparent };
+  const struct {
+    const char* name;
+    Ready how;
+  } cases[] = {
+      {"its object activated", Ready::Activate},
+      {"its parent activated", Ready::ActivateParent},
+      {"the component enabled", Ready::Enable},
+      {"moved under an active parent", Ready::Reparent},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    events.clear();
+    Object* shelf = Object::Create("Shelf");
+    shelf->SetActive(false);
+    Object* active = Object::Create("Active");
+    Object* o =
+        Object::Create("O", c.how == Ready::ActivateParent || c.how == Ready::Reparent ? shelf : nullptr);
+    if (c.how == Ready::Activate) o->SetActive(false);
+    auto* first = o->AddComponent<Recorder>();
+    first->label = "first";
+    auto* second = o->AddComponent<Recorder>();
+    second->label = "second";
+    if (c.how == Ready::Enable) {
+      first->SetEnabled(false);
+      second->SetEnabled(false);
+    }
+    world.StepFrames(30, 1 / 60.f);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "first:Start"), 0);
+    events.clear();
+    switch (c.how) {
+      case Ready::Activate:
+        o->SetActive(true);
+        break;
+      case Ready::ActivateParent:
+        shelf->SetActive(true);
+        break;
+      case Ready::Enable:
+        second->SetEnabled(true);
+        first->SetEnabled(true);
+        break;
+      case Ready::Reparent:
+        o->SetParent(active);
+        break;
+    }
+    world.Step(1 / 60.f);
+    std::vector<std::string> starts;
+    for (const std::string& e : events)
+      if (e.ends_with(":Start")) starts.push_back(e);
+    // Added first, started first, whatever order readied them.
+    EXPECT_EQ(starts, (std::vector<std::string>{"first:Start", "second:Start"}));
+    world.StepFrames(3, 1 / 60.f);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "first:Start"), 1);
+    Object::Destroy(shelf);
+    Object::Destroy(active);
+    Object::Destroy(o);
+    world.Step(1 / 60.f);
+  }
+}
+
+// A component added from another's Start waits for the next frame, and one destroyed while
+// waiting never starts.
+class Spawner : public Component {
+  QV_COMPONENT(Spawner)
+ public:
+  void Start() override {
+    if (g_events) g_events->push_back("spawner:Start");
+    object()->AddComponent<Recorder>()->label = "spawned";
+  }
+};
+
+TEST_F(ObjectsTest, AComponentAddedDuringStartStartsNextFrameAndADestroyedOneNever) {
+  Object* o = Object::Create("O");
+  o->AddComponent<Spawner>();
+  Object* shelved = Object::Create("Shelved");
+  shelved->SetActive(false);
+  auto* doomed = shelved->AddComponent<Recorder>();
+  doomed->label = "doomed";
+  world.Step(1 / 60.f);
+  EXPECT_EQ(std::count(events.begin(), events.end(), "spawner:Start"), 1);
+  EXPECT_EQ(std::count(events.begin(), events.end(), "spawned:Start"), 0);
+  Object::Destroy(doomed);
+  world.Step(1 / 60.f);
+  EXPECT_EQ(std::count(events.begin(), events.end(), "spawned:Start"), 1);
+  shelved->SetActive(true);
+  world.StepFrames(2, 1 / 60.f);
+  EXPECT_EQ(std::count(events.begin(), events.end(), "doomed:Start"), 0);
+}
+
 TEST_F(ObjectsTest, DestroyRunsParentBeforeChildrenAndOwnComponentsStayReachable) {
   Object* p = Object::Create("P");
   auto* reader = p->AddComponent<Reader>();

@@ -218,6 +218,58 @@ TEST_F(NpcMovementTest, LeaningProbesTheSlopeAndFollowsItAtFiftyDegreesASecond) 
   EXPECT_NEAR(npc->m_ObjectPitch, expected + 5, 0.05);
 }
 
+// A wolf standing still keeps its last probes of the slope; each case changes one thing the probes
+// depend on (or nothing) and checks the lean eases toward what the ground under it now says.
+TEST_F(NpcMovementTest, AStandingWolfLeansByItsKeptProbesUntilItTurnsOrTheGroundChanges) {
+  const float ramp = std::atan2(-1.0f, std::sqrt(5.0f)) * 57.29578f;  // one unit up a 0.5 slope
+  enum class Change { Nothing, Ground, Turn };
+  const struct {
+    const char* name;
+    Change change;
+    float seconds;
+    float pitch;
+    float roll;
+  } cases[] = {
+      {"nothing: still easing toward the ramp", Change::Nothing, 0.1f, -5, 0},
+      {"the ground flattened under it", Change::Ground, 0.1f, ramp + 5, 0},
+      {"turned across the ramp", Change::Turn, 1.0f / 60, ramp + 50.0f / 60, -50.0f / 60},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Object* ground = Object::Find("Ground");
+    ASSERT_TRUE(ground->GetComponent<qv::WalkableArea>()->SetPolygons(
+        {{{{-60, 0, -60}, {60, 0, -60}, {60, 0, 60}, {-60, 0, 60}}, 0},
+         {{{60, 0, -60}, {100, 20, -60}, {100, 20, 60}, {60, 0, 60}}, 0}}));
+    NPC_Object* npc = Wolf({80, 10, 0}, kWolf, "lean" + std::to_string(++n));
+    npc->m_YawRotation = qv::Quat::AngleAxis(90, Vec3::Up());  // up the ramp
+    npc->m_TargetVector = {1, 0, 0};
+    npc->m_ObjectPitch = npc->m_ObjectRoll = NPC_Object::kUnmeasured;
+    world->Step(1.0f / 60);
+    ASSERT_NEAR(npc->m_ObjectPitch, ramp, 0.05);
+    world->StepFrames(5, 1.0f / 60);
+    ASSERT_NEAR(npc->m_ObjectPitch, ramp, 0.05);
+    switch (c.change) {
+      case Change::Nothing:
+        npc->m_ObjectPitch = 0;
+        break;
+      case Change::Ground:
+        ASSERT_TRUE(ground->GetComponent<qv::WalkableArea>()->SetPolygons(
+            {{{{-100, 10, -60}, {100, 10, -60}, {100, 10, 60}, {-100, 10, 60}}, 0}}));
+        break;
+      case Change::Turn:
+        npc->m_YawRotation = qv::Quat::Identity();  // along z, the ramp rising to its right
+        npc->m_TargetVector = {0, 0, 1};
+        break;
+    }
+    world->Step(c.seconds);
+    EXPECT_NEAR(npc->m_ObjectPitch, c.pitch, 0.05);
+    EXPECT_NEAR(npc->m_ObjectRoll, c.roll, 0.05);
+    Object::Destroy(npc->object());
+    world->Step(1.0f / 60);
+  }
+}
+
 TEST_F(NpcMovementTest, ARootModelGetsAHalfTurnBesideItsYaw) {
   NPC_Object* golem = Wolf({0, 0, 0}, kGolem, "g");
   EXPECT_NEAR(qv::Quat::Angle(golem->m_YawRotation, qv::Quat::Identity()), 0, 1e-3);

@@ -3,6 +3,7 @@
 #include "world/npc/npc_object.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <functional>
 
@@ -31,6 +32,13 @@ int ParamId(std::string_view name) {
 
 qv::Vec3 Flat(qv::Vec3 v) {
   return {v.x, 0, v.z};
+}
+
+// Equal to the bit, so a kept answer is the one the same inputs give.
+bool SameBits(qv::Vec3 a, qv::Vec3 b) {
+  return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
+         std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y) &&
+         std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z);
 }
 
 bool IsZero(qv::Vec3 v) {
@@ -92,8 +100,8 @@ qv::Animator* NPC_Object::animator() const {
 bool NPC_Object::InTaggedState() const {
   qv::Animator* a = animator();
   if (!a) return false;
-  const qv::AnimatorStateInfo s = a->GetCurrentState(0);
-  return s.IsTag("KnuckBack") || s.IsTag("Skill");
+  const qv::AnimState* s = a->CurrentState(0);
+  return s && (s->tag == "KnuckBack" || s->tag == "Skill");
 }
 
 void NPC_Object::DisableCollider() {
@@ -183,7 +191,7 @@ void NPC_Object::AZ_StartMove(const PACKET_NPCACTION& action) {
   m_TargetVector = Flat(position - m_movePath.front());
   m_IsKnuckback = false;
   if (qv::Animator* a = animator()) {
-    if (a->GetCurrentState(0).IsTag("KnuckBack")) a->SetTrigger("IDLE01");
+    if (const qv::AnimState* s = a->CurrentState(0); s && s->tag == "KnuckBack") a->SetTrigger("IDLE01");
     a->SetFloat("SPEED", m_MoveSpeed);
   }
 }
@@ -336,17 +344,29 @@ void NPC_Object::TurnAndTilt() {
   object()->SetRotation(m_YawRotation);
   const qv::Vec3 forward = object()->forward();
   const qv::Vec3 right = object()->right();
-  const auto probe = [&](qv::Vec3 offset) {
-    qv::NavMeshHit hit;
-    if (!qv::NavMesh::SamplePosition(position + offset, &hit, 10, qv::NavMesh::kAllAreas)) return position;
-    return std::fabs(hit.position.y - position.y) > 2 ? position : hit.position;
-  };
-  const qv::Vec3 front = probe(forward);
-  const qv::Vec3 back = probe(-forward);
-  const qv::Vec3 rightPoint = probe(right);
-  const qv::Vec3 left = probe(-right);
-  float pitch = std::atan2(back.y - front.y, qv::Vec3::Distance(back, front)) * kRadToDeg;
-  float roll = std::atan2(left.y - rightPoint.y, qv::Vec3::Distance(left, rightPoint)) * kRadToDeg;
+  const std::uint64_t navRevision = qv::NavMesh::Revision();
+  TiltProbe& last = m_TiltProbe;
+  if (!last.measured || !SameBits(last.position, position) || !SameBits(last.forward, forward) ||
+      !SameBits(last.right, right) || last.navRevision != navRevision) {
+    const auto probe = [&](qv::Vec3 offset) {
+      qv::NavMeshHit hit;
+      if (!qv::NavMesh::SamplePosition(position + offset, &hit, 10, qv::NavMesh::kAllAreas)) return position;
+      return std::fabs(hit.position.y - position.y) > 2 ? position : hit.position;
+    };
+    const qv::Vec3 front = probe(forward);
+    const qv::Vec3 back = probe(-forward);
+    const qv::Vec3 rightPoint = probe(right);
+    const qv::Vec3 left = probe(-right);
+    last = {true,
+            position,
+            forward,
+            right,
+            navRevision,
+            std::atan2(back.y - front.y, qv::Vec3::Distance(back, front)) * kRadToDeg,
+            std::atan2(left.y - rightPoint.y, qv::Vec3::Distance(left, rightPoint)) * kRadToDeg};
+  }
+  float pitch = last.pitch;
+  float roll = last.roll;
   if (m_ObjectPitch != kUnmeasured) pitch = MoveTowardsValue(m_ObjectPitch, pitch, kTiltRate * dt);
   if (m_ObjectRoll != kUnmeasured) roll = MoveTowardsValue(m_ObjectRoll, roll, kTiltRate * dt);
   m_ObjectPitch = pitch;

@@ -143,6 +143,17 @@ class NPC_Object : public qv::Component {
   void OnDestroy() override;
 
  private:
+  // The slope under the model as its four probes last measured it (pitch and roll before easing),
+  // kept while the model stands still on unchanged ground.
+  struct TiltProbe {
+    bool measured = false;
+    qv::Vec3 position, forward, right;
+    std::uint64_t navRevision = 0;
+    float pitch = 0;
+    float roll = 0;
+  };
+  TiltProbe m_TiltProbe;
+
   void FollowPath();
   void TurnAndTilt();
   void ApplyYaw();
