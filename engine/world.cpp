@@ -21,16 +21,15 @@ SceneRegistryState& Registry() {
   return s;
 }
 
-std::vector<std::string_view> SplitPath(std::string_view path) {
-  std::vector<std::string_view> parts;
-  std::size_t start = 0;
-  while (start <= path.size()) {
-    std::size_t slash = path.find('/', start);
-    if (slash == std::string_view::npos) slash = path.size();
-    if (slash > start) parts.push_back(path.substr(start, slash - start));
-    start = slash + 1;
-  }
-  return parts;
+// The last non-empty part of path[0, end), empty when none; `end` moves to where that part starts.
+// Paths are matched from their last part up, without splitting them first (look-ups run per frame).
+std::string_view PartBefore(std::string_view path, std::size_t& end) {
+  while (end > 0 && path[end - 1] == '/') --end;
+  std::size_t start = end;
+  while (start > 0 && path[start - 1] != '/') --start;
+  const std::string_view part = path.substr(start, end - start);
+  end = start;
+  return part;
 }
 }  // namespace
 
@@ -433,17 +432,19 @@ void World::DestroyComponent(Component* c) {
 
 Object* World::FindByPath(std::string_view path) const {
   bool anchored = !path.empty() && path.front() == '/';
-  auto parts = SplitPath(path);
-  if (parts.empty()) return nullptr;
-  auto it = byName_.find(parts.back());
+  std::size_t rest = path.size();
+  const std::string_view last = PartBefore(path, rest);
+  if (last.empty()) return nullptr;
+  auto it = byName_.find(last);
   if (it == byName_.end()) return nullptr;
   for (Object* o : it->second) {
     if (!o->activeInHierarchy()) continue;
     Object* cur = o;
     bool ok = true;
-    for (std::size_t i = parts.size() - 1; i-- > 0;) {
+    std::size_t end = rest;
+    for (std::string_view part = PartBefore(path, end); !part.empty(); part = PartBefore(path, end)) {
       cur = cur->parent_;
-      if (!cur || cur->name_ != parts[i]) {
+      if (!cur || cur->name_ != part) {
         ok = false;
         break;
       }

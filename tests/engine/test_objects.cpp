@@ -121,6 +121,21 @@ TEST_F(ObjectsTest, FindByPathAndUnderObjectIncludingInactive) {
   EXPECT_EQ(Object::Find("/Contents/Title Text"), nullptr);  // anchored at a root
   EXPECT_EQ(Object::Find("/Canvas_Login/Intro_SelectID"), screen);
   EXPECT_EQ(title->Path(), "Canvas_Login/Intro_SelectID/Contents/Title Text");
+  // Empty parts count for nothing; every named part must match its ancestor.
+  const struct {
+    const char* path;
+    Object* found;
+  } paths[] = {
+      {"Canvas_Login//Intro_SelectID/", screen},
+      {"//Canvas_Login", canvas},
+      {"Intro_SelectID/Contents/Title Text", title},
+      {"Canvas_Login/Wrong/Contents/Title Text", nullptr},
+      {"Other/Canvas_Login/Intro_SelectID", nullptr},
+      {"", nullptr},
+      {"/", nullptr},
+      {"Contents//", contents},
+  };
+  for (const auto& p : paths) EXPECT_EQ(Object::Find(p.path), p.found) << p.path;
 }
 
 TEST_F(ObjectsTest, FindChildTakesFirstSiblingWithTheNameAndFollowsSiblingOrder) {

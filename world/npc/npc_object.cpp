@@ -93,7 +93,12 @@ const std::string& NPC_Object::function() const {
 }
 
 qv::Animator* NPC_Object::animator() const {
-  auto* a = object()->GetComponent<qv::Animator>();
+  // Asked several times a frame; while the first animator found lives it stays the first.
+  qv::Animator* a = m_animator.get();
+  if (!a) {
+    a = object()->GetComponent<qv::Animator>();
+    m_animator = a;
+  }
   return a && a->hasController() ? a : nullptr;
 }
 

@@ -153,6 +153,7 @@ class NPC_Object : public qv::Component {
     float roll = 0;
   };
   TiltProbe m_TiltProbe;
+  mutable qv::Ref<qv::Animator> m_animator;
 
   void FollowPath();
   void TurnAndTilt();
@@ -163,6 +164,7 @@ class NPC_Object : public qv::Component {
   void AddFlashMaterials();
   void DisableCollider();
   void BuildWidgets();
+  qv::Vec3 NameScreenPosition(const qv::Camera* camera) const;
   void SetWidgetShown(qv::Ref<qv::Object>& widget, bool& flag, bool shown);
   void PlaceWidget(const qv::Ref<qv::Object>& widget, qv::Vec3 position);
   void ShowDamageNumber(int damage, bool critical);

@@ -125,8 +125,11 @@ void NPC_Object::BuildWidgets() {
 }
 
 qv::Vec3 NPC_Object::GetNameScreenPosition() const {
+  return NameScreenPosition(qv::Camera::main());
+}
+
+qv::Vec3 NPC_Object::NameScreenPosition(const qv::Camera* camera) const {
   qv::Object* anchor = m_nameTran.get();
-  const qv::Camera* camera = qv::Camera::main();
   const auto* panel = qv::RectTransform::Of(m_npcPanel.get());
   if (!anchor || !camera || !panel) return kOffScreen;
   const qv::Vec3 screen = camera->WorldToScreenPoint(anchor->position());
@@ -169,7 +172,7 @@ void NPC_Object::AZ_Update_ShowHideNPCInfo() {
       camera && qv::Vec3::Dot(camera->object()->forward(), position - camera->object()->position()) > 0;
   std::optional<qv::Vec3> namePos;
   const auto at = [&](qv::Vec3 offset) {
-    if (!namePos) namePos = GetNameScreenPosition();
+    if (!namePos) namePos = NameScreenPosition(camera);
     return *namePos + offset;
   };
   if (qv::Object* bar = m_hpBar.get(); bar && m_ShowHPTime > 0) {
