@@ -50,6 +50,11 @@ const NpcRow* DemoTables::Npc(int id) const {
   return it == npcs.end() ? nullptr : &it->second;
 }
 
+const ItemRow* DemoTables::Item(int id) const {
+  auto it = items.find(id);
+  return it == items.end() ? nullptr : &it->second;
+}
+
 DemoTables DemoTables::Load(const std::string& dataDir) {
   const std::string tables = (dataDir.empty() ? qv::build_paths::DataDir() : dataDir) + "/Resources/Tables";
   DemoTables t;
@@ -91,10 +96,18 @@ DemoTables DemoTables::Load(const std::string& dataDir) {
   const Json items = Rows(tables, "Item", "ItemInfoes");
   for (const Json& r : items) {
     const auto id = qv::GetInt(r, "id");
-    if (id && qv::GetString(r, "itemType").value_or("") == "Weapon" &&
-        qv::GetInt(r, "grade").value_or(0) == 2)
-      t.firstWeapon.try_emplace(qv::GetInt(r, "cls").value_or(0), *id);
-    if (!id || qv::GetString(r, "subType").value_or("") != "Vehicle") continue;
+    if (!id) continue;
+    ItemRow row;
+    row.id = *id;
+    row.itemType = qv::GetString(r, "itemType").value_or("");
+    row.subType = qv::GetString(r, "subType").value_or("");
+    row.cls = qv::GetInt(r, "cls").value_or(0);
+    row.grade = qv::GetInt(r, "grade").value_or(0);
+    row.equipPos = qv::GetInt(r, "equipPos").value_or(-1);
+    if (const Json* points = qv::GetArray(r, "points"); points && !points->empty())
+      row.point = qv::AsDouble(points->front()).value_or(0);
+    t.items[row.id] = row;
+    if (row.subType != "Vehicle") continue;
     if (auto v = vehicleByPrefab.find(qv::GetString(r, "prefab").value_or("")); v != vehicleByPrefab.end())
       t.vehicleTransform[*id] = v->second;
   }

@@ -1,7 +1,7 @@
 #pragma once
 // What the demo world reads of the shipped tables: the rows of the monsters and villagers, the
-// skills' attack coefficients, each class's basic attack and first weapon, and the transformation
-// each vehicle item rides. Read once from
+// skills' attack coefficients, each class's basic attack, the items and the transformation each
+// vehicle item rides. Read once from
 // <dataDir>/Resources/Tables; a table that is missing or damaged reads as empty, with one warning.
 #include <array>
 #include <cstdint>
@@ -26,15 +26,25 @@ struct NpcRow {
   int regentime = 0;  // s
 };
 
+struct ItemRow {
+  int id = 0;
+  std::string itemType;  // "Weapon", "Armor", "Accessory", "Costume", "Consumable", "Trinium"
+  std::string subType;   // "None", "Potion", "Vehicle", ...
+  int cls = 0;           // 0: every class
+  int grade = 0;
+  int equipPos = -1;
+  double point = 0;  // the power at level 1
+};
+
 struct DemoTables {
   std::map<int, NpcRow> npcs;
   std::map<int, double> attackCoeff;  // skill id -> coefficient
   std::map<int, int> basicAttack;     // class -> its first enabled "Basic" skill of level 1
-  // class -> the weapon a demo character holds: its first of grade 2 (those of grade 1 have no model)
-  std::map<int, int> firstWeapon;
   std::map<int, int> vehicleTransform;  // vehicle item id -> transform id
+  std::map<int, ItemRow> items;
 
   const NpcRow* Npc(int id) const;
+  const ItemRow* Item(int id) const;
   // dataDir empty: this build's data folder.
   static DemoTables Load(const std::string& dataDir);
 };

@@ -152,6 +152,19 @@ void Leave(OtherPlayers& o, int session, std::vector<std::pair<int, Json>>& out)
   for (int id : o.Watchers(gone.map, gone.channel, session)) out.push_back({id, Json{{"keyId", gone.keyId}}});
 }
 
+}  // namespace
+
+std::optional<Json> CharacterOfKey(OtherPlayers& o, const std::string& keyId) {
+  std::lock_guard lock(o.mutex);
+  if (keyId == kBotKey) return BotCharacter(kCorners[o.botCorner]);
+  for (const auto& [id, e] : o.bySession) {
+    if (e.keyId == keyId) return e.character;
+  }
+  return std::nullopt;
+}
+
+namespace {
+
 void OnOtherChar(OtherPlayers& o, Session& s, const Json& data) {
   const std::string key = qv::GetString(data, "keyId").value_or("");
   Json appear;

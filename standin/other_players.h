@@ -7,6 +7,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace standin {
@@ -31,5 +32,8 @@ void EnteredZone(OtherPlayers& others, int session, const std::string& keyId, co
 void LeftZone(OtherPlayers& others, int session);
 // Where the client's character now stands (its last "action").
 void MovedTo(OtherPlayers& others, int session, double x, double y, double z);
+// The character that key shows ("appear"'s "character"): a client's in a map, or the bot's; nullopt
+// for a key of neither.
+std::optional<Json> CharacterOfKey(OtherPlayers& others, const std::string& keyId);
 
 }  // namespace standin

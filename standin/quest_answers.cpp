@@ -19,28 +19,11 @@ namespace standin {
 namespace {
 
 constexpr const char* kLogMember = "quests";
-// The character a zone link plays: where its log is kept, and what its rewards have paid.
+// The character a zone link plays: where its log is kept.
 struct Player {
   std::string account;
   int index = 0;
-  std::string keyId;
-  int items = 0;  // item keys handed out
 };
-
-Json ItemRecord(const std::string& key, int id, int count) {
-  Json item = Json::object();
-  item["keyId"] = key;
-  item["id"] = id;
-  item["level"] = 1;
-  item["grade"] = 1;
-  item["exp"] = 0;
-  item["point"] = 10;
-  item["count"] = count;
-  item["intension"] = 0;
-  item["lock"] = false;
-  item["options"] = Json::array();
-  return item;
-}
 
 }  // namespace
 
@@ -50,6 +33,7 @@ struct QuestWorld {
   QuestRows rows;
   std::mutex mutex;
   std::map<int, Player> bySession;
+  QuestItemGiver give;  // guarded by mutex
 
   // What a link sends after a step, in order.
   struct Out {
@@ -66,7 +50,6 @@ struct QuestWorld {
     Player p;
     p.account = account;
     p.index = index;
-    p.keyId = "c" + std::to_string(s.id());
     std::lock_guard lock(mutex);
     const QuestLog log = LogOf(world, p);
     world.SetCharacterState(account, index, kLogMember, QuestLogJson(log));
@@ -75,13 +58,11 @@ struct QuestWorld {
   }
 
   // The rewards of a step, as pushes after its answer; caller holds the lock.
-  void Pay(int session, Player& p, const QuestStep& step, std::vector<Out>& outs) {
+  void Pay(int session, const QuestStep& step, std::vector<Out>& outs) {
     outs.push_back({"expinfo", Earn(*zone, session, step.exp, step.gold)});
     for (const auto& [id, count] : step.items) {
-      Json add = Json::object();
-      add["result"] = true;
-      add["item"] = ItemRecord("q" + p.keyId + "-" + std::to_string(++p.items), id, count);
-      outs.push_back({"itemadd", std::move(add)});
+      if (!give) continue;
+      if (auto add = give(session, id, count)) outs.push_back({"itemadd", std::move(*add)});
     }
   }
 
@@ -109,7 +90,7 @@ struct QuestWorld {
       answer["changed"] = QuestEntryJson(step->changed);
       if (step->offered) answer["new"] = QuestEntryJson(*step->offered);
       outs.push_back({"questprogress", std::move(answer)});
-      if (step->rewarded) Pay(s.id(), it->second, *step, outs);
+      if (step->rewarded) Pay(s.id(), *step, outs);
     }
     for (const Out& o : outs) s.Send(o.type, o.data);
   }
@@ -188,6 +169,11 @@ std::shared_ptr<QuestWorld> InstallQuestAnswers(Server& server, ZoneState& zone,
     s.Send("mails", reply);
   });
   return quests;
+}
+
+void SetQuestItemGiver(QuestWorld& quests, QuestItemGiver giver) {
+  std::lock_guard lock(quests.mutex);
+  quests.give = std::move(giver);
 }
 
 void CountQuestKill(QuestWorld& quests, int session, int npcId) {

@@ -5,7 +5,11 @@
 // pushes; "questrelease" with {removed [id]} and, when kept, the quest offered again; "mails" with an
 // empty mailbox. A kill counted through CountQuestKill moves the character's "Hunt" quests.
 // Thread-safe.
+#include <nlohmann/json_fwd.hpp>
+
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace standin {
@@ -20,5 +24,10 @@ std::shared_ptr<QuestWorld> InstallQuestAnswers(Server& server, ZoneState& zone,
 // A kill by the character of that link: its taken "Hunt" quests on `npcId` (or on any monster)
 // count one, each answered with "questprogress" {changed}.
 void CountQuestKill(QuestWorld& quests, int session, int npcId);
+
+// Where a reward's items go: the "itemadd" push for (link, item id, count), nullopt when it could not
+// be given. Without a giver a reward pays no items.
+using QuestItemGiver = std::function<std::optional<nlohmann::ordered_json>(int session, int id, int count)>;
+void SetQuestItemGiver(QuestWorld& quests, QuestItemGiver giver);
 
 }  // namespace standin

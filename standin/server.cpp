@@ -20,7 +20,7 @@
 #include "platform/build_settings.h"
 #include "standin/demo_tables.h"
 #include "standin/demo_world.h"
-#include "standin/hud_answers.h"
+#include "standin/item_answers.h"
 #include "standin/npc_answers.h"
 #include "standin/other_players.h"
 #include "standin/quest_answers.h"
@@ -396,6 +396,7 @@ struct Server::Impl {
   std::shared_ptr<OtherPlayers> others;
   std::shared_ptr<ZoneState> zone;
   std::shared_ptr<QuestWorld> quests;
+  std::shared_ptr<ItemWorld> items;
   std::shared_ptr<NpcWorld> npcs;  // its monsters and villagers (timed pushes on a thread of their own)
 };
 
@@ -427,13 +428,19 @@ std::unique_ptr<Server> Server::Start(const Options& options) {
     auto tables = std::make_shared<const DemoTables>(DemoTables::Load(options.dataDir));
     raw->others = InstallOtherPlayers(*server);
     raw->zone = InstallZoneAnswers(*server, raw->others, tables);
-    InstallHudAnswers(*server, raw->zone, tables);
+    raw->items = InstallItemAnswers(*server, raw->zone, raw->others, tables);
     raw->npcs = InstallNpcAnswers(*server, raw->zone, tables);
     raw->quests = InstallQuestAnswers(*server, *raw->zone, options.dataDir);
-    // A kill counts for the killer's hunting quests.
+    // A kill counts for the killer's hunting quests and may pay a weapon; rewards go to the store.
     std::weak_ptr<QuestWorld> quests = raw->quests;
-    OnKill(*raw->npcs, [quests](int session, const std::string&, int npcId) {
+    std::weak_ptr<ItemWorld> items = raw->items;
+    OnKill(*raw->npcs, [quests, items](int session, const std::string&, int npcId) {
       if (auto q = quests.lock()) CountQuestKill(*q, session, npcId);
+      if (auto i = items.lock()) CountItemKill(*i, session, npcId);
+    });
+    SetQuestItemGiver(*raw->quests, [items](int session, int id, int count) -> std::optional<Json> {
+      auto i = items.lock();
+      return i ? GiveItem(*i, session, id, count) : std::nullopt;
     });
   }
   for (auto& l : raw->listeners) raw->Accept(l.get());
@@ -596,6 +603,10 @@ DemoWorld& Server::demo() {
 
 QuestWorld* Server::quests() {
   return impl_->quests.get();
+}
+
+ItemWorld* Server::items() {
+  return impl_->items.get();
 }
 
 NpcWorld* Server::npcs() {

@@ -19,6 +19,7 @@ using Json = nlohmann::ordered_json;
 
 class DemoWorld;
 struct QuestWorld;
+struct ItemWorld;
 struct NpcWorld;
 struct OtherPlayers;
 
@@ -133,6 +134,8 @@ class Server {
   void SetZoneUserCount(int channel, int count);
   // The demo world's quest answers (standin/quest_answers.h); nullptr without the demo world.
   QuestWorld* quests();
+  // The demo world's item answers (standin/item_answers.h); nullptr without the demo world.
+  ItemWorld* items();
   // The demo world's other players (standin/other_players.h); null without the demo world.
   std::shared_ptr<OtherPlayers> otherPlayers() const;
 

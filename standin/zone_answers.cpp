@@ -17,16 +17,12 @@
 #include "engine/log.h"
 #include "standin/demo_tables.h"
 #include "standin/demo_world.h"
+#include "standin/item_store.h"
 #include "standin/other_players.h"
 #include "standin/server.h"
 
 namespace standin {
 namespace {
-
-constexpr const char* kEquipKeys[] = {"belt",          "chest",   "gloves",      "legs",     "pants",
-                                      "shoulder",      "weapon",  "ring",        "necklace", "earring",
-                                      "potion",        "vehicle", "suitcostume", "back",     "helmet",
-                                      "weaponcostume", "pet",     "energypack"};
 
 struct Place {
   double x = 0, y = 0, z = 0;
@@ -42,7 +38,6 @@ struct Player {
   int channel = 1;
   int level = 1;
   Place position;
-  Json equipment;  // the stored record's, item ids by slot
 };
 
 }  // namespace
@@ -59,6 +54,7 @@ struct ZoneState {
   std::map<std::string, int> nextZone;
   std::map<int, int> forcedCounts;  // channel -> count
   QuestListSource questList;
+  InventorySource inventory;
   std::map<int, int> hpBySession;
   struct Purse {
     int level = 1;
@@ -93,21 +89,6 @@ Json Vec(const Place& p) {
   return v;
 }
 
-Json Item(const Json& worn, const std::string& key, int count = 1) {
-  Json item = Json::object();
-  item["keyId"] = key;
-  item["id"] = worn.is_number() ? worn : Json(0);
-  item["level"] = 1;
-  item["grade"] = 1;
-  item["exp"] = 0;
-  item["point"] = 10;
-  item["count"] = count;
-  item["intension"] = 0;
-  item["lock"] = false;
-  item["options"] = Json::array();
-  return item;
-}
-
 Json Period() {
   Json p = Json::object();
   p["count"] = 0;
@@ -115,11 +96,9 @@ Json Period() {
   return p;
 }
 
-// The "character" of the reply, every member the client reads, from the stored record.
 // What a demo character of the record's class is given when the record lacks it.
 struct ClassKit {
   int basicAttack = 0;
-  int weapon = 0;
 };
 
 ClassKit KitOf(const DemoTables* tables, const Json& record) {
@@ -127,11 +106,12 @@ ClassKit KitOf(const DemoTables* tables, const Json& record) {
   if (!tables) return kit;
   const int cls = qv::GetInt(record, "class").value_or(0);
   if (auto it = tables->basicAttack.find(cls); it != tables->basicAttack.end()) kit.basicAttack = it->second;
-  if (auto it = tables->firstWeapon.find(cls); it != tables->firstWeapon.end()) kit.weapon = it->second;
   return kit;
 }
 
-Json CharacterOf(const Json& record, int zone, const Place& at, const ClassKit& kit) {
+// The "character" of the reply, every member the client reads, from the stored record and what the
+// character carries.
+Json CharacterOf(const Json& record, const Json& carried, int zone, const Place& at, const ClassKit& kit) {
   Json c = Json::object();
   c["id"] = qv::GetString(record, "name").value_or("") + "-id";
   c["name"] = qv::GetString(record, "name").value_or("");
@@ -145,9 +125,9 @@ Json CharacterOf(const Json& record, int zone, const Place& at, const ClassKit& 
   c["exp"] = 0;
   c["gold"] = kDemoStartGold;
   c["bindgold"] = 0;
-  c["gem"] = 100;
+  c["gem"] = kDemoGems;
   c["bindgem"] = 0;
-  c["trinium"] = 0;
+  c["trinium"] = kDemoTrinium;
   c["bindtrinium"] = 0;
   c["level"] = qv::GetInt64(record, "level").value_or(1);
   for (const char* k : {"battlepoint", "battlepointstack", "explorepoint", "explorepointstack"}) c[k] = 0;
@@ -155,7 +135,7 @@ Json CharacterOf(const Json& record, int zone, const Place& at, const ClassKit& 
   c["maxhp"] = kDemoMaxHp;
   c["hp"] = kDemoHp;
   c["transformId"] = 0;
-  c["maxinventory"] = 100;
+  c["maxinventory"] = qv::GetInt(carried, "maxinventory").value_or(60);
   for (const char* k :
        {"openflag", "catacombFloor", "buySkillPoint", "intensionSolution", "supportPoint", "mileage"})
     c[k] = 0;
@@ -167,17 +147,15 @@ Json CharacterOf(const Json& record, int zone, const Place& at, const ClassKit& 
   c["levelUpBox"] = 1;
   c["passiveSkills"] = Json::array();
   Json equipment = Json::object();
-  const Json* worn = qv::FindMember(record, "equipment");
-  for (const char* k : kEquipKeys) {
+  const Json* worn = qv::GetObject(carried, "equipment");
+  for (const char* k : kSlotNames) {
     const Json* w = worn ? qv::FindMember(*worn, k) : nullptr;
-    equipment[k] = (w && w->is_number() && *w != 0) ? Item(*w, std::string("eq-") + k) : Json(nullptr);
+    equipment[k] = w && w->is_object() ? *w : Json(nullptr);
   }
-  if (equipment["potion"].is_null()) equipment["potion"] = Item(kDemoPotion, "eq-potion", kDemoPotions);
-  // Armed with the class's first weapon, so the skills can be used from the start.
-  if (equipment["weapon"].is_null() && kit.weapon != 0) equipment["weapon"] = Item(kit.weapon, "eq-weapon");
   c["equipment"] = std::move(equipment);
   c["buff"] = Json::array();
-  c["pets"] = Json::array();
+  const Json* pets = qv::GetArray(carried, "pets");
+  c["pets"] = pets ? *pets : Json::array();
   Json stats = Json::object();
   for (const char* k : {"strength", "intelligence", "constitution", "dexterity"}) stats[k] = 0;
   c["stats"] = std::move(stats);
@@ -298,7 +276,6 @@ void OnInitChar(ZoneState& z, DemoWorld& world, Session& s, const Json& data) {
     player.channel = s.listener() > 0 ? s.listener() : 1;
     player.level = qv::GetInt(record, "level").value_or(1);
     player.position = at;
-    if (const Json* worn = qv::GetObject(record, "equipment")) player.equipment = *worn;
     channel = player.channel;
     z.bySession[s.id()] = player;
     z.hpBySession[s.id()] = kDemoHp;
@@ -308,21 +285,27 @@ void OnInitChar(ZoneState& z, DemoWorld& world, Session& s, const Json& data) {
   }
   for (int old : replaced) LeftZone(*z.others, old);
   s.SetAccount(account);
-  Json reply = Json::object();
-  reply["result"] = true;
-  reply["keyId"] = key;
-  reply["character"] = CharacterOf(record, zone, at, KitOf(z.tables.get(), record));
-  s.Send("initchar", reply);
-  s.Send("initskills", WithKey(key, "skills", Json::array()));
-  Json inventory = WithKey(key, "inventory", Json::array());
-  inventory["triniumInven"] = Json::array();
-  inventory["costumeInven"] = Json::array();
-  s.Send("initinventory", inventory);
+  InventorySource inventorySource;
   QuestListSource questList;
   {
     std::lock_guard lock(z.mutex);
+    inventorySource = z.inventory;
     questList = z.questList;
   }
+  const Json carried = inventorySource ? inventorySource(s, account, index, record) : Json::object();
+  Json reply = Json::object();
+  reply["result"] = true;
+  reply["keyId"] = key;
+  reply["character"] = CharacterOf(record, carried, zone, at, KitOf(z.tables.get(), record));
+  s.Send("initchar", reply);
+  s.Send("initskills", WithKey(key, "skills", Json::array()));
+  Json inventory = Json::object();
+  inventory["keyId"] = key;
+  for (const char* list : {"inventory", "triniumInven", "costumeInven"}) {
+    const Json* items = qv::GetArray(carried, list);
+    inventory[list] = items ? *items : Json::array();
+  }
+  s.Send("initinventory", inventory);
   s.Send("initquest", WithKey(key, "quests", questList ? questList(s, account, index) : Json::array()));
   s.Send("initachievement", WithKey(key, "achievements", Json::object()));
   for (const auto& listener : listeners) listener(s, entered);
@@ -372,7 +355,7 @@ void OnImmortal(ZoneState& z, DemoWorld&, Session& s, const Json& data) {
 void OnRegen(ZoneState&, DemoWorld&, Session& s, const Json& data) {
   Json reply = Json::object();
   reply["result"] = true;
-  reply["characterGem"] = 100;
+  reply["characterGem"] = kDemoGems;
   reply["characterBindGem"] = 0;
   Json position = Json::object();
   for (const char* k : {"x", "y", "z"}) {
@@ -426,6 +409,11 @@ void SetQuestListSource(ZoneState& zone, QuestListSource source) {
   zone.questList = std::move(source);
 }
 
+void SetInventorySource(ZoneState& zone, InventorySource source) {
+  std::lock_guard lock(zone.mutex);
+  zone.inventory = std::move(source);
+}
+
 std::optional<ZonePlayer> PlayerOf(ZoneState& zone, int session) {
   std::lock_guard lock(zone.mutex);
   auto it = zone.bySession.find(session);
@@ -453,15 +441,6 @@ std::vector<ZonePlayer> PlayersIn(ZoneState& zone, int map, int channel) {
 void OnZoneEntered(ZoneState& zone, std::function<void(Session&, const ZonePlayer&)> listener) {
   std::lock_guard lock(zone.mutex);
   zone.entered.push_back(std::move(listener));
-}
-
-int WornItem(ZoneState& zone, int session, std::string_view itemKey) {
-  constexpr std::string_view kPrefix = "eq-";
-  if (itemKey.substr(0, kPrefix.size()) != kPrefix) return 0;
-  std::lock_guard lock(zone.mutex);
-  auto it = zone.bySession.find(session);
-  if (it == zone.bySession.end()) return 0;
-  return qv::GetInt(it->second.equipment, itemKey.substr(kPrefix.size())).value_or(0);
 }
 
 int ChangeHp(ZoneState& zone, int session, int delta, int floor, int start) {
@@ -493,9 +472,9 @@ Json Earn(ZoneState& zone, int session, std::int64_t exp, std::int64_t gold) {
   push["exp"] = purse.exp;
   push["gold"] = purse.gold;
   push["bindgold"] = 0;
-  push["trinium"] = 0;
+  push["trinium"] = kDemoTrinium;
   push["bindtrinium"] = 0;
-  push["gem"] = 100;
+  push["gem"] = kDemoGems;
   push["bindgem"] = 0;
   push["supportPoint"] = 0;
   push["levelup"] = false;

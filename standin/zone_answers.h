@@ -24,13 +24,13 @@ struct ZoneState;
 struct DemoTables;
 using Json = nlohmann::ordered_json;
 
-// The HP and gold every demo character has at zone entry (the "initchar" reply's): less than full
-// HP (it has been in a fight), and a stack of potions.
+// The HP and purse every demo character has at zone entry (the "initchar" reply's): less than full
+// HP (it has been in a fight), a new character's gold, gems and trinium.
 inline constexpr int kDemoMaxHp = 1000;
 inline constexpr int kDemoHp = 600;
-inline constexpr int kDemoStartGold = 1000;
-inline constexpr int kDemoPotion = 300110010;
-inline constexpr int kDemoPotions = 10;
+inline constexpr int kDemoStartGold = 50000;
+inline constexpr int kDemoGems = 100;
+inline constexpr int kDemoTrinium = 250;
 
 // A player in a zone as the zone answers know it: its key, map, channel, level and last position.
 struct ZonePlayer {
@@ -54,6 +54,12 @@ void SetZoneUserCount(ZoneState& zone, int channel, int count);
 // empty list without a source.
 using QuestListSource = std::function<Json(Session& session, const std::string& account, int index)>;
 void SetQuestListSource(ZoneState& zone, QuestListSource source);
+// What the character of (account, slot) carries at zone entry on that link: {"equipment" (items by
+// wire slot name), "pets", "maxinventory", "inventory", "costumeInven", "triniumInven"}; `record` is
+// its stored character record. Without a source nothing is worn or carried.
+using InventorySource =
+    std::function<Json(Session& session, const std::string& account, int index, const Json& record)>;
+void SetInventorySource(ZoneState& zone, InventorySource source);
 
 std::optional<ZonePlayer> PlayerOf(ZoneState& zone, int session);
 std::optional<ZonePlayer> PlayerOfKey(ZoneState& zone, std::string_view keyId);
@@ -61,9 +67,6 @@ std::optional<ZonePlayer> PlayerOfKey(ZoneState& zone, std::string_view keyId);
 std::vector<ZonePlayer> PlayersIn(ZoneState& zone, int map, int channel);
 // Called on the network thread after a client's "initchar" reply and its four init pushes.
 void OnZoneEntered(ZoneState& zone, std::function<void(Session&, const ZonePlayer&)> listener);
-// The item id the session's character wears under an item key of its "initchar" reply ("eq-" and
-// the slot); 0 for none.
-int WornItem(ZoneState& zone, int session, std::string_view itemKey);
 // Changes the HP the world keeps of the session's character by `delta`, held to floor..kDemoMaxHp; a
 // link whose character has not entered a zone starts from `start`. Returns the new HP.
 int ChangeHp(ZoneState& zone, int session, int delta, int floor, int start);

@@ -13,6 +13,7 @@
 #include "engine/world.h"
 #include "hud/ui_slots.h"
 #include "screen/window_kit.h"
+#include "standin/demo_world.h"
 #include "support/screen_harness.h"
 
 namespace {
@@ -24,6 +25,10 @@ class HudRoadTest : public testsupport::ScreenHarness {
     if (HasFatalFailure()) return;
     StartServer(true);
     ASSERT_TRUE(ClientSocket::GetInstance()->Connect("127.0.0.1", server_->mainPort()));
+    // A character in the field on this link, so the stand-in answers its item use.
+    server_->demo().AddCharacter(ClientSocket::GetInstance()->m_UserId,
+                                 standin::DemoWorld::NewCharacter("Road", 1, 1, 1, 1, 0, 0));
+    ClientSocket::GetInstance()->ReqInitChar(0, 102000, 1, 0, 0);
     for (const char* g :
          {"NoticeGroupBeforeMenu", "NoticeGroup", "FX_FadeEffect", "MainMenu", "MenuLink", "Wnd_Panel"})
       ASSERT_NE(qv::screen::OpenObject({"ui", std::string("Prefab/InGame/") + g, ""}, canvas_, g,
@@ -55,7 +60,9 @@ class HudRoadTest : public testsupport::ScreenHarness {
 };
 
 TEST_F(HudRoadTest, QuickMenuGridPotionAndSystemMenu) {
-  canvas_->FindChild("MainMenu/Potion")->GetComponent<UI_HealingPotion>()->AZ_SetPotion("p1", 300110010, 5);
+  canvas_->FindChild("MainMenu/Potion")
+      ->GetComponent<UI_HealingPotion>()
+      ->AZ_SetPotion("i2", 300110010, 10);  // the kit's potions
   Play(
       "tap Canvas_InGame/MainMenu/Menu/Btn_Quick_MainMenu\n"
       "until Canvas_InGame/MenuLink/Btn_Back 2\n"
@@ -83,7 +90,7 @@ TEST_F(HudRoadTest, QuickMenuGridPotionAndSystemMenu) {
   }));
   const auto windows = testsupport::Lines("window");
   EXPECT_NE(std::find(windows.begin(), windows.end(), "MenuLink hidden"), windows.end());
-  EXPECT_EQ(canvas_->FindChild("MainMenu/Potion")->GetComponent<UI_HealingPotion>()->m_PotionCount, 4);
+  EXPECT_EQ(canvas_->FindChild("MainMenu/Potion")->GetComponent<UI_HealingPotion>()->m_PotionCount, 9);
 }
 
 }  // namespace

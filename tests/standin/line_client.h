@@ -6,10 +6,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
 #include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace standin_test {
 
@@ -106,6 +109,46 @@ class LineClient {
   int fd_ = -1;
   bool closed_ = false;
   std::string buffer_;
+};
+
+// One link in the demo world speaking messages, reading them in order: a read for one type keeps
+// the others it passes for later reads.
+struct MessageClient {
+  using Json = nlohmann::ordered_json;
+  explicit MessageClient(int port) : link(port) {}
+  // The next message of that type; null when none came in time.
+  Json Next(const std::string& type, double seconds = 3.0) {
+    for (auto it = unread.begin(); it != unread.end(); ++it) {
+      if ((*it)["type"] == type) {
+        Json data = (*it)["data"];
+        unread.erase(it);
+        return data;
+      }
+    }
+    const auto deadline = LineClient::Deadline(seconds);
+    for (;;) {
+      std::optional<std::string> line = link.ReadLineUntil(deadline);
+      if (!line) return nullptr;
+      Json m = Json::parse(*line, nullptr, false);
+      if (!m.is_object()) continue;
+      if (m.value("type", "") == type) return m["data"];
+      unread.push_back(std::move(m));
+    }
+  }
+  // Every message of that type that arrives within `seconds`.
+  std::vector<Json> All(const std::string& type, double seconds) {
+    std::vector<Json> out;
+    for (Json m = Next(type, seconds); !m.is_null(); m = Next(type, seconds)) out.push_back(std::move(m));
+    return out;
+  }
+  void Send(const std::string& type, const Json& data) {
+    Json env = Json::object();
+    env["type"] = type;
+    env["data"] = data;
+    link.Send(env.dump() + "\n");
+  }
+  LineClient link;
+  std::vector<Json> unread;
 };
 
 }  // namespace standin_test

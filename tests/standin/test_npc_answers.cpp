@@ -23,45 +23,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 using standin_test::LineClient;
 
-std::string Line(const std::string& type, const Json& data) {
-  Json env = Json::object();
-  env["type"] = type;
-  env["data"] = data;
-  return env.dump() + "\n";
-}
-
-// One client in the demo world, reading its messages in order.
-struct Client {
-  explicit Client(int port) : link(port) {}
-  // The next message of that type (others are kept for later reads); null when none came in time.
-  Json Next(const std::string& type, double seconds = 3.0) {
-    for (auto it = unread.begin(); it != unread.end(); ++it) {
-      if ((*it)["type"] == type) {
-        Json data = (*it)["data"];
-        unread.erase(it);
-        return data;
-      }
-    }
-    const auto deadline = LineClient::Deadline(seconds);
-    for (;;) {
-      std::optional<std::string> line = link.ReadLineUntil(deadline);
-      if (!line) return nullptr;
-      Json m = Json::parse(*line, nullptr, false);
-      if (!m.is_object()) continue;
-      if (m.value("type", "") == type) return m["data"];
-      unread.push_back(std::move(m));
-    }
-  }
-  // Every message of that type that arrives within `seconds`.
-  std::vector<Json> All(const std::string& type, double seconds) {
-    std::vector<Json> out;
-    for (Json m = Next(type, seconds); !m.is_null(); m = Next(type, seconds)) out.push_back(std::move(m));
-    return out;
-  }
-  void Send(const std::string& type, const Json& data) { link.Send(Line(type, data)); }
-  LineClient link;
-  std::vector<Json> unread;
-};
+using Client = standin_test::MessageClient;
 
 Json Character(const std::string& name) {
   return standin::DemoWorld::NewCharacter(name, 1, 1, 1, 1, 0, 0);
@@ -212,7 +174,7 @@ TEST_F(NpcAnswersTest, AKillIsAnsweredWithDeathExperienceRemovalAndTheNewAppeara
   }
   const Json exp = a->Next("expinfo");
   EXPECT_EQ(exp["exp"], 12);
-  EXPECT_EQ(exp["gold"], 1005);
+  EXPECT_EQ(exp["gold"], 50005);
   EXPECT_EQ(exp["levelup"], false);
   EXPECT_TRUE(b->Next("expinfo", 0.3).is_null()) << "only the killer gains";
   ASSERT_TRUE(server->WaitUntil(
@@ -294,9 +256,7 @@ TEST_F(NpcAnswersTest, AnAttackedMonsterStrikesBackWhileItsAttackerStaysInRange)
 }
 
 TEST_F(NpcAnswersTest, MonsterHitsLowerTheCharactersHpButNeverBelowOne) {
-  Json rider = Character("Ann");
-  rider["equipment"]["vehicle"] = 205000010;
-  server->demo().AddCharacter("acct", rider);
+  server->demo().AddCharacter("acct", Character("Ann"));
   server->demo().AddCharacter("acct", Character("Bo"));
   std::unique_ptr<Client> a, b;
   const std::string ka = Enter(a, "acct", 0, 101000);
@@ -328,13 +288,17 @@ TEST_F(NpcAnswersTest, MonsterHitsLowerTheCharactersHpButNeverBelowOne) {
   EXPECT_EQ(hp, 1);
   EXPECT_TRUE(a->Next("status", 0.3).is_null()) << "one status per hit report that counts";
 
-  a->Send("itemuse", Json{{"keyId", "p1"}});  // a potion
+  // The kit's potion ("i2") and hover bike ("i12"), ridden once worn.
+  a->Send("itemuse", Json{{"keyId", "i2"}});
   EXPECT_EQ(a->Next("status")["hp"], 201);
-  a->Send("itemuse", Json{{"keyId", "eq-vehicle"}});
+  a->Send("itemmove", Json{{"keyId", "i12"}, {"from", "costumeInven"}, {"to", "vehicle"}});
+  ASSERT_EQ(a->Next("itemmove")["result"], true);
+  a->Send("itemuse", Json{{"keyId", "i12"}});
   const Json ride{{"result", true}, {"keyId", ka}, {"transformId", 1}, {"instant", false}};
   EXPECT_EQ(a->Next("ride"), ride);
   EXPECT_EQ(b->Next("ride"), ride);
-  b->Send("itemuse", Json{{"keyId", "eq-vehicle"}});  // Bo has no vehicle: a potion's answer
+  b->Send("itemuse", Json{{"keyId", "i12"}});  // Bo's bike is not worn: no ride, and not used up
+  EXPECT_EQ(b->Next("itemuse"), (Json{{"result", false}}));
   EXPECT_TRUE(b->Next("ride", 0.3).is_null());
 }
 
@@ -405,7 +369,7 @@ TEST_F(NpcAnswersTest, AKillCountsForTheHuntAndOneRecordKeepsWhatTheCharacterGai
   for (int i = 0; i < 3; ++i) a->Send("skill", Skill(ka, "m-wolf-2"));
   const Json kill = a->Next("expinfo");
   EXPECT_EQ(kill["exp"], 12);
-  EXPECT_EQ(kill["gold"], 1005);
+  EXPECT_EQ(kill["gold"], 50005);
   EXPECT_EQ(a->Next("questprogress"), (Json{{"changed", {{"id", 1001}, {"state", 1}, {"count", 1}}}}));
   for (const char* wolf : {"m-wolf-1", "m-wolf-3"})
     for (int i = 0; i < 3; ++i) a->Send("skill", Skill(ka, wolf));
@@ -415,7 +379,7 @@ TEST_F(NpcAnswersTest, AKillCountsForTheHuntAndOneRecordKeepsWhatTheCharacterGai
   const std::vector<Json> gains = a->All("expinfo", 0.5);
   ASSERT_FALSE(gains.empty());
   EXPECT_EQ(gains.back()["exp"], 36 + 120) << "three wolves and the quest's reward";
-  EXPECT_EQ(gains.back()["gold"], 1015 + 500);
+  EXPECT_EQ(gains.back()["gold"], 50015 + 500);
 }
 
 }  // namespace

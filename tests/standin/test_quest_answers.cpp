@@ -67,7 +67,7 @@ TEST_F(QuestAnswersTest, TheChainMovesAndItsLogStaysWithTheCharacter) {
   EXPECT_EQ(Progress(*c, 1001, 3, 0), (Json{{"changed", Entry(1001, 3, 0)}, {"new", Entry(1002, 0, 0)}}));
   const Json exp = Next(*c, "expinfo");
   EXPECT_EQ(exp["exp"], 120);
-  EXPECT_EQ(exp["gold"], 1500);
+  EXPECT_EQ(exp["gold"], 50500);
   const Json item = Next(*c, "itemadd");
   EXPECT_EQ(item["item"]["id"], 300110010);
   EXPECT_EQ(item["item"]["count"], 5);

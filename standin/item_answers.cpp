@@ -1,0 +1,308 @@
+#include "standin/item_answers.h"
+
+#include <map>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/clock.h"
+#include "engine/json/json_access.h"
+#include "engine/log.h"
+#include "engine/text/culture.h"
+#include "standin/demo_tables.h"
+#include "standin/demo_world.h"
+#include "standin/item_store.h"
+#include "standin/other_players.h"
+#include "standin/server.h"
+#include "standin/zone_answers.h"
+
+namespace standin {
+namespace {
+
+constexpr const char* kStoreMember = "items";
+constexpr int kPotionHeal = 200;
+constexpr int kPetDays = 30;
+// The profile shows the slots "belt" to "vehicle".
+constexpr std::size_t kProfileSlots = 12;
+
+std::string LocalTime(qv::DateTime at) {
+  return qv::FormatDateTime(at, "yyyy-MM-dd HH:mm:ss", qv::Culture::EnUs());
+}
+
+// The character a zone link plays: where its store is kept, and its class.
+struct Player {
+  std::string account;
+  int index = 0;
+  int cls = 1;
+};
+
+struct Out {
+  int session = 0;  // 0: the asking link
+  std::string type;
+  Json data;
+};
+
+Json Result(bool ok) {
+  Json r = Json::object();
+  r["result"] = ok;
+  return r;
+}
+
+Json ItemPush(const StoreItem& item) {
+  Json push = Result(true);
+  push["item"] = ItemJson(item);
+  return push;
+}
+
+}  // namespace
+
+struct ItemWorld {
+  Server* server = nullptr;
+  std::shared_ptr<ZoneState> zone;
+  std::shared_ptr<OtherPlayers> others;
+  std::shared_ptr<const DemoTables> tables;
+  std::mutex mutex;
+  std::map<int, Player> bySession;
+
+  // Caller holds the lock.
+  ItemStore StoreOf(DemoWorld& world, const Player& p) const {
+    const Json stored = world.CharacterState(p.account, p.index, kStoreMember);
+    if (!stored.is_null()) {
+      if (auto store = ItemStoreFrom(stored)) return std::move(*store);
+    }
+    const qv::DateTime expire = qv::WallClock::NowLocal().AddDays(kPetDays);
+    return NewItemStore(*tables, p.cls, LocalTime(expire));
+  }
+  void Keep(DemoWorld& world, const Player& p, const ItemStore& store) const {
+    world.SetCharacterState(p.account, p.index, kStoreMember, ItemStoreJson(store));
+  }
+
+  // What the zone entry carries of the store; the link plays that character from now on.
+  Json OnEnter(DemoWorld& world, Session& s, const std::string& account, int index, const Json& record) {
+    Player p{account, index, qv::GetInt(record, "class").value_or(1)};
+    std::lock_guard lock(mutex);
+    const ItemStore store = StoreOf(world, p);
+    Keep(world, p, store);
+    bySession[s.id()] = p;
+    Json view = ItemStoreJson(store);
+    view.erase("nextKey");
+    view.erase("wolfWeapon");
+    return view;
+  }
+
+  // Runs `change` on the store of the link's character and keeps it when it returns true.
+  template <class F>
+  void Change(DemoWorld& world, int session, const char* key, F&& change) {
+    std::vector<Out> outs;
+    {
+      std::lock_guard lock(mutex);
+      auto it = bySession.find(session);
+      if (it == bySession.end()) {
+        qv::Log::Warning(std::string("standin: ") + key + " from a link without a character in a zone");
+        return;
+      }
+      ItemStore store = StoreOf(world, it->second);
+      if (change(it->second, store, outs)) Keep(world, it->second, store);
+    }
+    for (Out& o : outs) server->Push(o.type, o.data, o.session ? o.session : session);
+  }
+
+  void OnMove(DemoWorld& world, Session& s, const Json& data) {
+    const auto key = qv::GetString(data, "keyId");
+    const auto from = qv::GetString(data, "from");
+    const auto to = qv::GetString(data, "to");
+    Json answer = Result(false);
+    answer["keyId"] = key.value_or("");
+    answer["from"] = from.value_or("");
+    answer["to"] = to.value_or("");
+    if (!key || !from || !to) {
+      qv::Log::Warning("standin: itemmove without the texts keyId, from and to; refused");
+      s.Send("itemmove", answer);
+      return;
+    }
+    Change(world, s.id(), "itemmove", [&](const Player& p, ItemStore& store, std::vector<Out>& outs) {
+      const bool moved = MoveItem(*tables, p.cls, store, *key, *from, *to);
+      answer["result"] = moved;
+      outs.push_back({0, "itemmove", answer});
+      return moved;
+    });
+  }
+
+  // The worn vehicle: every player of the map sees the character mount it.
+  void Ride(int session, int transformId, std::vector<Out>& outs) {
+    const auto me = PlayerOf(*zone, session);
+    if (!me) return;
+    Json push = Result(true);
+    push["keyId"] = me->keyId;
+    push["transformId"] = transformId;
+    push["instant"] = false;
+    for (const ZonePlayer& p : PlayersIn(*zone, me->map, me->channel))
+      outs.push_back({p.session, "ride", push});
+  }
+
+  void OnUse(DemoWorld& world, Session& s, const Json& data) {
+    const auto key = qv::GetString(data, "keyId");
+    if (!key) {
+      qv::Log::Warning("standin: itemuse without a text keyId; refused");
+      s.Send("itemuse", Result(false));
+      return;
+    }
+    Change(world, s.id(), "itemuse", [&](const Player&, ItemStore& store, std::vector<Out>& outs) {
+      const auto& vehicle = store.equipment[static_cast<std::size_t>(*SlotOf("vehicle"))];
+      if (vehicle && vehicle->keyId == *key) {
+        if (auto ride = tables->vehicleTransform.find(vehicle->id); ride != tables->vehicleTransform.end()) {
+          Ride(s.id(), ride->second, outs);
+          return false;
+        }
+      }
+      const auto used = UseItem(*tables, store, *key);
+      if (!used) {
+        outs.push_back({0, "itemuse", Result(false)});
+        return false;
+      }
+      Json answer = Result(true);
+      answer["id"] = used->id;
+      answer["list"] = nullptr;
+      outs.push_back({0, "itemuse", std::move(answer)});
+      if (used->count > 0) {
+        outs.push_back({0, "itemupdate", ItemPush(*used)});
+      } else {
+        Json gone = Result(true);
+        gone["keyId"] = used->keyId;
+        outs.push_back({0, "itemremove", std::move(gone)});
+      }
+      const ItemRow* row = tables->Item(used->id);
+      if (row && row->subType == "Potion") {
+        const int hp = ChangeHp(*zone, s.id(), kPotionHeal, 1, kDemoHp);
+        const auto me = PlayerOf(*zone, s.id());
+        outs.push_back({0, "status", StatusPush(me ? me->keyId : "c" + std::to_string(s.id()), hp, 0)});
+      }
+      return true;
+    });
+  }
+
+  void OnLock(DemoWorld& world, Session& s, const Json& data) {
+    const auto key = qv::GetString(data, "keyId");
+    const auto locked = qv::GetBool(data, "lock");
+    if (!key || !locked) {
+      qv::Log::Warning("standin: itemlock without a text keyId and a boolean lock; nothing locked");
+      return;
+    }
+    Change(world, s.id(), "itemlock", [&](const Player&, ItemStore& store, std::vector<Out>& outs) {
+      StoreItem* item = FindAny(store, *key);
+      if (!item) {
+        qv::Log::Warning("standin: itemlock of an item the character does not have: " + *key);
+        return false;
+      }
+      item->lock = *locked;
+      outs.push_back({0, "itemupdate", ItemPush(*item)});
+      return true;
+    });
+  }
+
+  void OnOtherCharInfo(DemoWorld& world, Session& s, const Json& data) {
+    const std::string key = qv::GetString(data, "keyId").value_or("");
+    std::optional<Json> character = CharacterOfKey(*others, key);
+    if (!character) {
+      s.Send("othercharinfo", Result(false));
+      return;
+    }
+    Json& c = *character;
+    // A client's worn items as its store has them now.
+    if (const auto player = PlayerOfKey(*zone, key)) {
+      std::lock_guard lock(mutex);
+      if (auto it = bySession.find(player->session); it != bySession.end())
+        c["equipment"] = EquipmentJson(StoreOf(world, it->second), kProfileSlots);
+    }
+    Json equipment = Json::object();
+    for (std::size_t i = 0; i < kProfileSlots; ++i) {
+      const Json* worn =
+          qv::FindMember(c, "equipment") ? qv::FindMember(c["equipment"], kSlotNames[i]) : nullptr;
+      equipment[kSlotNames[i]] = worn ? *worn : Json(nullptr);
+    }
+    c["equipment"] = std::move(equipment);
+    c["lastConnect"] = LocalTime(qv::WallClock::NowLocal());  // in the world now
+    c["lastZone"] = qv::GetInt(c, "zone").value_or(0);
+    for (const char* k : {"questProgress", "catacombFloor", "adamRaidCount", "triniumKill", "triniumDeath",
+                          "battlePointStack", "bossKill"}) {
+      if (!c.contains(k)) c[k] = 0;
+    }
+    Json reply = Result(true);
+    Json info = Json::object();
+    info["id"] = key;
+    info["character"] = std::move(c);
+    reply["otherInfo"] = std::move(info);
+    s.Send("othercharinfo", reply);
+  }
+
+  std::optional<Json> Give(DemoWorld& world, int session, int id, int count) {
+    std::lock_guard lock(mutex);
+    auto it = bySession.find(session);
+    if (it == bySession.end()) return std::nullopt;
+    ItemStore store = StoreOf(world, it->second);
+    StoreItem item = MakeItem(*tables, store, id, count);
+    store.inventory.push_back(item);
+    Keep(world, it->second, store);
+    return ItemPush(item);
+  }
+
+  void OnKill(DemoWorld& world, int session, int npcId) {
+    if (npcId != kWolfNpc) return;
+    Change(world, session, "a kill", [&](const Player& p, ItemStore& store, std::vector<Out>& outs) {
+      const int weapon = ClassWeapon(*tables, p.cls, kWolfWeaponGrade);
+      if (store.wolfWeapon || weapon == 0) return false;
+      store.wolfWeapon = true;
+      StoreItem item = MakeItem(*tables, store, weapon, 1);
+      store.inventory.push_back(item);
+      outs.push_back({0, "itemadd", ItemPush(item)});
+      return true;
+    });
+  }
+};
+
+std::shared_ptr<ItemWorld> InstallItemAnswers(Server& server, std::shared_ptr<ZoneState> zone,
+                                              std::shared_ptr<OtherPlayers> others,
+                                              std::shared_ptr<const DemoTables> tables) {
+  auto items = std::make_shared<ItemWorld>();
+  items->server = &server;
+  items->zone = zone;
+  items->others = std::move(others);
+  items->tables = std::move(tables);
+  std::weak_ptr<ItemWorld> weak = items;
+  DemoWorld* world = &server.demo();
+  SetInventorySource(*zone,
+                     [weak, world](Session& s, const std::string& account, int index, const Json& record) {
+                       auto i = weak.lock();
+                       return i ? i->OnEnter(*world, s, account, index, record) : Json::object();
+                     });
+  using Answer = void (ItemWorld::*)(DemoWorld&, Session&, const Json&);
+  const std::pair<const char*, Answer> answers[] = {
+      {"itemmove", &ItemWorld::OnMove},
+      {"itemuse", &ItemWorld::OnUse},
+      {"itemlock", &ItemWorld::OnLock},
+      {"othercharinfo", &ItemWorld::OnOtherCharInfo},
+  };
+  for (const auto& [key, answer] : answers) {
+    server.demo().Add(key, [weak, answer](DemoWorld& w, Session& s, const Json& data) {
+      if (auto i = weak.lock()) (i.get()->*answer)(w, s, data);
+    });
+  }
+  server.demo().Add("energypack", [](DemoWorld&, Session& s, const Json& data) {
+    Json reply = Json::object();
+    reply["on"] = qv::GetBool(data, "on").value_or(false);
+    s.Send("energypack", reply);
+  });
+  return items;
+}
+
+std::optional<Json> GiveItem(ItemWorld& items, int session, int id, int count) {
+  return items.Give(items.server->demo(), session, id, count);
+}
+
+void CountItemKill(ItemWorld& items, int session, int npcId) {
+  items.OnKill(items.server->demo(), session, npcId);
+}
+
+}  // namespace standin

@@ -1,0 +1,39 @@
+#pragma once
+// The demo world's item answers: each character's items (standin/item_store.h), kept with the
+// character in the demo world, a new character's kit made at its first zone entry and carried by
+// "initchar" and "initinventory"; "itemmove" answered by the store's rules with the words sent;
+// "itemuse" lowering the stack ({result, id, list null}, then "itemupdate" or "itemremove", and for a
+// potion a "status" push that raises the HP) or, for the worn vehicle, a "ride" push to the map;
+// "itemlock" answered with "itemupdate"; "energypack" echoed; "othercharinfo" with the profile of a
+// character of the map or the bot. A character's first wolf kill gains its class's grade-4 weapon
+// ("itemadd"). Thread-safe.
+#include <nlohmann/json_fwd.hpp>
+
+#include <memory>
+#include <optional>
+
+namespace standin {
+
+class Server;
+struct ZoneState;
+struct OtherPlayers;
+struct DemoTables;
+struct ItemWorld;
+using Json = nlohmann::ordered_json;
+
+// The wolf whose first kill pays a weapon.
+inline constexpr int kWolfNpc = 200001;
+inline constexpr int kWolfWeaponGrade = 4;
+
+std::shared_ptr<ItemWorld> InstallItemAnswers(Server& server, std::shared_ptr<ZoneState> zone,
+                                              std::shared_ptr<OtherPlayers> others,
+                                              std::shared_ptr<const DemoTables> tables);
+
+// A gain for the character of that link: the item is added to its inventory; returns the "itemadd"
+// push that tells it, nullopt (nothing added) when the link has no character in a zone.
+std::optional<Json> GiveItem(ItemWorld& items, int session, int id, int count);
+
+// A kill by the character of that link: its first wolf pushes "itemadd" of its class's weapon.
+void CountItemKill(ItemWorld& items, int session, int npcId);
+
+}  // namespace standin
