@@ -86,7 +86,8 @@ struct PackEntry {
 
 }  // namespace
 
-bool PackBundle(const std::string& folder, const std::string& bundleName, const std::string& outFile) {
+bool PackBundle(const std::string& folder, const std::string& bundleName, const std::string& outFile,
+                const std::vector<GeneratedFile>& generated) {
   auto fail = [&](const std::string& why) {
     Log::Warning("pack bundle '" + bundleName + "': " + why);
     return false;
@@ -126,6 +127,18 @@ bool PackBundle(const std::string& folder, const std::string& bundleName, const 
     if (entries.size() > bf::kMaxEntries) return fail("too many files");
   }
   if (ec) return fail("cannot list " + folder + ": " + ec.message());
+  for (const GeneratedFile& g : generated) {
+    AssetFileInfo info = ClassifyAssetFile(g.path);
+    PackEntry e;
+    e.name = prefix + info.assetPath;
+    e.key = PathKey(e.name);
+    e.kind = info.kind;
+    if (e.name.size() > bf::kMaxPathBytes) return fail("path too long: " + g.path);
+    if (!seen.emplace(e.key, g.path).second) continue;  // the folder's own file, or made twice
+    e.bytes = g.bytes;
+    entries.push_back(std::move(e));
+    if (entries.size() > bf::kMaxEntries) return fail("too many files");
+  }
   std::sort(entries.begin(), entries.end(),
             [](const PackEntry& a, const PackEntry& b) { return a.key < b.key; });
 
@@ -164,9 +177,9 @@ std::string BundleListJson(std::vector<AssetBundleInfo> records) {
   return root.dump(2) + "\n";
 }
 
-std::optional<std::vector<AssetBundleInfo>> PackAllBundles(const std::string& bundlesDir,
-                                                           const std::string& outDir,
-                                                           const std::string& resourcesDir) {
+std::optional<std::vector<AssetBundleInfo>> PackAllBundles(
+    const std::string& bundlesDir, const std::string& outDir, const std::string& resourcesDir,
+    const std::map<std::string, std::vector<GeneratedFile>>& generated) {
   std::error_code ec;
   if (!fs::is_directory(bundlesDir, ec)) {
     Log::Warning("pack: no bundle folder " + bundlesDir);
@@ -181,7 +194,11 @@ std::optional<std::vector<AssetBundleInfo>> PackAllBundles(const std::string& bu
   std::vector<AssetBundleInfo> records;
   for (const auto& n : names) {
     fs::path out = fs::path(outDir) / n;
-    if (!PackBundle((fs::path(bundlesDir) / n).string(), n, out.string())) return std::nullopt;
+    auto made = generated.find(n);
+    static const std::vector<GeneratedFile> kNone;
+    if (!PackBundle((fs::path(bundlesDir) / n).string(), n, out.string(),
+                    made == generated.end() ? kNone : made->second))
+      return std::nullopt;
     auto hash = Sha256FileHex(out.string());
     auto size = fs::file_size(out, ec);
     if (!hash || ec) {

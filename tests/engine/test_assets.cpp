@@ -253,6 +253,21 @@ TEST_F(AssetsTest, PackingIsDeterministicAndRefusesBadSources) {
   }
 }
 
+TEST_F(AssetsTest, GeneratedFilesJoinTheBundleAndTheFoldersOwnWin) {
+  fs::path src = WriteUiSource();
+  const std::vector<qv::GeneratedFile> made = {
+      {"Icon/Item/Shield.png", "made"}, {"icon/item/SWORD.png", "made"}, {"Icon/Item/Shield.png", "again"}};
+  ASSERT_TRUE(qv::PackBundle(src.string(), "ui", (dir_ / "g").string(), made));
+  auto bundle = qv::AssetBundle::Open((dir_ / "g").string());
+  ASSERT_TRUE(bundle);
+  auto shield = bundle->LoadAsset("Assets/Data/ui/Icon/Item/Shield.png");
+  ASSERT_TRUE(shield);
+  EXPECT_EQ(shield->bytes(), "made") << "the first of two made files";
+  auto sword = bundle->LoadAsset("Assets/Data/ui/Icon/Item/Sword.png");
+  ASSERT_TRUE(sword);
+  EXPECT_EQ(sword->bytes(), std::string("\x89PNG\0\x01\x02", 7)) << "the folder's own picture";
+}
+
 TEST_F(AssetsTest, PackAllWritesBundlesAndSortedList) {
   WriteUiSource();
   WriteFile(dir_ / "src" / "sound" / "Effect/Beep.wav.json", R"({"length": 0.25})");

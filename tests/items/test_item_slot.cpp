@@ -7,6 +7,8 @@
 #include "core/tables/table_info.h"
 #include "core/tables/texts.h"
 #include "engine/assets/assets.h"
+#include "engine/assets/build_paths.h"
+#include "engine/assets/bundle.h"
 #include "engine/text/format.h"
 #include "engine/transcript.h"
 #include "engine/ui/graphics.h"
@@ -120,6 +122,23 @@ TEST_F(ItemSlot, DrawsEachMarkWhereItsTemplateHasIt) {
   slot->AZ_SetInvenItemInfo(locked, 1, 0);
   EXPECT_TRUE(Shown(o, "Lock"));
   EXPECT_EQ(TextOf(o, "ItemUpgrade"), "+3");
+}
+
+// The build's own "ui" bundle, whose item pictures the packer makes from the item table.
+TEST_F(ItemSlot, EveryShippedItemHasAnIconForBothSexesAndEveryGrade) {
+  auto bundle = qv::AssetBundle::Open(qv::build_paths::BundlesDir() + "/ui");
+  ASSERT_TRUE(bundle);
+  std::vector<std::string> missing;
+  for (const ItemInfo& row : TableInfo::Item()->ItemInfoes) {
+    for (int sex : {1, 2}) {
+      for (int grade = 1; grade <= 6; ++grade) {
+        const std::string picture = "Assets/Data/ui/Icon/Item/" + row.GetIconName(sex, grade) + ".png";
+        if (!bundle->Contains(picture)) missing.push_back(picture);
+      }
+    }
+  }
+  EXPECT_TRUE(missing.empty()) << missing.size() << " missing, the first "
+                               << (missing.empty() ? "" : missing.front());
 }
 
 TEST_F(ItemSlot, SetMarksCountTheWornSetPiecesByGrade) {
