@@ -48,7 +48,9 @@ TEST_F(RoadTest, StartGameGoesThroughTheLoadingSceneIntoTheZone) {
   EXPECT_FALSE(IsActive("Wnd_Popup_Disconnect"));
 
   // The village's bot comes into view where the server puts him and walks as his "action" lines say.
-  EXPECT_GT(IndexOf("recv {\"type\":\"appear\",\"data\":{\"keyId\":\"bot-1\"", at), at);
+  // His "appear" follows the init pushes, perhaps in a later read.
+  ASSERT_TRUE(StepUntil(
+      [&] { return IndexOf("recv {\"type\":\"appear\",\"data\":{\"keyId\":\"bot-1\"", at) > at; }, 5));
   auto bot = [] { return Character_Manager::FindCharacter(standin::kBotKey); };
   ASSERT_TRUE(StepUntil([&] { return bot() != nullptr; }, 10));
   const qv::Vec3 shown = bot()->object()->position();
