@@ -38,8 +38,8 @@ struct ItemRow {
 
 struct DemoTables {
   std::map<int, NpcRow> npcs;
-  std::map<int, double> attackCoeff;  // skill id -> coefficient
-  std::map<int, int> basicAttack;     // class -> its first enabled "Basic" skill of level 1
+  std::map<int, double> attackCoeff;    // skill id -> coefficient
+  std::map<int, int> basicAttack;       // class -> its first enabled "Basic" skill of level 1
   std::map<int, int> vehicleTransform;  // vehicle item id -> transform id
   std::map<int, ItemRow> items;
 

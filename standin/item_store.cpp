@@ -115,7 +115,14 @@ ItemStore NewItemStore(const DemoTables& tables, int cls, const std::string& pet
   std::vector<StoreItem> worn;
   add(worn, ClassWeapon(tables, cls, 1), 1);
   add(worn, 300110010, 10);
-  for (StoreItem& item : worn) s.equipment[static_cast<std::size_t>(tables.Item(item.id)->equipPos)] = item;
+  for (StoreItem& item : worn) {
+    const int pos = tables.Item(item.id)->equipPos;
+    if (pos < 0 || pos >= static_cast<int>(s.equipment.size())) {
+      qv::Log::Warning("standin: item " + std::to_string(item.id) + " of a new kit has no equipment slot");
+      continue;
+    }
+    s.equipment[static_cast<std::size_t>(pos)] = item;
+  }
   for (int pos : {1, 2, 5}) add(s.inventory, ClassPiece(tables, "Armor", cls, 2, pos), 1);
   const std::pair<int, int> carried[] = {{301000010, 1}, {401000010, 5}, {402000010, 2},
                                          {406000010, 1}, {404000020, 6}, {404000030, 1}};

@@ -95,8 +95,8 @@ TEST_F(NpcAnswersTest, ZoneEntryShowsTheMapsPopulationAfterTheInitPushes) {
   EXPECT_TRUE(field->All("npcappear", 0.2).empty()) << "another map sees nothing of it";
 }
 
-// A demo character enters armed: its class's basic attack in the slot and a weapon in hand, unless
-// its record wears one.
+// A demo character enters armed: its class's basic attack in the slot and its kit's training weapon
+// in hand; what it wears is the item store's, whatever the stored record says.
 TEST_F(NpcAnswersTest, ZoneEntryGivesEachClassItsBasicAttackAndAWeapon) {
   struct Case {
     int cls;
@@ -105,10 +105,10 @@ TEST_F(NpcAnswersTest, ZoneEntryGivesEachClassItsBasicAttackAndAWeapon) {
     int weapon;
   };
   const Case cases[] = {
-      {1, 0, 1101, 101000120},
-      {2, 0, 2101, 103000110},
-      {3, 0, 3101, 104000120},
-      {3, 104000910, 3101, 104000910},
+      {1, 0, 1101, 101000010},
+      {2, 0, 2101, 103000010},
+      {3, 0, 3101, 104000010},
+      {3, 104000910, 3101, 104000010},
       {9, 0, 0, 0},  // a class the tables lack: nothing given
   };
   int index = 0;
