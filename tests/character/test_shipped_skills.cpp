@@ -1,6 +1,6 @@
 // The shipped class skills: together they use every delivery and marker the code gives a meaning,
 // their cone widths are angles, a ball's hit points cover its way, a strike reaches as far as it is
-// made from, the two hidden rows stay out of the skill lists, and every delivery template they
+// made from, a shot flies, the two hidden rows stay out of the skill lists, and every delivery template they
 // name is in the "character" bundle.
 #include <gtest/gtest.h>
 
@@ -41,6 +41,10 @@ TEST(ShippedSkills, ClassSkillsUseEveryDeliveryAndMarkerWithShippedTemplates) {
       EXPECT_GT(s.dashdistance, 0) << "a ball that never travels";
       EXPECT_LE(1 + step - s.hitrange, 1.0f) << "a monster close in front is never hit";
       EXPECT_LE(step, 2 * s.hitrange) << "gaps between the hit points";
+    }
+    if (s.actiontype == "ShootWeapon") {
+      // The shot flies out and back at `dashspeed` before it strikes.
+      EXPECT_GT(s.dashspeed, 0) << "a shot that never arrives";
     }
     if (s.actiontype == "General_Top" && s.damagechecktype == "One") {
       // Automatic combat strikes from up to `rangemax` and a monster's radius away.
