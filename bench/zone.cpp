@@ -43,6 +43,7 @@
 #include "net/client_socket.h"
 #include "net/packet_action.h"
 #include "screen/window_kit.h"
+#include "standin/appear_record.h"
 
 namespace {
 
@@ -207,34 +208,15 @@ BENCHMARK(BM_ZoneFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // An "appear" of player `i` where the hand-made players of BM_ZoneFrame stand, dressed.
 Json AppearPush(int i) {
-  Json equipment = Json::object();
-  for (const char* k : {"chest", "pants", "gloves", "legs", "shoulder", "weapon", "pet", "back"})
-    equipment[k] = nullptr;
   const qv::Vec3 at = Spot(i, 50);
-  Json c = Json::object();
-  c["name"] = "Player " + std::to_string(i);
-  c["class"] = 1 + i % 3;
-  c["sex"] = 1;
-  c["face"] = 1;
-  c["hair"] = 1;
-  c["skinColor"] = 0;
-  c["hairColor"] = 0;
-  c["zone"] = 101000;
-  c["position"] = Json{{"x", at.x}, {"y", at.y}, {"z", at.z}};
-  c["rotation"] = 0;
-  c["equipment"] = std::move(equipment);
-  c["level"] = 10;
-  c["hp"] = 800;
-  c["maxhp"] = 1000;
-  c["transformId"] = 0;
-  c["alliance"] = 0;
-  Json p = Json::object();
-  p["keyId"] = "p" + std::to_string(i);
-  p["id"] = "user-" + std::to_string(i);
-  p["charState"] = "Idle";
-  p["immortal"] = false;
-  p["character"] = std::move(c);
-  return p;
+  standin::AppearLook look;
+  look.name = "Player " + std::to_string(i);
+  look.cls = 1 + i % 3;
+  look.position = {at.x, at.y, at.z};
+  look.level = 10;
+  look.hp = 800;
+  return standin::AppearPayload("p" + std::to_string(i), "user-" + std::to_string(i),
+                                standin::AppearCharacter(look));
 }
 
 void BM_ZoneFrameAppeared(benchmark::State& state) {

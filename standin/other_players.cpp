@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/json/json_access.h"
+#include "standin/appear_record.h"
 #include "standin/demo_world.h"
 #include "standin/server.h"
 
@@ -32,10 +33,6 @@ constexpr std::array<std::array<double, 3>, 4> kCorners{{{2, 0, 2}, {2, 0, -2}, 
 constexpr double kBotSpeed = 4;
 constexpr double kFacing[4] = {180, 270, 0, 90};
 
-Json Point(const std::array<double, 3>& p) {
-  return Json{{"x", p[0]}, {"y", p[1]}, {"z", p[2]}};
-}
-
 std::string VectorText(const std::array<double, 3>& p) {
   auto num = [](double v) {
     std::string s = std::to_string(v);
@@ -46,38 +43,15 @@ std::string VectorText(const std::array<double, 3>& p) {
   return num(p[0]) + "," + num(p[1]) + "," + num(p[2]);
 }
 
-Json Appear(const std::string& keyId, const std::string& userId, const Json& character) {
-  Json p = Json::object();
-  p["keyId"] = keyId;
-  p["id"] = userId;
-  p["charState"] = "Idle";
-  p["immortal"] = false;
-  p["character"] = character;
-  return p;
-}
-
 Json BotCharacter(const std::array<double, 3>& at) {
-  Json equipment = Json::object();
-  for (const char* k : {"chest", "pants", "gloves", "legs", "shoulder", "weapon", "pet", "back"})
-    equipment[k] = nullptr;
-  Json c = Json::object();
-  c["name"] = kBotName;
-  c["class"] = 1;
-  c["sex"] = 1;
-  c["face"] = 1;
-  c["hair"] = 1;
-  c["skinColor"] = 0xA6B1F0;
-  c["hairColor"] = 0x3E55C8;
-  c["zone"] = kBotMap;
-  c["position"] = Point(at);
-  c["rotation"] = 0;
-  c["equipment"] = std::move(equipment);
-  c["level"] = 10;
-  c["hp"] = 1000;
-  c["maxhp"] = 1000;
-  c["transformId"] = 0;
-  c["alliance"] = 0;
-  return c;
+  AppearLook look;
+  look.name = kBotName;
+  look.skinColor = 0xA6B1F0;
+  look.hairColor = 0x3E55C8;
+  look.zone = kBotMap;
+  look.position = at;
+  look.level = 10;
+  return AppearCharacter(look);
 }
 
 }  // namespace
@@ -111,7 +85,7 @@ struct OtherPlayers {
   }
 
   Json BotAppear() const {
-    return Appear(kBotKey, std::string(kBotKey) + "-id", BotCharacter(kCorners[botCorner]));
+    return AppearPayload(kBotKey, std::string(kBotKey) + "-id", BotCharacter(kCorners[botCorner]));
   }
 
   void Walk() {
@@ -174,7 +148,7 @@ void OnOtherChar(OtherPlayers& o, Session& s, const Json& data) {
       appear = o.BotAppear();
     } else {
       for (const auto& [id, e] : o.bySession) {
-        if (e.keyId == key) appear = Appear(e.keyId, e.userId, e.character);
+        if (e.keyId == key) appear = AppearPayload(e.keyId, e.userId, e.character);
       }
     }
   }
@@ -243,10 +217,10 @@ void EnteredZone(OtherPlayers& o, int session, const std::string& keyId, const s
     e.channel = channel;
     e.character = character;
     if (!e.character.contains("rotation")) e.character["rotation"] = 0;
-    const Json mine = Appear(e.keyId, e.userId, e.character);
+    const Json mine = AppearPayload(e.keyId, e.userId, e.character);
     for (int id : o.Watchers(map, channel, session)) {
       const Entry& other = o.bySession[id];
-      appear.push_back({session, Appear(other.keyId, other.userId, other.character)});
+      appear.push_back({session, AppearPayload(other.keyId, other.userId, other.character)});
       appear.push_back({id, mine});
     }
     if (map == kBotMap) appear.push_back({session, o.BotAppear()});

@@ -19,6 +19,7 @@
 #include "core/player_info.h"
 #include "engine/assets/build_paths.h"
 #include "engine/assets/bundle_pack.h"
+#include "standin/appear_record.h"
 #include "support/message_harness.h"
 #include "support/screen_harness.h"
 #include "support/temp_dir.h"
@@ -44,32 +45,14 @@ inline const std::string& PackedBundle(const char* name) {
 
 // An "appear" or "transform" payload.
 inline Json Pushed(const std::string& key, int transformId = 0, int alliance = 0) {
-  Json equipment = Json::object();
-  for (const char* k : {"chest", "pants", "gloves", "legs", "shoulder", "weapon", "pet", "back"})
-    equipment[k] = nullptr;
-  Json c = Json::object();
-  c["name"] = "Name-" + key;
-  c["class"] = 1;
-  c["sex"] = 1;
-  c["face"] = 1;
-  c["hair"] = 1;
-  c["skinColor"] = 0;
-  c["hairColor"] = 0;
-  c["zone"] = 101000;
-  c["position"] = Json{{"x", 3}, {"y", 0}, {"z", 4}};
-  c["rotation"] = 0;
-  c["equipment"] = equipment;
-  c["level"] = 1;
-  c["hp"] = 800;
-  c["maxhp"] = 1000;
-  c["transformId"] = transformId;
-  c["alliance"] = alliance;
-  Json p = Json::object();
-  p["keyId"] = key;
-  p["id"] = "user-" + key;
-  p["immortal"] = false;
+  standin::AppearLook look;
+  look.name = "Name-" + key;
+  look.position = {3, 0, 4};
+  look.hp = 800;
+  look.transformId = transformId;
+  look.alliance = alliance;
+  Json p = standin::AppearPayload(key, "user-" + key, standin::AppearCharacter(look));
   p["transformId"] = transformId;
-  p["character"] = c;
   return p;
 }
 
