@@ -76,5 +76,6 @@ class Wnd_ItemDetail : public qv::screen::Window {
   // Closes both popups (this one among them).
   static void CloseBoth();
   void OpenImprovement(std::string_view name, bool removesBlocker);
+  void ShowOnlyItsType(bool openTab);
   qv::Sequence<> Focus(std::string path, qv::Vec2 hole);
 };

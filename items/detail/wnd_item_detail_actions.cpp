@@ -144,16 +144,22 @@ void Wnd_ItemDetail::OpenImprovement(std::string_view name, bool removesBlocker)
   }
 }
 
+// The inventory beside an improvement window lists only the shown item's type; `openTab` also
+// turns it to that type's tab.
+void Wnd_ItemDetail::ShowOnlyItsType(bool openTab) {
+  auto* inventory = screen_calls::CanvasComponent<Wnd_Inventory>("Wnd_Inventory");
+  if (!inventory) return;
+  const ItemInfo* row = screen_calls::ItemRow(m_MyItemInfo->ID);
+  const std::string type = row ? row->itemType : std::string();
+  inventory->Az_SetTapType(type);
+  if (openTab) inventory->AZ_SetTapInfo(type);
+}
+
 void Wnd_ItemDetail::AZ_OnClick_Upgrade() {
   if (!m_MyItemInfo || !TakePress()) return;
   Global::UpgradeItemList.clear();
   OpenImprovement("Wnd_Upgrade", true);
-  if (auto* inventory = screen_calls::CanvasComponent<Wnd_Inventory>("Wnd_Inventory")) {
-    const ItemInfo* row = screen_calls::ItemRow(m_MyItemInfo->ID);
-    const std::string type = row ? row->itemType : std::string();
-    inventory->Az_SetTapType(type);
-    inventory->AZ_SetTapInfo(type);
-  }
+  ShowOnlyItsType(true);
   CloseBoth();
 }
 
@@ -161,22 +167,14 @@ void Wnd_ItemDetail::AZ_OnClick_Intension() {
   if (!m_MyItemInfo || !TakePress()) return;
   Global::UpgradeItemList.clear();
   OpenImprovement("Wnd_Intension", true);
-  if (auto* inventory = screen_calls::CanvasComponent<Wnd_Inventory>("Wnd_Inventory")) {
-    const ItemInfo* row = screen_calls::ItemRow(m_MyItemInfo->ID);
-    const std::string type = row ? row->itemType : std::string();
-    inventory->Az_SetTapType(type);
-    inventory->AZ_SetTapInfo(type);
-  }
+  ShowOnlyItsType(true);
   CloseBoth();
 }
 
 void Wnd_ItemDetail::AZ_OnClick_Fusion() {
   if (!m_MyItemInfo || !TakePress()) return;
   OpenImprovement("Wnd_Fusion", true);
-  if (auto* inventory = screen_calls::CanvasComponent<Wnd_Inventory>("Wnd_Inventory")) {
-    const ItemInfo* row = screen_calls::ItemRow(m_MyItemInfo->ID);
-    inventory->Az_SetTapType(row ? row->itemType : std::string());
-  }
+  ShowOnlyItsType(false);
   CloseBoth();
 }
 
