@@ -132,6 +132,20 @@ ItemStore NewItemStore(const DemoTables& tables, int cls, const std::string& pet
   std::vector<StoreItem> pet;
   add(pet, 204000010, 1);
   for (StoreItem& item : pet) s.pets.push_back({item, petExpire});
+  // The growth windows' materials, after everything above so the earlier keys stay as they were:
+  // two level-20 chests to promote, crystals of grades 1 and 2, a promotion coupon, option
+  // coupons and a set piece with two options to change.
+  for (int i = 0; i < 2; ++i) {
+    add(s.inventory, ClassPiece(tables, "Armor", cls, 2, 1), 1);
+    if (!s.inventory.empty()) s.inventory.back().level = 20;
+  }
+  add(s.trinium, kCrystalBaseId + 10, 12);
+  add(s.trinium, kCrystalBaseId + 20, 10);
+  add(s.inventory, kPromotionCouponId, 1);
+  add(s.inventory, kOptionCouponId, 3);
+  const std::size_t before = s.inventory.size();
+  add(s.inventory, ClassPiece(tables, "Armor", cls, 3, 1), 1);
+  if (s.inventory.size() > before) s.inventory.back().options = {{6, 4.0}, {7, 3.0}};
   return s;
 }
 

@@ -24,6 +24,10 @@ inline constexpr std::array<const char*, 18> kSlotNames = {
     "weapon",      "ring",  "necklace", "earring",       "potion", "vehicle",
     "suitcostume", "back",  "helmet",   "weaponcostume", "pet",    "energypack"};
 inline constexpr int kPetSlot = 16;
+// The trinium crystal of grade g is kCrystalBaseId + 10 g.
+inline constexpr int kCrystalBaseId = 405010010;
+inline constexpr int kPromotionCouponId = 600010010;
+inline constexpr int kOptionCouponId = 601010010;
 // A slot's position by wire name; "shoulders" names position 5 too. Nullopt for any other word.
 std::optional<int> SlotOf(std::string_view name);
 
@@ -58,7 +62,9 @@ struct ItemStore {
 
 // A new character's kit for class `cls` (1..3): its training weapon worn, 10 potions in the potion
 // slot, its recruit chest, gloves and shoulders with rings, materials and a recipe in the
-// inventory, two costumes, a pet until `petExpire`; 60 slots.
+// inventory, two costumes, a pet until `petExpire`; 60 slots. Then, for the growth windows: two
+// level-20 grade-2 chests, 12 grade-1 and 10 grade-2 crystals, a promotion coupon, 3 option coupons
+// and a grade-3 set chest with two options.
 ItemStore NewItemStore(const DemoTables& tables, int cls, const std::string& petExpire);
 
 // The lowest table id of a weapon of that class and grade; 0 when the table has none.

@@ -10,6 +10,7 @@
 #include "items/detail/wnd_item_detail.h"
 #include "items/handlers/screen_calls.h"
 #include "items/improvement/improvement_windows.h"
+#include "items/improvement/wnd_combine.h"
 #include "items/inventory/wnd_inventory.h"
 #include "net/client_socket.h"
 #include "screen/notice_util.h"

@@ -6,6 +6,11 @@
 #include "engine/component_registry.h"
 #include "engine/json/json_access.h"
 #include "engine/log.h"
+#include "items/improvement/wnd_combine.h"
+#include "items/improvement/wnd_promotion.h"
+#include "items/improvement/wnd_split.h"
+#include "items/improvement/wnd_trinium.h"
+#include "items/improvement/wnd_upgrade.h"
 
 void ItemGrowthWindow::AZ_SetItemRecord(qv::RecordPtr item) {
   if (const MyItemInfoPtr* p = item.As<MyItemInfoPtr>()) {
@@ -17,10 +22,6 @@ void ItemGrowthWindow::AZ_SetItemRecord(qv::RecordPtr item) {
 
 void ItemGrowthWindow::AZ_OnClick_Close() {
   qv::Object::Destroy(object());
-}
-
-void Wnd_Upgrade::Methods(qv::MethodTable<Wnd_Upgrade>& m) {
-  m.Add<&Wnd_Upgrade::AZ_SetGearInfo>("AZ_SetGearInfo");
 }
 
 void Wnd_Intension::Methods(qv::MethodTable<Wnd_Intension>& m) {
@@ -54,26 +55,6 @@ void Wnd_Intension::AZ_OnRemoveItem(const std::string& keyId) {
 
 void Wnd_OptionChange::Methods(qv::MethodTable<Wnd_OptionChange>& m) {
   m.Add<&Wnd_OptionChange::AZ_ResetItemInfo>("AZ_ResetItemInfo");
-}
-
-void Wnd_Combine::Methods(qv::MethodTable<Wnd_Combine>& m) {
-  m.Add<&Wnd_Combine::SetCombineStatus>("SetCombineStatus");
-  m.Add<&Wnd_Combine::AZ_SetItemInfo>("AZ_SetItemInfo");
-}
-
-void Wnd_Combine::SetCombineStatus() {
-  m_Running = PlayerInfo::combineItem.has_value();
-}
-
-void Wnd_Trinium::Methods(qv::MethodTable<Wnd_Trinium>& m) {
-  m.Add<&Wnd_Trinium::AZ_SetGemstoneTriniumInfo>("AZ_SetGemstoneTriniumInfo");
-  m.Add<&Wnd_Trinium::AZ_SetCrystalRecord>("AZ_SetCrystalTriniumInfo");
-  m.Add<&Wnd_Trinium::AZ_ClearCrystal>("AZ_SetCrystalTriniumInfo");
-}
-
-void Wnd_Trinium::AZ_SetCrystalRecord(qv::RecordPtr item) {
-  const MyItemInfoPtr* p = item.As<MyItemInfoPtr>();
-  AZ_SetCrystalTriniumInfo(p ? *p : nullptr);
 }
 
 void Wnd_ResultItem::Methods(qv::MethodTable<Wnd_ResultItem>& m) {

@@ -8,37 +8,26 @@
 
 #include "core/player_records.h"
 #include "engine/object.h"
+#include "screen/window_kit.h"
 
-// The item a growth window works on, set by "AZ_SetItemInfo".
-class ItemGrowthWindow : public qv::Component {
+// The item a growth window works on, set by "AZ_SetItemInfo"; a kit window.
+class ItemGrowthWindow : public qv::screen::Window {
  public:
   template <class C>
   static void BaseMethods(qv::MethodTable<C>& m) {
+    qv::screen::Window::BaseMethods(m);
     m.template Add<&C::AZ_SetItemRecord>("AZ_SetItemInfo");
     m.template Add<&C::AZ_ClearItemInfo>("AZ_SetItemInfo");
     m.template Add<&C::AZ_OnClick_Close>("AZ_OnClick_Close");
   }
-  void AZ_SetItemInfo(MyItemInfoPtr item) { m_MyItemInfo = std::move(item); }
+  // A window that draws its item overrides this.
+  virtual void AZ_SetItemInfo(MyItemInfoPtr item) { m_MyItemInfo = std::move(item); }
   void AZ_SetItemRecord(qv::RecordPtr item);
   void AZ_ClearItemInfo() { AZ_SetItemInfo(nullptr); }
   // Closes the window (its close button).
   void AZ_OnClick_Close();
 
   MyItemInfoPtr m_MyItemInfo;  // none while nothing is chosen
-};
-
-class Wnd_Upgrade : public ItemGrowthWindow {
-  QV_COMPONENT(Wnd_Upgrade)
- public:
-  static constexpr int kMaxLevel = 20;
-  static constexpr std::size_t kMaxFeedItems = 10;
-  static void Methods(qv::MethodTable<Wnd_Upgrade>& m);
-  // Whether one more feed item may join Global.UpgradeItemList.
-  bool AZ_CanAddItem() const { return m_CanAddItem; }
-  // Redraws the feed slots and costs from Global.UpgradeItemList.
-  void AZ_SetGearInfo() { ++m_GearRedraws; }
-  bool m_CanAddItem = true;
-  int m_GearRedraws = 0;
 };
 
 class Wnd_Intension : public ItemGrowthWindow {
@@ -71,12 +60,6 @@ class Wnd_Intension : public ItemGrowthWindow {
   float m_SolutionGauge = 0;  // 0..1
 };
 
-class Wnd_Split : public ItemGrowthWindow {
-  QV_COMPONENT(Wnd_Split)
- public:
-  static void Methods(qv::MethodTable<Wnd_Split>&) {}
-};
-
 class Wnd_Fusion : public ItemGrowthWindow {
   QV_COMPONENT(Wnd_Fusion)
  public:
@@ -87,12 +70,6 @@ class Wnd_Fusion : public ItemGrowthWindow {
   MyItemInfoPtr m_FusionItem2;  // the material
 };
 
-class Wnd_Promotion : public ItemGrowthWindow {
-  QV_COMPONENT(Wnd_Promotion)
- public:
-  static void Methods(qv::MethodTable<Wnd_Promotion>&) {}
-};
-
 class Wnd_OptionChange : public ItemGrowthWindow {
   QV_COMPONENT(Wnd_OptionChange)
  public:
@@ -100,30 +77,6 @@ class Wnd_OptionChange : public ItemGrowthWindow {
   // Redraws with the item it shows.
   void AZ_ResetItemInfo() { ++m_Redraws; }
   int m_Redraws = 0;
-};
-
-class Wnd_Combine : public qv::Component {
-  QV_COMPONENT(Wnd_Combine)
- public:
-  static void Methods(qv::MethodTable<Wnd_Combine>& m);
-  // The craft state from PlayerInfo.combineItem.
-  void SetCombineStatus();
-  // The recipe chosen; 0 none.
-  void AZ_SetItemInfo(int itemId) { m_MyItemId = itemId; }
-  bool m_Running = false;
-  int m_MyItemId = 0;
-};
-
-class Wnd_Trinium : public qv::Component {
-  QV_COMPONENT(Wnd_Trinium)
- public:
-  static void Methods(qv::MethodTable<Wnd_Trinium>& m);
-  void AZ_SetGemstoneTriniumInfo() { ++m_GemstoneRedraws; }
-  void AZ_SetCrystalTriniumInfo(MyItemInfoPtr item) { m_CrystalItem = std::move(item); }
-  void AZ_SetCrystalRecord(qv::RecordPtr item);
-  void AZ_ClearCrystal() { m_CrystalItem = nullptr; }
-  int m_GemstoneRedraws = 0;
-  MyItemInfoPtr m_CrystalItem;  // the stack chosen for promotion; none
 };
 
 // The result pop-up of a level-up, a fusion or promotion, or crystals made; it closes itself after

@@ -16,6 +16,8 @@
 #include "hud/ui_blocker.h"
 #include "items/handlers/screen_calls.h"
 #include "items/improvement/improvement_windows.h"
+#include "items/improvement/wnd_promotion.h"
+#include "items/improvement/wnd_upgrade.h"
 #include "items/inventory/ui_inven_scroll.h"
 #include "items/inventory/ui_item_inven.h"
 #include "net/client_socket.h"

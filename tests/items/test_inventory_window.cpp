@@ -9,6 +9,8 @@
 #include "engine/ui/controls.h"
 #include "engine/ui/rect_transform.h"
 #include "items/improvement/improvement_windows.h"
+#include "items/improvement/wnd_promotion.h"
+#include "items/improvement/wnd_upgrade.h"
 #include "items/inventory/ui_inven_scroll.h"
 #include "items/inventory/ui_item_inven.h"
 #include "items/inventory/wnd_inventory.h"

@@ -13,6 +13,8 @@
 #include "engine/transcript.h"
 #include "engine/ui/graphics.h"
 #include "items/improvement/improvement_windows.h"
+#include "items/improvement/wnd_split.h"
+#include "items/improvement/wnd_upgrade.h"
 #include "items/inventory/ui_item_inven.h"
 #include "items_fixture.h"
 

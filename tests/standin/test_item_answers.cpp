@@ -88,9 +88,9 @@ TEST_F(ItemAnswersTest, ZoneEntryCarriesTheKitAndTheStoreStaysWithTheCharacter) 
   EXPECT_EQ(c["trinium"], 250);
   EXPECT_EQ(Ids(e.inventory["inventory"]),
             (std::vector<int>{203030010, 203060010, 203070010, 301000010, 401000010, 402000010, 406000010,
-                              404000020, 404000030}));
+                              404000020, 404000030, 203030010, 203030010, 600010010, 601010010, 203020300}));
   EXPECT_EQ(Ids(e.inventory["costumeInven"]), (std::vector<int>{205000010, 208000010}));
-  EXPECT_EQ(e.inventory["triniumInven"], Json::array());
+  EXPECT_EQ(Ids(e.inventory["triniumInven"]), (std::vector<int>{405010020, 405010030}));
 
   // Shoulders by either name, echoed as sent; the next entry wears them.
   const std::string shoulders = KeyOf(e.inventory["inventory"], 203070010);
@@ -99,7 +99,7 @@ TEST_F(ItemAnswersTest, ZoneEntryCarriesTheKitAndTheStoreStaysWithTheCharacter) 
             (Json{{"result", true}, {"keyId", shoulders}, {"from", "inventory"}, {"to", "shoulders"}}));
   Entered again = Enter();
   EXPECT_EQ(again.character["equipment"]["shoulder"]["keyId"], shoulders);
-  EXPECT_EQ(again.inventory["inventory"].size(), 8u);
+  EXPECT_EQ(again.inventory["inventory"].size(), 13u);
   EXPECT_EQ(again.character["pets"], c["pets"]) << "the pet's time is the kit's, not a new one";
 }
 

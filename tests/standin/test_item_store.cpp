@@ -45,10 +45,11 @@ TEST(ItemStoreTest, ANewKitIsTheClassesOwn) {
     int cls;
     int weapon;
     std::vector<int> armour;  // chest, gloves, shoulders
+    int setChest;             // grade 3
   };
-  const Case cases[] = {{1, 101000010, {201030010, 201060010, 201070010}},
-                        {2, 103000010, {202030020, 202060020, 202070020}},
-                        {3, 104000010, {203030010, 203060010, 203070010}}};
+  const Case cases[] = {{1, 101000010, {201030010, 201060010, 201070010}, 201020300},
+                        {2, 103000010, {202030020, 202060020, 202070020}, 202020300},
+                        {3, 104000010, {203030010, 203060010, 203070010}, 203020300}};
   for (const Case& c : cases) {
     const ItemStore s = standin::NewItemStore(Tables(), c.cls, "2027-01-28 10:00:00");
     ASSERT_NE(Worn(s, "weapon"), nullptr) << c.cls;
@@ -58,10 +59,23 @@ TEST(ItemStoreTest, ANewKitIsTheClassesOwn) {
     EXPECT_EQ(Worn(s, "potion")->count, 10);
     std::vector<int> carried = c.armour;
     carried.insert(carried.end(), {301000010, 401000010, 402000010, 406000010, 404000020, 404000030});
+    // The growth windows' share: two level-20 chests, the coupons, the set chest.
+    carried.insert(carried.end(), {c.armour[0], c.armour[0], 600010010, 601010010, c.setChest});
     EXPECT_EQ(Ids(s.inventory), carried) << c.cls;
     EXPECT_EQ(s.inventory[4].count, 5);
     EXPECT_EQ(s.inventory[5].count, 2);
     EXPECT_EQ(s.inventory[7].count, 6);
+    EXPECT_EQ(s.inventory[0].level, 1);
+    EXPECT_EQ(s.inventory[9].level, 20);
+    EXPECT_EQ(s.inventory[10].level, 20);
+    EXPECT_EQ(s.inventory[10].grade, 2);
+    EXPECT_EQ(s.inventory[11].count, 1);
+    EXPECT_EQ(s.inventory[12].count, 3);
+    EXPECT_EQ(s.inventory[13].grade, 3);
+    EXPECT_EQ(s.inventory[13].options, (std::vector<std::pair<int, double>>{{6, 4.0}, {7, 3.0}}));
+    EXPECT_EQ(Ids(s.trinium), (std::vector<int>{405010020, 405010030}));
+    EXPECT_EQ(s.trinium[0].count, 12);
+    EXPECT_EQ(s.trinium[1].count, 10);
     EXPECT_EQ(Ids(s.costumes), (std::vector<int>{205000010, 208000010}));
     ASSERT_EQ(s.pets.size(), 1u);
     EXPECT_EQ(s.pets[0].item.id, 204000010);
@@ -69,7 +83,7 @@ TEST(ItemStoreTest, ANewKitIsTheClassesOwn) {
     EXPECT_EQ(s.maxInventory, 60);
     EXPECT_EQ(Worn(s, "chest"), nullptr);
     // Every key is the character's own once, with the table's grade and power.
-    EXPECT_EQ(s.nextKey, 15);
+    EXPECT_EQ(s.nextKey, 22);
     EXPECT_EQ(Worn(s, "weapon")->grade, 1);
     EXPECT_DOUBLE_EQ(Worn(s, "weapon")->point, 40.0);
   }

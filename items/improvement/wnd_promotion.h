@@ -1,0 +1,10 @@
+#pragma once
+// The promotion window: a level-20 item raised one grade for crystals of its grade or coupons, and
+// gold.
+#include "items/improvement/improvement_windows.h"
+
+class Wnd_Promotion : public ItemGrowthWindow {
+  QV_COMPONENT(Wnd_Promotion)
+ public:
+  static void Methods(qv::MethodTable<Wnd_Promotion>& m);
+};
