@@ -1,7 +1,7 @@
 #pragma once
 // The promotion window: a level-20 item raised one grade for crystals of its grade or coupons, and
 // gold.
-#include "items/improvement/improvement_windows.h"
+#include "items/improvement/item_growth_window.h"
 
 class Wnd_Promotion : public ItemGrowthWindow {
   QV_COMPONENT(Wnd_Promotion)

@@ -1,7 +1,7 @@
 #pragma once
 // The dismantle window: an owned item (or part of a stack) broken into the materials of the item
 // split table, for gold.
-#include "items/improvement/improvement_windows.h"
+#include "items/improvement/item_growth_window.h"
 
 class Wnd_Split : public ItemGrowthWindow {
   QV_COMPONENT(Wnd_Split)

@@ -2,7 +2,7 @@
 // The item level-up window: one weapon or armour piece raised by feeding it other items.
 #include <cstddef>
 
-#include "items/improvement/improvement_windows.h"
+#include "items/improvement/item_growth_window.h"
 
 class Wnd_Upgrade : public ItemGrowthWindow {
   QV_COMPONENT(Wnd_Upgrade)
