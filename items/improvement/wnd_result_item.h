@@ -1,29 +1,62 @@
 #pragma once
-// The result pop-up of a level-up, a fusion or promotion, or crystals made; it closes itself after
-// kLifetime seconds.
+// The result pop-up of an item's work: a level-up, a fusion or promotion, an enhancement, or crystals
+// made. It shows the item card and the one detail panel of that work, and reports the work to the
+// quest system once, as it closes. All but an enhancement close themselves after kLifetime seconds.
+//
+// By name each setter takes one JSON object named by its parameters.
 #include <string>
 
 #include "engine/object.h"
+#include "engine/sequence.h"
 #include "screen/window_kit.h"
 
 class Wnd_ResultItem : public qv::screen::Window {
   QV_COMPONENT(Wnd_ResultItem)
  public:
   static constexpr float kLifetime = 20;
+  static constexpr const char* kTemplate = "Wnd_ResultItem_Upgrade";
   static void Methods(qv::MethodTable<Wnd_ResultItem>& m);
 
-  // {"ItemID", "ItemGrade", "itemPoint", "ItemLevel", "PrevLevel", "itemExp"}
-  void AZ_SetResultItemInfo(const qv::JsonPtr& args);
-  // {"ItemID", "ItemGrade", "PrevPoint", "itemPoint"}
-  void AZ_SetPromotionItemInfo(const qv::JsonPtr& args);
-  // {"ItemID", "ItemGrade", "ItemLevel", "ItemCount"}
-  void AZ_SetResultTriniumInfo(const qv::JsonPtr& args);
+  void AZ_SetResultItemInfo(int ItemID, int ItemGrade, int itemPoint, int ItemLevel, int PrevLevel,
+                            int itemExp);
+  void AZ_SetPromotionItemInfo(int ItemID, int ItemGrade, int PrevPoint, int itemPoint);
+  void AZ_SetResultTriniumInfo(int ItemID, int ItemGrade, int ItemLevel, int ItemCount);
+  // curIntension -1: the item was destroyed.
+  void AZ_SetIntensionItemInfo(const std::string& keyId, int ItemID, int ItemGrade, int prevIntension,
+                               int curIntension, bool isSuccess);
+  // The confirm button and the back key: reports the work, then "Disappear".
+  void AZ_OnClick_Confirm();
+  // Closes the window kLifetime seconds after it showed, reporting the work first.
+  qv::Sequence<> AZ_ShowResultItem();
 
-  // What it shows and the quest condition counted as it closes: "ItemGrowth", "ItemCombine" or
-  // "TriniumExtraction".
+  // {"ItemID", "ItemGrade", "itemPoint", "ItemLevel", "PrevLevel", "itemExp"}
+  void SetResultItemJson(const qv::JsonPtr& args);
+  // {"ItemID", "ItemGrade", "PrevPoint", "itemPoint"}
+  void SetPromotionItemJson(const qv::JsonPtr& args);
+  // {"ItemID", "ItemGrade", "ItemLevel", "ItemCount"}
+  void SetResultTriniumJson(const qv::JsonPtr& args);
+  // {"keyId", "ItemID", "ItemGrade", "prevIntension", "curIntension", "isSuccess"}
+  void SetIntensionItemJson(const qv::JsonPtr& args);
+
+  // The quest condition reported ("ItemGrowth", "ItemCombine", "TriniumExtraction"; empty for an
+  // enhancement) with its target id and count.
   std::string m_QuestProgressCondition;
-  qv::JsonPtr m_Shown;  // the setter's arguments
+  int m_ItmeID = 0;
+  int m_ItmeCount = 0;
+  qv::JsonPtr m_Shown;  // the arguments of a setter called by name
 
  protected:
-  void Woken() override;
+  void Started() override;
+
+ private:
+  void Store(std::string condition, int id, int count);
+  // The card for the item at that grade; false without its item row.
+  bool FillCard(int ItemID, int ItemGrade);
+  void ShowPanel(const char* panel);
+  void Trigger(const char* trigger);
+  void StartLifetime();
+  // Once per window, so a confirm and the lifetime's end do not count the work twice.
+  void ReportQuest();
+
+  bool m_Reported = false;
 };
