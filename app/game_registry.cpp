@@ -11,6 +11,7 @@
 #include "hud/register.h"
 #include "items/register.h"
 #include "launch/register.h"
+#include "modes/register.h"
 #include "net/register.h"
 #include "platform/register.h"
 #include "screen/register_boxes.h"
@@ -42,6 +43,7 @@ void RegisterEverything() {
   RegisterHud();
   RegisterItems();
   RegisterGrowthSocial();
+  RegisterModes();
   RegisterLaunch();
 }
 

@@ -6,8 +6,11 @@
 #include <utility>
 
 #include "core/global.h"
+#include "core/player_info.h"
 #include "engine/assets/assets.h"
 #include "engine/log.h"
+#include "engine/text/format.h"
+#include "engine/ui/graphics.h"
 
 namespace canvas_calls {
 
@@ -26,6 +29,16 @@ void Call(std::string_view path, std::string_view method, const qv::Value& arg) 
 
 qv::JsonPtr Arg(qv::Json value) {
   return std::make_shared<const qv::Json>(std::move(value));
+}
+
+void RefreshGoodsAndSupport() {
+  Call("Wnd_MyGoods", "AZ_SetGoodsInfo");
+  const int points = PlayerInfo::SupportPoint;
+  if (qv::Object* off = Child("Btn_Support/Support_Off")) off->SetActive(points == 0);
+  if (qv::Object* on = Child("Btn_Support/Support_On")) on->SetActive(points > 0);
+  qv::Object* count = Child("Btn_Support/Support_On/Count");
+  if (auto* text = count ? count->GetComponent<qv::Text>() : nullptr)
+    text->SetText(qv::FormatValue(points, "N0").value_or(""));
 }
 
 qv::Object* OpenWindow(std::string_view path, std::string name, std::string_view who) {

@@ -20,6 +20,9 @@ void Call(std::string_view path, std::string_view method, const qv::Value& arg =
 qv::JsonPtr Arg(qv::Json value);
 // The template `path` of the "ui" bundle under the canvas, named, at the origin, scale 1; null with
 // one warning (naming `who`) when the canvas or the template is missing.
+// The currency bar's "AZ_SetGoodsInfo" and the support button: "Btn_Support/Support_Off" shown at 0
+// points, "Support_On" above 0 with its "Count" in thousands ("N0").
+void RefreshGoodsAndSupport();
 qv::Object* OpenWindow(std::string_view path, std::string name, std::string_view who);
 
 }  // namespace canvas_calls

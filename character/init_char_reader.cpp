@@ -10,6 +10,7 @@
 #include "engine/json/json_access.h"
 #include "engine/log.h"
 #include "engine/text/culture.h"
+#include "net/payload.h"
 
 namespace init_char {
 namespace {
@@ -167,6 +168,21 @@ std::string DialogImageOf(int cls, int sex) {
 
 qv::DateTime EarliestTime() {
   return qv::DateTime{1, 1, 1, 0, 0, 0, 0};
+}
+
+MyAchievementInfo ReadAchievement(const std::string& type, qv::net::Payload& a) {
+  MyAchievementInfo info;
+  info.type = type;
+  info.day = a.Int("day");
+  info.dayReward = a.Int("dayRewardCount");
+  info.week = a.Int("week");
+  info.weekReward = a.Int("weekRewardCount");
+  info.month = a.Int("month");
+  info.monthReward = a.Int("monthRewardCount");
+  info.permanent = a.Int("permanent");
+  info.permanentReward = a.Int("permanentReward");
+  info.time = ServerTime(qv::FindMember(a.json(), "time"));
+  return info;
 }
 
 qv::DateTime ServerTime(const Json* text) {

@@ -12,6 +12,10 @@
 #include "core/player_records.h"
 #include "engine/text/date_time.h"
 
+namespace qv::net {
+class Payload;
+}
+
 namespace init_char {
 
 // Bounds of the lists of the reply.
@@ -23,6 +27,11 @@ constexpr std::size_t kSlotButtons = 4;       // skill ids per slot row
 // time (0001-01-01 00:00:00).
 qv::DateTime ServerTime(const nlohmann::ordered_json* text);
 qv::DateTime EarliestTime();
+
+// One type's achievement counters {day, dayRewardCount, week, weekRewardCount, month,
+// monthRewardCount, permanent, permanentReward, time} as "initachievement" and
+// "achievementprogress" carry them; a missing or mistyped number gives the reader's one warning.
+MyAchievementInfo ReadAchievement(const std::string& type, qv::net::Payload& counters);
 
 // Which members of an item record a list carries.
 struct ItemFields {

@@ -17,8 +17,9 @@
 #include "character/character_parts.h"
 #include "character/init_char_reader.h"
 #include "character/zone_hooks.h"
+#include "core/achievements.h"
+#include "core/attendance.h"
 #include "core/global.h"
-#include "core/local_day.h"
 #include "core/player_info.h"
 #include "core/tables/table_info.h"
 #include "core/tables/texts.h"
@@ -27,7 +28,6 @@
 #include "engine/json/json_access.h"
 #include "engine/log.h"
 #include "engine/physics/collider.h"
-#include "engine/text/culture.h"
 #include "engine/text/format.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/graphics.h"
@@ -133,12 +133,7 @@ void ShowInGameScreen() {
   CallOnCanvas("Chatting", "AZ_CancelAutoCombat");
   CallOnCanvas("QuestAndParty/QuestInfo", "AZ_CancelAutoQuest");
   CallOnCanvas("MainMenu/Btn_Quick_Vehicle", "AZ_SetIcon");
-  CallOnCanvas("Wnd_MyGoods", "AZ_SetGoodsInfo");
-
-  if (qv::Object* off = CanvasChild("Btn_Support/Support_Off")) off->SetActive(PlayerInfo::SupportPoint == 0);
-  if (qv::Object* on = CanvasChild("Btn_Support/Support_On")) on->SetActive(PlayerInfo::SupportPoint > 0);
-  SetText(CanvasChild("Btn_Support/Support_On/Count"),
-          qv::FormatValue(PlayerInfo::SupportPoint, "N0").value_or(""));
+  canvas_calls::RefreshGoodsAndSupport();
   if (qv::Object* package = CanvasChild("Btn_PackageLevelUp")) package->SetActive(PlayerInfo::Level < 16);
 
   if (CurrentMapId() != kFirstMap && PlayerInfo::Level <= 15) {
@@ -470,17 +465,7 @@ qv::Sequence<> Character_Manager::InitQuest(qv::JsonPtr payload) {
     if (subtype == "General") {
       OpenCanvasWindow("Prefab/Wnd/Wnd_OnMain", "Wnd_OnMain");
       zoneNotice(mapName);
-      const qv::DateTime now = qv::WallClock::NowLocal();
-      const AttendInfo& attend = PlayerInfo::Attend;
-      bool weeklyDue = false;
-      if (!local_day::SameDay(attend.weeklyTime, now) && attend.weeklyCount <= 6) {
-        const Table_Event* weekly = TableInfo::WeeklyEvent();
-        std::optional<qv::DateTime> end =
-            weekly ? qv::ParseDateTime(weekly->endDay, qv::Culture::EnUs()) : std::nullopt;
-        weeklyDue = end && *end > now.AddDays(1);
-      }
-      const bool monthlyDue = !local_day::SameDay(attend.monthlyTime, now);
-      if (weeklyDue || monthlyDue) {
+      if (!ZoneHooks::RollBookShown() && attendance::ClaimLooksOpen(qv::WallClock::NowLocal())) {
         co_await qv::Seconds(1.5f);
         if (!self) co_return;
         OpenCanvasWindow("Prefab/Wnd/Wnd_Event_RollBook", "Wnd_Event_RollBook");
@@ -521,46 +506,9 @@ void Character_Manager::AZ_OnInitAchievement(const Json& payload) {
   for (const auto& [type, value] : achievements->items()) {
     if (n++ == init_char::kMaxListEntries) break;
     qv::net::Payload a("initachievement", value);
-    MyAchievementInfo info;
-    info.type = type;
-    info.day = a.Int("day");
-    info.dayReward = a.Int("dayRewardCount");
-    info.week = a.Int("week");
-    info.weekReward = a.Int("weekRewardCount");
-    info.month = a.Int("month");
-    info.monthReward = a.Int("monthRewardCount");
-    info.permanent = a.Int("permanent");
-    info.permanentReward = a.Int("permanentReward");
-    info.time = init_char::ServerTime(qv::FindMember(value, "time"));
+    const MyAchievementInfo info = init_char::ReadAchievement(type, a);
     PlayerInfo::AchievementProgress[type] = info;
 
-    auto& service = qv::platform::Platform::GameService();
-    if (!service.IsAuthenticated() || info.permanent <= 0) continue;
-    const int permanent = info.permanent;
-    (void)service.LoadAchievements([type, permanent](const qv::platform::AchievementList& list) {
-      const Table_Achievement* table = TableInfo::Achievement();
-      if (!table) return;
-      auto& gs = qv::platform::Platform::GameService();
-      int cleared = 0;
-      for (const AchievementInfo& row : table->Achievements) {
-        if (row.type != type || row.googleid == "null") continue;
-        auto found = std::find_if(list.begin(), list.end(), [&row](const qv::platform::AchievementState& s) {
-          return s.id == row.googleid;
-        });
-        if (found != list.end() && found->percentCompleted >= 100) continue;
-        const double progress = row.goal > 0 ? std::min(100.0, permanent * 100.0 / row.goal) : 100.0;
-        if (found != list.end() && !found->completed)
-          (void)gs.ReportProgress(row.googleid, progress, [id = row.googleid](bool ok) {
-            qv::Log::Info("achievement \"" + id + "\" progress " + (ok ? "reported" : "failed"));
-          });
-        if (permanent >= row.goal) ++cleared;
-      }
-      if (cleared > 0) {
-        const std::string board = qv::platform::BuildSettings::Get().achievementLeaderboardId;
-        (void)gs.ReportScore(board, cleared, [board](bool ok) {
-          qv::Log::Info("cleared achievements to \"" + board + "\": " + (ok ? "reported" : "failed"));
-        });
-      }
-    });
+    if (info.permanent > 0) achievements::ReportPermanent(type, true);
   }
 }

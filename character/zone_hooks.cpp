@@ -65,3 +65,6 @@ bool ZoneHooks::AdPopupShown() {
 bool ZoneHooks::JumpLvPopupShown() {
   return CallOr(false, Get().jumpLvPopupShown);
 }
+bool ZoneHooks::RollBookShown() {
+  return CallOr(false, Get().rollBookShown);
+}

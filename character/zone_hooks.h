@@ -44,6 +44,7 @@ struct ZoneHooks {
   // Whether the window already showed in this run of the program.
   std::function<bool()> adPopupShown;      // "Wnd_Popup_AD"
   std::function<bool()> jumpLvPopupShown;  // "Wnd_Popup_JumpLv"
+  std::function<bool()> rollBookShown;     // "Wnd_Event_RollBook"
 
   static ZoneHooks& Get();
   static void Reset();
@@ -65,4 +66,5 @@ struct ZoneHooks {
   static void SetCameraMovingPlayEft(bool isStop);
   static bool AdPopupShown();
   static bool JumpLvPopupShown();
+  static bool RollBookShown();
 };

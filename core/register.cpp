@@ -1,5 +1,6 @@
 #include "core/register.h"
 
+#include "core/attendance.h"
 #include "core/battle_stats.h"
 #include "core/global.h"
 #include "core/player_info.h"
@@ -22,4 +23,5 @@ void RegisterCoreComponents() {
     TableInfo::Reset();
     ForgetBattleStatWarnings();
   });
+  qv::Resets::Add("core.attendance", [] { attendance::ForgetWarnings(); });
 }

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/achievements.h"
 #include "core/global.h"
 #include "core/player_info.h"
 #include "core/tables/table_info.h"
@@ -111,16 +112,7 @@ UI_MenuLink::Badges UI_MenuLink::ComputeBadges() {
     }
   }
   if (!anyTraining) b.training = true;
-  if (const Table_Achievement* achievements = TableInfo::Achievement()) {
-    std::map<std::pair<std::string, std::string>, int> counters;
-    for (const AchievementInfo& a : achievements->Achievements) {
-      const int n = ++counters[{a.period, a.type}];
-      if (PlayerInfo::GetAchievementRewardCount(a) < n && PlayerInfo::GetAchievementCount(a) >= a.goal) {
-        b.achievement = true;
-        break;
-      }
-    }
-  }
+  b.achievement = achievements::AnyClaimable();
   return b;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/json/json_access.h"
 #include "engine/json/wire.h"
 #include "engine/log.h"
+#include "engine/text/culture.h"
 
 namespace standin {
 namespace {
@@ -28,6 +29,48 @@ Json Rows(const std::string& tables, const std::string& name, const char* member
     return Json::array();
   }
   return *rows;
+}
+
+// The whole document <tables>/<name>.json; null with one warning when unreadable.
+Json Document(const std::string& tables, const std::string& name) {
+  const std::string path = tables + "/" + name + ".json";
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  auto doc = in ? qv::ParseJson(ss.str(), qv::kMaxContentDepth) : std::nullopt;
+  if (!doc || !doc->is_object()) {
+    qv::Log::Warning("standin: table " + path + " is missing or damaged; the demo world goes without it");
+    return nullptr;
+  }
+  return *doc;
+}
+
+EventCalendar CalendarFrom(const Json& doc) {
+  EventCalendar c;
+  if (!doc.is_object()) return c;
+  const auto date = [&doc](const char* k) -> std::optional<qv::DateTime> {
+    const auto text = qv::GetString(doc, k);
+    return text ? qv::ParseDateTime(*text, qv::Culture::EnUs()) : std::nullopt;
+  };
+  c.start = date("startDay");
+  c.end = date("endDay");
+  const Json* days = qv::GetArray(doc, "EventInfoes");
+  if (!days) return c;
+  for (const Json& d : *days) {
+    std::vector<EventReward> rewards;
+    const Json* types = qv::GetArray(d, "type");
+    const Json* ids = qv::GetArray(d, "itemId");
+    const Json* counts = qv::GetArray(d, "count");
+    for (std::size_t i = 0; i < 2; ++i) {
+      EventReward r;
+      if (types && i < types->size()) r.type = qv::AsString((*types)[i]).value_or("");
+      if (ids && i < ids->size()) r.itemId = qv::AsInt((*ids)[i]).value_or(0);
+      if (counts && i < counts->size()) r.count = qv::AsInt((*counts)[i]).value_or(0);
+      if (r.count > 0) rewards.push_back(r);
+    }
+    c.days.push_back(std::move(rewards));
+  }
+  return c;
 }
 
 template <class T, std::size_t N>
@@ -111,6 +154,18 @@ DemoTables DemoTables::Load(const std::string& dataDir) {
     if (auto v = vehicleByPrefab.find(qv::GetString(r, "prefab").value_or("")); v != vehicleByPrefab.end())
       t.vehicleTransform[*id] = v->second;
   }
+  for (const Json& r : Rows(tables, "Achievement", "Achievements")) {
+    AchievementRow row;
+    row.id = qv::GetInt(r, "id").value_or(0);
+    row.period = qv::GetString(r, "period").value_or("");
+    row.type = qv::GetString(r, "type").value_or("");
+    row.goal = qv::GetInt(r, "goal").value_or(0);
+    row.rewardtype = qv::GetString(r, "rewardtype").value_or("");
+    row.rewardvalue = qv::GetInt(r, "rewardvalue").value_or(0);
+    t.events.achievements.push_back(std::move(row));
+  }
+  t.events.weekly = CalendarFrom(Document(tables, "WeeklyEvent"));
+  t.events.monthly = CalendarFrom(Document(tables, "MonthlyEvent"));
   return t;
 }
 

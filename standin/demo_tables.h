@@ -1,12 +1,14 @@
 #pragma once
 // What the demo world reads of the shipped tables: the rows of the monsters and villagers, the
-// skills' attack coefficients, each class's basic attack, the items and the transformation each
-// vehicle item rides. Read once from
+// skills' attack coefficients, each class's basic attack, the items, the transformation each
+// vehicle item rides, the achievements and the attendance calendars. Read once from
 // <dataDir>/Resources/Tables; a table that is missing or damaged reads as empty, with one warning.
 #include <array>
 #include <cstdint>
 #include <map>
 #include <string>
+
+#include "standin/event_book.h"
 
 namespace standin {
 
@@ -42,6 +44,7 @@ struct DemoTables {
   std::map<int, int> basicAttack;       // class -> its first enabled "Basic" skill of level 1
   std::map<int, int> vehicleTransform;  // vehicle item id -> transform id
   std::map<int, ItemRow> items;
+  EventTables events;  // the achievement rows and the two attendance calendars
 
   const NpcRow* Npc(int id) const;
   const ItemRow* Item(int id) const;

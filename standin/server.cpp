@@ -20,6 +20,7 @@
 #include "platform/build_settings.h"
 #include "standin/demo_tables.h"
 #include "standin/demo_world.h"
+#include "standin/event_answers.h"
 #include "standin/item_answers.h"
 #include "standin/npc_answers.h"
 #include "standin/other_players.h"
@@ -396,6 +397,7 @@ struct Server::Impl {
   std::shared_ptr<OtherPlayers> others;
   std::shared_ptr<ZoneState> zone;
   std::shared_ptr<QuestWorld> quests;
+  std::shared_ptr<EventWorld> events;
   std::shared_ptr<ItemWorld> items;
   std::shared_ptr<NpcWorld> npcs;  // its monsters and villagers (timed pushes on a thread of their own)
 };
@@ -431,17 +433,23 @@ std::unique_ptr<Server> Server::Start(const Options& options) {
     raw->items = InstallItemAnswers(*server, raw->zone, raw->others, tables);
     raw->npcs = InstallNpcAnswers(*server, raw->zone, tables);
     raw->quests = InstallQuestAnswers(*server, *raw->zone, options.dataDir);
-    // A kill counts for the killer's hunting quests and may pay a weapon; rewards go to the store.
+    raw->events = InstallEventAnswers(*server, raw->zone, tables);
+    // A kill counts for the killer's hunting quests and achievements and may pay a weapon; rewards go
+    // to the store.
     std::weak_ptr<QuestWorld> quests = raw->quests;
     std::weak_ptr<ItemWorld> items = raw->items;
-    OnKill(*raw->npcs, [quests, items](int session, const std::string&, int npcId) {
+    std::weak_ptr<EventWorld> events = raw->events;
+    OnKill(*raw->npcs, [quests, items, events](int session, const std::string&, int npcId) {
       if (auto q = quests.lock()) CountQuestKill(*q, session, npcId);
       if (auto i = items.lock()) CountItemKill(*i, session, npcId);
+      if (auto e = events.lock()) CountAchievement(*e, session, "MonsterKill", 1);
     });
-    SetQuestItemGiver(*raw->quests, [items](int session, int id, int count) -> std::optional<Json> {
+    const auto giver = [items](int session, int id, int count) -> std::optional<Json> {
       auto i = items.lock();
       return i ? GiveItem(*i, session, id, count) : std::nullopt;
-    });
+    };
+    SetQuestItemGiver(*raw->quests, giver);
+    SetEventItemGiver(*raw->events, giver);
   }
   for (auto& l : raw->listeners) raw->Accept(l.get());
   raw->thread = std::thread([raw] {

@@ -55,6 +55,7 @@ struct ZoneState {
   std::map<int, int> forcedCounts;  // channel -> count
   QuestListSource questList;
   InventorySource inventory;
+  EventSource events;
   std::map<int, int> hpBySession;
   struct Purse {
     int level = 1;
@@ -287,16 +288,21 @@ void OnInitChar(ZoneState& z, DemoWorld& world, Session& s, const Json& data) {
   s.SetAccount(account);
   InventorySource inventorySource;
   QuestListSource questList;
+  EventSource eventSource;
   {
     std::lock_guard lock(z.mutex);
     inventorySource = z.inventory;
     questList = z.questList;
+    eventSource = z.events;
   }
   const Json carried = inventorySource ? inventorySource(s, account, index, record) : Json::object();
+  const Json events = eventSource ? eventSource(s, account, index, record) : Json::object();
   Json reply = Json::object();
   reply["result"] = true;
   reply["keyId"] = key;
   reply["character"] = CharacterOf(record, carried, zone, at, KitOf(z.tables.get(), record));
+  if (const Json* kept = qv::GetObject(events, "character"))
+    for (const auto& [member, value] : kept->items()) reply["character"][member] = value;
   s.Send("initchar", reply);
   s.Send("initskills", WithKey(key, "skills", Json::array()));
   Json inventory = Json::object();
@@ -307,7 +313,8 @@ void OnInitChar(ZoneState& z, DemoWorld& world, Session& s, const Json& data) {
   }
   s.Send("initinventory", inventory);
   s.Send("initquest", WithKey(key, "quests", questList ? questList(s, account, index) : Json::array()));
-  s.Send("initachievement", WithKey(key, "achievements", Json::object()));
+  const Json* counted = qv::GetObject(events, "achievements");
+  s.Send("initachievement", WithKey(key, "achievements", counted ? *counted : Json::object()));
   for (const auto& listener : listeners) listener(s, entered);
   // The others there see it come in, and it sees them.
   const Json& character = reply["character"];
@@ -436,6 +443,11 @@ std::vector<ZonePlayer> PlayersIn(ZoneState& zone, int map, int channel) {
     if (map == 0 || (p.map == map && p.channel == channel)) out.push_back(Public(p));
   }
   return out;
+}
+
+void SetEventSource(ZoneState& zone, EventSource source) {
+  std::lock_guard lock(zone.mutex);
+  zone.events = std::move(source);
 }
 
 void OnZoneEntered(ZoneState& zone, std::function<void(Session&, const ZonePlayer&)> listener) {

@@ -61,6 +61,14 @@ using InventorySource =
     std::function<Json(Session& session, const std::string& account, int index, const Json& record)>;
 void SetInventorySource(ZoneState& zone, InventorySource source);
 
+// What the character of (account, slot) keeps beyond its record at zone entry on that link:
+// "character", members of the "initchar" character that take the place of the zone's own ("attend",
+// "bindgold", ...), and "achievements", the "initachievement" counters by type. Without a source
+// nothing was ever claimed or counted.
+using EventSource =
+    std::function<Json(Session& session, const std::string& account, int index, const Json& record)>;
+void SetEventSource(ZoneState& zone, EventSource source);
+
 std::optional<ZonePlayer> PlayerOf(ZoneState& zone, int session);
 std::optional<ZonePlayer> PlayerOfKey(ZoneState& zone, std::string_view keyId);
 // The players in that map and channel; map 0: every player in a zone.

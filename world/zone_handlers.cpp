@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "character/canvas_calls.h"
 #include "character/character_manager.h"
 #include "character/character_object.h"
 #include "character/zone_hooks.h"
@@ -217,12 +218,7 @@ void OnExpInfo(ClientSocket&, const Json& e) {
     args["isLevelup"] = levelUp;
     frame->SendMessage("AZ_RevNet_PlayerInfo", qv::ShareJson(args));
   }
-  if (qv::Object* goods = CanvasChild("Wnd_MyGoods")) goods->SendMessage("AZ_SetGoodsInfo");
-  if (qv::Object* canvas = InGameCanvas()) {
-    boxes::Show(canvas, "Btn_Support/Support_Off", support == 0);
-    boxes::Show(canvas, "Btn_Support/Support_On", support > 0);
-    boxes::SetLabel(canvas, "Btn_Support/Support_On/Count", qv::Format("{0:N0}", support));
-  }
+  canvas_calls::RefreshGoodsAndSupport();
 }
 
 void OnImmortal(ClientSocket&, const Json& e) {

@@ -25,12 +25,14 @@ TEST(Registration, EverySlotOfTheFoldersBuiltSoFarIsFilledExactlyOnce) {
       "itemintension", "itemsplit",         "itemfusion",    "itempromotion",  "itemchangeoption",
       "itemuse",       "inventoryexpand",   "combine",       "receivecombine", "instantcombine",
       "refinetrinium", "promotetrinium"};
+  const std::set<std::string_view> modesKeys = {"achievementprogress", "achievementreward", "attend"};
   MessageCatalog::Reset();
   qv::app::RegisterEverything();
   for (const auto& k : MessageCatalog::Keys()) {
     if (k.handler.empty()) continue;
     SCOPED_TRACE(std::string(k.key) + " (" + std::string(k.folder) + "/)");
-    EXPECT_EQ(MessageCatalog::Fills(k.key), built.count(k.folder) || builtKeys.count(k.key) ? 1u : 0u);
+    EXPECT_EQ(MessageCatalog::Fills(k.key),
+              built.count(k.folder) || builtKeys.count(k.key) || modesKeys.count(k.key) ? 1u : 0u);
   }
 }
 

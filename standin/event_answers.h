@@ -1,0 +1,33 @@
+#pragma once
+// The demo world's attendance and achievement answers over each character's event book
+// (standin/event_book.h), kept with the character in the demo world: its attendance, bound amounts
+// and achievement counters go into "initchar" and "initachievement" at zone entry; "attend" {type}
+// answered with the three attendance records (refused when that board was claimed today, weekly
+// also at seven days or outside its event), its items as "itemadd"; "achievementreward" {id} paid in
+// ladder order with the totals, then the type's "achievementprogress". Kills count "MonsterKill"
+// and zone entry sets "Level", each change pushed as "achievementprogress". Thread-safe.
+#include <nlohmann/json_fwd.hpp>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace standin {
+
+class Server;
+struct ZoneState;
+struct DemoTables;
+struct EventWorld;
+
+std::shared_ptr<EventWorld> InstallEventAnswers(Server& server, std::shared_ptr<ZoneState> zone,
+                                                std::shared_ptr<const DemoTables> tables);
+
+// `by` more of the achievement type for the character of that link, pushed to it.
+void CountAchievement(EventWorld& events, int session, const std::string& type, int by);
+
+// Where reward items go: the "itemadd" push for (link, item id, count), nullopt when not given.
+using EventItemGiver = std::function<std::optional<nlohmann::ordered_json>(int session, int id, int count)>;
+void SetEventItemGiver(EventWorld& events, EventItemGiver giver);
+
+}  // namespace standin
