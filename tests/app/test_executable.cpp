@@ -200,6 +200,14 @@ TEST(Executable, TheDemoRoadPlaysAgainstTheInProcessStandIn) {
           "\"name\":\"Rowan\"",
           "npc n-elder ",
           "npc o-crate-1 ",
+          // The attendance book at zone entry: the month's day claimed, the book closed.
+          "window Wnd_Event_RollBook shown: ",
+          "input tap Canvas_InGame/Wnd_Event_RollBook",
+          "send {\"type\":\"attend\",\"data\":{\"type\":\"monthly\"}}",
+          "recv {\"type\":\"attend\",\"data\":{\"result\":true,\"type\":\"monthly\"",
+          "window Wnd_Event_RollBook got monthly 1",
+          "input tap Canvas_InGame/Wnd_Event_RollBook/Contents/Btn_Close",
+          "window Wnd_Event_RollBook closed",
           "input joystick",
           "recv {\"type\":\"action\",\"data\":{\"keyId\":\"bot-1\"",
           "input tap Canvas_InGame/MainMenu/Potion/Btn_Slot",
@@ -231,6 +239,11 @@ TEST(Executable, TheDemoRoadPlaysAgainstTheInProcessStandIn) {
           "input tap Canvas_InGame/Wnd_Popup_Reward_Item/Btn_Confirm",
           "send {\"type\":\"questprogress\",\"data\":{\"id\":1001,\"state\":3,\"count\":0}}",
           "quest Trace_1 대장장이의 심부름",
+          // The grid's achievement button: the day's first rung claimed.
+          "input tap Canvas_InGame/MenuLink/Btn_Achievement",
+          "window Wnd_Achievement shown: ",
+          "send {\"type\":\"achievementreward\",\"data\":{\"id\":1}}",
+          "recv {\"type\":\"achievementreward\",\"data\":{\"result\":true",
           "input quit",
       });
   // Each of the three wolves was hit by name and died.
