@@ -1,7 +1,7 @@
 // Attendance and achievements over loopback, through the real client: the book at zone entry with a
 // monthly and then a weekly claim, an achievement reached by a kill and claimed from the window the
-// menu grid opens, the ladder's next rung after the claim, and the permanent progress the zone
-// entry mirrors to the platform's game service.
+// menu grid opens, the ladder's next rung after the claim, and the permanent progress that the zone
+// entry and the kill's push mirror to the platform's game service.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -90,6 +90,9 @@ TEST_F(AttendanceRoadTest, TheBookAtZoneEntryAndAnAchievementClaimMovingItsLadde
         return it != PlayerInfo::AchievementProgress.end() && it->second.day >= 1;
       },
       5));
+  // The push's permanent count goes to the platform too: 1 of 1 for the first rung's service id.
+  EXPECT_TRUE(StepUntil(
+      [] { return qv::platform::CallRecord::Contains(R"(ReportProgress("QV_ACH_0001", 100))"); }, 5));
 
   // The grid's achievement button opens the window; the first rung is claimed.
   ASSERT_TRUE(Tap(Canvas("MainMenu/Menu/Btn_Quick_MainMenu")));
