@@ -36,6 +36,17 @@ Animator::ControllerLoader& Loader() {
   return loader;
 }
 
+// The last parse of each path, with the JSON it was made from. A hit needs that very JSON, still
+// alive: it cannot have changed, so the parse is the one a new parse would give.
+struct ParsedController {
+  std::weak_ptr<const Json> json;
+  AnimatorControllerPtr controller;
+};
+std::unordered_map<std::string, ParsedController, StrHash, std::equal_to<>>& ParsedControllers() {
+  static std::unordered_map<std::string, ParsedController, StrHash, std::equal_to<>> parsed;
+  return parsed;
+}
+
 }  // namespace
 
 // ---- state info and behaviours ------------------------------------------------------------
@@ -69,6 +80,7 @@ Animator::~Animator() = default;
 
 void Animator::SetControllerLoader(ControllerLoader loader) {
   Loader() = std::move(loader);
+  ParsedControllers().clear();
 }
 
 void Animator::LoadFields(const Json& fields) {
@@ -104,6 +116,10 @@ void Animator::LoadFields(const Json& fields) {
 bool Animator::SetController(const Json& controller, std::string_view source) {
   std::string error;
   AnimatorControllerPtr c = AnimatorController::Parse(controller, source, &error);
+  return AdoptParsed(std::move(c), source, error);
+}
+
+bool Animator::AdoptParsed(AnimatorControllerPtr c, std::string_view source, const std::string& error) {
   if (!c) {
     Log::Warning("Animator on " + object()->Path() + ": controller " + std::string(source) +
                  " refused: " + error);
@@ -134,12 +150,18 @@ bool Animator::LoadController(std::string_view path) {
     Log::Warning("Animator on " + object()->Path() + ": no controller loader for " + std::string(path));
     return false;
   }
-  std::optional<Json> j = Loader()(path);
+  const JsonPtr j = Loader()(path);
   if (!j) {
     Log::Warning("Animator on " + object()->Path() + ": controller not found: " + std::string(path));
     return false;
   }
-  return SetController(*j, path);
+  auto& parsed = ParsedControllers();
+  if (auto it = parsed.find(path); it != parsed.end() && it->second.json.lock() == j)
+    return AdoptParsed(it->second.controller, path, {});
+  std::string error;
+  AnimatorControllerPtr c = AnimatorController::Parse(*j, path, &error);
+  if (c) parsed[std::string(path)] = {j, c};
+  return AdoptParsed(std::move(c), path, error);
 }
 
 int Animator::layerCount() const {

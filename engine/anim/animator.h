@@ -99,7 +99,9 @@ class StateBehaviourRegistry {
 class Animator : public Component {
   QV_COMPONENT(Animator)
  public:
-  using ControllerLoader = std::function<std::optional<Json>(std::string_view path)>;
+  // The controller JSON at a path, or nullptr. An asset's JSON is immutable: while the same one is
+  // handed out for a path, the animators loading it share one parse.
+  using ControllerLoader = std::function<JsonPtr(std::string_view path)>;
 
   Animator();
   ~Animator() override;
@@ -188,6 +190,8 @@ class Animator : public Component {
     std::shared_ptr<StateBehaviour> behaviour;
   };
 
+  // Takes a parsed controller, or warns with the parse's error when there is none.
+  bool AdoptParsed(AnimatorControllerPtr c, std::string_view source, const std::string& error);
   void ResetParameters();
   void InstantiateBehaviours();
   void RestartLayers(bool callBehaviours);

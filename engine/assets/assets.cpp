@@ -333,9 +333,9 @@ Asset FindJsonAsset(std::string_view path, std::string_view extension) {
 }  // namespace
 
 void InstallAssetResolvers() {
-  Animator::SetControllerLoader([](std::string_view path) -> std::optional<Json> {
-    if (Asset a = FindJsonAsset(path, ".controller")) return *a->json();
-    return std::nullopt;
+  Animator::SetControllerLoader([](std::string_view path) -> JsonPtr {
+    if (Asset a = FindJsonAsset(path, ".controller")) return a->json();
+    return nullptr;
   });
   // Audio clips by full bundle name or built-in resource path ("Sound/BGM_InstanceField").
   AudioClips::SetResolver([](std::string_view path) -> AudioClipPtr {

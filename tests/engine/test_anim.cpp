@@ -354,9 +354,9 @@ TEST_F(AnimatorTest, VisibilityChangesShowAndHideChildrenBeforeEventsAtTheSameTi
 }
 
 TEST_F(AnimatorTest, ControllerFromAPathThroughTheLoader) {
-  Animator::SetControllerLoader([](std::string_view path) -> std::optional<Json> {
-    if (path == "Assets/Data/ui/Anim/Popup.controller") return Json::parse(kPopup);
-    return std::nullopt;
+  Animator::SetControllerLoader([](std::string_view path) -> JsonPtr {
+    if (path == "Assets/Data/ui/Anim/Popup.controller") return ShareJson(Json::parse(kPopup));
+    return nullptr;
   });
   Object* o = Object::Create("Wnd");
   auto* a = o->AddComponent<Animator>();
@@ -376,6 +376,44 @@ TEST_F(AnimatorTest, ControllerFromAPathThroughTheLoader) {
   b->SetTrigger("Appear");
   EXPECT_FALSE(b->GetCurrentState().valid());
   EXPECT_EQ(Log::Count("no controller", LogLevel::Warning), 1u);
+}
+
+// Animators loading one path share one parse while the loader hands out the same JSON; a JSON
+// replaced or let go is parsed anew, and a refused one warns at every load.
+TEST_F(AnimatorTest, APathsParseIsSharedOnlyWhileItsJsonIsTheSame) {
+  JsonPtr current = ShareJson(Json::parse(kPopup));
+  Animator::SetControllerLoader([&current](std::string_view path) -> JsonPtr {
+    return path == "Popup.controller" ? current : nullptr;
+  });
+  auto load = [](const char* name) {
+    auto* a = Object::Create(name)->AddComponent<Animator>();
+    a->LoadController("Popup.controller");
+    return a;
+  };
+  Animator* first = load("A");
+  Animator* second = load("B");
+  ASSERT_TRUE(first->hasController());
+  EXPECT_EQ(first->controller(), second->controller());
+  EXPECT_EQ(second->controller()->name, "Popup.controller");
+
+  current = ShareJson(Json::parse(R"({"states": [{"name": "Other", "length": 1}]})"));
+  Animator* third = load("C");
+  EXPECT_NE(third->controller(), first->controller());
+  EXPECT_EQ(third->GetCurrentState().name, "Other");
+  EXPECT_EQ(first->GetCurrentState().name, second->GetCurrentState().name);
+
+  // The same text again, in a JSON of its own once the last one is gone.
+  const AnimatorController* before = third->controller();
+  current = ShareJson(Json::parse(R"({"states": [{"name": "Other", "length": 1}]})"));
+  Animator* fourth = load("D");
+  EXPECT_NE(fourth->controller(), before);
+  EXPECT_EQ(fourth->GetCurrentState().name, "Other");
+
+  current = ShareJson(Json::parse(R"({"states": []})"));
+  Animator* bad = load("E");
+  load("F");
+  EXPECT_FALSE(bad->hasController());
+  EXPECT_EQ(Log::Count("controller Popup.controller refused: ", LogLevel::Warning), 2u);
 }
 
 TEST_F(AnimatorTest, BadControllersAreRefusedWithTheReasonAndKeepThePreviousOne) {
