@@ -100,6 +100,7 @@ std::uint32_t World::AllocSlot(std::unique_ptr<Entity> e) {
 // ---- world -------------------------------------------------------------------------------
 
 World::World() {
+  LookupChanged();
   previous_ = g_current;
   g_current = this;
   scenes_.push_back({0, ""});
@@ -116,6 +117,7 @@ World::~World() {
   for (auto& slot : slots_) slot.alive = false;
   slots_.clear();
   g_current = previous_;
+  LookupChanged();
 }
 
 void World::CheckThread(const char* what) const {
@@ -190,6 +192,7 @@ Object* World::NewObject(std::string name, Object* parent) {
   obj->name_ = std::move(name);
   obj->serial_ = nextSerial_++;
   ++liveObjects_;
+  LookupChanged();
   if (parent) {
     obj->parent_ = parent;
     obj->scene_ = parent->scene_;
@@ -207,6 +210,7 @@ Object* World::NewObject(std::string name, Object* parent) {
 
 void World::Rename(Object* obj, std::string name) {
   CheckThread("Rename");
+  LookupChanged();
   if (obj->destroyed()) {
     obj->name_ = std::move(name);
     return;
@@ -218,6 +222,7 @@ void World::Rename(Object* obj, std::string name) {
 
 void World::Retag(Object* obj, std::string tag) {
   CheckThread("Retag");
+  LookupChanged();
   if (obj->destroyed()) {
     obj->tag_ = std::move(tag);
     return;
@@ -245,6 +250,7 @@ void World::AddComponent(Object* obj, std::unique_ptr<Component> owned, FrameCal
   CheckThread("AddComponent");
   Component* c = owned.get();
   AllocSlot(std::move(owned));
+  LookupChanged();
   c->object_ = obj;
   obj->components_.push_back(c);
   if (calls.update) updaters_.push_back(c);
@@ -280,6 +286,7 @@ void World::SetEnabled(Component* c, bool enabled) {
   CheckThread("SetEnabled");
   if (c->destroyed() || c->enabled_ == enabled) return;
   c->enabled_ = enabled;
+  LookupChanged();
   startCheckDue_ = startCheckDue_ || enabled;
   if (!c->object_->activeInHierarchy()) return;
   if (enabled) {
@@ -308,6 +315,7 @@ void World::SetParent(Object* obj, Object* parent) {
     return;
   }
   DetachFromParent(obj);
+  LookupChanged();
   obj->parent_ = parent;
   int scene = parent ? parent->scene_ : (obj->scene_ == kSurviveScene ? activeScene_ : obj->scene_);
   if (parent) {
@@ -330,6 +338,7 @@ void World::UpdateActiveInHierarchy(Object* obj) {
   for (Object* o : subtree) {
     bool v = o->activeSelf_ && (!o->parent_ || o->parent_->activeInHierarchy_);
     if (v != o->activeInHierarchy_) {
+      LookupChanged();
       o->activeInHierarchy_ = v;
       startCheckDue_ = startCheckDue_ || v;
       changed.push_back(o);
@@ -359,6 +368,7 @@ void World::MakeSurvivor(Object* obj) {
   if (!obj || obj->destroyed()) return;
   Object* root = obj->root();
   if (root->scene_ == kSurviveScene) return;
+  LookupChanged();
   DetachFromParent(root);
   std::vector<Object*> subtree;
   CollectSubtree(root, subtree);
@@ -369,6 +379,7 @@ void World::MakeSurvivor(Object* obj) {
 void World::DestroyObject(Object* obj) {
   CheckThread("DestroyObject");
   if (!obj || obj->destroyed()) return;
+  LookupChanged();
   DetachFromParent(obj);
   std::vector<Object*> subtree;
   CollectSubtree(obj, subtree);
@@ -416,6 +427,7 @@ void World::DestroyObjectLater(Object* obj, float seconds) {
 void World::DestroyComponent(Component* c) {
   CheckThread("DestroyComponent");
   if (!c || c->destroyed()) return;
+  LookupChanged();
   slots_[c->slot_].alive = false;
   StopSequences(c, {});
   if (c->enabledCalled_) {

@@ -71,6 +71,11 @@ class World {
   World& operator=(const World&) = delete;
 
   static World* Current();
+  // A stamp of this thread's worlds, taken at every change that can alter what a look-up by name,
+  // path or tag, or a search for an enabled component, answers: objects made, renamed, retagged,
+  // activated, re-parented or destroyed, components added, enabled or destroyed, a world made or
+  // gone. An answer kept at stamp s is still the answer while the stamp reads s.
+  static std::uint64_t lookupClock() { return lookupClock_; }
 
   // One frame: main-thread queue, input, Start, Update, sequences, LateUpdate, end-of-frame
   // waits, freeing, scene change, then time advances by realSeconds (times the time scale).
@@ -227,6 +232,8 @@ class World {
   void RunModules();
   void PerformSceneLoad(const SceneRequest& r);
   std::vector<Object*>& RootList(int scene);
+  static void LookupChanged() { ++lookupClock_; }
+  static inline thread_local std::uint64_t lookupClock_ = 0;
 
   Clock clock_;
   std::vector<Slot> slots_;

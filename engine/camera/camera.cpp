@@ -7,22 +7,40 @@
 #include "engine/display.h"
 #include "engine/ui/fields.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/world.h"
 
 namespace qv {
 
-Camera* Camera::main() {
+namespace {
+
+Camera* FindMain() {
   auto enabledOn = [](const Object* o) -> Camera* {
     for (Component* c : o->components())
       if (auto* cam = dynamic_cast<Camera*>(c); cam && !cam->destroyed() && cam->enabled()) return cam;
     return nullptr;
   };
-  // Asked for every frame by many widgets: the first tagged object nearly always answers.
+  // The first tagged object nearly always answers.
   Object* first = Object::FindWithTag("MainCamera");
   if (!first) return nullptr;
   if (Camera* c = enabledOn(first)) return c;
   for (Object* o : Object::FindAllWithTag("MainCamera"))
     if (Camera* c = enabledOn(o)) return c;
   return nullptr;
+}
+
+}  // namespace
+
+Camera* Camera::main() {
+  // Asked for every frame by many widgets: the answer is kept while no tag, activation, enabled
+  // flag, component or object changed anywhere (World::lookupClock).
+  static thread_local std::uint64_t keptAt = ~std::uint64_t{0};
+  static thread_local Ref<Camera> kept;
+  const std::uint64_t now = World::lookupClock();
+  if (keptAt == now) return kept.get();
+  Camera* found = FindMain();
+  kept = found;
+  keptAt = now;
+  return found;
 }
 
 float Camera::pixelWidth() const {

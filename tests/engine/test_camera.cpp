@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "engine/assets/scenes.h"
@@ -100,6 +101,50 @@ TEST_F(CameraTest, MainIsTheFirstEnabledTaggedCamera) {
   EXPECT_EQ(Camera::main(), second);
   second->object()->SetActive(false);
   EXPECT_EQ(Camera::main(), nullptr);
+}
+
+// The answer is kept between asks; every change that can alter it is seen at the next ask.
+TEST_F(CameraTest, MainFollowsEveryChangeBetweenAsks) {
+  Camera* a = MakeCamera({}, {}, "A");
+  Camera* b = MakeCamera({}, {}, "B");
+  Object* off = Object::Create("Off");
+  off->SetActive(false);
+  Camera* again = nullptr;
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    std::function<Camera*()> expected;
+  };
+  const Step steps[] = {
+      {"both tagged", [] {}, [&] { return a; }},
+      {"A retagged", [&] { a->object()->SetTag("Untagged"); }, [&] { return b; }},
+      {"A tagged again", [&] { a->object()->SetTag("MainCamera"); }, [&] { return a; }},
+      {"A disabled", [&] { a->SetEnabled(false); }, [&] { return b; }},
+      {"A enabled", [&] { a->SetEnabled(true); }, [&] { return a; }},
+      {"A's camera destroyed", [&] { Object::Destroy(static_cast<Component*>(a)); }, [&] { return b; }},
+      {"a camera added to A", [&] { again = a->object()->AddComponent<Camera>(); }, [&] { return again; }},
+      {"A deactivated", [&] { again->object()->SetActive(false); }, [&] { return b; }},
+      {"A activated", [&] { again->object()->SetActive(true); }, [&] { return again; }},
+      {"A under an inactive parent", [&] { again->object()->SetParent(off); }, [&] { return b; }},
+      {"the parent activated", [&] { off->SetActive(true); }, [&] { return again; }},
+      {"A destroyed", [&] { Object::Destroy(again->object()); }, [&] { return b; }},
+      {"B destroyed", [&] { Object::Destroy(b->object()); }, []() -> Camera* { return nullptr; }},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    s.change();
+    EXPECT_EQ(Camera::main(), s.expected());
+    EXPECT_EQ(Camera::main(), s.expected());
+  }
+  Camera* outer = MakeCamera({}, {}, "Outer");
+  EXPECT_EQ(Camera::main(), outer);
+  {
+    World inner;
+    EXPECT_EQ(Camera::main(), nullptr);
+    Camera* own = MakeCamera({}, {}, "Inner");
+    EXPECT_EQ(Camera::main(), own);
+  }
+  EXPECT_EQ(Camera::main(), outer);
 }
 
 TEST_F(CameraTest, ScreenPointsToARectanglesLocalPoint) {

@@ -139,6 +139,44 @@ TEST_F(NpcWidgetsTest, NameAndMarkShowWithinTwentyTheMenuWithinReachAndNoneBehin
   EXPECT_EQ(gate->m_ShowHPTime, 0);
 }
 
+// The menu is placed only while an active "Canvas_InGame" exists, and the plates face the current
+// main camera: both are seen again at once when they go, come back or are replaced.
+TEST_F(NpcWidgetsTest, TheMenuAndPlatesFollowTheCanvasAndTheCameraWhenReplaced) {
+  NPC_Object* gate = Placed("g", kGate, {0, 0, 20});
+  Object* player = Player({0, 0, 17});  // within reach of the menu
+  Object* canvas = Object::Find("Canvas_InGame");
+  canvas->SetName("Canvas_Away");
+  Step();
+  EXPECT_TRUE(gate->m_name->activeSelf());
+  EXPECT_FALSE(gate->m_PopupMenu->activeSelf());  // no in-game canvas: the menu is left alone
+  Object* stand = Object::Create("Canvas_InGame");
+  Step();
+  EXPECT_TRUE(gate->m_PopupMenu->activeSelf());
+  Object::Destroy(stand);
+  player->SetPosition({0, 0, 10});
+  Step();
+  EXPECT_TRUE(gate->m_PopupMenu->activeSelf());
+  canvas->SetName("Canvas_InGame");
+  Step();
+  EXPECT_FALSE(gate->m_PopupMenu->activeSelf());
+
+  Object::Destroy(Object::Find("Main Camera"));
+  Step();
+  EXPECT_FALSE(gate->m_name->activeSelf());  // no camera: nothing is in front
+  Object* cam = Object::Create("Second Camera");
+  cam->SetPosition({0, 40, -60});
+  cam->LookAt({0, 0, 0});
+  cam->AddComponent<qv::Camera>();
+  Step();
+  EXPECT_FALSE(gate->m_name->activeSelf());  // not tagged yet
+  cam->SetTag("MainCamera");
+  Step();
+  EXPECT_TRUE(gate->m_name->activeSelf());
+  cam->GetComponent<qv::Camera>()->SetEnabled(false);
+  Step();
+  EXPECT_FALSE(gate->m_name->activeSelf());
+}
+
 TEST_F(NpcWidgetsTest, QuestMarksMainBeforeSubPicturesByStateAndPortals) {
   const std::string sub = "Mark_Quest_Main_Start Assets/Data/ui/Icon/Mark/Icon_Quest_Sub_";
   const std::string main = "Mark_Quest_Main_Start Assets/Data/ui/Icon/Mark/Icon_Quest_Main_";

@@ -1,5 +1,6 @@
 // NPC_Object: the overhead widgets under "Canvas_InGame/NpcPanel" (name plate, HP bar, quest or
 // portal mark, menu), placed every frame at the screen position of the model's "Name" node.
+#include <cstdint>
 #include <set>
 
 #include "core/global.h"
@@ -46,6 +47,18 @@ std::optional<qv::Color> LevelColour(int d) {
   if (d >= -4) return qv::Color::FromBytes(16, 197, 249);
   if (d >= -6) return qv::Color::FromBytes(155, 211, 255);
   return qv::Color::FromBytes(127, 127, 127);
+}
+
+// Whether an active "Canvas_InGame" exists: asked by every NPC with a menu every frame, so the
+// answer is kept while no look-up could answer otherwise (World::lookupClock).
+bool InGameCanvasUp() {
+  static thread_local std::uint64_t keptAt = ~std::uint64_t{0};
+  static thread_local bool kept = false;
+  if (const std::uint64_t now = qv::World::lookupClock(); keptAt != now) {
+    kept = qv::Object::Find("Canvas_InGame") != nullptr;
+    keptAt = now;
+  }
+  return kept;
 }
 
 const QuestInfo* QuestRow(int id) {
@@ -194,7 +207,7 @@ void NPC_Object::AZ_Update_ShowHideNPCInfo() {
     SetWidgetShown(m_mark, m_IsShowMark, shown);
     if (shown) PlaceWidget(m_mark, at({0, 80, 0}));
   }
-  if (m_PopupMenu && qv::Object::Find("Canvas_InGame")) {
+  if (m_PopupMenu && InGameCanvasUp()) {
     const bool shown = inFront && band == 1 && !npc_links::DialogShowing();
     SetWidgetShown(m_PopupMenu, m_IsShowPopupMenu, shown);
     if (shown) PlaceWidget(m_PopupMenu, at({0, 1, 0}));
