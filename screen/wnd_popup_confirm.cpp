@@ -1,10 +1,9 @@
 #include "screen/wnd_popup_confirm.h"
 
-#include <cmath>
 #include <utility>
 
+#include "core/craft_clock.h"
 #include "core/player_info.h"
-#include "engine/clock.h"
 #include "engine/text/format.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/graphics.h"
@@ -36,13 +35,6 @@ bool IsOpen(qv::Object* canvas, std::string_view name) {
 void RemoveBlocker() {
   qv::Object* canvas = qv::Object::Find("Canvas_InGame");
   if (qv::Object* blocker = canvas ? canvas->FindChild("UIBlocker") : nullptr) qv::Object::Destroy(blocker);
-}
-
-// Gems to finish the running craft now: 10, plus 10 for every full 30 seconds left.
-int FinishNowPrice(const CombineItem& craft) {
-  const float secondsLeft =
-      static_cast<float>(qv::MillisBetween(qv::WallClock::NowLocal(), craft.finishTime)) / 1000.0f;
-  return static_cast<int>(std::floor(secondsLeft / 30.0f + 1.0f)) * 10;
 }
 
 qv::Object* GoodsBar() {
@@ -125,7 +117,8 @@ void Wnd_Popup_Submit::ChooseText() {
     id = page && page->activeInHierarchy() ? kTextCrystalExtraction : kTextTriniumRefine;
   } else if (IsOpen(canvas, "Wnd_Combine")) {
     if (PlayerInfo::combineItem) {
-      const std::string price = qv::FormatValue(FinishNowPrice(*PlayerInfo::combineItem), "N0").value_or("");
+      const std::string price =
+          qv::FormatValue(craft_clock::FinishNowPrice(*PlayerInfo::combineItem), "N0").value_or("");
       text = qv::Format(boxes::Text(kTextCraftFinishNow), price);
     } else {
       id = kTextCraft;

@@ -98,6 +98,31 @@ const ItemRow* DemoTables::Item(int id) const {
   return it == items.end() ? nullptr : &it->second;
 }
 
+const GradeRow* DemoTables::Grade(int grade, const ItemRow& item) const {
+  const int key = grade + (item.itemType == "Armor" ? 10 : 0) + (item.subType != "None" ? 100 : 0);
+  auto it = grades.find(key);
+  return it == grades.end() ? nullptr : &it->second;
+}
+
+const SplitRow* DemoTables::Split(const ItemRow& item, int grade) const {
+  if (item.itemType == "Consumable" && item.subType == "Recipe") {
+    const RecipeRow* recipe = Recipe(item.id);
+    grade = recipe ? recipe->resultGrade : 0;
+  } else if (item.itemType == "Consumable" && item.subType == "Material") {
+    grade = item.grade;
+  }
+  auto it = splits.find(item.splitId);
+  if (item.splitId == 0 || it == splits.end() || grade < 1 || grade > static_cast<int>(it->second.size()))
+    return nullptr;
+  const auto& rule = it->second[static_cast<std::size_t>(grade - 1)];
+  return rule ? &*rule : nullptr;
+}
+
+const RecipeRow* DemoTables::Recipe(int id) const {
+  auto it = recipes.find(id);
+  return it == recipes.end() ? nullptr : &it->second;
+}
+
 DemoTables DemoTables::Load(const std::string& dataDir) {
   const std::string tables = (dataDir.empty() ? qv::build_paths::DataDir() : dataDir) + "/Resources/Tables";
   DemoTables t;
@@ -149,6 +174,9 @@ DemoTables DemoTables::Load(const std::string& dataDir) {
     row.equipPos = qv::GetInt(r, "equipPos").value_or(-1);
     if (const Json* points = qv::GetArray(r, "points"); points && !points->empty())
       row.point = qv::AsDouble(points->front()).value_or(0);
+    ReadFour(r, "points", row.points);
+    row.price = qv::GetInt(r, "price").value_or(0);
+    row.splitId = qv::GetInt(r, "splitId").value_or(0);
     t.items[row.id] = row;
     if (row.subType != "Vehicle") continue;
     if (auto v = vehicleByPrefab.find(qv::GetString(r, "prefab").value_or("")); v != vehicleByPrefab.end())
@@ -166,6 +194,53 @@ DemoTables DemoTables::Load(const std::string& dataDir) {
   }
   t.events.weekly = CalendarFrom(Document(tables, "WeeklyEvent"));
   t.events.monthly = CalendarFrom(Document(tables, "MonthlyEvent"));
+  for (const Json& r : Rows(tables, "ItemGrade", "ItemGradeInfoes")) {
+    const auto id = qv::GetInt(r, "id");
+    if (!id) continue;
+    GradeRow g;
+    g.levelupExp = qv::GetInt(r, "levelupExp").value_or(0);
+    g.feedGold = qv::GetInt(r, "feedGold").value_or(0);
+    g.feedTrinium = qv::GetInt(r, "feedTrinium").value_or(0);
+    g.promoteGold = qv::GetInt(r, "promoteGold").value_or(0);
+    t.grades[*id] = g;
+  }
+  // Materials as (id, count) pairs, ids 0 left out, at most ten.
+  auto pairs = [](const Json* ids, const Json* counts) {
+    std::vector<std::pair<int, int>> out;
+    for (std::size_t i = 0; ids && counts && i < ids->size() && i < counts->size() && i < 10; ++i) {
+      const int id = qv::AsInt((*ids)[i]).value_or(0);
+      if (id != 0) out.emplace_back(id, qv::AsInt((*counts)[i]).value_or(0));
+    }
+    return out;
+  };
+  for (const Json& g : Rows(tables, "ItemSplit", "itemSplitGroups")) {
+    const auto id = qv::GetInt(g, "id");
+    const Json* infos = qv::GetArray(g, "splitInfoes");
+    if (!id || !infos) continue;
+    auto& rules = t.splits[*id];
+    for (std::size_t i = 0; i < rules.size() && i < infos->size(); ++i) {
+      const Json& info = (*infos)[i];
+      rules[i] = SplitRow{qv::GetInt(info, "price").value_or(0),
+                          pairs(qv::GetArray(info, "materials"), qv::GetArray(info, "materialcount"))};
+    }
+  }
+  for (const Json& r : Rows(tables, "Recipe", "RecipeInfoes")) {
+    const auto id = qv::GetInt(r, "id");
+    if (!id) continue;
+    RecipeRow recipe;
+    if (const Json* materials = qv::GetArray(r, "materials")) {
+      for (std::size_t i = 0; i < materials->size() && i < 9; ++i) {
+        const int m = qv::GetInt((*materials)[i], "id").value_or(0);
+        if (m != 0) recipe.materials.emplace_back(m, qv::GetInt((*materials)[i], "count").value_or(0));
+      }
+    }
+    recipe.resultId = qv::GetInt(r, "resultId").value_or(0);
+    recipe.resultGrade = qv::GetInt(r, "resultGrade").value_or(0);
+    recipe.resultCount = qv::GetInt(r, "resultCount").value_or(0);
+    recipe.gold = qv::GetInt(r, "gold").value_or(0);
+    recipe.time = qv::GetInt(r, "time").value_or(0);
+    t.recipes[*id] = std::move(recipe);
+  }
   return t;
 }
 

@@ -6,7 +6,10 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "standin/event_book.h"
 
@@ -36,6 +39,32 @@ struct ItemRow {
   int grade = 0;
   int equipPos = -1;
   double point = 0;  // the power at level 1
+  int price = 0;
+  int splitId = 0;
+  std::array<double, 10> points{};  // by grade - 1
+};
+
+// A row of the grade table: key grade + 10 for armour + 100 for a sub-type other than "None".
+struct GradeRow {
+  int levelupExp = 0;
+  int feedGold = 0;
+  int feedTrinium = 0;
+  int promoteGold = 0;
+};
+
+// What one dismantled item of a split group and grade gives and costs.
+struct SplitRow {
+  int price = 0;
+  std::vector<std::pair<int, int>> materials;  // (item id, count), ids 0 left out
+};
+
+struct RecipeRow {
+  std::vector<std::pair<int, int>> materials;  // (item id, count), ids 0 left out
+  int resultId = 0;
+  int resultGrade = 0;
+  int resultCount = 0;
+  int gold = 0;
+  int time = 0;  // seconds
 };
 
 struct DemoTables {
@@ -45,9 +74,18 @@ struct DemoTables {
   std::map<int, int> vehicleTransform;  // vehicle item id -> transform id
   std::map<int, ItemRow> items;
   EventTables events;  // the achievement rows and the two attendance calendars
+  std::map<int, GradeRow> grades;
+  std::map<int, std::array<std::optional<SplitRow>, 6>> splits;  // by group, grade - 1
+  std::map<int, RecipeRow> recipes;
 
   const NpcRow* Npc(int id) const;
   const ItemRow* Item(int id) const;
+  // The grade row of an item of that grade.
+  const GradeRow* Grade(int grade, const ItemRow& item) const;
+  // The split rule of an item of that grade: a recipe goes by its result's grade, a material by its
+  // row's; nullptr for a group or grade the table lacks.
+  const SplitRow* Split(const ItemRow& item, int grade) const;
+  const RecipeRow* Recipe(int id) const;
   // dataDir empty: this build's data folder.
   static DemoTables Load(const std::string& dataDir);
 };

@@ -1,4 +1,5 @@
 #include "standin/item_answers.h"
+#include "standin/item_push.h"
 
 #include <map>
 #include <mutex>
@@ -89,24 +90,33 @@ struct ItemWorld {
     Json view = ItemStoreJson(store);
     view.erase("nextKey");
     view.erase("wolfWeapon");
+    view.erase("craftId");
+    view.erase("craftDone");
+    if (store.craftId != 0) {
+      Json craft = Json::object();
+      craft["id"] = store.craftId;
+      craft["time"] = LocalTime(qv::WallClock::LocalFromUnixMillis(store.craftDoneMillis));
+      view["combine"] = std::move(craft);
+    }
     return view;
   }
 
   // Runs `change` on the store of the link's character and keeps it when it returns true.
   template <class F>
-  void Change(DemoWorld& world, int session, const char* key, F&& change) {
+  bool Change(DemoWorld& world, int session, const char* key, F&& change) {
     std::vector<Out> outs;
     {
       std::lock_guard lock(mutex);
       auto it = bySession.find(session);
       if (it == bySession.end()) {
         qv::Log::Warning(std::string("standin: ") + key + " from a link without a character in a zone");
-        return;
+        return false;
       }
       ItemStore store = StoreOf(world, it->second);
       if (change(it->second, store, outs)) Keep(world, it->second, store);
     }
     for (Out& o : outs) server->Push(o.type, o.data, o.session ? o.session : session);
+    return true;
   }
 
   void OnMove(DemoWorld& world, Session& s, const Json& data) {
@@ -303,6 +313,16 @@ std::optional<Json> GiveItem(ItemWorld& items, int session, int id, int count) {
 
 void CountItemKill(ItemWorld& items, int session, int npcId) {
   items.OnKill(items.server->demo(), session, npcId);
+}
+
+bool ChangeItems(ItemWorld& items, int session, const char* key, const StoreChange& change) {
+  return items.Change(items.server->demo(), session, key,
+                      [&](const Player& p, ItemStore& store, std::vector<Out>& outs) {
+                        std::vector<ItemPushOut> out;
+                        const bool keep = change(p.cls, store, out);
+                        for (ItemPushOut& o : out) outs.push_back({0, std::move(o.type), std::move(o.data)});
+                        return keep;
+                      });
 }
 
 }  // namespace standin

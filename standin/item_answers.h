@@ -9,8 +9,11 @@
 // ("itemadd"). Thread-safe.
 #include <nlohmann/json_fwd.hpp>
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace standin {
 
@@ -19,6 +22,7 @@ struct ZoneState;
 struct OtherPlayers;
 struct DemoTables;
 struct ItemWorld;
+struct ItemStore;
 using Json = nlohmann::ordered_json;
 
 // The wolf whose first kill pays a weapon.
@@ -35,5 +39,12 @@ std::optional<Json> GiveItem(ItemWorld& items, int session, int id, int count);
 
 // A kill by the character of that link: its first wolf pushes "itemadd" of its class's weapon.
 void CountItemKill(ItemWorld& items, int session, int npcId);
+
+// A message for the asking link (standin/item_push.h), sent in order once the store is kept.
+struct ItemPushOut;
+// Runs `change` with the class and store of the link's character, keeps the store when it returns
+// true, then sends `out` to that link. False (nothing run) when the link has no character in a zone.
+using StoreChange = std::function<bool(int cls, ItemStore& store, std::vector<ItemPushOut>& out)>;
+bool ChangeItems(ItemWorld& items, int session, const char* key, const StoreChange& change);
 
 }  // namespace standin

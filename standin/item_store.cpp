@@ -199,6 +199,8 @@ Json ItemStoreJson(const ItemStore& store) {
   j["maxinventory"] = store.maxInventory;
   j["nextKey"] = store.nextKey;
   j["wolfWeapon"] = store.wolfWeapon;
+  j["craftId"] = store.craftId;
+  j["craftDone"] = store.craftDoneMillis;
   return j;
 }
 
@@ -234,6 +236,8 @@ std::optional<ItemStore> ItemStoreFrom(const Json& stored) {
   s.maxInventory = *max;
   s.nextKey = *next;
   s.wolfWeapon = qv::GetBool(stored, "wolfWeapon").value_or(false);
+  s.craftId = qv::GetInt(stored, "craftId").value_or(0);
+  s.craftDoneMillis = qv::GetInt64(stored, "craftDone").value_or(0);
   return s;
 }
 

@@ -7,6 +7,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -56,8 +57,10 @@ struct ItemStore {
   std::array<std::optional<StoreItem>, kSlotNames.size()> equipment;
   std::vector<StorePet> pets;
   int maxInventory = 60;
-  int nextKey = 1;          // the next item key handed out
-  bool wolfWeapon = false;  // the first wolf's weapon was given
+  int nextKey = 1;                   // the next item key handed out
+  bool wolfWeapon = false;           // the first wolf's weapon was given
+  int craftId = 0;                   // the recipe being crafted; 0 none
+  std::int64_t craftDoneMillis = 0;  // when it is done, Unix milliseconds
 };
 
 // A new character's kit for class `cls` (1..3): its training weapon worn, 10 potions in the potion

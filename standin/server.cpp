@@ -21,6 +21,7 @@
 #include "standin/demo_tables.h"
 #include "standin/demo_world.h"
 #include "standin/event_answers.h"
+#include "standin/growth_answers.h"
 #include "standin/item_answers.h"
 #include "standin/npc_answers.h"
 #include "standin/other_players.h"
@@ -431,6 +432,7 @@ std::unique_ptr<Server> Server::Start(const Options& options) {
     raw->others = InstallOtherPlayers(*server);
     raw->zone = InstallZoneAnswers(*server, raw->others, tables);
     raw->items = InstallItemAnswers(*server, raw->zone, raw->others, tables);
+    InstallGrowthAnswers(*server, raw->items, raw->zone, tables);
     raw->npcs = InstallNpcAnswers(*server, raw->zone, tables);
     raw->quests = InstallQuestAnswers(*server, *raw->zone, options.dataDir);
     raw->events = InstallEventAnswers(*server, raw->zone, tables);

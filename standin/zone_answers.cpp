@@ -61,6 +61,8 @@ struct ZoneState {
     int level = 1;
     std::int64_t exp = 0;
     std::int64_t gold = kDemoStartGold;
+    int gem = kDemoGems;
+    int trinium = kDemoTrinium;
   };
   std::map<int, Purse> purses;  // by session
   std::vector<std::function<void(Session&, const ZonePlayer&)>> entered;
@@ -157,6 +159,7 @@ Json CharacterOf(const Json& record, const Json& carried, int zone, const Place&
   c["buff"] = Json::array();
   const Json* pets = qv::GetArray(carried, "pets");
   c["pets"] = pets ? *pets : Json::array();
+  if (const Json* craft = qv::GetObject(carried, "combine")) c["combine"] = *craft;
   Json stats = Json::object();
   for (const char* k : {"strength", "intelligence", "constitution", "dexterity"}) stats[k] = 0;
   c["stats"] = std::move(stats);
@@ -474,6 +477,24 @@ Json StatusPush(const std::string& keyId, int hp, int damage) {
   return status;
 }
 
+Wallet WalletOf(ZoneState& zone, int session) {
+  std::lock_guard lock(zone.mutex);
+  auto it = zone.purses.find(session);
+  if (it == zone.purses.end()) return {};
+  return {it->second.gold, it->second.gem, it->second.trinium};
+}
+
+std::optional<Wallet> Pay(ZoneState& zone, int session, std::int64_t gold, int gem, int trinium) {
+  std::lock_guard lock(zone.mutex);
+  ZoneState::Purse& purse = zone.purses[session];
+  if (gold < 0 || gem < 0 || trinium < 0 || purse.gold < gold || purse.gem < gem || purse.trinium < trinium)
+    return std::nullopt;
+  purse.gold -= gold;
+  purse.gem -= gem;
+  purse.trinium -= trinium;
+  return Wallet{purse.gold, purse.gem, purse.trinium};
+}
+
 Json Earn(ZoneState& zone, int session, std::int64_t exp, std::int64_t gold) {
   Json push = Json::object();
   std::lock_guard lock(zone.mutex);
@@ -484,9 +505,9 @@ Json Earn(ZoneState& zone, int session, std::int64_t exp, std::int64_t gold) {
   push["exp"] = purse.exp;
   push["gold"] = purse.gold;
   push["bindgold"] = 0;
-  push["trinium"] = kDemoTrinium;
+  push["trinium"] = purse.trinium;
   push["bindtrinium"] = 0;
-  push["gem"] = kDemoGems;
+  push["gem"] = purse.gem;
   push["bindgem"] = 0;
   push["supportPoint"] = 0;
   push["levelup"] = false;

@@ -80,6 +80,18 @@ void OnZoneEntered(ZoneState& zone, std::function<void(Session&, const ZonePlaye
 int ChangeHp(ZoneState& zone, int session, int delta, int floor, int start);
 // The "status" push of a character's HP (no barrier, no buffs).
 Json StatusPush(const std::string& keyId, int hp, int damage);
+// What the session's character holds (free amounts; nothing is bound in the demo world). A link
+// whose character has not entered a zone holds a new character's purse.
+struct Wallet {
+  std::int64_t gold = kDemoStartGold;
+  int gem = kDemoGems;
+  int trinium = kDemoTrinium;
+};
+Wallet WalletOf(ZoneState& zone, int session);
+// Takes the amounts when the character holds every one of them and returns what is left; nullopt,
+// taking nothing, when one is short or negative.
+std::optional<Wallet> Pay(ZoneState& zone, int session, std::int64_t gold, int gem, int trinium);
+
 // Adds to what the session's character has gained since its zone entry (the "initchar" reply's
 // experience 0 and kDemoStartGold) and returns the "expinfo" push that reports the totals.
 Json Earn(ZoneState& zone, int session, std::int64_t exp, std::int64_t gold);

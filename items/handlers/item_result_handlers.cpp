@@ -199,7 +199,13 @@ void Register() {
 
 void OnItemUpgrade(ClientSocket&, const Json& e) {
   Payload p("itemupgrade", e);
-  if (Result(p) != true) return;
+  const std::optional<bool> result = Result(p);
+  if (!result) return;
+  if (!*result) {
+    // Drawn again from its item, so the window takes feeds and presses again.
+    RedrawWithItem("Wnd_Upgrade");
+    return;
+  }
   const std::string key = p.String("keyId");
   const int itemId = p.Int("itemId");
   const int prevLevel = p.Int("prevLevel");
@@ -287,7 +293,9 @@ void OnItemSplit(ClientSocket&, const Json& e) {
   if (!p) return;
   if (!*result) {
     // The automatic dismantling asks without the window and hears nothing.
-    if (ui) ShowFailure("itemsplit", p.OptString("message"));
+    if (!ui) return;
+    ShowFailure("itemsplit", p.OptString("message"));
+    RedrawWithItem("Wnd_Split");
     return;
   }
   const Currencies money(p, kGoldKeys);
@@ -452,7 +460,13 @@ void OnCombine(ClientSocket&, const Json& e) {
 
 void OnReceiveCombine(ClientSocket&, const Json& e) {
   Payload p("receivecombine", e);
-  if (Result(p) != true) return;
+  const std::optional<bool> result = Result(p);
+  if (!result) return;
+  if (!*result) {
+    // The window lets the item slots and its button go again.
+    screen_calls::Call("Wnd_Combine", "AZ_OnCombineRefused");
+    return;
+  }
   PlayerInfo::combineItem.reset();
   SetTrigger(InCanvas("Wnd_Combine"), "Combine");
   screen_calls::RedrawInventory();
@@ -465,6 +479,7 @@ void OnInstantCombine(ClientSocket&, const Json& e) {
   if (!result) return;
   if (!*result) {
     ShowFailure("instantcombine", p.OptString("message"));
+    screen_calls::Call("Wnd_Combine", "AZ_OnCombineRefused");
     return;
   }
   const Currencies money(p, kGemKeys);

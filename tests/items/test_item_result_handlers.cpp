@@ -284,7 +284,7 @@ TEST_F(ItemResults, ExpansionCraftingAndCrystals) {
                {{"result", true}, {"id", 12}, {"time", "2027-01-01 10:00:00"}, {"gold", 1}, {"bindgold", 1}});
   ASSERT_TRUE(PlayerInfo::combineItem.has_value());
   EXPECT_EQ(PlayerInfo::combineItem->Id, 12);
-  EXPECT_TRUE(craft->m_Running);
+  EXPECT_EQ(craft->m_MyItemId, 12) << "redrawn with the running craft's recipe";
   net->Deliver("combine", {{"result", true}, {"id", 13}, {"time", "soon"}, {"gold", 1}, {"bindgold", 1}});
   EXPECT_EQ(PlayerInfo::combineItem->Id, 12) << "a time that does not read changes nothing";
   net->Deliver("receivecombine", {{"result", true}});
@@ -298,8 +298,8 @@ TEST_F(ItemResults, ExpansionCraftingAndCrystals) {
                                   {"id", 405010020},
                                   {"charGold", 1},
                                   {"charBindGold", 1}});
-  ASSERT_NE(trinium->m_CrystalItem, nullptr);
-  EXPECT_EQ(trinium->m_CrystalItem->keyId, "t1");
+  ASSERT_NE(trinium->m_TriniumCrystalInfo, nullptr);
+  EXPECT_EQ(trinium->m_TriniumCrystalInfo->keyId, "t1");
   Wnd_ResultItem* result = Result("Wnd_ResultItem_Trinium");
   ASSERT_NE(result, nullptr);
   EXPECT_EQ((*result->m_Shown)["ItemGrade"], 1);
@@ -310,7 +310,7 @@ TEST_F(ItemResults, ExpansionCraftingAndCrystals) {
                                   {"id", 405010020},
                                   {"charGold", 1},
                                   {"charBindGold", 1}});
-  EXPECT_EQ(trinium->m_CrystalItem, nullptr) << "the last crystals of the grade below were used";
+  EXPECT_EQ(trinium->m_TriniumCrystalInfo, nullptr) << "the last crystals of the grade below were used";
 }
 
 }  // namespace

@@ -168,32 +168,40 @@ TEST_F(ItemSlot, TapsFeedTheOpenImprovementWindowInOrder) {
   auto* split = qv::Object::Create("Wnd_Split", canvas_)->AddComponent<Wnd_Split>();
   auto* upgrade = qv::Object::Create("Wnd_Upgrade", canvas_)->AddComponent<Wnd_Upgrade>();
   Global::UpgradeItemList.clear();
-  slot->AZ_OnClick_Item();
+  // A redraw of the feeds sets the preview level, so a mark in it tells each redraw.
+  int redraws = 0;
+  auto tap = [&] {
+    upgrade->m_PreviewLevel = -1;
+    slot->AZ_OnClick_Item();
+    redraws += upgrade->m_PreviewLevel != -1 ? 1 : 0;
+  };
+  tap();
   EXPECT_EQ(Global::UpgradeItemList.size(), 1u);
   EXPECT_TRUE(slot->Checked());
   EXPECT_EQ(split->m_MyItemInfo, nullptr);
-  slot->AZ_OnClick_Item();
+  tap();
   EXPECT_TRUE(Global::UpgradeItemList.empty()) << "a ticked feed item is taken back";
   EXPECT_FALSE(slot->Checked());
   // The eleventh choice and a full window are refused with their messages.
   for (int i = 0; i < 10; ++i) Global::UpgradeItemList.push_back(Item("f" + std::to_string(i), 401000010));
   qv::Transcript::Clear();
-  slot->AZ_OnClick_Item();
+  tap();
   EXPECT_EQ(Global::UpgradeItemList.size(), 10u);
   Global::UpgradeItemList.clear();
-  upgrade->m_CanAddItem = false;
-  slot->AZ_OnClick_Item();
+  upgrade->m_IsOnAction = true;  // busy: no feed fits
+  tap();
   EXPECT_TRUE(Global::UpgradeItemList.empty());
   Step();
   const std::vector<std::string> notices = testsupport::Lines("notice");
   ASSERT_EQ(notices.size(), 2u);
   EXPECT_NE(notices[0].find(Texts::Get(UI_ItemInven::kTextTooManyFeeds)), std::string::npos);
   EXPECT_NE(notices[1].find(Texts::Get(UI_ItemInven::kTextNoMoreFeeds)), std::string::npos);
-  EXPECT_EQ(upgrade->m_GearRedraws, 4) << "every tap but a silent refusal redraws the feed";
+  EXPECT_EQ(redraws, 4) << "every tap but a silent refusal redraws the feed";
   // The window's own target and locked items are refused silently.
-  upgrade->m_CanAddItem = true;
+  upgrade->m_IsOnAction = false;
   upgrade->m_MyItemInfo = item;
-  slot->AZ_OnClick_Item();
+  tap();
+  EXPECT_EQ(redraws, 4);
   EXPECT_TRUE(Global::UpgradeItemList.empty());
   qv::Object::Destroy(upgrade->object());
   Step();
