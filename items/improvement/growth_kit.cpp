@@ -10,6 +10,7 @@
 #include "hud/ui_blocker.h"
 #include "items/equipment/wnd_equipment.h"
 #include "items/handlers/screen_calls.h"
+#include "items/improvement/item_card.h"
 #include "items/inventory/wnd_inventory.h"
 #include "screen/failure_forms.h"
 #include "screen/notice_util.h"
@@ -27,11 +28,6 @@ bool OtherClass(const ItemInfo& row) {
 
 const ItemInfo* Row(int id) {
   return screen_calls::ItemRow(id);
-}
-
-const ItemGradeInfo* GradeRow(int grade, const ItemInfo& row) {
-  const Table_ItemGrade* grades = TableInfo::ItemGrade();
-  return grades ? grades->Item(ItemGradeInfo::MakeKey(row, grade)) : nullptr;
 }
 
 void Message(int textId) {
@@ -95,20 +91,9 @@ qv::Sequence<> FocusOn(qv::Ref<qv::Object> window, std::string path, qv::Vec2 ho
 
 void DrawHead(qv::Object* root, std::string_view prefix, const MyItemInfo& item, const ItemInfo& row,
               int grade) {
-  const std::string p(prefix);
-  notice_util::SetPicture(root, p + "ItemIcon",
-                          "Icon/Item/" + row.GetIconName(PlayerInfo::Sex, grade) + ".png");
-  notice_util::SetColor(root, p + "ItemIcon", OtherClass(row) ? kOtherClassTint : qv::Color::White());
-  notice_util::SetText(root, p + "ItemName", Texts::Of(row.name));
-  notice_util::SetText(root, p + "ItemLevel", "Lv." + std::to_string(item.Level));
-  notice_util::SetColor(root, p + "ItemLevel",
-                        item.Level == Global::MAX_ITEM_LEVEL ? Global::Level20ItemColor : qv::Color::White());
-  notice_util::SetText(root, p + "ItemGrade", Global::GetGradeName(grade));
-  notice_util::SetText(root, p + "ItemUpgrade",
-                       item.Intension > 0 ? "+" + std::to_string(item.Intension) : "");
-  const qv::Color colour = Global::GetGradeColor(grade);
-  for (const char* part : {"ItemName", "ItemGrade", "ItemTier"})
-    notice_util::SetColor(root, p + part, colour);
+  item_card::Fill(root, prefix, row, grade, true);
+  item_card::SetLevel(root, prefix, item.Level);
+  notice_util::SetText(root, std::string(prefix) + "ItemUpgrade", item_card::UpgradeText(item.Intension));
 }
 
 }  // namespace growth_kit

@@ -12,13 +12,11 @@
 #include "engine/sequence.h"
 
 struct ItemInfo;
-struct ItemGradeInfo;
 
 namespace growth_kit {
 
 inline constexpr qv::Color kPrice = qv::Color::FromBytes(254, 246, 182, 255);
 inline constexpr qv::Color kShort = qv::Color::FromBytes(255, 37, 0, 255);
-inline constexpr qv::Color kOtherClassTint = qv::Color::FromBytes(144, 69, 69, 255);
 inline constexpr qv::Color kOtherClassName = qv::Color::FromBytes(126, 126, 126, 255);
 
 // The price colour: short when the player has less than is needed.
@@ -32,8 +30,6 @@ bool OtherClass(const ItemInfo& row);
 
 // The item table's row; nullptr when the table or the row is missing.
 const ItemInfo* Row(int id);
-// The grade row: grade + 10 for armour + 100 for a sub-type other than "None"; nullptr without it.
-const ItemGradeInfo* GradeRow(int grade, const ItemInfo& row);
 
 // The short message "Prefab/wnd/Popup_Message" with the text of that id.
 void Message(int textId);
@@ -59,9 +55,8 @@ void RemoveBlocker();
 // tutorial blocker with a hole of `hole` over it.
 qv::Sequence<> FocusOn(qv::Ref<qv::Object> window, std::string path, qv::Vec2 hole);
 
-// The item head below root at prefix ("Slot_InvenItem/"): "ItemIcon" (tinted for another class),
-// "ItemName", "ItemLevel" ("Lv." + level, the level-20 colour), "ItemGrade", "ItemUpgrade" ("+N"
-// above 0) and "ItemTier", in the colour of `grade`.
+// The item card (item_card.h) below root at prefix ("Slot_InvenItem/") in the colour of `grade`,
+// its icon tinted for another class, with the item's level and "+N".
 void DrawHead(qv::Object* root, std::string_view prefix, const MyItemInfo& item, const ItemInfo& row,
               int grade);
 

@@ -16,6 +16,7 @@
 #include "hud/ui_blocker.h"
 #include "items/handlers/screen_calls.h"
 #include "items/improvement/growth_kit.h"
+#include "items/improvement/item_card.h"
 #include "net/client_socket.h"
 #include "screen/notice_util.h"
 #include "screen/wnd_popup_confirm.h"
@@ -201,7 +202,7 @@ void Wnd_Combine::AZ_SetItemInfo(int itemId) {
       self, result + "ItemIcon",
       "Icon/Item/" + (made ? made->GetIconName(PlayerInfo::Sex, recipe->resultGrade) : "") + ".png");
   const bool other = growth_kit::OtherClass(*recipeItem);
-  notice_util::SetColor(self, result + "ItemIcon", other ? growth_kit::kOtherClassTint : qv::Color::White());
+  notice_util::SetColor(self, result + "ItemIcon", other ? item_card::kOtherClassTint : qv::Color::White());
   if (other) notice_util::SetColor(self, result + "ItemName", growth_kit::kOtherClassName);
   notice_util::SetText(self, result + "ItemName", made ? Texts::Of(made->name) : "");
   SetShown("Combine/Result_Item/ItemLevel", false);

@@ -12,6 +12,7 @@
 #include "engine/ui/controls.h"
 #include "items/handlers/screen_calls.h"
 #include "items/improvement/growth_kit.h"
+#include "items/improvement/item_card.h"
 #include "items/inventory/wnd_inventory.h"
 #include "net/client_socket.h"
 #include "screen/notice_util.h"
@@ -91,7 +92,7 @@ void Wnd_Promotion::AZ_SetItemInfo(MyItemInfoPtr item) {
   qv::Object* self = object();
   if (auto* inventory = screen_calls::CanvasComponent<Wnd_Inventory>("Wnd_Inventory"))
     inventory->Az_SetTapType(row->itemType);
-  const ItemGradeInfo* grade = growth_kit::GradeRow(target.Grade, *row);
+  const ItemGradeInfo* grade = item_card::GradeRow(*row, target.Grade);
   const int gold = grade ? grade->promoteGold : 0;
   notice_util::SetText(self, "Crystal_Promotion/Icon_Gold/Gold_Count", growth_kit::N0(gold));
   notice_util::SetColor(self, "Crystal_Promotion/Icon_Gold/Gold_Count",
@@ -148,7 +149,7 @@ void Wnd_Promotion::AZ_SetSubItemInfo(MyItemInfoPtr stack) {
   notice_util::SetActive(self, slot + "ItemLevel", false);
   notice_util::SetActive(self, slot + "ItemUpgrade", false);
   const ItemInfo* targetRow = m_MyItemInfo ? growth_kit::Row(m_MyItemInfo->ID) : nullptr;
-  const ItemGradeInfo* grade = targetRow ? growth_kit::GradeRow(m_MyItemInfo->Grade, *targetRow) : nullptr;
+  const ItemGradeInfo* grade = targetRow ? item_card::GradeRow(*targetRow, m_MyItemInfo->Grade) : nullptr;
   const int need = !grade ? 0 : m_IsCrystalPromotion ? grade->promoteCrystal : grade->promoteCoupon;
   notice_util::SetText(self, slot + "ItemEA",
                        std::to_string(m_SubItemInfo->Count) + "/" + std::to_string(need));
@@ -163,7 +164,7 @@ void Wnd_Promotion::AZ_OnToggleChanged(bool) {
 void Wnd_Promotion::AZ_OnClick_Promotion() {
   if (!m_MyItemInfo) return;
   const ItemInfo* row = growth_kit::Row(m_MyItemInfo->ID);
-  const ItemGradeInfo* grade = row ? growth_kit::GradeRow(m_MyItemInfo->Grade, *row) : nullptr;
+  const ItemGradeInfo* grade = row ? item_card::GradeRow(*row, m_MyItemInfo->Grade) : nullptr;
   const int gold = grade ? grade->promoteGold : 0;
   if (m_SubItemInfo && gold > PlayerInfo::GoldAmount()) {
     ShortcutBox(kNoGoldTitle, kNoGoldMessage);

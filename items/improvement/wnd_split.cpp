@@ -14,6 +14,7 @@
 #include "engine/ui/controls.h"
 #include "items/handlers/screen_calls.h"
 #include "items/improvement/growth_kit.h"
+#include "items/improvement/item_card.h"
 #include "net/client_socket.h"
 #include "screen/notice_util.h"
 #include "screen/window_kit.h"
@@ -79,13 +80,10 @@ void Wnd_Split::AZ_SetItemInfo(MyItemInfoPtr item) {
   const ItemInfo* row = m_MyItemInfo ? growth_kit::Row(m_MyItemInfo->ID) : nullptr;
   const ItemSplitInfo* rule = row ? Rule(*m_MyItemInfo, *row) : nullptr;
   if (!m_MyItemInfo || !row) {
-    notice_util::SetActive(self, "Split/Result_Item/ItemIcon", false);
-    for (const char* part : {"ItemName", "ItemLevel", "ItemGrade", "ItemUpgrade"})
-      notice_util::SetText(self, std::string("Split/Result_Item/") + part, "");
+    item_card::Clear(self, "Split/Result_Item/");
   } else {
     const MyItemInfo& shown = *m_MyItemInfo;
     const int grade = SplitGrade(shown, *row);
-    notice_util::SetActive(self, "Split/Result_Item/ItemIcon", true);
     growth_kit::DrawHead(self, "Split/Result_Item/", shown, *row, grade);
     if (row->itemType == "Accessory" || row->itemType == "Consumable")
       notice_util::SetText(self, "Split/Result_Item/ItemLevel", "");

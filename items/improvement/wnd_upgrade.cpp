@@ -16,6 +16,7 @@
 #include "engine/ui/graphics.h"
 #include "items/handlers/screen_calls.h"
 #include "items/improvement/growth_kit.h"
+#include "items/improvement/item_card.h"
 #include "net/client_socket.h"
 #include "screen/notice_util.h"
 #include "screen/wnd_popup_confirm.h"
@@ -110,7 +111,7 @@ void Wnd_Upgrade::AZ_SetItemInfo(MyItemInfoPtr item) {
   const MyItemInfo& target = *m_MyItemInfo;
   const ItemInfo* row = growth_kit::Row(target.ID);
   if (row) growth_kit::DrawHead(object(), "Slot_InvenItem/", target, *row, target.Grade);
-  const ItemGradeInfo* gradeRow = row ? growth_kit::GradeRow(target.Grade, *row) : nullptr;
+  const ItemGradeInfo* gradeRow = row ? item_card::GradeRow(*row, target.Grade) : nullptr;
   const int perLevel = gradeRow ? gradeRow->levelupExp : 0;
   m_TargetExpAmount =
       perLevel > 0 ? std::min(static_cast<float>(target.Exp) / static_cast<float>(perLevel), 1.0f) : 0;
@@ -132,7 +133,7 @@ void Wnd_Upgrade::AZ_SetGearInfo() {
   }
   const MyItemInfo* target = m_MyItemInfo.get();
   const ItemInfo* row = target ? growth_kit::Row(target->ID) : nullptr;
-  const ItemGradeInfo* gradeRow = row ? growth_kit::GradeRow(target->Grade, *row) : nullptr;
+  const ItemGradeInfo* gradeRow = row ? item_card::GradeRow(*row, target->Grade) : nullptr;
   std::int64_t sum = 0;
   for (std::size_t i = 0; i < count; ++i) {
     if (!feeds[i] || !row) continue;
