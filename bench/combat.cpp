@@ -4,7 +4,6 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "character/character_object.h"
@@ -30,9 +29,18 @@ constexpr int kHitMoments = 50;
 constexpr int kProjectiles = 200;
 constexpr int kMonsterRow = 200001;  // a shipped monster
 
+// What a monster's model carries for the look-ups: its first component, as the NPC object is on
+// a real model, so the hooks cost what the real ones cost.
+class BenchNpc : public qv::Component {
+  QV_COMPONENT(BenchNpc)
+ public:
+  std::string keyId;
+  int id = 0;
+  bool live = true;
+};
+
 struct Crowd {
   qv::World world;
-  std::unordered_map<qv::Object*, std::string> npcKeys;
   qv::Object* caster = nullptr;
   SkillInfo skill;
 
@@ -47,11 +55,19 @@ struct Crowd {
     Global::mapInfo = map;
     PlayerInfo::keyId = "caster";
     ZoneHooks& hooks = ZoneHooks::Get();
-    hooks.npcKey = [this](qv::Object* o) {
-      auto it = npcKeys.find(o);
-      return it == npcKeys.end() ? std::string() : it->second;
+    const auto npcOf = [](qv::Object* o) { return o ? o->GetComponent<BenchNpc>() : nullptr; };
+    hooks.npcKey = [npcOf](qv::Object* o) {
+      const BenchNpc* n = npcOf(o);
+      return n ? n->keyId : std::string();
     };
-    hooks.npcId = [this](qv::Object* o) { return npcKeys.count(o) ? kMonsterRow : 0; };
+    hooks.npcId = [npcOf](qv::Object* o) {
+      const BenchNpc* n = npcOf(o);
+      return n ? n->id : 0;
+    };
+    hooks.npcDead = [npcOf](qv::Object* o) {
+      const BenchNpc* n = npcOf(o);
+      return n && !n->live;
+    };
     qv::Rng rng(7);
     caster = qv::Object::Create("OtherCharacter");
     caster->SetTag("Object");
@@ -70,7 +86,9 @@ struct Crowd {
       qv::Object* o = qv::Object::Create("NPC");
       o->SetTag("Object");
       o->SetPosition({rng.Range(-8.0f, 8.0f), 0, rng.Range(-8.0f, 8.0f)});
-      npcKeys[o] = "m" + std::to_string(i);
+      auto* n = o->AddComponent<BenchNpc>();
+      n->keyId = "m" + std::to_string(i);
+      n->id = kMonsterRow;
     }
     skill.id = 1;
     skill.actiontype = "General";

@@ -484,6 +484,12 @@ std::vector<Object*> World::FindAllByTag(std::string_view tag) const {
   return out;
 }
 
+std::span<Object* const> World::TagIndex(std::string_view tag) const {
+  auto it = byTag_.find(tag);
+  if (it == byTag_.end()) return {};
+  return it->second;
+}
+
 // ---- sequences ---------------------------------------------------------------------------
 
 World::SeqState* World::FindSeq(std::uint32_t id) const {

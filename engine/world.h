@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -138,6 +139,9 @@ class World {
   Object* FindByPath(std::string_view path) const;
   Object* FindByTag(std::string_view tag) const;
   std::vector<Object*> FindAllByTag(std::string_view tag) const;
+  // The tag's own index, in creation order, inactive objects included, without a copy. It stays
+  // valid only while no object is created, destroyed or retagged: a walk over it must do none.
+  std::span<Object* const> TagIndex(std::string_view tag) const;
   void SetEnabled(Component* c, bool enabled);
 
   SequenceHandle StartSequence(Object* host, Component* owner, detail::SequenceFrame seq,

@@ -15,6 +15,7 @@
 #include "engine/log.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/random.h"
+#include "engine/world.h"
 #include "net/client_socket.h"
 #include "screen/box_common.h"
 #include "screen/ui_notice_group.h"
@@ -39,10 +40,6 @@ std::string MapType() {
 const NPCInfo* NpcRow(qv::Object* npc) {
   const Table_NPC* table = TableInfo::NPC();
   return table ? table->Item(ZoneHooks::NpcId(npc)) : nullptr;
-}
-
-qv::Vec3 Flat(qv::Vec3 v) {
-  return {v.x, 0, v.z};
 }
 
 bool Contains(const std::string& text, std::string_view part) {
@@ -279,6 +276,49 @@ std::string Character_SkillMgr::GetSpecificTarget(const std::string& attackerKey
   return rules.Passes(target, targetRadius) ? KeyOf(target) : std::string(kNone);
 }
 
+namespace {
+
+// The buffers of one area search, kept between searches so a search allocates only its answer.
+struct OrderScratch {
+  std::vector<std::size_t> at;
+  std::vector<float> top;
+  std::vector<std::size_t> places;
+  std::vector<int> tree;
+  std::vector<std::size_t> group;
+  std::vector<std::size_t> order;
+};
+struct Candidate {
+  qv::Object* obj;
+  qv::Vec3 position;
+  float radius;
+};
+struct SearchScratch {
+  std::vector<Candidate> found;
+  std::vector<qv::Object*> kept;
+  std::vector<float> scores;
+  OrderScratch order;
+  bool busy = false;  // a search inside a search (from a hook) takes buffers of its own
+};
+
+// v.Normalized() dotted with `a` for v = (x, 0, z) of flat length `length`: the same operations in
+// the same order, without the root and the division by the length the caller already has.
+float FlatDot(qv::Vec3 a, float x, float z, float length) {
+  if (!(length > 1e-5f)) return qv::Vec3::Dot(a, qv::Vec3{});
+  return a.x * (x / length) + a.y * 0.0f + a.z * (z / length);
+}
+
+// Whether a flat squared distance is so far beyond `range` + `radius` that the root cannot bring
+// it back inside: the margin dwarfs the rounding of the root and the subtraction.
+bool SurelyBeyond(float flatSq, float range, float radius) {
+  if (!(range >= 0) || !(radius >= 0)) return false;
+  const float reach = (range + radius) * 1.0001f + 1e-4f;
+  return flatSq > reach * reach;
+}
+
+void FrontOrderInto(const std::vector<float>& scores, std::size_t limit, OrderScratch& s);
+
+}  // namespace
+
 SkillTargetList Character_SkillMgr::GetSkillTargetInfo(qv::Object* casterObj,
                                                        const std::string& attackerKeyId, int attackerAlliance,
                                                        const SkillInfo& skill, qv::Vec3 skillStartPos,
@@ -294,23 +334,49 @@ SkillTargetList Character_SkillMgr::GetSkillTargetInfo(qv::Object* casterObj,
   } else if (skill.actiontype == "BackAttack") {
     origin = skillStartPos;
   }
+  // From the caster's own place the score's direction is the range's one reversed; on level
+  // ground its length is the flat one and its dot with the front the flat one's with forward.
+  const bool fromCaster = origin == casterPos;
   const TargetRules rules(attackerKeyId, attackerAlliance, skill);
   const Shape shape = ShapeOf(skill.damagechecktype);
   const float coneCos = std::cos(skill.hitrange * kDegToRad);
-  std::vector<qv::Object*> kept;
-  std::vector<float> scores;
-  for (qv::Object* obj : qv::Object::FindAllWithTag("Object")) {
+  thread_local SearchScratch shared;
+  SearchScratch own;
+  SearchScratch& scratch = shared.busy ? own : shared;
+  scratch.busy = true;
+  std::vector<qv::Object*>& kept = scratch.kept;
+  std::vector<float>& scores = scratch.scores;
+  kept.clear();
+  scores.clear();
+  std::vector<Candidate>& found = scratch.found;
+  found.clear();
+  // The walk changes nothing in the scene, so it reads the tag index in place.
+  for (qv::Object* obj : qv::World::Current()->TagIndex("Object")) {
+    if (!obj->activeInHierarchy()) continue;
+    const qv::Vec3 targetPos = obj->position();
+    if (std::fabs(origin.y - targetPos.y) > applyRangeMax) continue;
     float radius = 1;
     if (!rules.Passes(obj, radius)) continue;
-    const qv::Vec3 targetPos = obj->position();
+    found.push_back({obj, targetPos, radius});
+  }
+  // The arithmetic apart from the look-ups, so that one candidate's root and divisions overlap the
+  // next one's.
+  for (const Candidate& c : found) {
+    qv::Object* obj = c.obj;
+    const qv::Vec3 targetPos = c.position;
+    const float radius = c.radius;
     const qv::Vec3 d = origin - targetPos;
-    if (std::fabs(d.y) > applyRangeMax) continue;
-    const qv::Vec3 flat = Flat(d);
-    if (flat.Length() - radius > applyRangeMax) continue;
+    const float flatSq = d.x * d.x + d.z * d.z;
+    if (SurelyBeyond(flatSq, applyRangeMax, radius)) continue;
+    const float flatLength = std::sqrt(flatSq);
+    if (flatLength - radius > applyRangeMax) continue;
+    const bool level = fromCaster && d.y == 0;
+    float flatDot = 0;
     bool keep = true;
     switch (shape) {
       case Shape::Cone:
-        keep = qv::Vec3::Dot(forward, flat.Normalized()) > coneCos;
+        flatDot = FlatDot(forward, d.x, d.z, flatLength);
+        keep = flatDot > coneCos;
         break;
       case Shape::Cylinder: {
         const qv::Vec3 rel = targetPos - casterPos;
@@ -318,55 +384,86 @@ SkillTargetList Character_SkillMgr::GetSkillTargetInfo(qv::Object* casterObj,
         break;
       }
       case Shape::One:
-        keep = flat.Length() <= skill.hitrange;
+        keep = flatLength <= skill.hitrange;
         break;
       case Shape::Circle:
         break;
     }
     if (!keep) continue;
     kept.push_back(obj);
-    scores.push_back(qv::Vec3::Dot(front, (targetPos - casterPos).Normalized()));
+    if (!level) {
+      scores.push_back(qv::Vec3::Dot(front, (targetPos - casterPos).Normalized()));
+    } else {
+      scores.push_back(shape == Shape::Cone ? flatDot : FlatDot(forward, d.x, d.z, flatLength));
+    }
   }
-  if (kept.empty()) return std::nullopt;
-  const std::size_t limit = static_cast<std::size_t>(std::max(skill.maxtargetcount, 0));
-  std::vector<SkillTarget> ordered;
-  for (std::size_t index : FrontOrder(scores, limit)) {
-    ordered.push_back({qv::Ref<qv::Object>(kept[index]), KeyOf(kept[index])});
+  SkillTargetList result;
+  if (!kept.empty()) {
+    const std::size_t limit = static_cast<std::size_t>(std::max(skill.maxtargetcount, 0));
+    FrontOrderInto(scores, limit, scratch.order);
+    std::vector<SkillTarget> ordered;
+    ordered.reserve(scratch.order.order.size());
+    for (std::size_t index : scratch.order.order) {
+      ordered.push_back({qv::Ref<qv::Object>(kept[index]), KeyOf(kept[index])});
+    }
+    result = std::move(ordered);
   }
-  return ordered;
+  scratch.busy = false;
+  return result;
 }
+
+std::vector<std::size_t> Character_SkillMgr::FrontOrder(const std::vector<float>& scores, std::size_t limit) {
+  OrderScratch s;
+  FrontOrderInto(scores, limit, s);
+  return std::move(s.order);
+}
+
+namespace {
 
 // The exchange's passes i >= 1 insert the entry at position i into the descending prefix before
 // it; the entry put in place carries out the first of each smaller group of equal scores and drops
 // it behind that group. So, after pass 0, one group's order is its entries appended in position
 // order, turned by one for every greater score inserted after it joined; only the groups that
 // reach the first `limit` places are worked out.
-std::vector<std::size_t> Character_SkillMgr::FrontOrder(const std::vector<float>& scores, std::size_t limit) {
+void FrontOrderInto(const std::vector<float>& scores, std::size_t limit, OrderScratch& s) {
   const std::size_t n = scores.size();
-  std::vector<std::size_t> at(n);
+  std::vector<std::size_t>& at = s.at;
+  std::vector<std::size_t>& order = s.order;
+  order.clear();
+  at.resize(n);
   for (std::size_t k = 0; k < n; ++k) at[k] = k;
   limit = std::min(limit, n);
-  if (std::any_of(scores.begin(), scores.end(), [](float s) { return std::isnan(s); })) {
+  bool unordered = false;
+  for (float v : scores) unordered |= std::isnan(v);
+  if (unordered) {
     // Unordered values break the reasoning above: run the exchange itself.
     for (std::size_t i = 0; i < n; ++i) {
       for (std::size_t j = 0; j < n; ++j) {
         if (scores[at[i]] > scores[at[j]]) std::swap(at[i], at[j]);
       }
     }
-    at.resize(limit);
-    return at;
+    order.assign(at.begin(), at.begin() + static_cast<std::ptrdiff_t>(limit));
+    return;
   }
   // Pass 0 as it stands: position 0 ends with the smallest score, each new smallest passing the
   // one before it to its own place.
-  for (std::size_t j = 1; j < n; ++j) {
-    if (scores[at[0]] > scores[at[j]]) std::swap(at[0], at[j]);
+  if (n > 0) {
+    std::size_t smallest = 0;
+    for (std::size_t j = 1; j < n; ++j) {
+      if (scores[smallest] > scores[j]) {
+        at[j] = smallest;
+        smallest = j;
+      }
+    }
+    at[0] = smallest;
   }
-  if (limit == 0) return {};
+  if (limit == 0) return;
   // The limit-th greatest score: pass 0 left the smallest at the front; else a heap of the
   // greatest seen so far, mostly one comparison a score for the few targets a skill takes.
   float threshold = scores[at[0]];
   if (limit < n) {
-    std::vector<float> top(scores.begin(), scores.begin() + static_cast<std::ptrdiff_t>(limit));
+    std::vector<float>& top = s.top;
+    top.assign(scores.begin(), scores.begin() + static_cast<std::ptrdiff_t>(limit));
     std::make_heap(top.begin(), top.end(), std::greater<float>());
     for (std::size_t k = limit; k < n; ++k) {
       if (scores[k] <= top.front()) continue;
@@ -376,14 +473,16 @@ std::vector<std::size_t> Character_SkillMgr::FrontOrder(const std::vector<float>
     }
     threshold = top.front();
   }
-  std::vector<std::size_t> places;  // positions after pass 0 whose score reaches the first places
+  std::vector<std::size_t>& places = s.places;  // positions after pass 0 whose score reaches the first places
+  places.clear();
   for (std::size_t k = 0; k < n; ++k) {
     if (scores[at[k]] >= threshold) places.push_back(k);
   }
   std::stable_sort(places.begin(), places.end(),
                    [&](std::size_t a, std::size_t b) { return scores[at[a]] > scores[at[b]]; });
   // Positions of greater scores already placed, counted by a Fenwick tree.
-  std::vector<int> tree(n + 1, 0);
+  std::vector<int>& tree = s.tree;
+  tree.assign(n + 1, 0);
   auto add = [&](std::size_t k) {
     for (std::size_t i = k + 1; i <= n; i += i & (~i + 1)) ++tree[i];
   };
@@ -392,8 +491,7 @@ std::vector<std::size_t> Character_SkillMgr::FrontOrder(const std::vector<float>
     for (std::size_t i = k; i > 0; i -= i & (~i + 1)) count += tree[i];
     return count;
   };
-  std::vector<std::size_t> order;
-  std::vector<std::size_t> group;
+  std::vector<std::size_t>& group = s.group;
   for (std::size_t g = 0; g < places.size() && order.size() < limit;) {
     std::size_t end = g + 1;
     while (end < places.size() && scores[at[places[end]]] == scores[at[places[g]]]) ++end;
@@ -417,8 +515,9 @@ std::vector<std::size_t> Character_SkillMgr::FrontOrder(const std::vector<float>
     g = end;
   }
   order.resize(std::min(order.size(), limit));
-  return order;
 }
+
+}  // namespace
 
 qv::Vec3 Character_SkillMgr::GetPlayerViewTargetPos(qv::Object* attacker, const std::string& attackerKeyId,
                                                     int attackerAlliance, const SkillInfo& skill,
@@ -430,7 +529,8 @@ qv::Vec3 Character_SkillMgr::GetPlayerViewTargetPos(qv::Object* attacker, const 
   qv::Object* best = nullptr;
   float bestScore = kViewConeCos;
   const TargetRules rules(attackerKeyId, attackerAlliance, skill);
-  for (qv::Object* obj : qv::Object::FindAllWithTag("Object")) {
+  for (qv::Object* obj : qv::World::Current()->TagIndex("Object")) {
+    if (!obj->activeInHierarchy()) continue;
     float radius = 1;
     if (!rules.Passes(obj, radius)) continue;
     const float s = qv::Vec3::Dot(front, (obj->position() - pos).Normalized());
@@ -452,7 +552,8 @@ qv::Vec3 Character_SkillMgr::GetClosestTargetPos(qv::Object* attacker, const std
   const qv::Vec3 pos = attacker->position();
   float best = kClosestLimit;
   const TargetRules rules(attackerKeyId, attackerAlliance, skill);
-  for (qv::Object* obj : qv::Object::FindAllWithTag("Object")) {
+  for (qv::Object* obj : qv::World::Current()->TagIndex("Object")) {
+    if (!obj->activeInHierarchy()) continue;
     float radius = 1;
     if (!rules.Passes(obj, radius)) continue;
     const float d = qv::Vec3::Distance(pos, obj->position());

@@ -223,6 +223,154 @@ TEST(SkillAreaSearch, FrontOrderIsTheExchangeOrderOnRandomScoresWithTies) {
   }
 }
 
+// The area search in its first, plain form (a root and a division for every step), as the oracle
+// of the search's shortcuts.
+SkillTargetList PlainSearch(qv::Object* caster, const SkillInfo& skill, qv::Vec3 start, float range) {
+  const qv::Vec3 casterPos = caster->position();
+  const qv::Vec3 forward = caster->forward();
+  const qv::Vec3 right = caster->right();
+  const qv::Vec3 front = forward * -1.0f;
+  qv::Vec3 origin = casterPos;
+  if (skill.actiontype == "Pull_Arround") origin = casterPos + front * skill.rangemax;
+  if (skill.actiontype == "BackAttack") origin = start;
+  const float coneCos = std::cos(skill.hitrange * (3.14159265358979f / 180.0f));
+  std::vector<SkillTarget> kept;
+  std::vector<float> scores;
+  for (qv::Object* obj : qv::Object::FindAllWithTag("Object")) {
+    float radius = 1;
+    const std::string key = Character_SkillMgr::GetSpecificTarget("me", 1, &skill, obj, radius);
+    if (key == Character_SkillMgr::kNone) continue;
+    const qv::Vec3 targetPos = obj->position();
+    const qv::Vec3 d = origin - targetPos;
+    if (std::fabs(d.y) > range) continue;
+    const qv::Vec3 flat(d.x, 0, d.z);
+    if (flat.Length() - radius > range) continue;
+    bool keep = true;
+    if (skill.damagechecktype == "Cone") keep = qv::Vec3::Dot(forward, flat.Normalized()) > coneCos;
+    if (skill.damagechecktype == "Cylinder") {
+      const qv::Vec3 rel = targetPos - casterPos;
+      keep = std::fabs(qv::Vec3::Dot(right, rel)) < skill.hitrange && qv::Vec3::Dot(forward, rel) < 0;
+    }
+    if (skill.damagechecktype == "One") keep = flat.Length() <= skill.hitrange;
+    if (!keep) continue;
+    kept.push_back({qv::Ref<qv::Object>(obj), key});
+    scores.push_back(qv::Vec3::Dot(front, (targetPos - casterPos).Normalized()));
+  }
+  if (kept.empty()) return std::nullopt;
+  std::vector<SkillTarget> ordered;
+  for (std::size_t index :
+       Character_SkillMgr::FrontOrder(scores, static_cast<std::size_t>(std::max(skill.maxtargetcount, 0))))
+    ordered.push_back(kept[index]);
+  return ordered;
+}
+
+TEST(SkillAreaSearch, ShortcutsAgreeAtTheEdges) {
+  struct Case {
+    const char* what;
+    const char* shape;
+    float range;
+    std::vector<qv::Vec3> targets;  // keys t0, t1, ...
+    std::vector<std::string> expected;
+  };
+  const float justOut = std::nextafter(5.0f, 6.0f);
+  const Case cases[] = {
+      {"exactly at range plus radius", "Circle", 4, {{3, 0, 4}, {0, 0, -5}}, {"t0", "t1"}},
+      {"one step beyond", "Circle", 4, {{0, 0, justOut}}, {}},
+      {"far range, exactly at its edge", "Circle", 1000, {{0, 0, 1001}, {0, 0, 1001.2f}}, {"t0"}},
+      {"zero range, standing on the caster", "Circle", 0, {{0, 0, 0}, {0, 0, 1}, {0, 0, 1.1f}}, {"t1", "t0"}},
+      {"height exactly at range",
+       "Circle",
+       2,
+       {{0, 2, 1}, {0, -2, 1}, {0, std::nextafter(2.0f, 3.0f), 1}},
+       {"t1", "t0"}},
+      {"on the caster and right above it",
+       "Circle",
+       3,
+       {{0, 0, 0}, {0, 1, 0}, {0, 0, 0.000001f}},
+       {"t0", "t1", "t2"}},
+      {"equal scores keep the exchange order",
+       "Circle",
+       9,
+       {{0, 0, 2}, {0, 0, 4}, {0, 0, 6}, {0, 0, 1}},
+       {"t3", "t2", "t1", "t0"}},
+      {"mirrored sides tie",
+       "Circle",
+       9,
+       {{1, 0, 1}, {-1, 0, 1}, {2, 0, 2}, {-2, 0, 2}},
+       {"t3", "t2", "t1", "t0"}},
+      {"level and raised at one spot", "Circle", 9, {{1, 0, 2}, {1, 1, 2}, {1, 0, 2}}, {"t2", "t0", "t1"}},
+      {"cone edge on the caster", "Cone", 5, {{0, 0, 0}, {0, 0, 3}, {0, 2, 0}}, {"t1"}},
+      {"one at its hitrange", "One", 5, {{0, 0, 1.5f}, {0, 0, std::nextafter(1.5f, 2.0f)}}, {"t0"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::FreshStart();
+    qv::World world;
+    CombatScene scene;
+    const SkillInfo& skill = scene.AddSkill({{"id", 10},
+                                             {"damagechecktype", c.shape},
+                                             {"hitrange", std::string(c.shape) == "One" ? 1.5f : 45.0f},
+                                             {"maxtargetcount", 8},
+                                             {"actiontype", "General"}});
+    Character_Object* me = scene.Player("MainCharacter", "me", {0, 0, 0});
+    for (std::size_t k = 0; k < c.targets.size(); ++k) scene.Npc("t" + std::to_string(k), 1, c.targets[k]);
+    const SkillTargetList list =
+        Character_SkillMgr::GetSkillTargetInfo(me->object(), "me", 1, skill, {}, c.range);
+    EXPECT_EQ(Keys(list), c.expected);
+    EXPECT_EQ(Keys(list), Keys(PlainSearch(me->object(), skill, {}, c.range)));
+  }
+}
+
+TEST(SkillAreaSearch, ShortcutsAgreeWithThePlainSearchOnRandomCrowds) {
+  qv::World world;
+  CombatScene scene;
+  scene.AddNpcRow(4, "Monster", "General", 2);
+  scene.AddNpcRow(5, "Monster", "General", 0);
+  std::vector<const SkillInfo*> skills;
+  const char* shapes[] = {"Circle", "Cone", "Cylinder", "One"};
+  const char* actions[] = {"General", "Pull_Arround", "BackAttack"};
+  int id = 10;
+  for (const char* shape : shapes) {
+    for (const char* action : actions) {
+      skills.push_back(&scene.AddSkill({{"id", id},
+                                        {"damagechecktype", shape},
+                                        {"hitrange", std::string(shape) == "Cone" ? 40.0f : 1.5f},
+                                        {"maxtargetcount", 1 + (id % 4) * 4},
+                                        {"actiontype", action},
+                                        {"rangemax", 1.5f}}));
+      ++id;
+    }
+  }
+  Character_Object* me = scene.Player("MainCharacter", "me", {0, 0, 0});
+  std::vector<qv::Object*> crowd;
+  const int rows[] = {1, 4, 5};
+  for (int k = 0; k < 40; ++k) crowd.push_back(scene.Npc("n" + std::to_string(k), rows[k % 3], {}));
+  scene.Kill(crowd[7]);
+  for (int k = 0; k < 6; ++k)
+    crowd.push_back(scene.Player("OtherCharacter", "p" + std::to_string(k), {}, 1 + k % 2)->object());
+  qv::Rng rng(31);
+  const float heights[] = {0, 0, 0, 0.5f, -1, 2.5f};
+  const float ranges[] = {0, 2, 2.5f, 3, 5};
+  for (int round = 0; round < 300; ++round) {
+    // Half-steps make equal distances, equal scores and targets on the caster common.
+    me->object()->SetRotation(qv::Quat::AngleAxis(static_cast<float>(rng.Range(0, 8)) * 45, qv::Vec3::Up()));
+    for (qv::Object* o : crowd) {
+      o->SetPosition({static_cast<float>(rng.Range(-6, 7)) / 2, heights[rng.Range(0, 6)],
+                      static_cast<float>(rng.Range(-6, 7)) / 2});
+    }
+    for (const SkillInfo* skill : skills) {
+      const float range = ranges[rng.Range(0, 5)];
+      SCOPED_TRACE("round " + std::to_string(round) + " skill " + std::to_string(skill->id) + " range " +
+                   std::to_string(range));
+      const SkillTargetList fast =
+          Character_SkillMgr::GetSkillTargetInfo(me->object(), "me", 1, *skill, {0, 0, -1}, range);
+      const SkillTargetList plain = PlainSearch(me->object(), *skill, {0, 0, -1}, range);
+      ASSERT_EQ(fast.has_value(), plain.has_value());
+      ASSERT_EQ(Keys(fast), Keys(plain));
+    }
+  }
+}
+
 TEST(SkillAims, ViewConeHasNoRangeAndClosestTakesTheNearest) {
   qv::World world;
   CombatScene scene;

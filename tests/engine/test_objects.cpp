@@ -159,6 +159,10 @@ TEST_F(ObjectsTest, TagsAndDepthFirstSearch) {
   a->SetActive(false);
   EXPECT_EQ(Object::FindWithTag("Canvas"), b);
   EXPECT_EQ(Object::FindAllWithTag("Canvas").size(), 1u);
+  const std::span<Object* const> index = World::Current()->TagIndex("Canvas");
+  EXPECT_EQ(std::vector<Object*>(index.begin(), index.end()), (std::vector<Object*>{a, b}))
+      << "the index keeps the inactive one, in creation order";
+  EXPECT_TRUE(World::Current()->TagIndex("Nothing").empty());
   Object* hips = Object::Create("Hips", b);
   Object* hand = Object::Create("Hand_R", Object::Create("Arm", hips));
   hips->SetActive(false);
