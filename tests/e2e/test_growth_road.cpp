@@ -133,7 +133,9 @@ TEST_F(GrowthRoadTest, ACraftADismantlingAndATriniumRefine) {
   auto* split = Canvas("Wnd_Split")->GetComponent<Wnd_Split>();
   ASSERT_TRUE(StepUntil([&] { return split->m_MyItemInfo == coat; }, 2));
   ASSERT_TRUE(Tap(Canvas("Wnd_Split/Split/Btn_Split")));
-  ASSERT_TRUE(StepUntil([&] { return Count(PlayerInfo::Inventory, kIronOre) > ore; }, 5));
+  // The item pushes and the answer may come in separate reads.
+  ASSERT_TRUE(StepUntil(
+      [&] { return Count(PlayerInfo::Inventory, kIronOre) > ore && split->m_MyItemInfo == nullptr; }, 5));
   EXPECT_EQ(Count(PlayerInfo::Inventory, kIronOre), ore + 2);
   EXPECT_EQ(split->m_MyItemInfo, nullptr) << "the window is empty again";
   EXPECT_EQ(PlayerInfo::Gold, 50000 - 5000 - 400);
