@@ -254,13 +254,12 @@ void OnItemIntension(ClientSocket&, const Json& e) {
     const bool upgraded = p.Bool("upgrade");
     if (!p) return;
     money.Store();
-    if (auto* window = screen_calls::CanvasComponent<Wnd_Intension>("Wnd_Intension");
-        window && window->m_MyItemInfo) {
+    auto* window = screen_calls::CanvasComponent<Wnd_Intension>("Wnd_Intension");
+    if (window && window->m_MyItemInfo) {
       const MyItemInfo& shown = *window->m_MyItemInfo;
       const ItemInfo* row = screen_calls::ItemRow(shown.ID);
-      const Table_ItemIntension* steps = TableInfo::ItemIntension();
-      const ItemIntensionInfo* step = steps ? steps->Item(shown.Intension) : nullptr;
-      const int risk = !row || !step ? 0 : row->itemType == "Weapon" ? step->weaponRisk : step->armorRisk;
+      const ItemIntensionInfo* step = Wnd_Intension::StepOf(shown);
+      const int risk = !row || !step ? 0 : Wnd_Intension::RiskOf(*step, *row);
       if (auto* animator = window->object()->GetComponent<qv::Animator>()) {
         if (risk != 0) {
           animator->SetTrigger("Intension");
@@ -269,14 +268,17 @@ void OnItemIntension(ClientSocket&, const Json& e) {
           animator->SetTrigger("Simple_Intension");
         }
       }
-      Json args = {{"keyId", key},          {"ItemID", shown.ID},  {"ItemGrade", shown.Grade},
-                   {"prevIntension", prev}, {"curIntension", cur}, {"isSuccess", upgraded}};
-      window->AZ_SetResultInfo(qv::ShareJson(args));
+      window->AZ_SetResultInfo(key, shown.ID, shown.Grade, prev, cur, upgraded);
+    } else if (window) {
+      // No effect plays for an item it no longer shows.
+      window->AZ_UnlockAttempt();
     }
     screen_calls::RedrawFrame();
     screen_calls::RedrawGoods();
   } else {
     ShowFailure("itemintension", p.OptString("message"));
+    if (auto* window = screen_calls::CanvasComponent<Wnd_Intension>("Wnd_Intension"))
+      window->AZ_UnlockAttempt();
   }
   screen_calls::QuestCheck("ItemIntension", 0, 0, 1);
   if (auto* window = screen_calls::CanvasComponent<Wnd_Intension>("Wnd_Intension"))
@@ -379,6 +381,8 @@ void OnItemChangeOption(ClientSocket&, const Json& e) {
   if (!*result) {
     NoticeGroupToFront();
     ShowFailure("itemchangeoption", p.OptString("code"));
+    // The window takes a re-roll again and shows what it owns now.
+    screen_calls::Call("Wnd_OptionChange", "AZ_ResetItemInfo");
     return;
   }
   const Currencies money(p, kGoldKeys);

@@ -307,9 +307,8 @@ bool UI_ItemInven::RouteToWindow() {
     int risk = 0;
     if (const MyItemInfoPtr& target = intension->m_MyItemInfo) {
       const ItemInfo* targetRow = screen_calls::ItemRow(target->ID);
-      const Table_ItemIntension* steps = TableInfo::ItemIntension();
-      const ItemIntensionInfo* step = steps ? steps->Item(target->Intension) : nullptr;
-      if (step) risk = targetRow && targetRow->itemType == "Weapon" ? step->weaponRisk : step->armorRisk;
+      const ItemIntensionInfo* step = Wnd_Intension::StepOf(*target);
+      if (step && targetRow) risk = Wnd_Intension::RiskOf(*step, *targetRow);
     }
     if (type == "Weapon" || type == "Armor" || type == "Accessory") {
       if (Checked()) {
