@@ -126,42 +126,51 @@ struct NavMeshData::Impl {
   bool Nearest(Vec3 p, float maxDistance, int mask, int* triOut, Vec3* pointOut,
                float* distanceOut = nullptr) const {
     if (tris.empty() || !Finite(p) || !(maxDistance >= 0)) return false;
-    const std::uint32_t q = NextQuery();
-    // Rings of cells around p's cell (p moved into the grid: a lower bound stays a lower bound).
-    const float px = std::clamp(p.x, minX, minX + gx * cell), pz = std::clamp(p.z, minZ, minZ + gz * cell);
-    const int cx = CellX(px), cz = CellZ(pz);
-    const float border = std::min({px - (minX + cx * cell), minX + (cx + 1) * cell - px,
-                                   pz - (minZ + cz * cell), minZ + (cz + 1) * cell - pz});
     float best = std::numeric_limits<float>::infinity();
     float bestSquared = best;  // the square the root `best` was taken of
     int bestTri = -1;
     Vec3 bestPoint;
-    const int maxRing = std::max(gx, gz);
-    for (int r = 0; r <= maxRing; ++r) {
-      float lowerBound = r == 0 ? 0.0f : (r - 1) * cell + std::max(0.0f, border);
-      if (lowerBound > std::min(best, maxDistance)) break;
-      for (int z = cz - r; z <= cz + r; ++z) {
-        if (z < 0 || z >= gz) continue;
-        const bool edgeRow = z == cz - r || z == cz + r;
-        for (int x = cx - r; x <= cx + r; x += (edgeRow || r == 0) ? 1 : 2 * r) {
-          if (x < 0 || x >= gx) continue;
-          const int c = z * gx + x;
-          for (int k = cellStart[static_cast<std::size_t>(c)]; k < cellStart[static_cast<std::size_t>(c) + 1];
-               ++k) {
-            const int t = cellTris[static_cast<std::size_t>(k)];
-            if (seen[static_cast<std::size_t>(t)] == q) continue;
-            seen[static_cast<std::size_t>(t)] = q;
-            if (!AreaIn(T(t).area, mask)) continue;
-            Vec3 cp = ClosestOnTriangle(p, V(t, 0), V(t, 1), V(t, 2));
-            // The root is monotonic: a square not below the best one cannot give a nearer point.
-            const float squared = (cp - p).SqrLength();
-            if (!(squared < bestSquared)) continue;
-            float d = std::sqrt(squared);
-            if (d < best) {
-              best = d;
-              bestSquared = squared;
-              bestTri = t;
-              bestPoint = cp;
+    const auto consider = [&](int t) {
+      if (!AreaIn(T(t).area, mask)) return;
+      Vec3 cp = ClosestOnTriangle(p, V(t, 0), V(t, 1), V(t, 2));
+      // The root is monotonic: a square not below the best one cannot give a nearer point.
+      const float squared = (cp - p).SqrLength();
+      if (!(squared < bestSquared)) return;
+      float d = std::sqrt(squared);
+      if (d < best) {
+        best = d;
+        bestSquared = squared;
+        bestTri = t;
+        bestPoint = cp;
+      }
+    };
+    if (gx == 1 && gz == 1) {
+      // One cell lists every triangle once, and the rings around it hold no cell: the search is
+      // that cell's list in order, as the rings would visit it.
+      for (int k = cellStart[0]; k < cellStart[1]; ++k) consider(cellTris[static_cast<std::size_t>(k)]);
+    } else {
+      const std::uint32_t q = NextQuery();
+      // Rings of cells around p's cell (p moved into the grid: a lower bound stays a lower bound).
+      const float px = std::clamp(p.x, minX, minX + gx * cell), pz = std::clamp(p.z, minZ, minZ + gz * cell);
+      const int cx = CellX(px), cz = CellZ(pz);
+      const float border = std::min({px - (minX + cx * cell), minX + (cx + 1) * cell - px,
+                                     pz - (minZ + cz * cell), minZ + (cz + 1) * cell - pz});
+      const int maxRing = std::max(gx, gz);
+      for (int r = 0; r <= maxRing; ++r) {
+        float lowerBound = r == 0 ? 0.0f : (r - 1) * cell + std::max(0.0f, border);
+        if (lowerBound > std::min(best, maxDistance)) break;
+        for (int z = cz - r; z <= cz + r; ++z) {
+          if (z < 0 || z >= gz) continue;
+          const bool edgeRow = z == cz - r || z == cz + r;
+          for (int x = cx - r; x <= cx + r; x += (edgeRow || r == 0) ? 1 : 2 * r) {
+            if (x < 0 || x >= gx) continue;
+            const int c = z * gx + x;
+            for (int k = cellStart[static_cast<std::size_t>(c)];
+                 k < cellStart[static_cast<std::size_t>(c) + 1]; ++k) {
+              const int t = cellTris[static_cast<std::size_t>(k)];
+              if (seen[static_cast<std::size_t>(t)] == q) continue;
+              seen[static_cast<std::size_t>(t)] = q;
+              consider(t);
             }
           }
         }

@@ -187,6 +187,40 @@ TEST_F(NavTest, BadPolygonsAreLeftOutWithAWarning) {
   EXPECT_FALSE(NavMesh::SamplePosition({55, 0, 52}, nullptr, 0.1f, NavMesh::kAllAreas));
 }
 
+// A small area fits one grid cell, searched without rings: the same answers, ties to the first
+// polygon. Two 10 × 20 halves, the east one (area 2) a step of 1 higher.
+TEST(NavSmallArea, NearestPointOnAnAreaOfOneCell) {
+  World world;
+  NavPolygon east = Square(0, -10, 10, 10, 2);
+  for (Vec3& p : east.points) p.y = 1;
+  ASSERT_TRUE(
+      Object::Create("Small")->AddComponent<WalkableArea>()->SetPolygons({Square(-10, -10, 0, 10), east}));
+  // clang-format off
+  struct Case {
+    const char* what;
+    Vec3 at;
+    float radius;
+    int mask;
+    bool found;
+    Vec3 point;
+  } cases[] = {
+      {"above the west half", {-5, 3, 0}, 5, NavMesh::kAllAreas, true, {-5, 0, 0}},
+      {"above the east half", {5, 3, 0}, 5, NavMesh::kAllAreas, true, {5, 1, 0}},
+      {"above the east half, walkable only", {5, 3, 0}, 6, NavMesh::kWalkable, true, {0, 0, 0}},
+      {"beyond the west edge", {-12, 0, 0}, 3, NavMesh::kAllAreas, true, {-10, 0, 0}},
+      {"too far", {-20, 0, 0}, 3, NavMesh::kAllAreas, false, {}},
+      {"half way up the step: the first polygon", {0, 0.5f, 0}, 1, NavMesh::kAllAreas, true, {0, 0, 0}},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    NavMeshHit hit;
+    ASSERT_EQ(NavMesh::SamplePosition(c.at, &hit, c.radius, c.mask), c.found);
+    if (!c.found) continue;
+    EXPECT_TRUE(Near(hit.position, c.point)) << Str(hit.position);
+  }
+}
+
 // ---- agents -------------------------------------------------------------------------------
 
 struct AgentTest : NavTest {

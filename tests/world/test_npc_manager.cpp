@@ -186,6 +186,29 @@ TEST_F(NpcManagerTest, RemovalOfAPlacedKeyDestroysItAndAnUnknownKeyChangesNothin
   EXPECT_EQ(NpcLines().back(), "w gone");
 }
 
+// The registry is looked up by key: keys after a removed one, a key placed again and a key after
+// removing all still find their NPCs.
+TEST_F(NpcManagerTest, ActionsFindTheirKeysAfterRemovalsAndReplacements) {
+  for (const char* key : {"a", "b", "c"}) ASSERT_NE(Appear(key, kWolf), nullptr);
+  Send(&NPC_Manager::AZ_OnDisappearNPC, {{"keyId", "b"}});
+  ASSERT_NE(Appear("b", kWolf, {5, 0, 5}), nullptr);
+  std::vector<std::string> keys;
+  for (const auto& e : manager->registry()) keys.push_back(e.key);
+  EXPECT_EQ(keys, (std::vector<std::string>{"a", "c", "b"}));
+  for (const char* key : {"a", "b", "c"}) {
+    SCOPED_TRACE(key);
+    Send(&NPC_Manager::AZ_OnActionNPC, Action(key, "Move", {8, 0, 8}));
+    EXPECT_EQ(Npc(key)->m_State, "Move");
+  }
+  manager->AZ_RemoveAll();
+  Step(2);
+  NPC_Object* again = Appear("c", kWolf);
+  ASSERT_NE(again, nullptr);
+  Send(&NPC_Manager::AZ_OnActionNPC, Action("c", "Move", {8, 0, 8}));
+  EXPECT_EQ(again->m_State, "Move");
+  EXPECT_EQ(manager->registry().size(), 1u);
+}
+
 TEST_F(NpcManagerTest, QueuesAndFunctionsAreBoundedAndHitPointsBelowZeroReadAsZero) {
   Send(&NPC_Manager::AZ_OnAppearNPC, {{"id", kWolf},
                                       {"keyId", "w"},

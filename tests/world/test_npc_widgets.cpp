@@ -177,6 +177,27 @@ TEST_F(NpcWidgetsTest, TheMenuAndPlatesFollowTheCanvasAndTheCameraWhenReplaced) 
   EXPECT_FALSE(gate->m_name->activeSelf());
 }
 
+// The handles read every frame follow a widget destroyed from outside and an anchor handed over.
+TEST_F(NpcWidgetsTest, TheWidgetsFollowADestroyedPlateAndANewAnchor) {
+  NPC_Object* gate = Placed("g", kGate, {0, 0, 20});
+  Player({0, 0, 10});
+  Step();
+  ASSERT_TRUE(gate->m_name->activeSelf());
+  const Vec3 atName = gate->m_name->localPosition();
+  gate->m_nameTran = gate->object()->FindChild("Target");  // lower on the model: lower on the screen
+  Step();
+  EXPECT_LT(gate->m_name->localPosition().y, atName.y);
+  gate->m_nameTran = gate->object()->FindChild("Name");
+  Step();
+  EXPECT_EQ(gate->m_name->localPosition(), atName);
+  Object::Destroy(gate->m_name.get());
+  Object::Destroy(gate->m_mark.get());
+  Step(3);
+  EXPECT_FALSE(gate->m_name);
+  EXPECT_FALSE(gate->m_mark);
+  EXPECT_TRUE(gate->m_PopupMenu);
+}
+
 TEST_F(NpcWidgetsTest, QuestMarksMainBeforeSubPicturesByStateAndPortals) {
   const std::string sub = "Mark_Quest_Main_Start Assets/Data/ui/Icon/Mark/Icon_Quest_Sub_";
   const std::string main = "Mark_Quest_Main_Start Assets/Data/ui/Icon/Mark/Icon_Quest_Main_";

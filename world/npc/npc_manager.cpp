@@ -69,15 +69,13 @@ NPC_Manager* NPC_Manager::Instance() {
 }
 
 NPC_Manager::Entry* NPC_Manager::Find(const std::string& key) {
-  for (Entry& e : m_dictNpc)
-    if (e.key == key) return &e;
-  return nullptr;
+  auto it = m_dictIndex.find(key);
+  return it == m_dictIndex.end() ? nullptr : &m_dictNpc[it->second];
 }
 
 const NPC_Manager::Entry* NPC_Manager::Find(const std::string& key) const {
-  for (const Entry& e : m_dictNpc)
-    if (e.key == key) return &e;
-  return nullptr;
+  auto it = m_dictIndex.find(key);
+  return it == m_dictIndex.end() ? nullptr : &m_dictNpc[it->second];
 }
 
 NPC_Object* NPC_Manager::Placed(const std::string& key) const {
@@ -109,7 +107,9 @@ bool NPC_Manager::Reserve(const std::string& key, void (NPC_Manager::*handler)(c
 
 void NPC_Manager::Release(const std::string& key) {
   m_reserveMsg.erase(key);
-  std::erase_if(m_dictNpc, [&](const Entry& e) { return e.key == key; });
+  if (std::erase_if(m_dictNpc, [&](const Entry& e) { return e.key == key; }) == 0) return;
+  m_dictIndex.clear();
+  for (std::size_t i = 0; i < m_dictNpc.size(); ++i) m_dictIndex[m_dictNpc[i].key] = i;
 }
 
 // ---- Spawning -------------------------------------------------------------------------------
@@ -152,6 +152,7 @@ qv::Sequence<> NPC_Manager::SpawnSteps(Appear a) {
     e->npc = nullptr;
     e->load = ++nextLoad_;
   } else {
+    m_dictIndex[a.key] = m_dictNpc.size();
     m_dictNpc.push_back({a.key, nullptr, ++nextLoad_});
   }
   const std::uint64_t load = nextLoad_;
@@ -229,6 +230,7 @@ void NPC_Manager::AZ_RemoveAll() {
     }
   }
   m_dictNpc.clear();
+  m_dictIndex.clear();
   m_reserveMsg.clear();
 }
 

@@ -87,6 +87,8 @@ class NPC_Manager : public qv::Component {
   void Release(const std::string& key);
 
   std::vector<Entry> m_dictNpc;
+  // Each key's place in the registry (keys are unique there): every action of a key finds it here.
+  std::unordered_map<std::string, std::size_t> m_dictIndex;
   struct Queue {
     std::vector<std::function<void()>> actions;
     bool overflowed = false;  // the one warning was given

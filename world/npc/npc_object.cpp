@@ -94,7 +94,7 @@ const std::string& NPC_Object::function() const {
 
 qv::Animator* NPC_Object::animator() const {
   // Asked several times a frame; while the first animator found lives it stays the first.
-  qv::Animator* a = m_animator.get();
+  qv::Animator* a = m_keptAnimator.Get(m_animator);
   if (!a) {
     a = object()->GetComponent<qv::Animator>();
     m_animator = a;

@@ -17,6 +17,7 @@
 #include "engine/ref.h"
 #include "engine/render/material.h"
 #include "engine/sequence.h"
+#include "engine/world.h"
 #include "net/packet_action.h"
 
 namespace qv {
@@ -36,58 +37,94 @@ class NPC_Object : public qv::Component {
   static constexpr int kPlainIdFirst = 215031100;  // ids without name plate or HP bar: 100 from here
   static constexpr float kUnmeasured = -999;
 
+  // Read every frame by every NPC: kept together, ahead of everything else, so a frame of many
+  // NPCs touches few cache lines of each.
+  std::string m_State = "Wait";
+  bool m_RotateStatic = true;
+  bool m_IsAirborne = false;
+  bool m_IsKnuckback = false;
+  bool m_IsShowName = false;
+  bool m_IsShowMark = false;
+  bool m_IsShowPopupMenu = false;
+  float m_MoveSpeed = 0;
+  float m_RotateAniSpeed = 0;
+  float m_ShowHPTime = 0;
+  int m_cornerIndex = 0;
+  std::int64_t m_curHp = 0;
+  qv::Vec3 m_TargetVector;
+  qv::Quat m_YawRotation;
+  float m_ObjectPitch = kUnmeasured;
+  float m_ObjectRoll = kUnmeasured;
+  std::vector<qv::Vec3> m_movePath;
+  // Widgets (npc_object_widgets.cpp).
+  qv::Ref<qv::Object> m_nameTran;
+  qv::Ref<qv::Object> m_hpBar;
+  qv::Ref<qv::Object> m_name;
+  qv::Ref<qv::Object> m_mark;
+  qv::Ref<qv::Object> m_PopupMenu;
+  qv::Ref<qv::Object> m_npcPanel;
+  qv::Ref<qv::Object> m_UICamera;
+  qv::Ref<qv::Object> m_targetUser;
+
+ private:
+  // The slope under the model as its four probes last measured it (pitch and roll before easing),
+  // kept while the model stands still on unchanged ground.
+  struct TiltProbe {
+    bool measured = false;
+    qv::Vec3 position, forward, right;
+    std::uint64_t navRevision = 0;
+    float pitch = 0;
+    float roll = 0;
+  };
+  TiltProbe m_TiltProbe;
+  // A handle's entity as last looked up, kept while it is the same handle and nothing was destroyed
+  // since (World::lookupClock), so the handles read every frame cost no look-up.
+  template <class T>
+  struct Kept {
+    std::uint64_t key = 0;
+    std::uint64_t at = ~std::uint64_t{0};
+    T* entity = nullptr;
+    T* Get(const qv::Ref<T>& handle) {
+      const std::uint64_t now = qv::World::lookupClock();
+      if (at != now || key != handle.Key()) {
+        entity = handle.get();
+        key = handle.Key();
+        at = now;
+      }
+      return entity;
+    }
+  };
+  mutable qv::Ref<qv::Animator> m_animator;
+  mutable Kept<qv::Animator> m_keptAnimator;
+  mutable Kept<qv::Object> m_keptNameTran, m_keptName, m_keptMark, m_keptPopupMenu;
+
+ public:
   std::string m_KeyID;
   int m_Id = 0;
   float m_ArrangeDelay = 0;
   std::vector<qv::Ref<qv::Object>> m_LinkedNpc;
   std::vector<int> m_Functions;
   bool m_Live = true;
-  std::string m_State = "Wait";
   std::string m_AiMoveType = "Ignore";
   int m_Alliance = 0;
-  bool m_RotateStatic = true;
   bool m_Pause = false;
   std::string m_Group;
-  float m_MoveSpeed = 0;
-  float m_RotateAniSpeed = 0;
   float m_KnuckbackSpeed = 10;
-  std::optional<NPCInfo> m_NPCInfo;  // a copy: it never outlives its table
   int m_nowSkillNo = 0;
-  std::int64_t m_curHp = 0;
-  bool m_IsAirborne = false;
   float m_AirborneTime = 0;
   float m_AirborneValue = 0;
   float m_AirborneHeight = 0;
   float m_AirborneStart = 0;
-  bool m_IsKnuckback = false;
   qv::Vec3 m_KnuckbackPos;
   qv::Vec3 m_KnuckbackStartPos;
-  qv::Vec3 m_TargetVector;
-  qv::Quat m_YawRotation;
-  // Widgets (npc_object_widgets.cpp).
-  qv::Ref<qv::Object> m_UICamera;
-  qv::Ref<qv::Object> m_hpBar;
-  float m_ShowHPTime = 0;
-  qv::Ref<qv::Object> m_name;
-  bool m_IsShowName = false;
-  qv::Ref<qv::Object> m_mark;
-  bool m_IsShowMark = false;
-  qv::Ref<qv::Object> m_PopupMenu;
-  bool m_IsShowPopupMenu = false;
-  qv::Ref<qv::Object> m_npcPanel;
-  qv::Ref<qv::Object> m_nameTran;
-  qv::Ref<qv::Object> m_targetUser;
-  std::vector<qv::Vec3> m_movePath;
-  int m_cornerIndex = 0;
   int m_speedHash = 0;
   int m_visibilityId = 0;
   std::vector<qv::MaterialPtr> m_additiveMaterials;
   bool m_IsMemoryNpcAction = false;
   PACKET_NPCACTION m_MemoryNpcAction;
-  float m_ObjectPitch = kUnmeasured;
-  float m_ObjectRoll = kUnmeasured;
   int m_TagKnuckBack = 0;
   int m_TagSkill = 0;
+  std::optional<NPCInfo> m_NPCInfo;  // a copy: it never outlives its table
 
   // ---- Movement and states (npc_object.cpp) ----
   void AZ_OnAction(const PACKET_NPCACTION& action);
@@ -143,18 +180,6 @@ class NPC_Object : public qv::Component {
   void OnDestroy() override;
 
  private:
-  // The slope under the model as its four probes last measured it (pitch and roll before easing),
-  // kept while the model stands still on unchanged ground.
-  struct TiltProbe {
-    bool measured = false;
-    qv::Vec3 position, forward, right;
-    std::uint64_t navRevision = 0;
-    float pitch = 0;
-    float roll = 0;
-  };
-  TiltProbe m_TiltProbe;
-  mutable qv::Ref<qv::Animator> m_animator;
-
   void FollowPath();
   void TurnAndTilt();
   void ApplyYaw();
@@ -166,7 +191,7 @@ class NPC_Object : public qv::Component {
   void BuildWidgets();
   qv::Vec3 NameScreenPosition(const qv::Camera* camera) const;
   void SetWidgetShown(qv::Ref<qv::Object>& widget, bool& flag, bool shown);
-  void PlaceWidget(const qv::Ref<qv::Object>& widget, qv::Vec3 position);
+  static void PlaceWidget(qv::Object* widget, qv::Vec3 position);
   void ShowDamageNumber(int damage, bool critical);
 };
 

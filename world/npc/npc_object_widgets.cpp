@@ -142,7 +142,7 @@ qv::Vec3 NPC_Object::GetNameScreenPosition() const {
 }
 
 qv::Vec3 NPC_Object::NameScreenPosition(const qv::Camera* camera) const {
-  qv::Object* anchor = m_nameTran.get();
+  qv::Object* anchor = m_keptNameTran.Get(m_nameTran);
   const auto* panel = qv::RectTransform::Of(m_npcPanel.get());
   if (!anchor || !camera || !panel) return kOffScreen;
   const qv::Vec3 screen = camera->WorldToScreenPoint(anchor->position());
@@ -160,15 +160,14 @@ void NPC_Object::SetWidgetShown(qv::Ref<qv::Object>& widget, bool& flag, bool sh
   if (qv::Object* w = widget.get()) w->SetActive(shown);
 }
 
-void NPC_Object::PlaceWidget(const qv::Ref<qv::Object>& widget, qv::Vec3 position) {
-  if (qv::Object* w = widget.get()) {
-    w->SetLocalPosition(position);
-    w->SetLocalScale(qv::Vec3::One());
-  }
+void NPC_Object::PlaceWidget(qv::Object* widget, qv::Vec3 position) {
+  if (!widget) return;
+  widget->SetLocalPosition(position);
+  widget->SetLocalScale(qv::Vec3::One());
 }
 
 void NPC_Object::AZ_Update_ShowHideNPCInfo() {
-  if (Global::IsOnAir || !m_nameTran) return;
+  if (Global::IsOnAir || !m_keptNameTran.Get(m_nameTran)) return;
   const qv::Vec3 position = object()->position();
   int band = 3;
   if (qv::Object* player = npc_links::LocalPlayer()) {
@@ -188,29 +187,31 @@ void NPC_Object::AZ_Update_ShowHideNPCInfo() {
     if (!namePos) namePos = NameScreenPosition(camera);
     return *namePos + offset;
   };
-  if (qv::Object* bar = m_hpBar.get(); bar && m_ShowHPTime > 0) {
+  // The timer first: most bars are not running, and their handle need not be looked up.
+  if (qv::Object* bar = m_ShowHPTime > 0 ? m_hpBar.get() : nullptr) {
     m_ShowHPTime -= qv::Time::deltaTime();
     if (m_ShowHPTime <= 0) {
       bar->SetActive(false);
       m_ShowHPTime = 0;
     } else {
-      PlaceWidget(m_hpBar, at({0, 30, 0}));
+      PlaceWidget(bar, at({0, 30, 0}));
     }
   }
-  if (m_name) {
+  // Looked up again after a switch: what the switch set off may have destroyed the widget.
+  if (m_keptName.Get(m_name)) {
     const bool shown = inFront && !Global::CameraCloseUp && band <= 2;
     SetWidgetShown(m_name, m_IsShowName, shown);
-    if (shown) PlaceWidget(m_name, at({}));
+    if (shown) PlaceWidget(m_keptName.Get(m_name), at({}));
   }
-  if (m_mark) {
+  if (m_keptMark.Get(m_mark)) {
     const bool shown = inFront && band <= 2;
     SetWidgetShown(m_mark, m_IsShowMark, shown);
-    if (shown) PlaceWidget(m_mark, at({0, 80, 0}));
+    if (shown) PlaceWidget(m_keptMark.Get(m_mark), at({0, 80, 0}));
   }
-  if (m_PopupMenu && InGameCanvasUp()) {
+  if (m_keptPopupMenu.Get(m_PopupMenu) && InGameCanvasUp()) {
     const bool shown = inFront && band == 1 && !npc_links::DialogShowing();
     SetWidgetShown(m_PopupMenu, m_IsShowPopupMenu, shown);
-    if (shown) PlaceWidget(m_PopupMenu, at({0, 1, 0}));
+    if (shown) PlaceWidget(m_keptPopupMenu.Get(m_PopupMenu), at({0, 1, 0}));
   }
 }
 
