@@ -6,7 +6,11 @@
 #include <deque>
 #include <limits>
 
+#include "engine/camera/camera.h"
+#include "engine/camera/filming.h"
 #include "engine/log.h"
+#include "engine/physics/collider.h"
+#include "engine/ui/raycaster.h"
 #include "engine/ui/widgets.h"
 #include "engine/world.h"
 
@@ -62,6 +66,7 @@ struct State {
   std::string dragPath;
   bool dragging = false;
   Vec2 pointer;
+  bool pointerReleased = false;  // this frame
   bool overflowWarned = false;
   std::vector<InputResult> results;
   std::function<void(const InputResult&)> observer;
@@ -304,6 +309,7 @@ void Input::Pump() {
   s.keys.fill(false);
   s.scroll = 0;
   s.touchesSetThisFrame = false;
+  s.pointerReleased = false;
   s.overflowWarned = false;
   // A timed joystick lets go once its time is up (the small margin absorbs rounding of frame times).
   if (s.joystickHeld && Time::time() + 1e-6 >= s.joystickUntil) {
@@ -455,12 +461,25 @@ InputResult Input::TapNow(std::string_view path) {
     if (Answers(o, {"OnPointerClick"})) {
       if (!CanvasGroup::AllowsRaycasts(o))
         return Fail("tap", path, o->Path() + " is inside a canvas group that blocks no raycasts");
+      if (!GraphicRaycaster::AllowsPointer(o))
+        return Fail("tap", path, o->Path() + " is on a canvas whose pointer input is off");
       std::string where = o->Path();
       o->SendMessage("OnPointerClick", Vec3{});
       return Done("tap", path, "clicked " + where);
     }
     if (EnabledOn<Dropdown>(o) || EnabledOn<Slider>(o) || EnabledOn<InputField>(o))
       return Fail("tap", path, o->Path() + " takes choose, slide or type, not a tap");
+  }
+  // A thing of the scene, not a control: the pointer comes up where the camera filming its layer
+  // sees it, for the scene's own code to cast a ray through.
+  if (const Collider* collider = EnabledOn<Collider>(hit)) {
+    const Camera* camera = CameraFilming(hit->layer());
+    if (!camera) return Fail("tap", path, "no camera films the layer of " + hit->Path());
+    const Vec3 at = camera->WorldToScreenPoint(collider->bounds().center);
+    if (!(at.z > 0)) return Fail("tap", path, hit->Path() + " is behind the camera that films it");
+    S().pointer = {at.x, at.y};
+    S().pointerReleased = true;
+    return Done("tap", path, "released the pointer over " + hit->Path());
   }
   return Fail("tap", path, "nothing pressable here");
 }
@@ -497,6 +516,9 @@ bool Input::Dragging() {
 }
 Vec2 Input::PointerPosition() {
   return S().pointer;
+}
+bool Input::PointerReleased() {
+  return S().pointerReleased;
 }
 
 std::vector<InputResult> Input::TakeResults() {

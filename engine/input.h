@@ -11,7 +11,9 @@
 // A tap resolves its path like Object::Find (active objects only) and goes up from the object hit
 // to the first that takes presses: an enabled Button is pressed down, clicked and let go in that
 // frame, an enabled Toggle flipped, a
-// component answering "OnPointerClick" called. A tap that reaches nothing, or a control that is
+// component answering "OnPointerClick" called. An object with an enabled collider and no control at
+// or above it is a thing of the scene: the pointer comes up over it, where the camera filming its
+// layer sees it (PointerPosition, PointerReleased). A tap that reaches nothing, or a control that is
 // not interactable, changes nothing and reports why (one warning too).
 #include <cstddef>
 #include <functional>
@@ -99,6 +101,8 @@ class Input {
   static float MouseScroll();
   static bool Dragging();
   static Vec2 PointerPosition();
+  // The pointer came up this frame (a tap on a thing of the scene), at PointerPosition().
+  static bool PointerReleased();
 
   // Outcomes of delivered actions since the last call (the newest kMaxResults).
   static std::vector<InputResult> TakeResults();

@@ -3,6 +3,7 @@
 #include "engine/component_registry.h"
 #include "items/costume/wnd_costume.h"
 #include "items/detail/wnd_item_detail.h"
+#include "items/draw/ui_draw_card.h"
 #include "items/equipment/wnd_auto_equip.h"
 #include "items/equipment/wnd_equipment.h"
 #include "items/handlers/inventory_handlers.h"
@@ -12,6 +13,7 @@
 #include "items/inventory/ui_inven_scroll.h"
 #include "items/inventory/ui_item_inven.h"
 #include "items/inventory/wnd_inventory.h"
+#include "items/received/wnd_package_item.h"
 
 void RegisterItems() {
   inventory_handlers::Register();
@@ -27,4 +29,6 @@ void RegisterItems() {
   qv::ComponentRegistry::Register<Wnd_OtherCharInfo>();
   qv::ComponentRegistry::Register<Wnd_Costume>();
   qv::ComponentRegistry::Register<UI_PetEntry>();
+  qv::ComponentRegistry::Register<Wnd_Package_Item>();
+  qv::ComponentRegistry::Register<UI_DrawCard>();
 }

@@ -1,4 +1,5 @@
 #include "engine/camera/camera.h"
+#include "engine/camera/filming.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,6 +29,14 @@ Camera* FindMain() {
   return nullptr;
 }
 
+// Cameras below `o` (active objects only), in the order of the walk.
+void CollectCameras(const Object* o, std::vector<Camera*>& out) {
+  if (!o->activeInHierarchy()) return;
+  for (Component* c : o->components())
+    if (auto* cam = dynamic_cast<Camera*>(c); cam && !cam->destroyed() && cam->enabled()) out.push_back(cam);
+  for (const Object* child : o->children()) CollectCameras(child, out);
+}
+
 }  // namespace
 
 Camera* Camera::main() {
@@ -41,6 +50,19 @@ Camera* Camera::main() {
   kept = found;
   keptAt = now;
   return found;
+}
+
+Camera* CameraFilming(int layer) {
+  World* w = World::Current();
+  if (!w || layer < 0 || layer > 31) return nullptr;
+  std::vector<Camera*> cameras;
+  for (const Object* root : w->Roots()) CollectCameras(root, cameras);
+  Camera* best = nullptr;
+  for (Camera* c : cameras) {
+    if ((static_cast<unsigned>(c->cullingMask) >> layer & 1u) == 0) continue;
+    if (!best || c->depth > best->depth) best = c;
+  }
+  return best;
 }
 
 float Camera::pixelWidth() const {

@@ -6,6 +6,7 @@
 
 #include "engine/ui/fields.h"
 #include "engine/ui/graphics.h"
+#include "engine/ui/raycaster.h"
 
 namespace qv {
 
@@ -23,6 +24,7 @@ std::string Selectable::BlockedReason(bool pointer) const {
   if (!CanvasGroup::AllowsInteraction(object())) return "inside a non-interactable canvas group";
   if (pointer && !CanvasGroup::AllowsRaycasts(object()))
     return "inside a canvas group that blocks no raycasts";
+  if (pointer && !GraphicRaycaster::AllowsPointer(object())) return "on a canvas whose pointer input is off";
   return {};
 }
 

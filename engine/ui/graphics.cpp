@@ -1,4 +1,5 @@
 #include "engine/ui/graphics.h"
+#include "engine/ui/raycaster.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
@@ -85,6 +86,14 @@ bool CanvasGroup::AllowsInteraction(const Object* o) {
   bool ok = true;
   ForEachGroup(o, [&](const CanvasGroup& g) { return ok = g.interactable; });
   return ok;
+}
+
+bool GraphicRaycaster::AllowsPointer(const Object* o) {
+  for (; o; o = o->parent()) {
+    for (const GraphicRaycaster* r : o->GetComponents<GraphicRaycaster>())
+      if (!r->destroyed() && !r->enabled()) return false;
+  }
+  return true;
 }
 
 bool CanvasGroup::AllowsRaycasts(const Object* o) {

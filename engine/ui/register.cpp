@@ -1,6 +1,7 @@
 #include "engine/ui/register.h"
 
 #include "engine/component_registry.h"
+#include "engine/ui/raycaster.h"
 #include "engine/ui/widgets.h"
 
 namespace qv {
@@ -15,6 +16,7 @@ void RegisterUiComponents() {
   ComponentRegistry::Register<Image>();
   ComponentRegistry::Register<RawImage>();
   ComponentRegistry::Register<CanvasGroup>();
+  ComponentRegistry::Register<GraphicRaycaster>();
   ComponentRegistry::Register<Button>();
   ComponentRegistry::Register<Toggle>();
   ComponentRegistry::Register<ToggleGroup>();

@@ -3,8 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/camera/camera.h"
 #include "engine/input.h"
 #include "engine/log.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
+#include "engine/ui/raycaster.h"
 #include "engine/ui/register.h"
 #include "engine/ui/widgets.h"
 #include "engine/world.h"
@@ -138,6 +142,8 @@ TEST_F(InputTest, TapsThatReachNothingReportWhyAndChangeNothing) {
   Object* hidden = Object::Create("Hidden", canvas);
   MakeButton("Hidden/Btn", &clicks);
   hidden->SetActive(false);
+  Button* switchedOff = MakeButton("Panel/Btn_Off", &clicks);
+  switchedOff->object()->parent()->AddComponent<GraphicRaycaster>()->SetEnabled(false);
 
   struct Case {
     const char* path;
@@ -150,6 +156,7 @@ TEST_F(InputTest, TapsThatReachNothingReportWhyAndChangeNothing) {
        "Canvas_Login/Intro_SelectID/Btn_FacebookID is not interactable"},
       {"Canvas_Login/Fade/Btn_Skip",
        "Canvas_Login/Fade/Btn_Skip is inside a canvas group that blocks no raycasts"},
+      {"Canvas_Login/Panel/Btn_Off", "Canvas_Login/Panel/Btn_Off is on a canvas whose pointer input is off"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
@@ -161,6 +168,55 @@ TEST_F(InputTest, TapsThatReachNothingReportWhyAndChangeNothing) {
   EXPECT_EQ(clicks, 0);
   // Code may still press a button whose group only blocks the pointer.
   EXPECT_TRUE(shielded->Click());
+}
+
+// A thing of the scene with a collider and no control: the pointer comes up over it, where the
+// camera of the highest depth filming its layer sees it, for that frame only.
+TEST_F(InputTest, TapOnASceneThingReleasesThePointerWhereItsCameraSees) {
+  constexpr int kCards = 11;
+  Object* wide = Object::Create("MainCamera");
+  wide->AddComponent<Camera>();  // every layer, depth 0
+  Object* view = Object::Create("CardCamera");
+  view->SetLocalPosition({0, 0, -10});
+  Camera* cam = view->AddComponent<Camera>();
+  cam->cullingMask = 1 << kCards;
+  cam->depth = 5;
+  auto thing = [](const char* name, int layer, Vec3 at) {
+    Object* o = Object::Create(name);
+    o->SetLayer(layer);
+    o->SetLocalPosition(at);
+    o->AddComponent<BoxCollider>()->SetSize({1.5f, 2, 0.1f});
+    return o;
+  };
+  Object* card = thing("Card", kCards, {2, 1, 0});
+  thing("Behind", kCards, {0, 0, -20});
+  thing("Unfilmed", 30, {0, 0, 5});
+  wide->GetComponent<Camera>()->cullingMask = ~(1 << 30);  // films the cards too, below the card camera
+
+  Input::Tap("Card");
+  world.Step(kFrame);
+  auto results = Input::TakeResults();
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_TRUE(results[0].ok);
+  EXPECT_EQ(results[0].message, "released the pointer over Card");
+  EXPECT_TRUE(Input::PointerReleased());
+  const Vec2 at = Input::PointerPosition();
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(cam->ScreenPointToRay({at.x, at.y, 0}), &hit));
+  EXPECT_EQ(hit.object(), card);
+  world.Step(kFrame);
+  EXPECT_FALSE(Input::PointerReleased()) << "one frame only";
+
+  const std::pair<const char*, const char*> refused[] = {
+      {"Behind", "Behind is behind the camera that films it"},
+      {"Unfilmed", "no camera films the layer of Unfilmed"},
+  };
+  for (const auto& [path, message] : refused) {
+    InputResult r = Input::TapNow(path);
+    EXPECT_FALSE(r.ok) << path;
+    EXPECT_EQ(r.message, message);
+  }
+  EXPECT_FALSE(Input::PointerReleased());
 }
 
 TEST_F(InputTest, TapOnAButtonsChildReachesTheButtonAndTogglesFlip) {
