@@ -377,17 +377,23 @@ void OnRegen(ZoneState&, DemoWorld&, Session& s, const Json& data) {
   s.Send("regen", reply);
 }
 
-void OnPortal(ZoneState&, DemoWorld&, Session& s, const Json& data) {
-  const std::int64_t cost = qv::GetInt64(data, "gold").value_or(0);
+// The portal's fare comes out of the purse the character entered with.
+void OnPortal(ZoneState& z, DemoWorld&, Session& s, const Json& data) {
+  const std::int64_t cost = std::max<std::int64_t>(0, qv::GetInt64(data, "gold").value_or(0));
   Json reply = Json::object();
-  if (cost > 1000) {
-    reply["result"] = false;
-    reply["message"] = "NotEnoughGold";
-  } else {
-    reply["result"] = true;
-    reply["gold"] = 1000 - (cost > 0 ? cost : 0);
-    reply["bindgold"] = 0;
-    reply["portalId"] = qv::GetInt(data, "portalId").value_or(0);
+  {
+    std::lock_guard lock(z.mutex);
+    ZoneState::Purse& purse = z.purses[s.id()];
+    if (cost > purse.gold) {
+      reply["result"] = false;
+      reply["message"] = "NotEnoughGold";
+    } else {
+      purse.gold -= cost;
+      reply["result"] = true;
+      reply["gold"] = purse.gold;
+      reply["bindgold"] = 0;
+      reply["portalId"] = qv::GetInt(data, "portalId").value_or(0);
+    }
   }
   s.Send("portal", reply);
 }

@@ -185,6 +185,14 @@ TEST_F(ItemAnswersTest, QuestRewardsGoToTheStore) {
   EXPECT_EQ(e.c->Next("itemupdate")["item"]["count"], 4);
 }
 
+TEST_F(ItemAnswersTest, APortalsFareComesOutOfThePurseTheCharacterEnteredWith) {
+  Entered e = Enter();
+  e.c->Send("portal", {{"gold", 300}, {"portalId", 5}});
+  EXPECT_EQ(e.c->Next("portal"), (Json{{"result", true}, {"gold", 49700}, {"bindgold", 0}, {"portalId", 5}}));
+  e.c->Send("portal", {{"gold", 60000}, {"portalId", 5}});
+  EXPECT_EQ(e.c->Next("portal"), (Json{{"result", false}, {"message", "NotEnoughGold"}}));
+}
+
 TEST_F(ItemAnswersTest, OtherCharInfoProfilesACharacterOfTheMapOrTheBot) {
   Entered luna = Enter(0);
   Entered brom = Enter(1);
