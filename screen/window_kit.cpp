@@ -228,7 +228,9 @@ Object* OpenObject(const Source& source, Object* parent, std::string_view name, 
 
 void Window::Awake() {
   template_ = g_opening.empty() ? object()->name() : g_opening;
-  if (auto* animator = object()->GetComponent<Animator>(); animator && animator->hasController())
+  // A window whose controller opens by another trigger ("Get") plays that itself.
+  if (auto* animator = object()->GetComponent<Animator>();
+      animator && animator->hasController() && animator->HasParameter("Appear"))
     animator->SetTrigger("Appear");
   Woken();
 }

@@ -181,12 +181,8 @@ void UI_DrawCard::AllTurned() {
 
 void UI_DrawCard::OnShowAll() {
   if (m_CardCount == 0) return;
-  if (m_CardCount == 1) {
-    if (qv::Object* card = object()->FindChild(std::string(kOne) + "/Card_01")) Turn(card);
-  } else if (qv::Object* group = object()->FindChild(kTen)) {
-    for (qv::Object* card : group->children()) Turn(card);
-    SetUsable(object(), kConfirm, false);
-  }
+  for (qv::Object* card : Cards()) Turn(card);
+  if (m_CardCount > 1) SetUsable(object(), kConfirm, false);
   if (m_CardSound) {
     if (auto* source = object()->GetComponent<qv::AudioSource>()) source->PlayOneShot(m_CardSound);
   }

@@ -59,11 +59,11 @@ void Wnd_Package_Item::Started() {
   if (auto* animator = object()->GetComponent<qv::Animator>()) animator->SetTrigger("Get");
 }
 
-void Wnd_Package_Item::Fill(const Entry* entries, int count) {
+void Wnd_Package_Item::Fill(const Entry* entries, int count, const bool* shown) {
   qv::Object* root = object();
   for (int n = 1; n <= kSlots; ++n) {
     const std::string slot = "Item/Icon_Slot_" + std::to_string(n);
-    const bool filled = n <= count;
+    const bool filled = n <= count && (!shown || shown[n - 1]);
     notice_util::SetActive(root, slot, filled);
     if (!filled) continue;
     const Entry& e = entries[n - 1];
@@ -171,11 +171,8 @@ void Wnd_Package_Item::AZ_SetLevelUpItems() {
     e.countShown = CountsAsConsumable(*row);
     e.frameGrade = row->itemType == "Consumable" ? row->grade : reward.grade;
   }
-  Fill(entries, kSlots);
   // A reward without an item hides its own slot; the rest keep their places.
-  for (int k = 0; k < kSlots; ++k)
-    if (!shown[k]) notice_util::SetActive(object(), "Item/Icon_Slot_" + std::to_string(k + 1), false);
-  Redrawn();
+  Fill(entries, kSlots, shown);
 }
 
 void Wnd_Package_Item::AZ_SetCombineItem(const RecipeInfo& recipe) {

@@ -42,5 +42,6 @@ class Wnd_Package_Item : public qv::screen::Window {
     bool countShown = false;
     int frameGrade = 0;  // 0: the frame keeps its colour
   };
-  void Fill(const Entry* entries, int count);
+  // Places 1..count from the entries; `shown`, when given, hides the places whose entry it clears.
+  void Fill(const Entry* entries, int count, const bool* shown = nullptr);
 };

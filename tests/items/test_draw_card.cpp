@@ -50,8 +50,9 @@ class DrawCard : public ItemsTest {
   }
   static std::string CardName(int k) { return (k < 10 ? "Card_0" : "Card_") + std::to_string(k); }
   static std::string Card(int k) { return std::string(kTen) + CardName(k); }
-  static bool Usable(const char* path) {
-    qv::Object* o = qv::Object::Find(path);
+  // Hidden or shown: the button's own state.
+  static bool Usable(const UI_DrawCard* draw, const char* path) {
+    qv::Object* o = draw->object()->FindChild(path);
     auto* b = o ? o->GetComponent<qv::Button>() : nullptr;
     return b && b->interactable();
   }
@@ -113,7 +114,6 @@ TEST_F(DrawCard, TouchingTurnsEachCardOnceThenConfirmOrOnceMore) {
   PlayerInfo::Gem = 5400;
   UI_DrawCard* draw = Open(Draw(10));
   ASSERT_NE(draw, nullptr);
-  EXPECT_TRUE(Usable("Draw_card/Canvas/One_More/Btn_OneMore")) << "5,400 gems pay 2,700 twice";
   for (int k = 1; k <= 10; ++k) {
     qv::Input::Tap(Card(k));
     Step();
@@ -122,6 +122,7 @@ TEST_F(DrawCard, TouchingTurnsEachCardOnceThenConfirmOrOnceMore) {
   }
   EXPECT_FALSE(Shown(draw->object(), "Canvas/One_More/Btn_Confirm"));
   EXPECT_TRUE(Shown(draw->object(), "Canvas/One_More/Btn_OneMore"));
+  EXPECT_TRUE(Usable(draw, "Canvas/One_More/Btn_OneMore")) << "5,400 gems pay 2,700 twice";
   // A turned card has no collider any more: touching it again turns nothing.
   qv::Input::Tap(Card(3));
   Step();
@@ -144,7 +145,6 @@ TEST_F(DrawCard, TurningAllShowsTheEndAtOnceAndOnceMoreNeedsThePriceLeftOver) {
   PlayerInfo::Gem = 5399;
   UI_DrawCard* draw = Open(Draw(10));
   ASSERT_NE(draw, nullptr);
-  EXPECT_FALSE(Usable("Draw_card/Canvas/One_More/Btn_OneMore")) << "5,399 gems leave less than the price";
   // The in-game screen takes no pointer press meanwhile.
   int clicks = 0;
   qv::Object* button = qv::Object::Create("Btn_Behind", canvas_);
@@ -154,9 +154,11 @@ TEST_F(DrawCard, TurningAllShowsTheEndAtOnceAndOnceMoreNeedsThePriceLeftOver) {
 
   draw->OnShowAll();
   EXPECT_EQ(draw->m_FlipCount, 0);
-  EXPECT_FALSE(Usable("Draw_card/Canvas/One_More/Btn_Confirm"));
+  EXPECT_FALSE(Usable(draw, "Canvas/One_More/Btn_Confirm"));
   EXPECT_FALSE(Shown(draw->object(), "Canvas/One_More/Btn_Confirm"));
   EXPECT_TRUE(Shown(draw->object(), "Canvas/One_More/Btn_OK"));
+  EXPECT_TRUE(Shown(draw->object(), "Canvas/One_More/Btn_OneMore"));
+  EXPECT_FALSE(Usable(draw, "Canvas/One_More/Btn_OneMore")) << "5,399 gems leave less than the price";
   for (int k = 1; k <= 10; ++k) {
     qv::Object* card = qv::Object::Find(Card(k));
     ASSERT_NE(card, nullptr);
