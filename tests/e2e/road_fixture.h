@@ -44,6 +44,7 @@
 #include "standin/demo_world.h"
 #include "standin/server.h"
 #include "support/temp_dir.h"
+#include "world/npc/npc_manager.h"
 
 namespace e2e {
 
@@ -117,6 +118,20 @@ class RoadTest : public ::testing::Test {
   }
   void Settle(double seconds = 0.5) {
     StepUntil([] { return false; }, seconds);
+  }
+  // The live NPC of that key; nullptr before it appeared or once it died.
+  static qv::Object* Npc(const std::string& key) {
+    NPC_Manager* npcs = NPC_Manager::Instance();
+    return npcs ? npcs->AZ_GetNPCGameObjectFromKeyID(key) : nullptr;
+  }
+  // The basic attack at a wolf, three hits at most, then its death awaited.
+  void KillWolf(const std::string& key) {
+    ASSERT_NE(Npc(key), nullptr) << key;
+    for (int i = 0; i < 3 && Npc(key); ++i) {
+      ClientSocket::GetInstance()->ReqSkill(PlayerInfo::keyId, key, 1101, i == 0);
+      Settle(0.2);
+    }
+    ASSERT_TRUE(StepUntil([&] { return Npc(key) == nullptr; }, 5)) << key << " dies";
   }
   // The first active object of that name anywhere below the roots of the scene.
   static qv::Object* Active(std::string_view name) {

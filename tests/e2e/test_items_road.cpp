@@ -38,10 +38,6 @@ class ItemsRoadTest : public RoadTest {
     ASSERT_TRUE(StepUntil([] { return NPC_Manager::Instance() && Npc("n-gate"); }, 30));
     Settle(2);  // the zone's opening notices
   }
-  static qv::Object* Npc(const std::string& key) {
-    NPC_Manager* npcs = NPC_Manager::Instance();
-    return npcs ? npcs->AZ_GetNPCGameObjectFromKeyID(key) : nullptr;
-  }
   static qv::Object* Canvas(std::string_view path) {
     qv::Object* canvas = qv::Object::Find("Canvas_InGame");
     return canvas ? canvas->FindChild(path) : nullptr;
@@ -77,14 +73,6 @@ class ItemsRoadTest : public RoadTest {
     return detail ? detail->GetComponent<Wnd_ItemDetail>() : nullptr;
   }
   std::size_t Sent(std::string_view type) const { return server->Count(std::string(type)); }
-  void KillWolf(const std::string& key) {
-    ASSERT_NE(Npc(key), nullptr) << key;
-    for (int i = 0; i < 3 && Npc(key); ++i) {
-      ClientSocket::GetInstance()->ReqSkill(PlayerInfo::keyId, key, 1101, i == 0);
-      Settle(0.2);
-    }
-    ASSERT_TRUE(StepUntil([&] { return Npc(key) == nullptr; }, 5)) << key << " dies";
-  }
 };
 
 TEST_F(ItemsRoadTest, TheKitTheInventoryAndThePopupEquipThroughTheServer) {

@@ -58,10 +58,6 @@ class QuestRoadTest : public RoadTest {
     ASSERT_TRUE(StepUntil([] { return QuestIs(1001, 0); }, 5));
     Settle(2);  // the zone's opening notices
   }
-  static qv::Object* Npc(const std::string& key) {
-    NPC_Manager* npcs = NPC_Manager::Instance();
-    return npcs ? npcs->AZ_GetNPCGameObjectFromKeyID(key) : nullptr;
-  }
 
   // The character stands two metres before the NPC, seen by the camera, and taps the button of the
   // NPC's menu ("Guide_Talk" or "Guide_Function").
@@ -127,14 +123,6 @@ class QuestRoadTest : public RoadTest {
     ASSERT_TRUE(Tap(ActiveIn("Wnd_Popup_Reward_Item", "Btn_Confirm")));
     ASSERT_TRUE(StepUntil([&] { return QuestIs(id, 3); }, 5)) << id << " rewarded";
     EXPECT_EQ(ProgressSent(id, 3), 1) << "one reward report";
-  }
-  void KillWolf(const std::string& key) {
-    ASSERT_NE(Npc(key), nullptr) << key;
-    for (int i = 0; i < 3 && Npc(key); ++i) {
-      ClientSocket::GetInstance()->ReqSkill(PlayerInfo::keyId, key, 1101, i == 0);
-      Settle(0.2);
-    }
-    ASSERT_TRUE(StepUntil([&] { return Npc(key) == nullptr; }, 5)) << key << " dies";
   }
 };
 
