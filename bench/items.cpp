@@ -4,19 +4,15 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "app/game_registry.h"
 #include "core/global.h"
 #include "core/player_info.h"
 #include "core/tables/table_info.h"
 #include "engine/assets/assets.h"
-#include "engine/assets/bundle_pack.h"
-#include "engine/assets/resources.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/ui/rect_transform.h"
@@ -24,10 +20,10 @@
 #include "items/inventory/ui_inven_scroll.h"
 #include "items/inventory/wnd_inventory.h"
 #include "screen/window_kit.h"
+#include "ui_setup.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 constexpr int kItems = 300;
 
 // 300 items of the shipped table, of every kind, in a fixed shuffled order.
@@ -51,19 +47,7 @@ std::vector<MyItemInfoPtr> MakeItems() {
 
 struct Inventory {
   Inventory() {
-    qv::Log::SetStderrLevel(qv::LogLevel::Error);
-    qv::app::RegisterEverything();
-    qv::Resources::SetRoots({std::string(QV_SOURCE_DIR) + "/data/Resources"});
-    qv::InstallAssetResolvers();
-    TableInfo::Reset();
-    PlayerInfo::Reset();
-    Global::Reset();
-    const fs::path dir = fs::temp_directory_path() / "qv_bench_items";
-    const std::string out = (dir / "ui").string();
-    fs::create_directories(dir);
-    if (!qv::PackBundle(std::string(QV_SOURCE_DIR) + "/data/bundles/ui", "ui", out) ||
-        !Global::RegisterAssetBundle("ui", out))
-      return;
+    if (!bench_ui::Prepare("qv_bench_items")) return;
     qv::Input::Install(world);
     canvas = qv::Object::Create("Canvas_InGame");
     canvas->SetTag("Canvas");

@@ -3,17 +3,13 @@
 // frame with its transcript line.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
-#include "app/game_registry.h"
 #include "core/global.h"
 #include "core/player_info.h"
 #include "core/tables/table_info.h"
 #include "engine/assets/assets.h"
-#include "engine/assets/bundle_pack.h"
-#include "engine/assets/resources.h"
 #include "engine/clock.h"
 #include "engine/input.h"
 #include "engine/log.h"
@@ -26,26 +22,13 @@
 #include "hud/ui_player_info.h"
 #include "hud/ui_target_hp.h"
 #include "screen/window_kit.h"
+#include "ui_setup.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 struct Hud {
   Hud() {
-    qv::Log::SetStderrLevel(qv::LogLevel::Error);
-    qv::app::RegisterEverything();
-    qv::Resources::SetRoots({std::string(QV_SOURCE_DIR) + "/data/Resources"});
-    qv::InstallAssetResolvers();
-    TableInfo::Reset();
-    PlayerInfo::Reset();
-    Global::Reset();
-    const fs::path dir = fs::temp_directory_path() / "qv_bench_screen";
-    const std::string out = (dir / "ui").string();
-    fs::create_directories(dir);
-    if (!qv::PackBundle(std::string(QV_SOURCE_DIR) + "/data/bundles/ui", "ui", out) ||
-        !Global::RegisterAssetBundle("ui", out))
-      return;
+    if (!bench_ui::Prepare("qv_bench_screen")) return;
     qv::Input::Install(world);
     canvas = qv::Object::Create("Canvas_InGame");
     canvas->AddComponent<qv::RectTransform>()->SetSizeDelta({1920, 1080});
