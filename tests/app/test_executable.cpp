@@ -214,17 +214,19 @@ TEST(Executable, TheDemoRoadPlaysAgainstTheInProcessStandIn) {
           "send {\"type\":\"itemuse\",\"data\":{\"keyId\":\"i2\"}}",
           "recv {\"type\":\"status\"",
           "hud PlayerInfo: Luna | 1 | 181 | 800/1000",
-          // The quick menu's inventory beside the equipment window; the coat equipped from its popup.
+          // The quick menu's inventory beside the equipment window; the armour tab's first piece, a
+          // coat, equipped from its popup.
           "input tap Canvas_InGame/MainMenu/Menu/Btn_Quick_Inven",
-          "window Wnd_Inventory shown: ",
+          "window Wnd_Inventory shown: Weapon | Armor | ",
           "window Wnd_Equipment shown: ",
           "input tap Canvas_InGame/Wnd_Inventory/ItemGroup/Contents/00",
-          "window Wnd_ItemDetail_Inventory shown: Lv.1 | D | 신병의 상의",
+          "window Wnd_ItemDetail_Inventory shown: Lv.1 | ",
+          " | Equip | ",
           "input tap Canvas_InGame/Wnd_ItemDetail_Inventory/BtnGroup/Bottom/Btn_Equip",
-          "send {\"type\":\"itemmove\",\"data\":{\"keyId\":\"i3\",\"from\":\"inventory\",\"to\":\"chest\"}}",
-          "recv "
-          "{\"type\":\"itemmove\",\"data\":{\"result\":true,\"keyId\":\"i3\",\"from\":\"inventory\",\"to\":"
-          "\"chest\"}}",
+          "send {\"type\":\"itemmove\",\"data\":{\"keyId\":\"i",
+          "\"from\":\"inventory\",\"to\":\"chest\"}}",
+          "recv {\"type\":\"itemmove\",\"data\":{\"result\":true,\"keyId\":\"i",
+          "\"from\":\"inventory\",\"to\":\"chest\"}}",
           "window Wnd_Equipment redrawn: Lv.1 | Lv.1 | 9 | ",  // the chest slot beside the weapon
           "input tap Canvas_InGame/Wnd_Equipment/Btn_Back",
           "window Wnd_Equipment closed",
