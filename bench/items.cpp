@@ -4,9 +4,11 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/global.h"
@@ -26,13 +28,17 @@ namespace {
 
 constexpr int kItems = 300;
 
-// 300 items of the shipped table, of every kind, in a fixed shuffled order.
-std::vector<MyItemInfoPtr> MakeItems() {
+// 300 items of the shipped table in a fixed shuffled order: of one item type, or of every kind
+// for an empty type.
+std::vector<MyItemInfoPtr> MakeItems(std::string_view type = {}) {
   std::vector<MyItemInfoPtr> items;
-  const auto& rows = TableInfo::Item()->ItemInfoes;
+  std::vector<const ItemInfo*> rows;
+  for (const ItemInfo& row : TableInfo::Item()->ItemInfoes)
+    if (type.empty() || row.itemType == type) rows.push_back(&row);
+  if (rows.empty()) return items;
   std::mt19937 rng(7);
   for (int i = 0; i < kItems; ++i) {
-    const ItemInfo& row = rows[static_cast<std::size_t>(rng() % rows.size())];
+    const ItemInfo& row = *rows[static_cast<std::size_t>(rng() % rows.size())];
     auto item = std::make_shared<MyItemInfo>();
     item->keyId = "k" + std::to_string(i);
     item->ID = row.id;
@@ -54,7 +60,8 @@ struct Inventory {
     canvas->AddComponent<qv::RectTransform>()->SetSizeDelta({1280, 720});
     PlayerInfo::Class = 1;
     PlayerInfo::MaxInventory = kItems;
-    PlayerInfo::Inventory = MakeItems();
+    // The tab the inventory opens on lists all of them.
+    PlayerInfo::Inventory = MakeItems("Armor");
     window =
         qv::screen::Open<Wnd_Inventory>(qv::screen::Source::Wnd("Wnd_Inventory"), canvas, "Wnd_Inventory");
     world.StepFrames(2, 1.0f / 60);
@@ -79,7 +86,8 @@ void BM_Relist300(benchmark::State& state) {
 }
 BENCHMARK(BM_Relist300);
 
-// One row goes from one end to the other: the content moved by a row, then checked.
+// One row moved from one end of the grid to the other and refilled: down to the list's end, then
+// up to its top, one row each time.
 void BM_RecycleOneRow(benchmark::State& state) {
   Inventory& inv = Shared();
   UI_InvenScroll* grid = inv.window ? inv.window->Grid() : nullptr;
@@ -90,15 +98,22 @@ void BM_RecycleOneRow(benchmark::State& state) {
   inv.window->AZ_SetInventoryItem("null", 0, 0, 0, 0);
   grid->ScrollTop();
   bool down = true;
-  int rows = 0;
+  std::int64_t recycled = 0;
+  auto step = [&] {
+    grid->SetOffset(down ? grid->m_BottomPos : -1.0f);
+    return grid->CheckScroll();
+  };
   for (auto _ : state) {
-    // Down to the middle of the list, then back up, one row at a time.
-    grid->SetOffset(grid->Offset() + (down ? grid->m_ItemHeight : -grid->m_ItemHeight));
-    benchmark::DoNotOptimize(grid->CheckScroll());
-    rows += down ? 1 : -1;
-    if (rows >= 30) down = false;
-    if (rows <= 0) down = true;
+    if (step()) {
+      ++recycled;
+      continue;
+    }
+    down = !down;  // an end of the list
+    recycled += step() ? 1 : 0;
   }
+  if (recycled * 10 < state.iterations() * 9) state.SkipWithError("most steps recycled no row");
+  state.counters["rows"] =
+      benchmark::Counter(static_cast<double>(recycled), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_RecycleOneRow);
 
