@@ -4,6 +4,7 @@
 #include "items/costume/wnd_costume.h"
 #include "items/detail/wnd_item_detail.h"
 #include "items/draw/ui_draw_card.h"
+#include "items/draw/ui_gacha.h"
 #include "items/equipment/wnd_auto_equip.h"
 #include "items/equipment/wnd_equipment.h"
 #include "items/handlers/inventory_handlers.h"
@@ -31,4 +32,5 @@ void RegisterItems() {
   qv::ComponentRegistry::Register<UI_PetEntry>();
   qv::ComponentRegistry::Register<Wnd_Package_Item>();
   qv::ComponentRegistry::Register<UI_DrawCard>();
+  qv::ComponentRegistry::Register<UI_Gacha>();
 }

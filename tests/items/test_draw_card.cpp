@@ -1,5 +1,6 @@
 // The card draw: the cards a draw lays out, turning by touch and all at once, the once-more
-// price rule, the purchase notice, and the in-game screen's pointer input while the scene is up.
+// price rule, the purchase notice, and the in-game screen's pointer input while the scene is up;
+// the flat reveal's cards turned one by one and its end.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,6 +16,8 @@
 #include "engine/ui/graphics.h"
 #include "engine/ui/raycaster.h"
 #include "items/draw/ui_draw_card.h"
+#include "items/draw/ui_gacha.h"
+#include "items/inventory/ui_item_inven.h"
 #include "items_fixture.h"
 
 namespace {
@@ -169,6 +172,60 @@ TEST_F(DrawCard, TurningAllShowsTheEndAtOnceAndOnceMoreNeedsThePriceLeftOver) {
   Step();
   EXPECT_TRUE(qv::Input::TapNow("Canvas_InGame/Btn_Behind").ok);
   EXPECT_EQ(clicks, 1);
+}
+
+// The flat reveal has no shipped template: three cards as its Part names them, each with its
+// hidden face and an item slot.
+TEST_F(DrawCard, TheFlatRevealTurnsEachCardOnceAndEndsTwoSecondsAfterTheLast) {
+  qv::Object* root = qv::Object::Create("Gacha", canvas_);
+  auto* gacha = root->AddComponent<UI_Gacha>();
+  EXPECT_EQ(gacha->m_CardCount, 1);
+  for (int k = 1; k <= 3; ++k) {
+    qv::Object* card = qv::Object::Create("Card_Back_" + std::to_string(k), root);
+    card->AddComponent<qv::Button>();
+    qv::Object::Create("In", card)->SetActive(false);
+    qv::Object* slot =
+        qv::Assets::Instantiate(Global::LoadPrefab("ui", "Prefab/Btn_InvenItem"), card, "Btn_InvenItem");
+    ASSERT_NE(slot, nullptr);
+    slot->SetActive(false);
+  }
+  Step();
+  gacha->SetItems(qv::ShareJson(Draw(3)));
+  EXPECT_EQ(gacha->m_CardCount, 3);
+  auto slotOf = [&](int k) {
+    return root->FindChild("Card_Back_" + std::to_string(k) + "/Btn_InvenItem")->GetComponent<UI_ItemInven>();
+  };
+  ASSERT_NE(slotOf(2)->m_MyItemInfo, nullptr);
+  EXPECT_EQ(slotOf(2)->m_MyItemInfo->keyId, "g1");
+
+  // Card 2 turns once; numbers outside the draw change nothing.
+  for (int index : {2, 2, 0, 4, -1}) gacha->OnClickCard(index);
+  Step();
+  EXPECT_EQ(gacha->m_FlipCount, 1);
+  qv::Object* card = root->FindChild("Card_Back_2");
+  EXPECT_EQ(card->GetComponent<qv::Button>(), nullptr) << "the card loses its button";
+  EXPECT_TRUE(Shown(card, "In"));
+  EXPECT_TRUE(Shown(card, "Btn_InvenItem"));
+  auto* slotButton = card->FindChild("Btn_InvenItem")->GetComponent<qv::Button>();
+  ASSERT_NE(slotButton, nullptr);
+  EXPECT_FALSE(slotButton->interactable());
+  EXPECT_FALSE(Shown(root, "Card_Back_1/In"));
+
+  gacha->OnClickCard(1);
+  gacha->OnClickCard(3);
+  EXPECT_EQ(gacha->m_FlipCount, 3);
+  StepGame(1.5f);
+  EXPECT_NE(qv::Object::Find("Canvas_InGame/Gacha"), nullptr) << "it stays a while after the last card";
+  StepGame(1.0f);
+  EXPECT_EQ(qv::Object::Find("Canvas_InGame/Gacha"), nullptr);
+
+  // Past ten cards the first ten, one warning.
+  qv::Object* other = qv::Object::Create("Gacha", canvas_);
+  auto* many = other->AddComponent<UI_Gacha>();
+  qv::Log::Clear();
+  many->SetItems(qv::ShareJson(Draw(12)));
+  EXPECT_EQ(many->m_CardCount, 10);
+  EXPECT_EQ(qv::Log::Count("cards drawn", qv::LogLevel::Warning), 1u);
 }
 
 }  // namespace
