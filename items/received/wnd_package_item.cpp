@@ -1,6 +1,7 @@
 #include "items/received/wnd_package_item.h"
 
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "core/global.h"
 #include "core/player_info.h"
@@ -50,7 +51,7 @@ void Wnd_Package_Item::Methods(qv::MethodTable<Wnd_Package_Item>& m) {
   m.Add<&Wnd_Package_Item::AZ_SetMailItems>("AZ_SetMailItems");
   m.Add<&Wnd_Package_Item::AZ_SetItems>("AZ_SetItems");
   m.Add<&Wnd_Package_Item::AZ_SetLevelUpItems>("AZ_SetLevelUpItems");
-  m.Add<&Wnd_Package_Item::AZ_SetCombineItemId>("AZ_SetCombineItem");
+  m.Add<&Wnd_Package_Item::AZ_SetCombineItemBy>("AZ_SetCombineItem");
   m.Add<&Wnd_Package_Item::AZ_OnClickOK>("AZ_OnClickOK");
   BaseMethods(m);
 }
@@ -192,7 +193,15 @@ void Wnd_Package_Item::AZ_SetCombineItem(const RecipeInfo& recipe) {
   Fill(&entry, 1);
 }
 
-void Wnd_Package_Item::AZ_SetCombineItemId(int recipeId) {
+void Wnd_Package_Item::AZ_SetCombineItemBy(qv::JsonPtr jsonObj) {
+  const std::optional<int> id = jsonObj ? qv::GetInt(*jsonObj, "id") : std::nullopt;
+  if (!id) {
+    qv::Log::Warning("Wnd_Package_Item: AZ_SetCombineItem wants {m_PackageQuestType, id}; nothing shown");
+    Fill(nullptr, 0);
+    return;
+  }
+  m_PackageQuestType = qv::GetString(*jsonObj, "m_PackageQuestType").value_or("");
+  const int recipeId = *id;
   const Table_Recipe* recipes = TableInfo::Recipe();
   const RecipeInfo* recipe = recipes ? recipes->Item(recipeId) : nullptr;
   if (!recipe) {

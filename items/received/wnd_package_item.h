@@ -25,9 +25,9 @@ class Wnd_Package_Item : public qv::screen::Window {
   void AZ_SetItems(qv::JsonPtr jsonObj);
   // The rewards of the level-up box row PlayerInfo::LevelUPBox.
   void AZ_SetLevelUpItems();
-  // The result of a recipe; by name with the recipe's id.
+  // The result of a recipe; by name with {"m_PackageQuestType": text, "id": recipe id}.
   void AZ_SetCombineItem(const RecipeInfo& recipe);
-  void AZ_SetCombineItemId(int recipeId);
+  void AZ_SetCombineItemBy(qv::JsonPtr jsonObj);
   void AZ_OnClickOK();
 
  protected:

@@ -139,7 +139,7 @@ TEST_F(ReceivedItems, ALevelUpBoxAndACraftFillTheirPlaces) {
   EXPECT_EQ(TextOf(o, Slot(3, "EA")), "2");
   EXPECT_EQ(TextOf(o, Slot(1, "ItemName")), "Healing Potion");
 
-  w->AZ_SetCombineItem(*TableInfo::Recipe()->Item(1));
+  w->AZ_SetCombineItem(*TableInfo::Recipe()->Item(406000010));
   EXPECT_EQ(ShownSlots(o), 1);
   EXPECT_EQ(TextOf(o, Slot(1, "ItemName")), "Silver Necklace");
   EXPECT_FALSE(Shown(o, Slot(1, "EA"))) << "an accessory shows no count";
@@ -154,6 +154,34 @@ TEST_F(ReceivedItems, ALevelUpBoxAndACraftFillTheirPlaces) {
   // OK without a condition reports nothing.
   w->AZ_OnClickOK();
   EXPECT_TRUE(CallsOn({"QuestSystem"}).empty());
+}
+
+// The crafting window's own message: the recipe by id with the craft's quest condition.
+TEST_F(ReceivedItems, ACraftByNameCarriesItsConditionToOk) {
+  Wnd_Package_Item* w = Open();
+  ASSERT_NE(w, nullptr);
+  qv::Object* o = w->object();
+  qv::Log::Clear();
+  o->SendMessage("AZ_SetCombineItem",
+                 qv::ShareJson({{"m_PackageQuestType", "ItemCraft"}, {"id", 406000010}}));
+  EXPECT_EQ(qv::Log::Count("Wnd_Package_Item", qv::LogLevel::Warning), 0u);
+  EXPECT_EQ(ShownSlots(o), 1);
+  EXPECT_EQ(TextOf(o, Slot(1, "ItemName")), "Silver Necklace");
+  EXPECT_EQ(w->m_PackageQuestType, "ItemCraft");
+
+  for (const Json& bad : {Json{{"id", 999}}, Json{{"m_PackageQuestType", "ItemCraft"}}}) {
+    qv::Log::Clear();
+    o->SendMessage("AZ_SetCombineItem", qv::ShareJson(bad));
+    EXPECT_EQ(ShownSlots(o), 0) << bad.dump();
+    EXPECT_EQ(qv::Log::Count("Wnd_Package_Item", qv::LogLevel::Warning), 1u) << bad.dump();
+  }
+  o->SendMessage("AZ_SetCombineItem",
+                 qv::ShareJson({{"m_PackageQuestType", "ItemCraft"}, {"id", 406000010}}));
+  w->AZ_OnClickOK();
+  EXPECT_EQ(
+      CallsOn({"QuestSystem"}),
+      (std::vector<std::string>{
+          R"(QuestSystem.AZ_QuestProgressCheck {"progresscondition":"ItemCraft","TargetID":0,"SubTargetID":0,"Count":1})"}));
 }
 
 }  // namespace
