@@ -1,5 +1,6 @@
 #include "engine/transcript.h"
 
+#include <cstdio>
 #include <deque>
 #include <mutex>
 
@@ -11,13 +12,34 @@ constexpr std::size_t kKeep = 5000;
 std::mutex g_mutex;
 std::function<void(const std::string&)> g_sink;
 std::deque<std::string> g_lines;
+
+// One event stays one line whatever the text holds (a chat line may carry a line break).
+void AppendEscaped(std::string& out, std::string_view text) {
+  for (char c : text) {
+    auto u = static_cast<unsigned char>(c);
+    if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (u < 0x20 || u == 0x7F) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04X", static_cast<unsigned>(u));
+      out += buf;
+    } else {
+      out += c;
+    }
+  }
+}
 }  // namespace
 
 void Transcript::Emit(std::string_view kind, std::string_view text) {
   char stamp[32];
   double t = World::Current()->clock().realtime;
   std::snprintf(stamp, sizeof stamp, "%8.3f ", t);
-  std::string line = std::string(stamp) + std::string(kind) + " " + std::string(text);
+  std::string line = stamp;
+  AppendEscaped(line, kind);
+  line += ' ';
+  AppendEscaped(line, text);
   std::function<void(const std::string&)> sink;
   {
     std::lock_guard lock(g_mutex);
