@@ -104,6 +104,11 @@ const GradeRow* DemoTables::Grade(int grade, const ItemRow& item) const {
   return it == grades.end() ? nullptr : &it->second;
 }
 
+const IntensionRow* DemoTables::Intension(int step) const {
+  auto it = intensions.find(step);
+  return it == intensions.end() ? nullptr : &it->second;
+}
+
 const SplitRow* DemoTables::Split(const ItemRow& item, int grade) const {
   if (item.itemType == "Consumable" && item.subType == "Recipe") {
     const RecipeRow* recipe = Recipe(item.id);
@@ -202,6 +207,14 @@ DemoTables DemoTables::Load(const std::string& dataDir) {
     g.feedGold = qv::GetInt(r, "feedGold").value_or(0);
     g.feedTrinium = qv::GetInt(r, "feedTrinium").value_or(0);
     g.promoteGold = qv::GetInt(r, "promoteGold").value_or(0);
+    g.fusionGold = qv::GetInt(r, "fusionGold").value_or(0);
+    g.fusionTrinium = qv::GetInt(r, "fusionTrinium").value_or(0);
+    g.fusionGem = qv::GetInt(r, "fusionGem").value_or(0);
+    g.optionCount = qv::GetInt(r, "optionCount").value_or(0);
+    g.optionCoupon = qv::GetInt(r, "optionCoupon").value_or(0);
+    g.fixCouponCount = qv::GetInt(r, "fixCouponCount").value_or(0);
+    g.optionGold = qv::GetInt(r, "optionGold").value_or(0);
+    g.intensionRatio = static_cast<float>(qv::GetDouble(r, "intensionRatio").value_or(0));
     t.grades[*id] = g;
   }
   // Materials as (id, count) pairs, ids 0 left out, at most ten.
@@ -240,6 +253,28 @@ DemoTables DemoTables::Load(const std::string& dataDir) {
     recipe.gold = qv::GetInt(r, "gold").value_or(0);
     recipe.time = qv::GetInt(r, "time").value_or(0);
     t.recipes[*id] = std::move(recipe);
+  }
+  for (const Json& r : Rows(tables, "ItemIntension", "ItemIntensionInfoes")) {
+    const auto id = qv::GetInt(r, "id");
+    if (!id) continue;
+    IntensionRow step;
+    step.weaponRate = qv::GetInt(r, "weaponRate").value_or(0);
+    step.armorRate = qv::GetInt(r, "armorRate").value_or(0);
+    step.trinium = qv::GetInt(r, "trinium").value_or(0);
+    step.gold = qv::GetInt(r, "gold").value_or(0);
+    step.luckyGold = qv::GetInt(r, "luckyGold").value_or(0);
+    t.intensions[*id] = step;
+  }
+  for (const Json& r : Rows(tables, "ItemOption", "ItemOptionInfoes")) {
+    const auto id = qv::GetInt(r, "id");
+    if (!id || *id == 0) continue;
+    OptionRow o{*id, qv::GetDouble(r, "minValue").value_or(0), qv::GetDouble(r, "maxValue").value_or(0),
+                qv::GetDouble(r, "snap").value_or(0)};
+    if (!(o.minValue <= o.maxValue)) {
+      qv::Log::Warning("standin: option " + std::to_string(*id) + " has no value range; not rolled");
+      continue;
+    }
+    t.options.push_back(o);
   }
   return t;
 }

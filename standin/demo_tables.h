@@ -50,6 +50,32 @@ struct GradeRow {
   int feedGold = 0;
   int feedTrinium = 0;
   int promoteGold = 0;
+  int fusionGold = 0;
+  int fusionTrinium = 0;
+  int fusionGem = 0;
+  int optionCount = 0;  // options of an item of the grade; at most one fewer may be kept
+  int optionCoupon = 0;
+  int fixCouponCount = 0;  // per kept option
+  int optionGold = 0;
+  float intensionRatio = 0;  // percent of every enhancement price
+};
+
+// The enhancement row of one step: what an attempt from that "+N" to the next costs and how likely
+// it is to succeed (percent).
+struct IntensionRow {
+  int weaponRate = 0;
+  int armorRate = 0;
+  int trinium = 0;
+  int gold = 0;
+  int luckyGold = 0;
+};
+
+// An option an item may roll: its id and the value's range and step.
+struct OptionRow {
+  int id = 0;
+  double minValue = 0;
+  double maxValue = 0;
+  double snap = 0;
 };
 
 // What one dismantled item of a split group and grade gives and costs.
@@ -77,6 +103,8 @@ struct DemoTables {
   std::map<int, GradeRow> grades;
   std::map<int, std::array<std::optional<SplitRow>, 6>> splits;  // by group, grade - 1
   std::map<int, RecipeRow> recipes;
+  std::map<int, IntensionRow> intensions;  // by "+N"
+  std::vector<OptionRow> options;
 
   const NpcRow* Npc(int id) const;
   const ItemRow* Item(int id) const;
@@ -86,6 +114,7 @@ struct DemoTables {
   // row's; nullptr for a group or grade the table lacks.
   const SplitRow* Split(const ItemRow& item, int grade) const;
   const RecipeRow* Recipe(int id) const;
+  const IntensionRow* Intension(int step) const;
   // dataDir empty: this build's data folder.
   static DemoTables Load(const std::string& dataDir);
 };

@@ -1,8 +1,13 @@
 #include "standin/growth_answers.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <functional>
+#include <limits>
+#include <mutex>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,6 +34,9 @@ constexpr int kTriniumPerCrystal = 100;
 constexpr int kGoldPerTrinium = 20;
 constexpr int kCrystalsPerPromotion = 5;
 constexpr std::size_t kMaxFeeds = 10;
+constexpr int kSafeIntension = 5;  // every attempt below it succeeds
+constexpr std::uint32_t kLuckSeed = 20261229;
+constexpr std::size_t kOptionSlots = 3;
 
 Json Answer(bool ok) {
   Json r = Json::object();
@@ -135,6 +143,29 @@ double PowerAt(const DemoTables& tables, int id, int grade) {
   return row->points[static_cast<std::size_t>(grade - 1)];
 }
 
+// A table price at a grade's ratio in percent, in single precision and rounded half to even, as
+// the client shows it.
+std::int64_t Scaled(int base, float ratio) {
+  const float p = static_cast<float>(base) * ratio * 0.01f;
+  if (!std::isfinite(p) || p <= 0) return 0;
+  return static_cast<std::int64_t>(std::nearbyint(std::min(static_cast<double>(p), 1e15)));
+}
+
+bool IsProtection(const ItemRow* row) {
+  return row && (row->subType == "DowngradeProtect" || row->subType == "CrashProtect");
+}
+
+// What a fusion or promotion answers of the raised item.
+Json RaisedAnswer(const StoreItem& item, int prevPoint) {
+  Json answer = Answer(true);
+  answer["keyId"] = item.keyId;
+  answer["itemId"] = item.id;
+  answer["itemGrade"] = item.grade;
+  answer["prevPoint"] = prevPoint;
+  answer["itemPoint"] = static_cast<int>(item.point);
+  return answer;
+}
+
 void PutMoney(Json& answer, const Wallet& w, const char* gold, const char* bindGold, const char* trinium,
               const char* bindTrinium, const char* gem, const char* bindGem) {
   if (gold) answer[gold] = w.gold;
@@ -145,23 +176,54 @@ void PutMoney(Json& answer, const Wallet& w, const char* gold, const char* bindG
   if (bindGem) answer[bindGem] = 0;
 }
 
+// Fusion and promotion: the next grade at level 1 with that grade's power; the power before.
+int RaiseGrade(const DemoTables& tables, StoreItem& item) {
+  const int prevPoint = static_cast<int>(item.point);
+  ++item.grade;
+  item.level = 1;
+  item.exp = 0;
+  item.point = PowerAt(tables, item.id, item.grade);
+  return prevPoint;
+}
+
 struct Growth {
   std::shared_ptr<ItemWorld> items;
   std::shared_ptr<ZoneState> zone;
   std::shared_ptr<const DemoTables> tables;
+  std::function<bool(int)> luck;  // empty: `seeded`
+  std::mutex luckMutex;           // `seeded` and `luck`, asked from any link
+  std::mt19937 seeded{kLuckSeed};
 
-  // Runs the rule on the store of the link's character; the answer goes last. A link without a
-  // character in a zone hears `fallback`.
+  // Runs the rule on the store of the link's character; the answer goes after the item pushes, or
+  // before them with `answerFirst`. A link without a character in a zone hears `fallback`.
   template <class F>
-  void Run(Session& s, const char* key, const Json& fallback, F&& rule) {
+  void Run(Session& s, const char* key, const Json& fallback, F&& rule, bool answerFirst = false) {
     const bool ran =
         ChangeItems(*items, s.id(), key, [&](int cls, ItemStore& store, std::vector<ItemPushOut>& out) {
           Json answer;
           const bool keep = rule(cls, store, out, answer);
-          out.push_back({key, std::move(answer)});
+          out.insert(answerFirst ? out.begin() : out.end(), ItemPushOut{key, std::move(answer)});
           return keep;
         });
     if (!ran) s.Send(key, fallback);
+  }
+
+  bool Lucky(int chance) {
+    std::lock_guard lock(luckMutex);
+    if (luck) return luck(chance);
+    return std::uniform_int_distribution<int>(0, 99)(seeded) < chance;
+  }
+
+  // A new option: a row of the option table, its value in the row's range on the row's steps.
+  std::pair<int, double> RollOption() {
+    std::lock_guard lock(luckMutex);
+    const std::vector<OptionRow>& rows = tables->options;
+    if (rows.empty()) return {0, 0};
+    const OptionRow& o = rows[std::uniform_int_distribution<std::size_t>(0, rows.size() - 1)(seeded)];
+    double value = std::uniform_real_distribution<double>(o.minValue, o.maxValue)(seeded);
+    if (o.snap > 0)
+      value = std::min(o.maxValue, o.minValue + std::round((value - o.minValue) / o.snap) * o.snap);
+    return {o.id, value};
   }
 
   void Upgrade(Session& s, const Json& data) {
@@ -277,21 +339,11 @@ struct Growth {
             answer = Refusal("code", "NotEnoughGold");
             return false;
           }
-          const int prevPoint = static_cast<int>(item->point);
-          const std::string key = item->keyId;
-          ++item->grade;
-          item->level = 1;
-          item->exp = 0;
-          item->point = PowerAt(*tables, item->id, item->grade);
+          const int prevPoint = RaiseGrade(*tables, *item);
           const StoreItem promoted = *item;
           Lower(list, *material, need, *crystal ? "trinium" : "item", out);
           out.push_back({"itemupdate", Item("item", promoted)});
-          answer = Answer(true);
-          answer["keyId"] = promoted.keyId;
-          answer["itemId"] = promoted.id;
-          answer["itemGrade"] = promoted.grade;
-          answer["prevPoint"] = prevPoint;
-          answer["itemPoint"] = static_cast<int>(promoted.point);
+          answer = RaisedAnswer(promoted, prevPoint);
           PutMoney(answer, *paid, "characterGold", "characterBindGold", nullptr, nullptr, nullptr, nullptr);
           return true;
         });
@@ -477,6 +529,173 @@ struct Growth {
           return true;
         });
   }
+
+  void Intension(Session& s, const Json& data) {
+    const auto key = qv::GetString(data, "keyId");
+    const Json* asked = data.is_object() ? qv::FindMember(data, "protectKeyId") : nullptr;
+    const auto protect = qv::GetString(data, "protectKeyId");
+    const bool lucky = qv::GetBool(data, "lucky").value_or(false);
+    if (!key || (asked && !asked->is_null() && !protect)) {
+      qv::Log::Warning("standin: itemintension without a text keyId and protectKeyId; refused");
+      s.Send("itemintension", Answer(false));
+      return;
+    }
+    Run(
+        s, "itemintension", Answer(false),
+        [&](int, ItemStore& store, std::vector<ItemPushOut>& out, Json& answer) {
+          answer = Answer(false);
+          StoreItem* item = Target(store, *key);
+          const ItemRow* row = item ? tables->Item(item->id) : nullptr;
+          if (!row) return false;
+          const IntensionRow* step = tables->Intension(item->intension);
+          if (!step) {
+            answer = Refusal("message", "IntensionFull");
+            return false;
+          }
+          const GradeRow* grade = tables->Grade(item->grade, *row);
+          StoreItem* ward = protect && *protect != *key ? InList(store.inventory, *protect) : nullptr;
+          if (!grade || (protect && !IsProtection(ward ? tables->Item(ward->id) : nullptr))) {
+            qv::Log::Warning(
+                "standin: itemintension of an item without a grade row or with a protection key "
+                "that names no protection item; refused");
+            return false;
+          }
+          const std::int64_t gold = Scaled(lucky ? step->luckyGold : step->gold, grade->intensionRatio);
+          const int trinium = static_cast<int>(std::min<std::int64_t>(
+              Scaled(step->trinium, grade->intensionRatio), std::numeric_limits<int>::max()));
+          const Wallet have = WalletOf(*zone, s.id());
+          if (have.gold < gold || have.trinium < trinium) {
+            answer = Refusal("message", have.gold < gold ? "NotEnoughGold" : "NotEnoughTrinium");
+            return false;
+          }
+          const auto paid = Pay(*zone, s.id(), gold, 0, trinium);
+          if (!paid) return false;
+          const int prev = item->intension;
+          const bool success =
+              prev < kSafeIntension || Lucky(row->itemType == "Weapon" ? step->weaponRate : step->armorRate);
+          if (success) {
+            ++item->intension;
+          } else if (!ward) {
+            item->intension = std::max(0, item->intension - 1);
+          }
+          answer = Answer(true);
+          answer["itemKeyId"] = item->keyId;
+          answer["prevIntension"] = prev;
+          answer["curIntension"] = item->intension;
+          answer["upgrade"] = success;
+          PutMoney(answer, *paid, "charGold", "charBindGold", "charTrinium", "charBindTrinium", nullptr,
+                   nullptr);
+          out.push_back({"itemupdate", Item("item", *item)});
+          if (!success && ward) Lower(store.inventory, *ward, 1, "item", out);
+          return true;
+        },
+        true);
+  }
+
+  void Fusion(Session& s, const Json& data) {
+    const auto target = qv::GetString(data, "targetItem");
+    const auto source = qv::GetString(data, "sourceItem");
+    const bool gem = qv::GetBool(data, "gemfusion").value_or(false);
+    if (!target || !source || *target == *source) {
+      qv::Log::Warning("standin: itemfusion without two different item keys; refused");
+      s.Send("itemfusion", Answer(false));
+      return;
+    }
+    Run(s, "itemfusion", Answer(false),
+        [&](int, ItemStore& store, std::vector<ItemPushOut>& out, Json& answer) {
+          answer = Answer(false);
+          StoreItem* item = Target(store, *target);
+          const StoreItem* material = InList(store.inventory, *source);
+          const ItemRow* row = item ? tables->Item(item->id) : nullptr;
+          const GradeRow* grade = row ? tables->Grade(item->grade, *row) : nullptr;
+          if (!grade || !material || item->level < kMaxLevel || material->level < kMaxLevel ||
+              material->grade != item->grade || item->grade >= kMaxGrade)
+            return false;
+          const int trinium = gem ? 0 : grade->fusionTrinium;
+          const int gems = gem ? grade->fusionGem : 0;
+          const Wallet have = WalletOf(*zone, s.id());
+          const char* shortage = have.gold < grade->fusionGold ? "NotEnoughGold"
+                                 : have.trinium < trinium      ? "NotEnoughTrinium"
+                                 : have.gem < gems             ? "NotEnoughGem"
+                                                               : nullptr;
+          const auto paid = shortage ? std::nullopt : Pay(*zone, s.id(), grade->fusionGold, gems, trinium);
+          if (!paid) {
+            if (shortage) answer = Refusal("message", shortage);
+            return false;
+          }
+          const std::string gone = material->keyId;
+          const int prevPoint = RaiseGrade(*tables, *item);
+          const StoreItem fused = *item;
+          std::erase_if(store.inventory, [&](const StoreItem& i) { return i.keyId == gone; });
+          out.push_back({"itemremove", Gone(gone)});
+          out.push_back({"itemupdate", Item("item", fused)});
+          answer = RaisedAnswer(fused, prevPoint);
+          PutMoney(answer, *paid, "characterGold", "characterBindGold", "characterTrinium",
+                   "characterBindTrinium", "characterGem", "characterBindGem");
+          return true;
+        });
+  }
+
+  void ChangeOption(Session& s, const Json& data) {
+    const auto key = qv::GetString(data, "keyId");
+    const auto normal = qv::GetBool(data, "isNormal");
+    std::array<bool, kOptionSlots> fixed{};
+    if (const Json* list = qv::GetArray(data, "fixed"))
+      for (std::size_t i = 0; i < fixed.size() && i < list->size(); ++i)
+        fixed[i] = qv::AsBool((*list)[i]).value_or(false);
+    if (!key || !normal) {
+      qv::Log::Warning("standin: itemchangeoption without a text keyId and isNormal; refused");
+      s.Send("itemchangeoption", Answer(false));
+      return;
+    }
+    Run(s, "itemchangeoption", Answer(false),
+        [&](int, ItemStore& store, std::vector<ItemPushOut>& out, Json& answer) {
+          answer = Answer(false);
+          const StoreItem* item = Target(store, *key);
+          const ItemRow* row = item ? tables->Item(item->id) : nullptr;
+          const GradeRow* grade = row ? tables->Grade(item->grade, *row) : nullptr;
+          const int kept = static_cast<int>(std::ranges::count(fixed, true));
+          if (!grade || item->options.empty() || kept > std::max(0, grade->optionCount - 1)) {
+            qv::Log::Warning(
+                "standin: itemchangeoption of an item without options or a grade row, or keeping "
+                "more options than its grade allows; refused");
+            return false;
+          }
+          const std::int64_t fixCost = static_cast<std::int64_t>(kept) * grade->fixCouponCount;
+          const int crystalId = kCrystalBaseId + 10 * item->grade;
+          StoreItem* crystal = nullptr;
+          for (StoreItem& c : store.trinium)
+            if (c.id == crystalId && c.count > 0) crystal = &c;
+          const Wallet have = WalletOf(*zone, s.id());
+          const char* shortage = nullptr;
+          if (have.gold < grade->optionGold) {
+            shortage = "NotEnoughGold";
+          } else if (*normal && !crystal) {
+            shortage = "NotEnoughTrinium";
+          } else if ((!*normal && Owned(store, kOptionCouponId) < grade->optionCoupon) ||
+                     Owned(store, kOptionFixCouponId) < fixCost) {
+            shortage = "NotEnoughCoupon";
+          }
+          const auto paid = shortage ? std::nullopt : Pay(*zone, s.id(), grade->optionGold, 0, 0);
+          if (!paid) {
+            if (shortage) answer = Refusal("code", shortage);
+            return false;
+          }
+          if (*normal) {
+            Lower(store.trinium, *crystal, 1, "trinium", out);
+          } else {
+            TakeOwned(store, kOptionCouponId, grade->optionCoupon, out);
+          }
+          TakeOwned(store, kOptionFixCouponId, static_cast<int>(fixCost), out);
+          StoreItem* changed = Target(store, *key);  // the lists changed under `item`
+          for (std::size_t i = 0; i < changed->options.size() && i < fixed.size(); ++i)
+            if (!fixed[i]) changed->options[i] = RollOption();
+          out.push_back({"itemupdate", Item("item", *changed)});
+          answer = Answer(true);
+          PutMoney(answer, *paid, "gold", "bindgold", nullptr, nullptr, nullptr, nullptr);
+          return true;
+        });
+  }
 };
 
 }  // namespace
@@ -486,14 +705,25 @@ int FinishNowGems(double secondsLeft) {
 }
 
 void InstallGrowthAnswers(Server& server, std::shared_ptr<ItemWorld> items, std::shared_ptr<ZoneState> zone,
-                          std::shared_ptr<const DemoTables> tables) {
-  auto growth = std::make_shared<Growth>(Growth{std::move(items), std::move(zone), std::move(tables)});
+                          std::shared_ptr<const DemoTables> tables, std::function<bool(int chance)> luck) {
+  auto growth = std::make_shared<Growth>();
+  growth->items = std::move(items);
+  growth->zone = std::move(zone);
+  growth->tables = std::move(tables);
+  growth->luck = std::move(luck);
   using Answer = void (Growth::*)(Session&, const Json&);
   const std::pair<const char*, Answer> answers[] = {
-      {"itemupgrade", &Growth::Upgrade},    {"itempromotion", &Growth::Promote},
-      {"itemsplit", &Growth::Split},        {"combine", &Growth::Combine},
-      {"receivecombine", &Growth::Receive}, {"instantcombine", &Growth::Instant},
-      {"refinetrinium", &Growth::Refine},   {"promotetrinium", &Growth::PromoteCrystals},
+      {"itemupgrade", &Growth::Upgrade},
+      {"itempromotion", &Growth::Promote},
+      {"itemsplit", &Growth::Split},
+      {"combine", &Growth::Combine},
+      {"receivecombine", &Growth::Receive},
+      {"instantcombine", &Growth::Instant},
+      {"refinetrinium", &Growth::Refine},
+      {"promotetrinium", &Growth::PromoteCrystals},
+      {"itemintension", &Growth::Intension},
+      {"itemfusion", &Growth::Fusion},
+      {"itemchangeoption", &Growth::ChangeOption},
   };
   for (const auto& [key, answer] : answers) {
     server.demo().Add(key, [growth, answer](DemoWorld&, Session& s, const Json& data) {

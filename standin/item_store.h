@@ -29,6 +29,7 @@ inline constexpr int kPetSlot = 16;
 inline constexpr int kCrystalBaseId = 405010010;
 inline constexpr int kPromotionCouponId = 600010010;
 inline constexpr int kOptionCouponId = 601010010;
+inline constexpr int kOptionFixCouponId = 602010010;
 // A slot's position by wire name; "shoulders" names position 5 too. Nullopt for any other word.
 std::optional<int> SlotOf(std::string_view name);
 

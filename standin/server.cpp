@@ -432,7 +432,7 @@ std::unique_ptr<Server> Server::Start(const Options& options) {
     raw->others = InstallOtherPlayers(*server);
     raw->zone = InstallZoneAnswers(*server, raw->others, tables);
     raw->items = InstallItemAnswers(*server, raw->zone, raw->others, tables);
-    InstallGrowthAnswers(*server, raw->items, raw->zone, tables);
+    InstallGrowthAnswers(*server, raw->items, raw->zone, tables, options.luck);
     raw->npcs = InstallNpcAnswers(*server, raw->zone, tables);
     raw->quests = InstallQuestAnswers(*server, *raw->zone, options.dataDir);
     raw->events = InstallEventAnswers(*server, raw->zone, tables);

@@ -32,6 +32,9 @@ struct Options {
   std::string accountsFile;       // demo accounts kept in this JSON file; empty: memory only
   std::string acceptedVersion;    // empty: the build's version
   std::string dataDir;            // the shipped tables the demo world reads; empty: this build's data
+  // Whether an enhancement at `chance` percent succeeds (standin/growth_answers.h); empty: a source
+  // seeded with a fixed number, so a run repeats.
+  std::function<bool(int chance)> luck;
 };
 
 // Which listener a connection came in on: 0 the main server, 1.. the channel servers.
