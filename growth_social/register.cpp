@@ -1,10 +1,18 @@
 #include "growth_social/register.h"
 
 #include "engine/component_registry.h"
+#include "engine/resets.h"
 #include "growth_social/mail_stat_handlers.h"
+#include "growth_social/social/ui_chat_list.h"
+#include "growth_social/social/wnd_chat.h"
+#include "growth_social/social_handlers.h"
 #include "growth_social/ui_chatting.h"
 
 void RegisterGrowthSocial() {
   mail_stat_handlers::Register();
+  social_handlers::Register();
   qv::ComponentRegistry::Register<UI_Chatting>();
+  qv::ComponentRegistry::Register<Wnd_Chat>();
+  qv::ComponentRegistry::Register<UI_ChatList>();
+  qv::Resets::Add("growth_social.chat", [] { Wnd_Chat::ClearChatList(); });
 }

@@ -26,6 +26,7 @@
 #include "standin/npc_answers.h"
 #include "standin/other_players.h"
 #include "standin/quest_answers.h"
+#include "standin/social_answers.h"
 #include "standin/zone_answers.h"
 
 namespace standin {
@@ -401,6 +402,7 @@ struct Server::Impl {
   std::shared_ptr<EventWorld> events;
   std::shared_ptr<ItemWorld> items;
   std::shared_ptr<NpcWorld> npcs;  // its monsters and villagers (timed pushes on a thread of their own)
+  std::shared_ptr<SocialWorld> social;
 };
 
 Server::Server(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -436,6 +438,7 @@ std::unique_ptr<Server> Server::Start(const Options& options) {
     raw->npcs = InstallNpcAnswers(*server, raw->zone, tables);
     raw->quests = InstallQuestAnswers(*server, *raw->zone, options.dataDir);
     raw->events = InstallEventAnswers(*server, raw->zone, tables);
+    raw->social = InstallSocialAnswers(*server, raw->zone, raw->others);
     // A kill counts for the killer's hunting quests and achievements and may pay a weapon; rewards go
     // to the store.
     std::weak_ptr<QuestWorld> quests = raw->quests;

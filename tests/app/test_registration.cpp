@@ -24,7 +24,9 @@ TEST(Registration, EverySlotOfTheFoldersBuiltSoFarIsFilledExactlyOnce) {
       "costumeremove", "intensionsolution", "energypack",    "collect",        "itemupgrade",
       "itemintension", "itemsplit",         "itemfusion",    "itempromotion",  "itemchangeoption",
       "itemuse",       "inventoryexpand",   "combine",       "receivecombine", "instantcombine",
-      "refinetrinium", "promotetrinium"};
+      "refinetrinium", "promotetrinium",    "chat",          "notice",         "channelinfo",
+      "createguild",   "guildlist",         "joinguild",     "guildinfo",      "leaveguild",
+      "guildedit",     "charinfo"};
   const std::set<std::string_view> modesKeys = {"achievementprogress", "achievementreward", "attend"};
   MessageCatalog::Reset();
   qv::app::RegisterEverything();

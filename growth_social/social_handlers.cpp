@@ -1,0 +1,288 @@
+#include "growth_social/social_handlers.h"
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "core/player_info.h"
+#include "core/tables/texts.h"
+#include "engine/json/wire.h"
+#include "engine/log.h"
+#include "engine/value.h"
+#include "growth_social/social/wnd_chat.h"
+#include "net/client_socket.h"
+#include "net/message_catalog.h"
+#include "net/payload.h"
+#include "screen/ui_notice_group.h"
+#include "screen/window_kit.h"
+#include "screen/wnd_popup_confirm.h"
+
+namespace social_handlers {
+
+namespace {
+
+constexpr int kTextGuildCreated = 72056;
+constexpr int kTextGuildJoined = 72057;
+constexpr int kTextAlreadyHasGuild = 72058;
+constexpr int kTextAlreadyExist = 72059;
+constexpr int kTextDbError = 72060;
+constexpr int kTextNotExist = 72061;
+constexpr int kTextNotHasGuild = 72062;
+constexpr int kTextGuildLeft = 72063;
+constexpr int kTextIntroduced = 72064;
+constexpr int kTextRankChanged = 80701;
+constexpr int kTextNoGold = 72026;
+constexpr float kNoticeSeconds = 3.5f;
+constexpr float kScrollSeconds = 5;
+
+qv::Object* InCanvas(std::string_view path) {
+  qv::Object* canvas = qv::Object::Find("Canvas_InGame");
+  return canvas ? canvas->FindChild(path) : nullptr;
+}
+
+void Notice(int textId) {
+  if (UI_NoticeGroup* group = UI_NoticeGroup::Find(UI_NoticeGroup::kNormal))
+    group->AZ_SetNoticeInfo(0, Texts::Get(textId), "", 0, 0, kNoticeSeconds, "");
+}
+
+// A refusal's reason word as its notice; an unlisted word shows nothing.
+struct Reason {
+  const char* word;
+  int text;
+};
+
+template <std::size_t N>
+void NoticeFor(const std::string& word, const Reason (&reasons)[N]) {
+  for (const Reason& r : reasons) {
+    if (word == r.word) {
+      Notice(r.text);
+      return;
+    }
+  }
+}
+
+void NoticeGroupToFront() {
+  if (qv::Object* group = InCanvas("NoticeGroup")) group->SetAsLastSibling();
+}
+
+void ShowInGameScreen() {
+  if (qv::Object* canvas = qv::Object::Find("Canvas_InGame")) canvas->SendMessage("AZ_ShowInGameUI", true);
+}
+
+void DestroyInCanvas(std::string_view name) {
+  if (qv::Object* window = InCanvas(name)) qv::Object::Destroy(window);
+}
+
+// The guild record of a successful create or join: "guildInfo" with a text "_id"; nullopt (the
+// reader's one warning) otherwise.
+std::optional<MyGuildinfo> ReadGuild(qv::net::Payload& p) {
+  qv::net::Payload g = p.Object("guildInfo");
+  MyGuildinfo guild;
+  guild.Id = g.String("_id");
+  guild.name = g.OptString("name");
+  guild.emblem = g.OptInt("emblem");
+  guild.emblemColor = Color32::FromWire(g.OptInt64("emblemColor"));
+  guild.flag = g.OptInt("flag");
+  guild.flagColor = Color32::FromWire(g.OptInt64("flagColor"));
+  guild.rank = g.OptString("rank");
+  if (!p) return std::nullopt;
+  return guild;
+}
+
+void Debug(std::string_view label, const Json& e) {
+  qv::Log::Debug(std::string(label) + qv::WireWrite(e));
+}
+
+}  // namespace
+
+void Register() {
+  MessageCatalog::Register("chat", &OnChat);
+  MessageCatalog::Register("notice", &OnNotice);
+  MessageCatalog::Register("channelinfo", &OnChannelInfo);
+  MessageCatalog::Register("createguild", &OnCreateGuild);
+  MessageCatalog::Register("guildlist", &OnGuildList);
+  MessageCatalog::Register("joinguild", &OnJoinGuild);
+  MessageCatalog::Register("guildinfo", &OnGuildInfo);
+  MessageCatalog::Register("leaveguild", &OnLeaveGuild);
+  MessageCatalog::Register("guildedit", &OnGuildEdit);
+  MessageCatalog::Register("charinfo", &OnCharInfo);
+}
+
+void OnChat(ClientSocket&, const Json& e) {
+  qv::net::Payload p("chat", e);
+  const std::string sender = p.OptString("sender");
+  const int type = p.Int("type");
+  const int alliance = p.OptInt("alliance");
+  const std::string message = p.String("message");
+  if (!p) return;
+  if (Wnd_Chat* chat = Wnd_Chat::Find()) chat->AZ_OnChatMsg(sender, type, alliance, message);
+}
+
+void OnNotice(ClientSocket&, const Json& e) {
+  Debug("Notice: ", e);
+  qv::net::Payload p("notice", e);
+  const std::string message = p.String("message");
+  if (!p) return;
+  if (UI_NoticeGroup* scroll = UI_NoticeGroup::Find(UI_NoticeGroup::kScroll))
+    scroll->AZ_SetNoticeInfo(3, message, "", 0, 0, kScrollSeconds, "");
+  if (Wnd_Chat* chat = Wnd_Chat::Find()) chat->AZ_OnChatMsg("", Wnd_Chat::System, 0, message);
+}
+
+void OnChannelInfo(ClientSocket&, const Json& e) {
+  Debug("Channel Info ", e);
+  qv::net::Payload p("channelinfo", e);
+  Json list = Json::array();
+  for (qv::net::Payload c : p.Elements(kMaxChannels)) list.push_back(c.json());
+  if (!p) return;
+  qv::Object* canvas = qv::Object::Find("Canvas_InGame");
+  if (!canvas) return;
+  // A second answer opens a second window, as the one press asked only once.
+  if (qv::Object* window = qv::screen::OpenObject(qv::screen::Source::Wnd("Wnd_Channel"), canvas)) {
+    window->SendMessage("AZ_SetChannelList", qv::ShareJson(list));
+    window->SetName("Wnd_Channel");
+  }
+}
+
+void OnCreateGuild(ClientSocket&, const Json& e) {
+  NoticeGroupToFront();
+  qv::net::Payload p("createguild", e);
+  const bool result = p.Bool("result");
+  if (!p) return;
+  if (!result) {
+    const std::string word = p.OptString("message");
+    if (word == "NotEnoughGold") {
+      Wnd_Popup_Confirm::Open(Texts::Get(kTextNoGold));
+      return;
+    }
+    static constexpr Reason kReasons[] = {{"AlreadyHasGuild", kTextAlreadyHasGuild},
+                                          {"DBError", kTextDbError},
+                                          {"AlreadyExist", kTextAlreadyExist}};
+    NoticeFor(word, kReasons);
+    return;
+  }
+  const std::optional<MyGuildinfo> guild = ReadGuild(p);
+  const std::int64_t gold = p.Int64("gold");
+  const std::int64_t bindGold = p.Int64("bindgold");
+  if (!guild || !p) return;
+  Notice(kTextGuildCreated);
+  ShowInGameScreen();
+  DestroyInCanvas("Wnd_Guild_Create");
+  PlayerInfo::GuildInfo = *guild;
+  PlayerInfo::Gold = gold;
+  PlayerInfo::BindGold = bindGold;
+  if (qv::Object* frame = InCanvas("PlayerInfo")) {
+    Json args = Json::object();
+    args["Level"] = PlayerInfo::Level;
+    args["Exp"] = PlayerInfo::Exp;
+    args["Gold"] = PlayerInfo::GoldAmount();
+    args["isLevelup"] = false;
+    frame->SendMessage("AZ_RevNet_PlayerInfo", qv::ShareJson(args));
+  }
+  if (qv::Object* goods = InCanvas("Wnd_MyGoods")) goods->SendMessage("AZ_SetGoodsInfo");
+}
+
+void OnGuildList(ClientSocket&, const Json& e) {
+  NoticeGroupToFront();
+  qv::net::Payload p("guildlist", e);
+  const bool result = p.Bool("result");
+  Json list = Json::array();
+  if (result)
+    for (qv::net::Payload g : p.Array("list", kMaxGuilds)) list.push_back(g.json());
+  if (!p) return;
+  if (!result) {
+    Notice(kTextDbError);
+    return;
+  }
+  if (qv::Object* window = InCanvas("Wnd_Guild_Join"))
+    window->SendMessage("AZ_SetGuildList", qv::ShareJson(list));
+}
+
+void OnJoinGuild(ClientSocket&, const Json& e) {
+  NoticeGroupToFront();
+  Debug("joinguild ", e);
+  qv::net::Payload p("joinguild", e);
+  const bool result = p.Bool("result");
+  if (!p) return;
+  if (!result) {
+    static constexpr Reason kReasons[] = {
+        {"NotExist", kTextNotExist}, {"AlreadyHasGuild", kTextAlreadyHasGuild}, {"DBError", kTextDbError}};
+    NoticeFor(p.OptString("message"), kReasons);
+    return;
+  }
+  const std::optional<MyGuildinfo> guild = ReadGuild(p);
+  if (!guild) return;
+  Notice(kTextGuildJoined);
+  ShowInGameScreen();
+  DestroyInCanvas("Wnd_Guild_Join");
+  PlayerInfo::GuildInfo = *guild;
+}
+
+void OnGuildInfo(ClientSocket&, const Json& e) {
+  NoticeGroupToFront();
+  Debug("guildinfo ", e);
+  qv::net::Payload p("guildinfo", e);
+  const bool result = p.Bool("result");
+  if (!p) return;
+  if (!result) {
+    static constexpr Reason kReasons[] = {
+        {"NotExist", kTextNotExist}, {"NotHasGuild", kTextNotHasGuild}, {"DBError", kTextDbError}};
+    NoticeFor(p.OptString("message"), kReasons);
+    return;
+  }
+  qv::net::Payload info = p.Object("info");
+  std::optional<std::string> myRank;
+  for (qv::net::Payload m : info.Array("members", kMaxMembers)) {
+    if (m.OptString("id") == PlayerInfo::CharId && !myRank) myRank = m.OptString("rank");
+  }
+  if (!p) return;
+  // The lobby reads the rank from before this answer while it fills.
+  if (qv::Object* lobby = InCanvas("Wnd_Guild_Lobby"))
+    lobby->SendMessage("AZ_SetGuildInfo", qv::ShareJson(info.json()));
+  if (myRank && PlayerInfo::GuildInfo) PlayerInfo::GuildInfo->rank = *myRank;
+}
+
+void OnLeaveGuild(ClientSocket&, const Json& e) {
+  NoticeGroupToFront();
+  Debug("leaveguild ", e);
+  qv::net::Payload p("leaveguild", e);
+  const bool result = p.Bool("result");
+  if (!p) return;
+  if (!result) {
+    static constexpr Reason kReasons[] = {
+        {"NotExist", kTextNotExist}, {"NotHasGuild", kTextNotHasGuild}, {"DBError", kTextDbError}};
+    NoticeFor(p.OptString("message"), kReasons);
+    return;
+  }
+  Notice(kTextGuildLeft);
+  ShowInGameScreen();
+  DestroyInCanvas("Wnd_Guild_Lobby");
+  PlayerInfo::GuildInfo.reset();
+}
+
+void OnGuildEdit(ClientSocket& socket, const Json& e) {
+  NoticeGroupToFront();
+  Debug("guildedit ", e);
+  qv::net::Payload p("guildedit", e);
+  const bool result = p.Bool("result");
+  if (!p) return;
+  const std::string command = p.OptString("command");
+  if (!result) {
+    // A refused master change: the lobby already lowered the own rank, so the guild is asked again.
+    if (command == "masterchange" && PlayerInfo::GuildInfo) socket.ReqGuildInfo(PlayerInfo::GuildInfo->Id);
+    static constexpr Reason kReasons[] = {{"NotExist", kTextNotExist}, {"DBError", kTextDbError}};
+    NoticeFor(p.OptString("message"), kReasons);
+    return;
+  }
+  if (command == "introduce") {
+    Notice(kTextIntroduced);
+  } else if (command == "rankchange" || command == "masterchange") {
+    Notice(kTextRankChanged);
+  } else if (command == "expelmember") {
+    // Without a guild record there is no guild to ask for.
+    if (PlayerInfo::GuildInfo) socket.ReqGuildInfo(PlayerInfo::GuildInfo->Id);
+  }
+}
+
+void OnCharInfo(ClientSocket&, const Json&) {}
+
+}  // namespace social_handlers

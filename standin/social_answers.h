@@ -1,0 +1,27 @@
+#pragma once
+// The demo world's social answers:
+// - "chat": the line goes back to its sender and, by type, to the players of its map and channel
+//   (Area), to everyone in a zone (World), to its guild (Guild), to the players of its alliance in
+//   its map (Alliance); Party and Whisper lines reach the sender only (the demo world keeps no
+//   parties). The push is {sender (the character's name), type, alliance, message}, the message as
+//   sent.
+// - The bot Rowan greets every arrival in its map with an Area line; one "notice" follows an
+//   account's first zone entry of the run.
+// Installed on a server with the demo world. Thread-safe.
+#include <memory>
+#include <string>
+
+namespace standin {
+
+class Server;
+struct ZoneState;
+struct OtherPlayers;
+struct SocialWorld;
+
+inline constexpr const char* kGreeting = "Welcome to the village! Press Chat to talk to everyone here.";
+inline constexpr const char* kServerNotice = "The demo server is up. Mind your manners in chat.";
+
+std::shared_ptr<SocialWorld> InstallSocialAnswers(Server& server, std::shared_ptr<ZoneState> zone,
+                                                  std::shared_ptr<OtherPlayers> others);
+
+}  // namespace standin
