@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/game_registry.h"
@@ -32,6 +33,8 @@
 #include "engine/prefs.h"
 #include "engine/transcript.h"
 #include "engine/world.h"
+#include "items/detail/wnd_item_detail.h"
+#include "items/inventory/ui_item_inven.h"
 #include "launch/character_list.h"
 #include "launch/register.h"
 #include "launch/sign_in.h"
@@ -185,7 +188,52 @@ class RoadTest : public ::testing::Test {
     ASSERT_TRUE(StepUntil([&] { return server->Count("checkversion") >= 1; }));
   }
 
+  // A stored guest who agreed before, with `character` (standin::DemoWorld::NewCharacter) on the
+  // server, signed in and started; the zone loads from here.
+  void SignInAndStart(const std::string& guest, Json character) {
+    StoreGuest(guest);
+    AgreedBefore();
+    server->demo().AddCharacter(guest, std::move(character));
+    ReachSignIn();
+    ASSERT_TRUE(StepUntil([] { return SignIn::IsShown("Intro_SelectCharacter"); }));
+    Settle(0.3);
+    ASSERT_TRUE(Tap(ActiveIn("Intro_SelectCharacter", "Btn_StartGame")));
+  }
+
+  // The popup of an item of the inventory's shown tab, opened by a tap on its slot.
+  Wnd_ItemDetail* OpenDetail(const MyItemInfoPtr& item) {
+    qv::Object* slot = SlotOf(item);
+    EXPECT_NE(slot, nullptr) << (item ? item->ID : 0);
+    if (!slot || !Tap(slot)) return nullptr;
+    EXPECT_TRUE(StepUntil([] { return Canvas(Wnd_ItemDetail::kInventoryName) != nullptr; }, 3));
+    qv::Object* detail = Canvas(Wnd_ItemDetail::kInventoryName);
+    Settle(0.2);
+    return detail ? detail->GetComponent<Wnd_ItemDetail>() : nullptr;
+  }
+
   // ---- Reading ----
+
+  // That path under the in-game canvas; nullptr without it.
+  static qv::Object* Canvas(std::string_view path) {
+    qv::Object* canvas = qv::Object::Find("Canvas_InGame");
+    return canvas ? canvas->FindChild(path) : nullptr;
+  }
+  // The first inventory item of that table id; nullptr without one.
+  static MyItemInfoPtr Carried(int id) {
+    for (const MyItemInfoPtr& i : PlayerInfo::Inventory)
+      if (i && i->ID == id) return i;
+    return nullptr;
+  }
+  // The inventory grid's slot showing that item on the shown tab; nullptr when none does.
+  static qv::Object* SlotOf(const MyItemInfoPtr& item) {
+    qv::Object* content = Canvas("Wnd_Inventory/ItemGroup/Contents");
+    if (!content || !item) return nullptr;
+    for (qv::Object* slot : content->children()) {
+      auto* w = slot->activeInHierarchy() ? slot->GetComponent<UI_ItemInven>() : nullptr;
+      if (w && w->m_MyItemInfo == item) return slot;
+    }
+    return nullptr;
+  }
 
   Json LastReceived(std::string_view type) const {
     auto lines = server->Received(type);

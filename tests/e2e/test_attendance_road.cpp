@@ -28,22 +28,9 @@ class AttendanceRoadTest : public RoadTest {
       s.gameService.signedIn = true;
       s.gameService.achievements = {{"QV_ACH_0004", 0, false}, {"QV_ACH_0001", 0, false}};
     });
-    StoreGuest("guest-0303");
-    AgreedBefore();
-    server->demo().AddCharacter("guest-0303", standin::DemoWorld::NewCharacter("Vera", 1, 1, 1, 1, 0, 0));
-    ReachSignIn();
-    ASSERT_TRUE(StepUntil([] { return SignIn::IsShown("Intro_SelectCharacter"); }));
-    Settle(0.3);
-    ASSERT_TRUE(Tap(ActiveIn("Intro_SelectCharacter", "Btn_StartGame")));
+    SignInAndStart("guest-0303", standin::DemoWorld::NewCharacter("Vera", 1, 1, 1, 1, 0, 0));
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(StepUntil([] { return NPC_Manager::Instance() && Npc("m-wolf-1"); }, 30));
-  }
-  static qv::Object* Npc(const std::string& key) {
-    NPC_Manager* npcs = NPC_Manager::Instance();
-    return npcs ? npcs->AZ_GetNPCGameObjectFromKeyID(key) : nullptr;
-  }
-  static qv::Object* Canvas(std::string_view path) {
-    qv::Object* canvas = qv::Object::Find("Canvas_InGame");
-    return canvas ? canvas->FindChild(path) : nullptr;
   }
   static bool TabOn(qv::Object* book, std::string_view tab) {
     qv::Object* t = book->FindChild(tab);

@@ -26,15 +26,10 @@ class CombatRoadTest : public RoadTest {
   // Guest sign-in and the start button into the map, up to its third wolf. A warrior: the basic
   // attack reaches only what stands beside it.
   void Enter(int map) {
-    StoreGuest("guest-0102");
-    AgreedBefore();
     Json c = standin::DemoWorld::NewCharacter("Kai", 1, 1, 1, 1, 0, 0);
     c["zone"] = map;
-    server->demo().AddCharacter("guest-0102", c);
-    ReachSignIn();
-    ASSERT_TRUE(StepUntil([] { return SignIn::IsShown("Intro_SelectCharacter"); }));
-    Settle(0.3);
-    ASSERT_TRUE(Tap(ActiveIn("Intro_SelectCharacter", "Btn_StartGame")));
+    SignInAndStart("guest-0102", std::move(c));
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(StepUntil([] { return NpcLines("m-wolf-3", " appears") == 1; }, 30));
     ASSERT_EQ(PlayerInfo::MapID, map);
     Settle(1);

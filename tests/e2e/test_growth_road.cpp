@@ -11,8 +11,6 @@
 #include "items/improvement/wnd_combine.h"
 #include "items/improvement/wnd_split.h"
 #include "items/improvement/wnd_trinium.h"
-#include "items/inventory/ui_item_inven.h"
-#include "launch/sign_in.h"
 #include "road_fixture.h"
 #include "world/npc/npc_manager.h"
 
@@ -33,25 +31,11 @@ class GrowthRoadTest : public RoadTest {
     RoadTest::TearDown();
   }
   void EnterVillage() {
-    StoreGuest("guest-0303");
-    AgreedBefore();
-    server->demo().AddCharacter("guest-0303", standin::DemoWorld::NewCharacter("Iris", 3, 2, 2, 3, 0, 0));
-    ReachSignIn();
-    ASSERT_TRUE(StepUntil([] { return SignIn::IsShown("Intro_SelectCharacter"); }));
-    Settle(0.3);
-    ASSERT_TRUE(Tap(ActiveIn("Intro_SelectCharacter", "Btn_StartGame")));
+    SignInAndStart("guest-0303", standin::DemoWorld::NewCharacter("Iris", 3, 2, 2, 3, 0, 0));
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(
         StepUntil([] { return NPC_Manager::Instance() != nullptr && Canvas("MainMenu") != nullptr; }, 30));
     Settle(2);  // the zone's opening notices
-  }
-  static qv::Object* Canvas(std::string_view path) {
-    qv::Object* canvas = qv::Object::Find("Canvas_InGame");
-    return canvas ? canvas->FindChild(path) : nullptr;
-  }
-  static MyItemInfoPtr Carried(int id) {
-    for (const MyItemInfoPtr& i : PlayerInfo::Inventory)
-      if (i && i->ID == id) return i;
-    return nullptr;
   }
   static int Count(const std::vector<MyItemInfoPtr>& list, int id) {
     int n = 0;
@@ -71,16 +55,6 @@ class GrowthRoadTest : public RoadTest {
     ASSERT_TRUE(Tap(Canvas("MenuLink/" + button)));
     ASSERT_TRUE(StepUntil([&] { return Canvas(window) && Canvas("Wnd_Inventory"); }, 3)) << window;
     Settle(0.5);
-  }
-  // The grid slot of that item on the shown tab.
-  static qv::Object* SlotOf(const MyItemInfoPtr& item) {
-    qv::Object* content = Canvas("Wnd_Inventory/ItemGroup/Contents");
-    if (!content || !item) return nullptr;
-    for (qv::Object* slot : content->children()) {
-      auto* w = slot->activeInHierarchy() ? slot->GetComponent<UI_ItemInven>() : nullptr;
-      if (w && w->m_MyItemInfo == item) return slot;
-    }
-    return nullptr;
   }
   void Confirm() {
     ASSERT_TRUE(StepUntil([] { return Canvas("Wnd_Popup_Submit/Btn_Group/Btn_Confirm") != nullptr; }, 2));

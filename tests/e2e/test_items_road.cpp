@@ -12,9 +12,7 @@
 #include "core/tables/texts.h"
 #include "items/detail/wnd_item_detail.h"
 #include "items/equipment/wnd_auto_equip.h"
-#include "items/inventory/ui_item_inven.h"
 #include "items/inventory/wnd_inventory.h"
-#include "launch/sign_in.h"
 #include "net/client_socket.h"
 #include "road_fixture.h"
 #include "world/npc/npc_manager.h"
@@ -28,49 +26,14 @@ using EquipPos = Global::EquipPos;
 class ItemsRoadTest : public RoadTest {
  protected:
   void EnterVillage() {
-    StoreGuest("guest-0202");
-    AgreedBefore();
-    server->demo().AddCharacter("guest-0202", standin::DemoWorld::NewCharacter("Iris", 3, 2, 2, 3, 0, 0));
-    ReachSignIn();
-    ASSERT_TRUE(StepUntil([] { return SignIn::IsShown("Intro_SelectCharacter"); }));
-    Settle(0.3);
-    ASSERT_TRUE(Tap(ActiveIn("Intro_SelectCharacter", "Btn_StartGame")));
+    SignInAndStart("guest-0202", standin::DemoWorld::NewCharacter("Iris", 3, 2, 2, 3, 0, 0));
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(StepUntil([] { return NPC_Manager::Instance() && Npc("n-gate"); }, 30));
     Settle(2);  // the zone's opening notices
-  }
-  static qv::Object* Canvas(std::string_view path) {
-    qv::Object* canvas = qv::Object::Find("Canvas_InGame");
-    return canvas ? canvas->FindChild(path) : nullptr;
-  }
-  // The inventory item of that table id; nullptr without one.
-  static MyItemInfoPtr Carried(int id) {
-    for (const MyItemInfoPtr& i : PlayerInfo::Inventory)
-      if (i && i->ID == id) return i;
-    return nullptr;
   }
   static int Worn(EquipPos p) {
     const MyItemInfoPtr& i = PlayerInfo::Equipments[static_cast<std::size_t>(Global::Index(p))];
     return i ? i->ID : 0;
-  }
-  // The grid slot showing that item on the shown tab; nullptr when none does.
-  static qv::Object* SlotOf(const MyItemInfoPtr& item) {
-    qv::Object* content = Canvas("Wnd_Inventory/ItemGroup/Contents");
-    if (!content) return nullptr;
-    for (qv::Object* slot : content->children()) {
-      auto* w = slot->activeInHierarchy() ? slot->GetComponent<UI_ItemInven>() : nullptr;
-      if (w && w->m_MyItemInfo == item) return slot;
-    }
-    return nullptr;
-  }
-  // The popup of an item of the shown tab, opened by a tap on its slot.
-  Wnd_ItemDetail* OpenDetail(const MyItemInfoPtr& item) {
-    qv::Object* slot = SlotOf(item);
-    EXPECT_NE(slot, nullptr) << item->ID;
-    if (!slot || !Tap(slot)) return nullptr;
-    EXPECT_TRUE(StepUntil([] { return Canvas(Wnd_ItemDetail::kInventoryName) != nullptr; }, 3));
-    qv::Object* detail = Canvas(Wnd_ItemDetail::kInventoryName);
-    Settle(0.2);
-    return detail ? detail->GetComponent<Wnd_ItemDetail>() : nullptr;
   }
   std::size_t Sent(std::string_view type) const { return server->Count(std::string(type)); }
 };

@@ -20,13 +20,8 @@ class NpcRoadTest : public RoadTest {
  protected:
   // Guest sign-in and the start button, up to the village's last NPC.
   void EnterVillage() {
-    StoreGuest("guest-0091");
-    AgreedBefore();
-    server->demo().AddCharacter("guest-0091", standin::DemoWorld::NewCharacter("Kai", 1, 1, 1, 1, 0, 0));
-    ReachSignIn();
-    ASSERT_TRUE(StepUntil([] { return SignIn::IsShown("Intro_SelectCharacter"); }));
-    Settle(0.3);
-    ASSERT_TRUE(Tap(ActiveIn("Intro_SelectCharacter", "Btn_StartGame")));
+    SignInAndStart("guest-0091", standin::DemoWorld::NewCharacter("Kai", 1, 1, 1, 1, 0, 0));
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(StepUntil([] { return NpcLines("o-crate-1", " appears") == 1; }, 30));
   }
 };

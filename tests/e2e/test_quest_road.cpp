@@ -47,13 +47,8 @@ class QuestRoadTest : public RoadTest {
 
   // Guest sign-in and the start button, up to the village's gate keeper.
   void EnterVillage() {
-    StoreGuest("guest-0101");
-    AgreedBefore();
-    server->demo().AddCharacter("guest-0101", standin::DemoWorld::NewCharacter("Luna", 3, 1, 6, 5, 0, 0));
-    ReachSignIn();
-    ASSERT_TRUE(StepUntil([] { return SignIn::IsShown("Intro_SelectCharacter"); }));
-    Settle(0.3);
-    ASSERT_TRUE(Tap(ActiveIn("Intro_SelectCharacter", "Btn_StartGame")));
+    SignInAndStart("guest-0101", standin::DemoWorld::NewCharacter("Luna", 3, 1, 6, 5, 0, 0));
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(StepUntil([] { return NPC_Manager::Instance() && Npc("n-gate"); }, 30));
     ASSERT_TRUE(StepUntil([] { return QuestIs(1001, 0); }, 5));
     Settle(2);  // the zone's opening notices

@@ -19,14 +19,9 @@ using e2e::Json;
 using e2e::RoadTest;
 
 TEST_F(RoadTest, StartGameGoesThroughTheLoadingSceneIntoTheZone) {
-  StoreGuest("guest-0077");
-  AgreedBefore();
-  server->demo().AddCharacter("guest-0077", standin::DemoWorld::NewCharacter("Luna", 3, 1, 6, 5, 0, 0));
   server->SetZoneUserCount(1, 50);  // the first channel is full: the second is chosen
-  ReachSignIn();
-  ASSERT_TRUE(StepUntil([] { return SignIn::IsShown("Intro_SelectCharacter"); }));
-  Settle(0.3);
-  ASSERT_TRUE(Tap(ActiveIn("Intro_SelectCharacter", "Btn_StartGame")));
+  SignInAndStart("guest-0077", standin::DemoWorld::NewCharacter("Luna", 3, 1, 6, 5, 0, 0));
+  if (HasFatalFailure()) return;
   ASSERT_TRUE(StepUntil([&] { return server->Count("initchar") >= 1; }, 20));
   EXPECT_EQ(PlayerInfo::MapID, 101000);
   EXPECT_EQ(PlayerInfo::ChannelID, 2);
