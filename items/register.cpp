@@ -15,6 +15,7 @@
 #include "items/inventory/ui_item_inven.h"
 #include "items/inventory/wnd_inventory.h"
 #include "items/received/wnd_package_item.h"
+#include "items/shop/iap_manager.h"
 
 void RegisterItems() {
   inventory_handlers::Register();
@@ -33,4 +34,6 @@ void RegisterItems() {
   qv::ComponentRegistry::Register<Wnd_Package_Item>();
   qv::ComponentRegistry::Register<UI_DrawCard>();
   qv::ComponentRegistry::Register<UI_Gacha>();
+  qv::ComponentRegistry::Register<IAPManager>();
+  IAPManager::RegisterHandlers();
 }

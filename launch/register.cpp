@@ -10,7 +10,6 @@
 #include "launch/character_customize.h"
 #include "launch/character_list.h"
 #include "launch/empty_canvas.h"
-#include "launch/iap_manager.h"
 #include "launch/intro_camera.h"
 #include "launch/intro_select_id.h"
 #include "launch/intro_update_and_story.h"
@@ -33,7 +32,6 @@ void RegisterLaunch() {
   qv::ComponentRegistry::Register<Wnd_Popup_Error>();
   qv::ComponentRegistry::Register<LoginSystem>();
   qv::ComponentRegistry::Register<Intro_UpdateAndStory>();
-  qv::ComponentRegistry::Register<IAPManager>();
   LaunchScenes::Register();
   qv::ComponentRegistry::Register<Intro_SelectID>();
   qv::ComponentRegistry::Register<LoginWndLogin>();

@@ -1,5 +1,7 @@
 #include "net/message_catalog.h"
 
+#include <vector>
+
 #include <array>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -169,7 +171,8 @@ static_assert(CountIf([](const MessageKeyInfo& k) { return k.handler.empty(); })
 struct Slot {
   MessageHandler handler;  // empty: not handled yet
   const MessageKeyInfo* info = nullptr;
-  bool reported = false;  // "not handled yet" was logged
+  std::vector<MessageHandler> listeners;  // after the handler, in the order added
+  bool reported = false;                  // "not handled yet" was logged
   std::size_t fills = 0;
 };
 
@@ -195,6 +198,7 @@ bool BuiltIn(Slot& slot, std::string_view key) {
 void Restore(SlotMap::value_type& entry) {
   Slot& slot = entry.second;
   slot.handler = nullptr;
+  slot.listeners.clear();
   slot.reported = false;
   slot.fills = BuiltIn(slot, entry.first) ? 1 : 0;
 }
@@ -203,7 +207,7 @@ SlotMap FreshSlots() {
   SlotMap m;
   m.reserve(MessageCatalog::kHandlerSlots * 2);
   for (const auto& k : kKeys) {
-    if (!k.handler.empty()) m.emplace(std::string(k.key), Slot{{}, &k, false, 0});
+    if (!k.handler.empty()) m.emplace(std::string(k.key), Slot{{}, &k, {}, false, 0});
   }
   for (auto& entry : m) Restore(entry);
   return m;
@@ -250,8 +254,20 @@ void MessageCatalog::Unregister(std::string_view key) {
   auto it = Slots().find(key);
   if (it == Slots().end()) return;
   const bool reported = it->second.reported;
+  std::vector<MessageHandler> listeners = std::move(it->second.listeners);
   Restore(*it);
   it->second.reported = reported;
+  it->second.listeners = std::move(listeners);
+}
+
+bool MessageCatalog::Listen(std::string_view key, MessageHandler listener) {
+  auto it = Slots().find(key);
+  if (it == Slots().end() || !listener) {
+    qv::Log::Warning("net: a listener for \"" + std::string(key) + "\" refused (no handler slot or empty)");
+    return false;
+  }
+  it->second.listeners.push_back(std::move(listener));
+  return true;
 }
 
 std::size_t MessageCatalog::Fills(std::string_view key) {
@@ -284,16 +300,16 @@ bool MessageCatalog::Dispatch(ClientSocket& socket, std::string_view type,
   auto it = Slots().find(type);
   if (it == Slots().end()) return false;
   Slot& slot = it->second;
-  if (!slot.handler) {
-    if (!slot.reported) {
-      slot.reported = true;
-      qv::Log::Warning("net: \"" + it->first + "\" is not handled yet (" + std::string(slot.info->handler) +
-                       ", " + std::string(slot.info->folder) + "/); the message is skipped");
-    }
-    return true;
-  }
   // Copied, so a handler that registers another one for its own key runs to its end.
   const MessageHandler handler = slot.handler;
-  handler(socket, data);
+  const std::vector<MessageHandler> listeners = slot.listeners;
+  if (handler) {
+    handler(socket, data);
+  } else if (!slot.reported) {
+    slot.reported = true;
+    qv::Log::Warning("net: \"" + it->first + "\" is not handled yet (" + std::string(slot.info->handler) +
+                     ", " + std::string(slot.info->folder) + "/); the message is skipped");
+  }
+  for (const MessageHandler& listener : listeners) listener(socket, data);
   return true;
 }

@@ -55,6 +55,10 @@ class MessageCatalog {
   // Fills the slot of `key` (replacing what was there). False with one warning for a key without
   // a slot or an empty handler.
   static bool Register(std::string_view key, MessageHandler handler);
+  // Adds a listener that runs after the slot's handler (or its placeholder) at every dispatch of
+  // `key` (a subsystem that acts once a sign-in or zone-entry answer was applied). Reset drops the listeners.
+  // False with one warning for a key without a slot or an empty listener.
+  static bool Listen(std::string_view key, MessageHandler listener);
   // Puts the "not handled yet" placeholder back (the built-in handlers of the link for "alive" and
   // "shutdown").
   static void Unregister(std::string_view key);

@@ -44,7 +44,8 @@
 //   },
 //   "store": {
 //     "initSucceeds": true,
-//     "products": [],                      at most 256 of {"id": text, "price": text}: the catalogue
+//     "products": [],                      at most 256 of {"id": text, "price": text}: the products of
+//                                          the application's catalogue the store sells (empty: all)
 //     "purchaseResult": "success",         "success" | "cancelled" | "failed"
 //     "purchaseError": "payment declined", error text of "failed"
 //     "pending": []                        at most 64 of {"productId": text, "payload": text}: paid

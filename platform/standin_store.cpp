@@ -37,8 +37,20 @@ PurchaseResult StandInStore::Paid(std::string_view productId, std::string_view p
   return r;
 }
 
-Async<StoreInitResult> StandInStore::Initialize(std::function<void(const StoreInitResult&)> done) {
-  Record(kStore, "Initialize", "");
+Async<StoreInitResult> StandInStore::Initialize(std::vector<std::string> catalogue,
+                                                std::function<void(const StoreInitResult&)> done) {
+  Record(kStore, "Initialize", std::to_string(catalogue.size()) + " products");
+  if (!initialized_) {
+    selling_.clear();
+    for (const std::string& id : catalogue) {
+      if (std::any_of(selling_.begin(), selling_.end(), [&](const Product& p) { return p.id == id; }))
+        continue;
+      auto listed = std::find_if(settings_.products.begin(), settings_.products.end(),
+                                 [&](const Product& p) { return p.id == id; });
+      if (!settings_.products.empty() && listed == settings_.products.end()) continue;
+      selling_.push_back(listed == settings_.products.end() ? Product{id, ""} : *listed);
+    }
+  }
   StoreInitResult result{settings_.initSucceeds, settings_.initSucceeds ? "" : "purchasing unavailable"};
   Async<StoreInitResult> handle;
   Later([this, handle, result, done = std::move(done)] {
@@ -57,7 +69,7 @@ bool StandInStore::IsInitialized() const {
 }
 
 std::vector<Product> StandInStore::Catalogue() const {
-  std::vector<Product> products = initialized_ ? settings_.products : std::vector<Product>{};
+  std::vector<Product> products = initialized_ ? selling_ : std::vector<Product>{};
   Record(kStore, "Catalogue", "", CallKind::Query, std::to_string(products.size()) + " products");
   return products;
 }
@@ -65,8 +77,8 @@ std::vector<Product> StandInStore::Catalogue() const {
 Async<PurchaseResult> StandInStore::Purchase(std::string_view productId, std::string_view developerPayload,
                                              std::function<void(const PurchaseResult&)> done) {
   Record(kStore, "Purchase", Quoted(productId) + ", " + Quoted(developerPayload));
-  bool listed = std::any_of(settings_.products.begin(), settings_.products.end(),
-                            [&](const Product& p) { return p.id == productId; });
+  bool listed =
+      std::any_of(selling_.begin(), selling_.end(), [&](const Product& p) { return p.id == productId; });
   PurchaseResult result;
   if (!initialized_) {
     result.error = "store not initialised";

@@ -216,7 +216,8 @@ class StandInStore : public IStore, public StandInBase {
  public:
   explicit StandInStore(const Settings::Store& settings);
 
-  Async<StoreInitResult> Initialize(std::function<void(const StoreInitResult&)> done) override;
+  Async<StoreInitResult> Initialize(std::vector<std::string> catalogue,
+                                    std::function<void(const StoreInitResult&)> done) override;
   bool IsInitialized() const override;
   std::vector<Product> Catalogue() const override;
   Async<PurchaseResult> Purchase(std::string_view productId, std::string_view developerPayload,
@@ -232,6 +233,7 @@ class StandInStore : public IStore, public StandInBase {
 
   Settings::Store settings_;
   bool initialized_ = false;
+  std::vector<Product> selling_;  // the catalogue, narrowed by the settings' products when they list any
   int lastTransaction_ = 0;
   std::vector<PurchaseResult> pending_;
   std::vector<std::string> confirmed_;

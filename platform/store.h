@@ -31,11 +31,14 @@ class IStore {
  public:
   virtual ~IStore() = default;
 
-  virtual Async<StoreInitResult> Initialize(std::function<void(const StoreInitResult&)> done = {}) = 0;
+  // Starts the store with the application's product catalogue (store product ids); the store sells
+  // those of them it knows.
+  virtual Async<StoreInitResult> Initialize(std::vector<std::string> catalogue,
+                                            std::function<void(const StoreInitResult&)> done = {}) = 0;
   virtual bool IsInitialized() const = 0;
-  // Empty until initialised.
+  // What the store sells; empty until initialised.
   virtual std::vector<Product> Catalogue() const = 0;
-  // Fails (on a later frame) before initialisation and for products outside the catalogue.
+  // Fails (on a later frame) before initialisation and for products the store does not sell.
   virtual Async<PurchaseResult> Purchase(std::string_view productId, std::string_view developerPayload,
                                          std::function<void(const PurchaseResult&)> done = {}) = 0;
   // Paid purchases not yet confirmed, oldest first.

@@ -16,6 +16,8 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
+constexpr std::size_t kPackagePositions = 7;
+
 // The rows under `member` of <tables>/<name>.json; empty with one warning when unreadable.
 Json Rows(const std::string& tables, const std::string& name, const char* member) {
   const std::string path = tables + "/" + name + ".json";
@@ -275,6 +277,32 @@ DemoTables DemoTables::Load(const std::string& dataDir) {
       continue;
     }
     t.options.push_back(o);
+  }
+  for (const Json& r : Rows(tables, "InvenShop", "Items")) {
+    const auto id = qv::GetInt(r, "id");
+    if (!id) continue;
+    t.shopEntries[*id] = ShopEntryRow{*id,
+                                      qv::GetString(r, "type").value_or(""),
+                                      qv::GetInt(r, "value").value_or(0),
+                                      qv::GetString(r, "currency").value_or(""),
+                                      qv::GetInt(r, "price").value_or(0),
+                                      qv::GetString(r, "storeinappid").value_or("")};
+  }
+  for (const Json& r : Rows(tables, "CashPackage", "CashPackageInfoes")) {
+    const auto id = qv::GetInt(r, "id");
+    if (!id) continue;
+    PackageRow package;
+    const Json* types = qv::GetArray(r, "types");
+    const Json* values = qv::GetArray(r, "values");
+    const Json* grades = qv::GetArray(r, "grades");
+    for (std::size_t i = 0; types && i < types->size() && i < kPackagePositions; ++i) {
+      package.types.push_back((*types)[i].is_string() ? (*types)[i].get<std::string>() : "null");
+      const Json* v = values && i < values->size() ? &(*values)[i] : nullptr;
+      const Json* g = grades && i < grades->size() ? &(*grades)[i] : nullptr;
+      package.values.push_back(v && v->is_number_integer() ? v->get<int>() : 0);
+      package.grades.push_back(g && g->is_number_integer() ? g->get<int>() : 0);
+    }
+    t.packages[*id] = std::move(package);
   }
   return t;
 }

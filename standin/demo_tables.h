@@ -93,6 +93,23 @@ struct RecipeRow {
   int time = 0;  // seconds
 };
 
+// An entry of the inventory shop, and the contents of a package by position (types "null", "Gem",
+// "Gold", "Trinium", "SupportPoint", "Item", "InvenExpand").
+struct ShopEntryRow {
+  int id = 0;
+  std::string type;  // "Item", "Package", "Gacha"
+  int value = 0;
+  std::string currency;
+  int price = 0;
+  std::string storeinappid;
+};
+
+struct PackageRow {
+  std::vector<std::string> types;
+  std::vector<int> values;
+  std::vector<int> grades;
+};
+
 struct DemoTables {
   std::map<int, NpcRow> npcs;
   std::map<int, double> attackCoeff;    // skill id -> coefficient
@@ -105,6 +122,8 @@ struct DemoTables {
   std::map<int, RecipeRow> recipes;
   std::map<int, IntensionRow> intensions;  // by "+N"
   std::vector<OptionRow> options;
+  std::map<int, ShopEntryRow> shopEntries;
+  std::map<int, PackageRow> packages;
 
   const NpcRow* Npc(int id) const;
   const ItemRow* Item(int id) const;

@@ -302,20 +302,18 @@ void DemoWorld::OnExpandCharSlot(Session& s, const Json& data) {
     s.Send("explandcharslot", Result(false));
     return;
   }
-  Json reply;
-  {
-    std::lock_guard lock(mutex_);
-    Account& a = AccountOf(id);
-    if (a.slots >= kMaxSlots) {
-      reply = Refusal("max");
-    } else {
-      ++a.slots;
-      reply = Result(true);
-      reply["maxslot"] = a.slots;
-      Save();
-    }
-  }
-  s.Send("explandcharslot", reply);
+  s.Send("explandcharslot", ExpandSlots(id));
+}
+
+Json DemoWorld::ExpandSlots(std::string_view id) {
+  std::lock_guard lock(mutex_);
+  Account& a = AccountOf(std::string(id));
+  if (a.slots >= kMaxSlots) return Refusal("max");
+  ++a.slots;
+  Json reply = Result(true);
+  reply["maxslot"] = a.slots;
+  Save();
+  return reply;
 }
 
 // The signed-in account takes the new id with its slots and characters. Refused before "login",

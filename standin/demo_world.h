@@ -43,6 +43,9 @@ class DemoWorld {
   // Accounts, for tests and tools.
   bool HasAccount(std::string_view id) const;
   int Slots(std::string_view id) const;  // kDefaultSlots for an unknown account
+  // One more character slot for the account (made when needed): the "explandcharslot" reply,
+  // {result, maxslot} or a refusal at the most slots.
+  Json ExpandSlots(std::string_view id);
   std::vector<Json> Characters(std::string_view id) const;
   // Adds a character record as "charlist" sends it (creating the account when needed).
   void AddCharacter(std::string_view id, Json character);

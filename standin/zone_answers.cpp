@@ -501,6 +501,15 @@ std::optional<Wallet> Pay(ZoneState& zone, int session, std::int64_t gold, int g
   return Wallet{purse.gold, purse.gem, purse.trinium};
 }
 
+Wallet Credit(ZoneState& zone, int session, std::int64_t gold, int gem, int trinium) {
+  std::lock_guard lock(zone.mutex);
+  ZoneState::Purse& purse = zone.purses[session];
+  purse.gold += std::max<std::int64_t>(gold, 0);
+  purse.gem += std::max(gem, 0);
+  purse.trinium += std::max(trinium, 0);
+  return Wallet{purse.gold, purse.gem, purse.trinium};
+}
+
 Json Earn(ZoneState& zone, int session, std::int64_t exp, std::int64_t gold) {
   Json push = Json::object();
   std::lock_guard lock(zone.mutex);

@@ -92,6 +92,10 @@ Wallet WalletOf(ZoneState& zone, int session);
 // taking nothing, when one is short or negative.
 std::optional<Wallet> Pay(ZoneState& zone, int session, std::int64_t gold, int gem, int trinium);
 
+// Adds the amounts (negative ones count as 0) to what the session's character holds and returns
+// what it holds then.
+Wallet Credit(ZoneState& zone, int session, std::int64_t gold, int gem, int trinium);
+
 // Adds to what the session's character has gained since its zone entry (the "initchar" reply's
 // experience 0 and kDemoStartGold) and returns the "expinfo" push that reports the totals.
 Json Earn(ZoneState& zone, int session, std::int64_t exp, std::int64_t gold);

@@ -26,7 +26,7 @@ TEST(Registration, EverySlotOfTheFoldersBuiltSoFarIsFilledExactlyOnce) {
       "itemuse",       "inventoryexpand",   "combine",       "receivecombine", "instantcombine",
       "refinetrinium", "promotetrinium",    "chat",          "notice",         "channelinfo",
       "createguild",   "guildlist",         "joinguild",     "guildinfo",      "leaveguild",
-      "guildedit",     "charinfo"};
+      "guildedit",     "charinfo",          "storeiap"};
   const std::set<std::string_view> modesKeys = {"achievementprogress", "achievementreward", "attend"};
   MessageCatalog::Reset();
   qv::app::RegisterEverything();

@@ -57,6 +57,28 @@ TEST(MessageCatalog, RegistrationFillsOnlyExistingSlots) {
   EXPECT_FALSE(MessageCatalog::Dispatch(*socket, "otherchar", Json()));
 }
 
+TEST(MessageCatalog, ListenersRunAfterTheHandlerUntilReset) {
+  qv::World world;
+  ClientSocket* socket = ClientSocket::GetInstance();
+  std::string order;
+  ASSERT_TRUE(MessageCatalog::Register("login", [&](ClientSocket&, const Json&) { order += "h"; }));
+  ASSERT_TRUE(MessageCatalog::Listen("login", [&](ClientSocket&, const Json&) { order += "1"; }));
+  ASSERT_TRUE(MessageCatalog::Listen("login", [&](ClientSocket&, const Json&) { order += "2"; }));
+  MessageCatalog::Dispatch(*socket, "login", Json());
+  EXPECT_EQ(order, "h12");
+  // A handler registered again keeps the listeners; a reset drops them.
+  ASSERT_TRUE(MessageCatalog::Register("login", [&](ClientSocket&, const Json&) { order += "H"; }));
+  MessageCatalog::Dispatch(*socket, "login", Json());
+  EXPECT_EQ(order, "h12H12");
+  MessageCatalog::Reset();
+  ASSERT_TRUE(MessageCatalog::Register("login", [&](ClientSocket&, const Json&) { order += "h"; }));
+  MessageCatalog::Dispatch(*socket, "login", Json());
+  EXPECT_EQ(order, "h12H12h");
+  qv::Log::Clear();
+  EXPECT_FALSE(MessageCatalog::Listen("otherchar", [](ClientSocket&, const Json&) {}));
+  EXPECT_EQ(qv::Log::Count("listener", qv::LogLevel::Warning), 1u);
+}
+
 TEST(MessageCatalog, AnEmptySlotSaysSoOnce) {
   qv::Log::Clear();
   qv::World world;

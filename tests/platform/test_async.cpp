@@ -42,7 +42,7 @@ void SocialReady() {
   Settle();
 }
 void StoreReady() {
-  Platform::Store().Initialize();
+  Platform::Store().Initialize({"tk_char"});
   Settle();
 }
 
@@ -85,7 +85,7 @@ const AsyncCase kCases[] = {
      }},
     {"StoreInitialize",
      [](int& hit) {
-       auto h = Platform::Store().Initialize([&hit](const StoreInitResult&) { ++hit; });
+       auto h = Platform::Store().Initialize({"tk_char"}, [&hit](const StoreInitResult&) { ++hit; });
        return std::function<bool()>([h] { return h.IsDone(); });
      }},
     {"Purchase",

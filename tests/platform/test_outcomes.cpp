@@ -1,7 +1,9 @@
 // Settings decide what the services answer.
+#include <algorithm>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "platform_fixture.h"
 
@@ -150,7 +152,7 @@ TEST_F(StoreTest, PaidPurchaseCarriesAReceiptAndStaysPendingUntilConfirmed) {
   Use(PurchaseOutcome::Success);
   IStore& store = Platform::Store();
   EXPECT_TRUE(store.Catalogue().empty());
-  EXPECT_TRUE(Await(store.Initialize()).success);
+  EXPECT_TRUE(Await(store.Initialize({"tk_char", "gem_10"})).success);
   ASSERT_EQ(store.Catalogue().size(), 2u);
 
   PurchaseResult seen;
@@ -193,7 +195,7 @@ TEST_F(StoreTest, FailedPurchasesCarryAnErrorAndNoReceipt) {
     SCOPED_TRACE(c.name);
     Clean();
     Use(c.outcome);
-    if (c.initialise) Await(Platform::Store().Initialize());
+    if (c.initialise) Await(Platform::Store().Initialize({"tk_char", "gem_10"}));
     PurchaseResult r = Await(Platform::Store().Purchase(c.product, "1"));
     EXPECT_FALSE(r.success);
     EXPECT_EQ(r.productId, c.product);
@@ -204,13 +206,40 @@ TEST_F(StoreTest, FailedPurchasesCarryAnErrorAndNoReceipt) {
   }
 }
 
+TEST_F(StoreTest, SellsTheCatalogueUnlessTheSettingsNarrowIt) {
+  struct Case {
+    const char* name;
+    std::vector<Product> configured;
+    std::vector<std::string> sold;
+  };
+  const Case cases[] = {
+      {"nothing configured: the whole catalogue", {}, {"pack.daily", "jump.5", "tk_char"}},
+      {"configured: only those of the catalogue", {{"jump.5", "$ 5"}, {"elsewhere", ""}}, {"jump.5"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Clean();
+    Settings s;
+    s.store.products = c.configured;
+    Platform::Configure(s);
+    ASSERT_TRUE(Await(Platform::Store().Initialize({"pack.daily", "jump.5", "tk_char", "jump.5"})).success);
+    std::vector<std::string> sold;
+    for (const Product& p : Platform::Store().Catalogue()) sold.push_back(p.id);
+    EXPECT_EQ(sold, c.sold);
+    for (const char* id : {"pack.daily", "jump.5", "elsewhere"}) {
+      const bool inList = std::find(c.sold.begin(), c.sold.end(), id) != c.sold.end();
+      EXPECT_EQ(Await(Platform::Store().Purchase(id, "1")).success, inList) << id;
+    }
+  }
+}
+
 TEST_F(StoreTest, StoreThatFailsToInitialiseSellsNothing) {
   Settings s;
   s.store.initSucceeds = false;
   s.store.products = {{"tk_char", "1,100"}};
   s.store.pending = {{"tk_char", "expandcharslot"}};
   Platform::Configure(s);
-  StoreInitResult init = Await(Platform::Store().Initialize());
+  StoreInitResult init = Await(Platform::Store().Initialize({"tk_char", "gem_10"}));
   EXPECT_FALSE(init.success);
   EXPECT_FALSE(init.error.empty());
   EXPECT_FALSE(Platform::Store().IsInitialized());

@@ -33,7 +33,7 @@ TEST_F(RecordTest, EveryCallIsRecordedAndSecretsAreMasked) {
   g.Authenticate();
   Platform::Push().AddTokenHandler([](const std::string&) {});
   Platform::Social().Initialize();
-  Platform::Store().Initialize();
+  Platform::Store().Initialize({"tk_char"});
   MainThread::Drain();
   g.LocalPlayerId();
   g.ReportScore("battle", 4321);

@@ -1,0 +1,165 @@
+#include "standin/store_answers.h"
+
+#include <algorithm>
+#include <charconv>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/json/json_access.h"
+#include "engine/log.h"
+#include "standin/demo_tables.h"
+#include "standin/demo_world.h"
+#include "standin/item_answers.h"
+#include "standin/server.h"
+#include "standin/zone_answers.h"
+
+namespace standin {
+namespace {
+
+constexpr const char* kSlotProduct = "tk_char";
+// Far more purchases than a demo run makes; a full record credits nothing more.
+constexpr std::size_t kMaxTransactions = 4096;
+
+// A payload of decimal digits only (the entry id the client sent).
+std::optional<int> EntryId(const std::string& payload) {
+  int id = 0;
+  const char* end = payload.data() + payload.size();
+  const auto [ptr, ec] = std::from_chars(payload.data(), end, id);
+  if (payload.empty() || ec != std::errc() || ptr != end || id <= 0) return std::nullopt;
+  return id;
+}
+
+struct Store {
+  std::shared_ptr<ItemWorld> items;
+  std::shared_ptr<ZoneState> zone;
+  std::shared_ptr<const DemoTables> tables;
+  std::mutex mutex;
+  std::set<std::string> credited;  // transaction ids
+
+  static Json Reply(bool ok, const std::string& transactionId) {
+    Json r = Json::object();
+    r["result"] = ok;
+    if (!transactionId.empty()) r["transactionId"] = transactionId;
+    return r;
+  }
+
+  // The "invenshop" answer of an entry bought: the ten amounts of the purse.
+  static Json Purchased(int shopId, const Wallet& w) {
+    Json r = Json::object();
+    r["result"] = true;
+    r["shopId"] = shopId;
+    r["characterGold"] = w.gold;
+    r["characterBindGold"] = 0;
+    r["characterGem"] = w.gem;
+    r["characterBindGem"] = 0;
+    r["characterTrinium"] = w.trinium;
+    r["characterBindTrinium"] = 0;
+    r["supportPoint"] = 0;
+    r["mileage"] = 0;
+    r["battlepoint"] = 0;
+    r["explorepoint"] = 0;
+    return r;
+  }
+
+  // Credits the entry's package to the link's character; false (nothing credited) when the entry is
+  // not sold for store money under that product, or the link has no character in a zone.
+  bool CreditEntry(Session& s, int shopId, const std::string& productId) {
+    const auto entry = tables->shopEntries.find(shopId);
+    if (entry == tables->shopEntries.end() || entry->second.currency != "cash" ||
+        entry->second.storeinappid != productId) {
+      qv::Log::Warning("standin: storeiap for entry " + std::to_string(shopId) + " under " + productId +
+                       " matches no store entry; refused");
+      return false;
+    }
+    if (!PlayerOf(*zone, s.id())) {
+      qv::Log::Warning("standin: storeiap on a link without a character in a zone; refused");
+      return false;
+    }
+    std::int64_t gold = 0;
+    int gem = 0, trinium = 0;
+    std::vector<std::pair<int, int>> gifts;  // (item id, count)
+    if (entry->second.type == "Package") {
+      const auto package = tables->packages.find(entry->second.value);
+      if (package != tables->packages.end()) {
+        const PackageRow& row = package->second;
+        for (std::size_t i = 0; i < row.types.size(); ++i) {
+          const std::string& type = row.types[i];
+          const int value = row.values[i];
+          if (type == "Gem") gem += value;
+          if (type == "Gold") gold += value;
+          if (type == "Trinium") trinium += value;
+          if (type == "Item" && value != 0) {
+            const ItemRow* item = tables->Item(value);
+            const bool stack = item && item->itemType == "Consumable";
+            gifts.emplace_back(value, stack ? std::max(1, row.grades[i]) : 1);
+          }
+        }
+      }
+    } else if (entry->second.type == "Item" && entry->second.value != 0) {
+      gifts.emplace_back(entry->second.value, 1);
+    }
+    for (const auto& [id, count] : gifts)
+      if (auto push = GiveItem(*items, s.id(), id, count)) s.Send("itemadd", *push);
+    s.Send("invenshop", Purchased(shopId, Credit(*zone, s.id(), gold, gem, trinium)));
+    return true;
+  }
+
+  void OnStoreIAP(DemoWorld& world, Session& s, const Json& data) {
+    const Json* receipt = data.is_object() ? qv::GetObject(data, "receipt") : nullptr;
+    const std::string transactionId = receipt ? qv::GetString(*receipt, "transactionId").value_or("") : "";
+    const std::string productId = receipt ? qv::GetString(*receipt, "productId").value_or("") : "";
+    const std::string payload = receipt ? qv::GetString(*receipt, "payload").value_or("") : "";
+    if (!receipt || qv::GetString(*receipt, "store").value_or("") != "standin" || transactionId.empty() ||
+        productId.empty()) {
+      qv::Log::Warning("standin: storeiap without a receipt of the stand-in store; refused");
+      s.Send("storeiap", Reply(false, transactionId));
+      return;
+    }
+    {
+      std::lock_guard lock(mutex);
+      if (credited.count(transactionId)) {
+        s.Send("storeiap", Reply(true, transactionId));  // credited before: accepted, not again
+        return;
+      }
+      if (credited.size() >= kMaxTransactions) {
+        s.Send("storeiap", Reply(false, transactionId));
+        return;
+      }
+    }
+    bool ok = false;
+    if (productId == kSlotProduct) {
+      Json slot = world.ExpandSlots(s.account());
+      ok = slot.value("result", false);
+      s.Send("explandcharslot", slot);
+    } else {
+      const std::optional<int> shopId = EntryId(payload);
+      if (!shopId) qv::Log::Warning("standin: storeiap whose payload is not a shop entry id; refused");
+      ok = shopId && CreditEntry(s, *shopId, productId);
+    }
+    if (ok) {
+      std::lock_guard lock(mutex);
+      credited.insert(transactionId);
+    }
+    s.Send("storeiap", Reply(ok, transactionId));
+  }
+};
+
+}  // namespace
+
+void InstallStoreAnswers(Server& server, std::shared_ptr<ItemWorld> items, std::shared_ptr<ZoneState> zone,
+                         std::shared_ptr<const DemoTables> tables) {
+  auto store = std::make_shared<Store>();
+  store->items = std::move(items);
+  store->zone = std::move(zone);
+  store->tables = std::move(tables);
+  server.demo().Add("storeiap", [store](DemoWorld& world, Session& s, const Json& data) {
+    store->OnStoreIAP(world, s, data);
+  });
+}
+
+}  // namespace standin

@@ -1,0 +1,23 @@
+#pragma once
+// The demo world's answers to store purchases and coupons:
+// - "storeiap": the receipt's product is credited once per transaction, sending what a purchase of it
+//   sends: an inventory-shop entry bought with store money (the receipt's payload is its id, its
+//   store product id the receipt's) gives its package's gems, gold, trinium and items ("itemadd"),
+//   then the "invenshop" answer with the purse; "tk_char" adds an account slot ("explandcharslot").
+//   The answer {result, transactionId} follows; a transaction credited before is accepted again
+//   without a second credit; a receipt that is not the stand-in store's, or a product that does not
+//   match, is refused.
+// Thread-safe.
+#include <memory>
+
+namespace standin {
+
+class Server;
+struct ItemWorld;
+struct ZoneState;
+struct DemoTables;
+
+void InstallStoreAnswers(Server& server, std::shared_ptr<ItemWorld> items, std::shared_ptr<ZoneState> zone,
+                         std::shared_ptr<const DemoTables> tables);
+
+}  // namespace standin

@@ -1,0 +1,118 @@
+// The demo world's answer to store receipts: the product credited once per transaction with what a
+// purchase of it sends, the account slot, and the refusals.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "line_client.h"
+#include "standin/demo_world.h"
+#include "standin/server.h"
+#include "standin/zone_answers.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+using Client = standin_test::MessageClient;
+
+constexpr const char* kAccount = "buyer";
+// A package sold for store money: 300 gems, 50,000 gold, two potions and the fox pet.
+constexpr int kPackageEntry = 70000;
+constexpr const char* kPackageProduct = "quoravel.pack.starter";
+
+Json Receipt(const std::string& tx, const std::string& product, const std::string& payload,
+             const std::string& store = "standin") {
+  return {
+      {"receipt", {{"store", store}, {"transactionId", tx}, {"productId", product}, {"payload", payload}}}};
+}
+
+class StoreAnswersTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    server = standin::Server::Start();
+    ASSERT_NE(server, nullptr);
+    server->demo().AddCharacter(kAccount, standin::DemoWorld::NewCharacter("Mira", 1, 1, 1, 1, 1, 1));
+    c = std::make_unique<Client>(server->mainPort());
+    c->Send("initchar", {{"id", kAccount}, {"index", 0}, {"zoneId", 101000}});
+    c->Next("initchar");
+    c->Next("initinventory");
+  }
+  // The types that came with the "storeiap" answer, up to it, and the answer.
+  Json Buy(const Json& data, std::vector<std::string>& seen) {
+    c->unread.clear();
+    c->Send("storeiap", data);
+    for (;;) {
+      std::optional<std::string> line = c->link.ReadLine();
+      if (!line) return nullptr;
+      Json m = Json::parse(*line, nullptr, false);
+      if (!m.is_object()) continue;
+      const std::string t = m.value("type", "");
+      if (t == "storeiap") return m["data"];
+      if (t == "itemadd" || t == "invenshop" || t == "explandcharslot") {
+        seen.push_back(t);
+        if (t == "invenshop") last = m["data"];
+      }
+    }
+  }
+
+  std::unique_ptr<standin::Server> server;
+  std::unique_ptr<Client> c;
+  Json last;
+};
+
+TEST_F(StoreAnswersTest, APackageIsCreditedOncePerTransactionAsItsPurchaseWouldBe) {
+  std::vector<std::string> seen;
+  Json answer = Buy(Receipt("t-1", kPackageProduct, std::to_string(kPackageEntry)), seen);
+  EXPECT_EQ(answer, (Json{{"result", true}, {"transactionId", "t-1"}}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"itemadd", "itemadd", "invenshop"}));
+  EXPECT_EQ(last.value("shopId", 0), kPackageEntry);
+  EXPECT_EQ(last.value("characterGem", 0), standin::kDemoGems + 300);
+  EXPECT_EQ(last.value("characterGold", 0), standin::kDemoStartGold + 50000);
+
+  seen.clear();
+  answer = Buy(Receipt("t-1", kPackageProduct, std::to_string(kPackageEntry)), seen);
+  EXPECT_EQ(answer.value("result", false), true);  // accepted again, so the store can finish it
+  EXPECT_TRUE(seen.empty());
+
+  seen.clear();
+  Buy(Receipt("t-2", kPackageProduct, std::to_string(kPackageEntry)), seen);
+  EXPECT_EQ(last.value("characterGem", 0), standin::kDemoGems + 600);
+}
+
+TEST_F(StoreAnswersTest, TheCharacterSlotProductAddsASlotToTheAccount) {
+  const int before = server->demo().Slots(kAccount);
+  std::vector<std::string> seen;
+  Json answer = Buy(Receipt("t-9", "tk_char", "expandcharslot"), seen);
+  EXPECT_EQ(answer.value("result", false), true);
+  EXPECT_EQ(seen, std::vector<std::string>{"explandcharslot"});
+  EXPECT_EQ(server->demo().Slots(kAccount), before + 1);
+}
+
+TEST_F(StoreAnswersTest, ReceiptsThatDoNotMatchAStoreEntryAreRefused) {
+  struct Case {
+    const char* name;
+    Json data;
+  };
+  const Case cases[] = {
+      {"another store's receipt", Receipt("t-3", kPackageProduct, "70000", "elsewhere")},
+      {"product of another entry", Receipt("t-4", "quoravel.gems.1200", "70000")},
+      {"entry not sold for store money", Receipt("t-5", kPackageProduct, "70001")},
+      {"payload not an id", Receipt("t-6", kPackageProduct, "70000x")},
+      {"no transaction", Receipt("", kPackageProduct, "70000")},
+      {"no receipt", Json{{"other", 1}}},
+      {"null", Json()},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    std::vector<std::string> seen;
+    Json answer = Buy(k.data, seen);
+    EXPECT_EQ(answer.value("result", true), false);
+    EXPECT_TRUE(seen.empty());
+  }
+}
+
+}  // namespace
