@@ -29,14 +29,10 @@ constexpr int kHitMoments = 50;
 constexpr int kProjectiles = 200;
 constexpr int kMonsterRow = 200001;  // a shipped monster
 
-// What a monster's model carries for the look-ups: its first component, as the NPC object is on
-// a real model, so the hooks cost what the real ones cost.
-class BenchNpc : public qv::Component {
+// What a monster's model carries for the look-ups: its first component holding the facts, as the
+// NPC object is on a real model, so the look-ups cost what the real ones cost.
+class BenchNpc : public qv::Component, public NpcCombatFacts {
   QV_COMPONENT(BenchNpc)
- public:
-  std::string keyId;
-  int id = 0;
-  bool live = true;
 };
 
 struct Crowd {
@@ -54,20 +50,8 @@ struct Crowd {
     map.type = "PVE";
     Global::mapInfo = map;
     PlayerInfo::keyId = "caster";
-    ZoneHooks& hooks = ZoneHooks::Get();
-    const auto npcOf = [](qv::Object* o) { return o ? o->GetComponent<BenchNpc>() : nullptr; };
-    hooks.npcKey = [npcOf](qv::Object* o) {
-      const BenchNpc* n = npcOf(o);
-      return n ? n->keyId : std::string();
-    };
-    hooks.npcId = [npcOf](qv::Object* o) {
-      const BenchNpc* n = npcOf(o);
-      return n ? n->id : 0;
-    };
-    hooks.npcDead = [npcOf](qv::Object* o) {
-      const BenchNpc* n = npcOf(o);
-      return n && !n->live;
-    };
+    ZoneHooks::SetNpcFacts(
+        [](qv::Object* o) -> const NpcCombatFacts* { return o ? o->GetComponent<BenchNpc>() : nullptr; });
     qv::Rng rng(7);
     caster = qv::Object::Create("OtherCharacter");
     caster->SetTag("Object");
@@ -87,8 +71,8 @@ struct Crowd {
       o->SetTag("Object");
       o->SetPosition({rng.Range(-8.0f, 8.0f), 0, rng.Range(-8.0f, 8.0f)});
       auto* n = o->AddComponent<BenchNpc>();
-      n->keyId = "m" + std::to_string(i);
-      n->id = kMonsterRow;
+      n->m_KeyID = "m" + std::to_string(i);
+      n->m_Id = kMonsterRow;
     }
     skill.id = 1;
     skill.actiontype = "General";

@@ -6,8 +6,22 @@ ZoneHooks& ZoneHooks::Get() {
   return hooks;
 }
 
+namespace {
+std::uint64_t g_factsRevision = 0;
+}  // namespace
+
 void ZoneHooks::Reset() {
   Get() = ZoneHooks{};
+  ++g_factsRevision;
+}
+
+void ZoneHooks::SetNpcFacts(std::function<const NpcCombatFacts*(qv::Object* npc)> facts) {
+  Get().npcFacts_ = std::move(facts);
+  ++g_factsRevision;
+}
+
+std::uint64_t ZoneHooks::npcFactsRevision() {
+  return g_factsRevision;
 }
 
 namespace {
@@ -23,20 +37,27 @@ qv::Object* ZoneHooks::FindNpcByKey(const std::string& keyId) {
 qv::Object* ZoneHooks::FindNpcById(int npcId) {
   return CallOr<qv::Object*>(nullptr, Get().findNpcById, npcId);
 }
+const NpcCombatFacts* ZoneHooks::NpcFacts(qv::Object* npc) {
+  return CallOr<const NpcCombatFacts*>(nullptr, Get().npcFacts_, npc);
+}
 std::string ZoneHooks::NpcKey(qv::Object* npc) {
-  return CallOr<std::string>({}, Get().npcKey, npc);
+  const NpcCombatFacts* f = NpcFacts(npc);
+  return f ? f->m_KeyID : std::string();
 }
 int ZoneHooks::NpcId(qv::Object* npc) {
-  return CallOr(0, Get().npcId, npc);
+  const NpcCombatFacts* f = NpcFacts(npc);
+  return f ? f->m_Id : 0;
 }
 int ZoneHooks::NpcAlliance(qv::Object* npc) {
-  return CallOr(0, Get().npcAlliance, npc);
+  const NpcCombatFacts* f = NpcFacts(npc);
+  return f ? f->m_Alliance : 0;
 }
 int ZoneHooks::NpcSkill(qv::Object* npc) {
   return CallOr(0, Get().npcSkill, npc);
 }
 bool ZoneHooks::NpcDead(qv::Object* npc) {
-  return CallOr(false, Get().npcDead, npc);
+  const NpcCombatFacts* f = NpcFacts(npc);
+  return f && !f->m_Live;
 }
 int ZoneHooks::GetIsQuestCondition(const std::string& condition, int state) {
   return CallOr(0, Get().AZ_GetIsQuestCondition, condition, state);

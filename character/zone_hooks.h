@@ -3,9 +3,11 @@
 // later windows). Those folders fill the hooks from their registration functions; an empty hook
 // reads as none, 0 or false, and an empty action hook does nothing. Reset() empties them all
 // (registered as "character.zone_hooks"). Main thread only.
+#include <cstdint>
 #include <functional>
 #include <string>
 
+#include "character/combat_facts.h"
 #include "engine/object.h"
 
 struct ZoneHooks {
@@ -13,12 +15,8 @@ struct ZoneHooks {
   // The scene object of the non-player character with this server key / table id; null when none.
   std::function<qv::Object*(const std::string& keyId)> findNpcByKey;
   std::function<qv::Object*(int npcId)> findNpcById;
-  // Of a non-player character's object (null or not one: "", 0).
-  std::function<std::string(qv::Object* npc)> npcKey;
-  std::function<int(qv::Object* npc)> npcId;
-  std::function<int(qv::Object* npc)> npcAlliance;
+  // Of a non-player character's object (null or not one: 0).
   std::function<int(qv::Object* npc)> npcSkill;  // the number of the skill it is using now
-  std::function<bool(qv::Object* npc)> npcDead;  // killed (m_Live false)
 
   // ---- Quests and dialogue ----
   // The id of a quest in `state` whose progress condition is `condition`; 0 when none.
@@ -52,6 +50,9 @@ struct ZoneHooks {
   // The calls as the characters make them: none, 0 or false while a hook is empty.
   static qv::Object* FindNpcByKey(const std::string& keyId);
   static qv::Object* FindNpcById(int npcId);
+  // The facts of a non-player character's object (null or not one: null), and what the calls
+  // below read from them ("", 0, 0, false without).
+  static const NpcCombatFacts* NpcFacts(qv::Object* npc);
   static std::string NpcKey(qv::Object* npc);
   static int NpcId(qv::Object* npc);
   static int NpcAlliance(qv::Object* npc);
@@ -67,4 +68,13 @@ struct ZoneHooks {
   static bool AdPopupShown();
   static bool JumpLvPopupShown();
   static bool RollBookShown();
+
+  // Fills the facts look-up. Its answer for an object must change only with the object's components:
+  // the target searches keep it while World::lookupClock() and the revision below stay the same.
+  static void SetNpcFacts(std::function<const NpcCombatFacts*(qv::Object* npc)> facts);
+  // Moves at every SetNpcFacts and Reset.
+  static std::uint64_t npcFactsRevision();
+
+ private:
+  std::function<const NpcCombatFacts*(qv::Object* npc)> npcFacts_;
 };

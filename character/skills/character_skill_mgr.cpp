@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <set>
 
@@ -160,6 +161,72 @@ bool Character_SkillMgr::IsStaticNpc(qv::Object* obj) {
 
 namespace {
 
+enum class Kind : std::uint8_t { Player, Npc, Other };
+
+// An object as the target filter reads it: its kind by name, where its facts are kept, and its
+// place.
+struct Tagged {
+  qv::Object* obj = nullptr;
+  const Character_Object* player = nullptr;  // a player's component (null: none)
+  const NpcCombatFacts* npc = nullptr;       // a non-player character's facts (null: none)
+  Kind kind = Kind::Other;
+  qv::Vec3 position;
+};
+
+Tagged Resolve(qv::Object* obj) {
+  Tagged t;
+  t.obj = obj;
+  const std::string_view name = obj->name();
+  if (IsPlayerName(name)) {
+    t.kind = Kind::Player;
+    t.player = obj->GetComponent<Character_Object>();
+  } else if (name == "NPC"sv) {
+    t.kind = Kind::Npc;
+    t.npc = ZoneHooks::NpcFacts(obj);
+  }
+  return t;
+}
+
+// The active objects of the "Object" tag, resolved, in the index's order, kept between the
+// searches of a frame. What a resolution reads (the index, names, activity, components) moves
+// World::lookupClock when it changes and the facts look-up moves its own revision, so the list
+// stands while both read the same; the places stand while Object::transformClock does too. The
+// facts themselves are read where their components keep them, so a death, an alliance or a key
+// changed is seen by the next search.
+struct TaggedScene {
+  bool built = false;
+  bool placed = false;
+  std::uint64_t lookups = 0;
+  std::uint64_t facts = 0;
+  std::uint64_t transforms = 0;
+  std::vector<Tagged> objects;
+};
+
+const std::vector<Tagged>& TaggedObjects() {
+  thread_local TaggedScene kept;
+  const std::uint64_t lookups = qv::World::lookupClock();
+  const std::uint64_t facts = ZoneHooks::npcFactsRevision();
+  const std::uint64_t transforms = qv::Object::transformClock();
+  if (!kept.built || kept.lookups != lookups || kept.facts != facts) {
+    std::vector<Tagged> fresh;
+    fresh.reserve(kept.objects.size());
+    for (qv::Object* obj : qv::World::Current()->TagIndex("Object")) {
+      if (obj->activeInHierarchy()) fresh.push_back(Resolve(obj));
+    }
+    kept.objects.swap(fresh);
+    kept.built = true;
+    kept.lookups = lookups;
+    kept.facts = facts;
+    kept.placed = false;
+  }
+  if (!kept.placed || kept.transforms != transforms) {
+    for (Tagged& t : kept.objects) t.position = t.obj->position();
+    kept.placed = true;
+    kept.transforms = transforms;
+  }
+  return kept.objects;
+}
+
 // The target filter's facts that stay the same over one search.
 class TargetRules {
  public:
@@ -178,29 +245,32 @@ class TargetRules {
   }
 
   // Whether the object is a target of the skill; `radius` is 1 or the NPC's radius.
-  bool Passes(qv::Object* target, float& radius) const {
+  bool Passes(const Tagged& target, float& radius) const {
     radius = 1;
-    const std::string_view name = target->name();
-    if (IsPlayerName(name)) {
-      const auto* c = target->GetComponent<Character_Object>();
-      return c && c->m_Live && HumanPasses(c->m_KeyID, c->m_UserID, c->m_Alliance);
-    }
-    std::string_view kind;
-    if (name == "NPC"sv) {
-      if (ZoneHooks::NpcDead(target)) return false;
-      const NPCInfo* row = Row(ZoneHooks::NpcId(target));
-      if (row && std::string_view(row->function) == "Obstacle"sv) return false;
-      if (row) {
-        kind = row->type;
-        radius = row->radius;
+    RowKind kind = RowKind::Other;
+    switch (target.kind) {
+      case Kind::Player: {
+        const Character_Object* c = target.player;
+        return c && c->m_Live && HumanPasses(c->m_KeyID, c->m_UserID, c->m_Alliance);
       }
+      case Kind::Npc: {
+        const NpcCombatFacts* npc = target.npc;
+        if (npc && !npc->m_Live) return false;
+        const RowFacts& row = Row(npc ? npc->m_Id : 0);
+        if (row.obstacle) return false;
+        kind = row.kind;
+        radius = row.radius;
+        if (kind == RowKind::Human) return HumanPasses(npc ? npc->m_KeyID : std::string_view(), {}, 0);
+        break;
+      }
+      case Kind::Other:
+        break;
     }
-    if (kind == "Human"sv) return HumanPasses(ZoneHooks::NpcKey(target), {}, 0);
     switch (side_) {
       case Side::Enemy:
-        return kind != "NPC"sv;
+        return kind != RowKind::Npc;
       case Side::Friendly:
-        return kind != "Monster"sv && kind != "NPC"sv;
+        return kind != RowKind::Monster && kind != RowKind::Npc;
       case Side::Any:
         break;
     }
@@ -209,13 +279,31 @@ class TargetRules {
 
  private:
   enum class Side { Enemy, Friendly, Any };
+  enum class RowKind { Human, Npc, Monster, Other };
+  // What the filter reads of an NPC row.
+  struct RowFacts {
+    bool obstacle = false;
+    RowKind kind = RowKind::Other;
+    float radius = 1;
+  };
 
-  // The NPC row of an id, remembering the last one: a crowd is mostly a few kinds of monster.
-  const NPCInfo* Row(int npcId) const {
+  // The facts of the NPC row of an id, remembering the last one: a crowd is mostly a few kinds of
+  // monster.
+  const RowFacts& Row(int npcId) const {
     if (npcId != lastNpcId_ || !rowLooked_) {
       lastNpcId_ = npcId;
-      lastRow_ = npcTable_ ? npcTable_->Item(npcId) : nullptr;
       rowLooked_ = true;
+      const NPCInfo* row = npcTable_ ? npcTable_->Item(npcId) : nullptr;
+      lastRow_ = {};
+      if (row) {
+        const std::string_view type = row->type;
+        lastRow_.obstacle = std::string_view(row->function) == "Obstacle"sv;
+        lastRow_.kind = type == "Human"sv     ? RowKind::Human
+                        : type == "NPC"sv     ? RowKind::Npc
+                        : type == "Monster"sv ? RowKind::Monster
+                                              : RowKind::Other;
+        lastRow_.radius = row->radius;
+      }
     }
     return lastRow_;
   }
@@ -244,16 +332,20 @@ class TargetRules {
   const Table_NPC* npcTable_ = nullptr;
   mutable bool rowLooked_ = false;
   mutable int lastNpcId_ = 0;
-  mutable const NPCInfo* lastRow_ = nullptr;
+  mutable RowFacts lastRow_;
 };
 
 // The key the filter names a passing target by (empty for an object that is neither kind).
-std::string KeyOf(qv::Object* target) {
-  if (IsPlayerName(target->name())) {
-    const auto* c = target->GetComponent<Character_Object>();
-    return c ? c->m_KeyID : std::string();
+std::string KeyOf(const Tagged& target) {
+  switch (target.kind) {
+    case Kind::Player:
+      return target.player ? target.player->m_KeyID : std::string();
+    case Kind::Npc:
+      return target.npc ? target.npc->m_KeyID : std::string();
+    case Kind::Other:
+      break;
   }
-  return target->name() == "NPC"sv ? ZoneHooks::NpcKey(target) : std::string();
+  return std::string();
 }
 
 enum class Shape { Cone, Cylinder, One, Circle };
@@ -273,7 +365,8 @@ std::string Character_SkillMgr::GetSpecificTarget(const std::string& attackerKey
   targetRadius = 1;
   if (!skill || !target) return std::string(kNone);
   const TargetRules rules(attackerKeyId, attackerAlliance, *skill);
-  return rules.Passes(target, targetRadius) ? KeyOf(target) : std::string(kNone);
+  const Tagged t = Resolve(target);
+  return rules.Passes(t, targetRadius) ? KeyOf(t) : std::string(kNone);
 }
 
 namespace {
@@ -288,13 +381,13 @@ struct OrderScratch {
   std::vector<std::size_t> order;
 };
 struct Candidate {
-  qv::Object* obj;
+  const Tagged* target;
   qv::Vec3 position;
   float radius;
 };
 struct SearchScratch {
   std::vector<Candidate> found;
-  std::vector<qv::Object*> kept;
+  std::vector<const Tagged*> kept;
   std::vector<float> scores;
   OrderScratch order;
   bool busy = false;  // a search inside a search (from a hook) takes buffers of its own
@@ -344,25 +437,22 @@ SkillTargetList Character_SkillMgr::GetSkillTargetInfo(qv::Object* casterObj,
   SearchScratch own;
   SearchScratch& scratch = shared.busy ? own : shared;
   scratch.busy = true;
-  std::vector<qv::Object*>& kept = scratch.kept;
+  std::vector<const Tagged*>& kept = scratch.kept;
   std::vector<float>& scores = scratch.scores;
   kept.clear();
   scores.clear();
   std::vector<Candidate>& found = scratch.found;
   found.clear();
-  // The walk changes nothing in the scene, so it reads the tag index in place.
-  for (qv::Object* obj : qv::World::Current()->TagIndex("Object")) {
-    if (!obj->activeInHierarchy()) continue;
-    const qv::Vec3 targetPos = obj->position();
+  for (const Tagged& t : TaggedObjects()) {
+    const qv::Vec3 targetPos = t.position;
     if (std::fabs(origin.y - targetPos.y) > applyRangeMax) continue;
     float radius = 1;
-    if (!rules.Passes(obj, radius)) continue;
-    found.push_back({obj, targetPos, radius});
+    if (!rules.Passes(t, radius)) continue;
+    found.push_back({&t, targetPos, radius});
   }
   // The arithmetic apart from the look-ups, so that one candidate's root and divisions overlap the
   // next one's.
   for (const Candidate& c : found) {
-    qv::Object* obj = c.obj;
     const qv::Vec3 targetPos = c.position;
     const float radius = c.radius;
     const qv::Vec3 d = origin - targetPos;
@@ -390,7 +480,7 @@ SkillTargetList Character_SkillMgr::GetSkillTargetInfo(qv::Object* casterObj,
         break;
     }
     if (!keep) continue;
-    kept.push_back(obj);
+    kept.push_back(c.target);
     if (!level) {
       scores.push_back(qv::Vec3::Dot(front, (targetPos - casterPos).Normalized()));
     } else {
@@ -404,7 +494,7 @@ SkillTargetList Character_SkillMgr::GetSkillTargetInfo(qv::Object* casterObj,
     std::vector<SkillTarget> ordered;
     ordered.reserve(scratch.order.order.size());
     for (std::size_t index : scratch.order.order) {
-      ordered.push_back({qv::Ref<qv::Object>(kept[index]), KeyOf(kept[index])});
+      ordered.push_back({qv::Ref<qv::Object>(kept[index]->obj), KeyOf(*kept[index])});
     }
     result = std::move(ordered);
   }
@@ -526,22 +616,21 @@ qv::Vec3 Character_SkillMgr::GetPlayerViewTargetPos(qv::Object* attacker, const 
   if (!attacker) return qv::Vec3::Zero();
   const qv::Vec3 pos = attacker->position();
   const qv::Vec3 front = Front(attacker);
-  qv::Object* best = nullptr;
+  const Tagged* best = nullptr;
   float bestScore = kViewConeCos;
   const TargetRules rules(attackerKeyId, attackerAlliance, skill);
-  for (qv::Object* obj : qv::World::Current()->TagIndex("Object")) {
-    if (!obj->activeInHierarchy()) continue;
+  for (const Tagged& t : TaggedObjects()) {
     float radius = 1;
-    if (!rules.Passes(obj, radius)) continue;
-    const float s = qv::Vec3::Dot(front, (obj->position() - pos).Normalized());
+    if (!rules.Passes(t, radius)) continue;
+    const float s = qv::Vec3::Dot(front, (t.position - pos).Normalized());
     if (s > bestScore) {
       bestScore = s;
-      best = obj;
+      best = &t;
     }
   }
   if (!best) return qv::Vec3::Zero();
-  targets = std::vector<SkillTarget>{{qv::Ref<qv::Object>(best), KeyOf(best)}};
-  return best->position();
+  targets = std::vector<SkillTarget>{{qv::Ref<qv::Object>(best->obj), KeyOf(*best)}};
+  return best->position;
 }
 
 qv::Vec3 Character_SkillMgr::GetClosestTargetPos(qv::Object* attacker, const std::string& attackerKeyId,
@@ -552,14 +641,13 @@ qv::Vec3 Character_SkillMgr::GetClosestTargetPos(qv::Object* attacker, const std
   const qv::Vec3 pos = attacker->position();
   float best = kClosestLimit;
   const TargetRules rules(attackerKeyId, attackerAlliance, skill);
-  for (qv::Object* obj : qv::World::Current()->TagIndex("Object")) {
-    if (!obj->activeInHierarchy()) continue;
+  for (const Tagged& t : TaggedObjects()) {
     float radius = 1;
-    if (!rules.Passes(obj, radius)) continue;
-    const float d = qv::Vec3::Distance(pos, obj->position());
+    if (!rules.Passes(t, radius)) continue;
+    const float d = qv::Vec3::Distance(pos, t.position);
     if (d < best) {
       best = d;
-      target = obj;
+      target = t.obj;
     }
   }
   return target ? target->position() : qv::Vec3::Zero();

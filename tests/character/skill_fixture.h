@@ -47,18 +47,19 @@ class CombatScene {
     npcRow_ = ShippedRow("NPC", "NPCs");
     AddNpcRow(1, "Monster", "General");
     ZoneHooks& hooks = ZoneHooks::Get();
-    hooks.npcKey = [this](qv::Object* o) { return npcs_.count(o) ? npcs_[o].key : std::string(); };
-    hooks.npcId = [this](qv::Object* o) { return npcs_.count(o) ? npcs_[o].id : 0; };
-    hooks.npcDead = [this](qv::Object* o) { return npcs_.count(o) && npcs_[o].dead; };
+    ZoneHooks::SetNpcFacts([this](qv::Object* o) -> const NpcCombatFacts* {
+      auto it = npcs_.find(o);
+      return it == npcs_.end() ? nullptr : &it->second;
+    });
     hooks.findNpcByKey = [this](const std::string& key) -> qv::Object* {
       for (auto& [o, f] : npcs_)
-        if (f.key == key && !f.dead) return o;
+        if (f.m_KeyID == key && f.m_Live) return o;
       return nullptr;
     };
     hooks.findNpcById = [this](int id) -> qv::Object* {  // the nearest live one to the origin
       qv::Object* best = nullptr;
       for (auto& [o, f] : npcs_) {
-        if (f.dead || (id != 0 && f.id != id)) continue;
+        if (!f.m_Live || (id != 0 && f.m_Id != id)) continue;
         if (!best || o->position().SqrLength() < best->position().SqrLength()) best = o;
       }
       return best;
@@ -111,10 +112,14 @@ class CombatScene {
     o->SetTag("Object");
     o->SetPosition(pos);
     qv::Object::Create("Target", o);
-    npcs_[o] = {key, id, false};
+    NpcCombatFacts& f = npcs_[o];
+    f.m_KeyID = key;
+    f.m_Id = id;
     return o;
   }
-  void Kill(qv::Object* npc) { npcs_[npc].dead = true; }
+  // An NPC's facts, which its component would keep.
+  NpcCombatFacts& Facts(qv::Object* npc) { return npcs_[npc]; }
+  void Kill(qv::Object* npc) { npcs_[npc].m_Live = false; }
 
   // A template of the "character" bundle; Pack() makes the bundle of every one written so far.
   void Template(const std::string& path, const std::string& text) {
@@ -143,11 +148,6 @@ class CombatScene {
   }
 
  private:
-  struct NpcFacts {
-    std::string key;
-    int id = 0;
-    bool dead = false;
-  };
   void Write(const std::string& table, const std::string& list, const Json& rows) {
     std::ofstream out(root_ / "Tables" / (table + ".json"), std::ios::binary | std::ios::trunc);
     out << Json{{list, rows}}.dump(1);
@@ -163,7 +163,7 @@ class CombatScene {
   Json skills_ = Json::array();
   Json npcRowsJson_ = Json::array();
   std::deque<SkillInfo> rows_;
-  std::map<qv::Object*, NpcFacts> npcs_;
+  std::map<qv::Object*, NpcCombatFacts> npcs_;
 };
 
 }  // namespace skill_test

@@ -96,9 +96,12 @@ TEST_F(CharacterObject, MiningANodeInReachThenEndingIt) {
   qv::Object* far = qv::Object::Create("NPC");
   far->SetPosition(character->object()->position() + qv::Vec3{10, 0, 0});
   bool nodeAlive = true;
-  ZoneHooks::Get().npcKey = [node](qv::Object* o) {
-    return o == node ? std::string("n1") : std::string("n2");
-  };
+  NpcCombatFacts nodeFacts, farFacts;
+  nodeFacts.m_KeyID = "n1";
+  farFacts.m_KeyID = "n2";
+  ZoneHooks::SetNpcFacts([node, &nodeFacts, &farFacts](qv::Object* o) -> const NpcCombatFacts* {
+    return o == node ? &nodeFacts : &farFacts;
+  });
   ZoneHooks::Get().findNpcByKey = [node, &nodeAlive](const std::string& key) {
     return key == "n1" && nodeAlive ? node : nullptr;
   };
@@ -138,7 +141,9 @@ TEST_F(CharacterObject, AMiningBonusShortensThePeriod) {
   PlayerInfo::options[static_cast<std::size_t>(Global::ItemOptions::TriniumSpeed)] = 100;
   qv::Object* node = qv::Object::Create("NPC");
   node->SetPosition(character->object()->position());
-  ZoneHooks::Get().npcKey = [](qv::Object*) { return std::string("n1"); };
+  NpcCombatFacts nodeFacts;
+  nodeFacts.m_KeyID = "n1";
+  ZoneHooks::SetNpcFacts([&nodeFacts](qv::Object*) -> const NpcCombatFacts* { return &nodeFacts; });
   ZoneHooks::Get().findNpcByKey = [node](const std::string&) { return node; };
   character->AZ_SetCollect(node);
   StepGame(1.05);  // the first request: what was left over

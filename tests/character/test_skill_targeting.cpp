@@ -371,6 +371,89 @@ TEST(SkillAreaSearch, ShortcutsAgreeWithThePlainSearchOnRandomCrowds) {
   }
 }
 
+// The hits of one frame search one after the other; whatever an earlier hit (or anything else)
+// changed in between is seen by the next search just as the plain search sees it.
+TEST(SkillAreaSearch, AChangeBetweenTwoSearchesIsSeenByTheNext) {
+  struct Scene {
+    CombatScene& combat;
+    Character_Object* player;
+    qv::Object* monster;
+  };
+  struct Case {
+    const char* what;
+    void (*change)(Scene&);
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"nothing", [](Scene&) {}, {"m1", "p2"}},
+      {"the monster killed", [](Scene& s) { s.combat.Kill(s.monster); }, {"p2"}},
+      {"the player killed", [](Scene& s) { s.player->m_Live = false; }, {"m1"}},
+      {"the player on the caster's side", [](Scene& s) { s.player->m_Alliance = 1; }, {"m1"}},
+      {"the player in the caster's party",
+       [](Scene&) {
+         PartyMemeberInfo member;
+         member.UserID = "u2";
+         Global::partyMembers[0] = member;
+       },
+       {"m1"}},
+      {"the player's key now the caster's", [](Scene& s) { s.player->m_KeyID = "me"; }, {"m1"}},
+      {"the monster's row now a friendly NPC", [](Scene& s) { s.combat.Facts(s.monster).m_Id = 2; }, {"p2"}},
+      {"the monster's key changed", [](Scene& s) { s.combat.Facts(s.monster).m_KeyID = "m9"; }, {"m9", "p2"}},
+      {"the monster renamed", [](Scene& s) { s.monster->SetName("Crate"); }, {"", "p2"}},
+      {"the monster moved out of range",
+       [](Scene& s) {
+         s.monster->SetPosition({0, 0, 30});
+       },
+       {"p2"}},
+      {"the monster moved behind",
+       [](Scene& s) {
+         s.monster->SetPosition({0, 0, -3});
+       },
+       {"p2", "m1"}},
+      {"the monster's parent moved",
+       [](Scene& s) {
+         qv::Object* carrier = qv::Object::Create("Carrier");
+         s.monster->SetParent(carrier);
+         carrier->SetPosition({0, 0, 40});
+       },
+       {"p2"}},
+      {"the monster switched off", [](Scene& s) { s.monster->SetActive(false); }, {"p2"}},
+      {"the monster destroyed", [](Scene& s) { qv::Object::Destroy(s.monster); }, {"p2"}},
+      {"the player's component destroyed", [](Scene& s) { qv::Object::Destroy(s.player); }, {"m1"}},
+      {"a monster added",
+       [](Scene& s) {
+         s.combat.Npc("m2", 1, {-2, 0, 2});
+       },
+       {"m1", "p2", "m2"}},
+      {"the facts look-up emptied",
+       [](Scene&) { ZoneHooks::SetNpcFacts([](qv::Object*) -> const NpcCombatFacts* { return nullptr; }); },
+       {"", "p2"}},
+      {"the map now a General one", [](Scene&) { CombatScene::SetMap(101000, "General"); }, {"m1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::FreshStart();
+    qv::World world;
+    CombatScene combat;
+    combat.AddNpcRow(2, "NPC", "General");
+    const SkillInfo& skill = combat.AddSkill({{"id", 10},
+                                              {"targettype", "Enemy"},
+                                              {"damagechecktype", "Circle"},
+                                              {"maxtargetcount", 8},
+                                              {"actiontype", "General"}});
+    Character_Object* me = combat.Player("MainCharacter", "me", {0, 0, 0});
+    Scene scene{combat, combat.Player("OtherCharacter", "p2", {1, 0, 2}, 2, "u2"),
+                combat.Npc("m1", 1, {0, 0, 3})};
+    const auto search = [&] {
+      return Character_SkillMgr::GetSkillTargetInfo(me->object(), "me", 1, skill, {}, 10);
+    };
+    ASSERT_EQ(Keys(search()), (std::vector<std::string>{"m1", "p2"}));
+    c.change(scene);
+    EXPECT_EQ(Keys(search()), c.expected);
+    EXPECT_EQ(Keys(search()), Keys(PlainSearch(me->object(), skill, {}, 10)));
+  }
+}
+
 TEST(SkillAims, ViewConeHasNoRangeAndClosestTakesTheNearest) {
   qv::World world;
   CombatScene scene;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "character/auto/character_auto_combat.h"
+#include "character/skills/character_skill_mgr.h"
 #include "character/skills/projectiles.h"
 #include "character/zone_hooks.h"
 #include "engine/anim/animator.h"
@@ -371,6 +372,17 @@ TEST_F(NpcCombatTest, ADeathTellsTheAutomaticPlayItsTargetIsGone) {
   autoCombat->m_AutoTargetKeyID = "w";
   autoCombat->m_TemporaryAutoTargetKeyID = "w-next";
   autoCombat->m_IsTemporaryAutoCombat = true;
+  SkillInfo skill;
+  skill.targettype = "Enemy";
+  skill.damagechecktype = "Circle";
+  skill.maxtargetcount = 8;
+  const auto searched = [&] {
+    std::vector<std::string> keys;
+    if (const SkillTargetList list = Character_SkillMgr::GetSkillTargetInfo(player, "c1", 1, skill, {}, 50))
+      for (const SkillTarget& t : *list) keys.push_back(t.KeyID);
+    return keys;
+  };
+  EXPECT_EQ(searched(), std::vector<std::string>{"w"});
   wolf->AZ_OnState("Die", "c1", 0);
   Step();
   EXPECT_EQ(autoCombat->m_AutoTargetKeyID, "w-next");
@@ -379,5 +391,6 @@ TEST_F(NpcCombatTest, ADeathTellsTheAutomaticPlayItsTargetIsGone) {
   EXPECT_FLOAT_EQ(autoCombat->m_StartSkillTime, -5);
   // The dead are no targets for the skills' search.
   EXPECT_TRUE(ZoneHooks::NpcDead(wolf->object()));
+  EXPECT_TRUE(searched().empty());
   EXPECT_FALSE(ZoneHooks::NpcDead(Placed("alive", kWolf, {5, 0, 0})->object()));
 }

@@ -50,14 +50,14 @@ class QuestCounting : public questtest::QuestFixture {
     qv::Object* npc = qv::Object::Create("NPC");
     npc->SetTag("Object");
     npc->SetPosition(at);
-    npcIds_[npc] = id;
-    ZoneHooks::Get().npcId = [this](qv::Object* o) {
-      auto it = npcIds_.find(o);
-      return it == npcIds_.end() ? 0 : it->second;
-    };
+    npcFacts_[npc].m_Id = id;
+    ZoneHooks::SetNpcFacts([this](qv::Object* o) -> const NpcCombatFacts* {
+      auto it = npcFacts_.find(o);
+      return it == npcFacts_.end() ? nullptr : &it->second;
+    });
     return npc;
   }
-  std::map<qv::Object*, int> npcIds_;
+  std::map<qv::Object*, NpcCombatFacts> npcFacts_;
 };
 
 TEST_F(QuestCounting, TheCounterTakesTheFirstMatchingSlot) {

@@ -54,15 +54,15 @@ class QuestDialog : public questtest::QuestFixture {
     Step();
     box = UI_Dialog::Find();
     ASSERT_NE(box, nullptr);
-    ZoneHooks::Get().npcId = [this](qv::Object* o) {
-      auto it = npcIds_.find(o);
-      return it == npcIds_.end() ? 0 : it->second;
-    };
+    ZoneHooks::SetNpcFacts([this](qv::Object* o) -> const NpcCombatFacts* {
+      auto it = npcFacts_.find(o);
+      return it == npcFacts_.end() ? nullptr : &it->second;
+    });
   }
   qv::Object* Npc(int id, std::vector<int> functions = {}) {
     qv::Object* npc = qv::Object::Create("NPC");
     npc->SetTag("Object");
-    npcIds_[npc] = id;
+    npcFacts_[npc].m_Id = id;
     if (!functions.empty()) npc->AddComponent<NPC_Object>()->m_Functions = std::move(functions);
     return npc;
   }
@@ -79,7 +79,7 @@ class QuestDialog : public questtest::QuestFixture {
   std::vector<std::string> Dialog() { return Lines("dialog"); }
 
   UI_Dialog* box = nullptr;
-  std::map<qv::Object*, int> npcIds_;
+  std::map<qv::Object*, NpcCombatFacts> npcFacts_;
 };
 
 TEST_F(QuestDialog, AGreetingClosesOnNext) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "character/combat_facts.h"
 #include "core/tables/world_tables.h"
 #include "engine/math.h"
 #include "engine/object.h"
@@ -25,7 +26,9 @@ class Animator;
 class Camera;
 }  // namespace qv
 
-class NPC_Object : public qv::Component {
+// Its key, table id, alliance and liveness (m_KeyID, m_Id, m_Alliance, m_Live) are the
+// NpcCombatFacts the target searches read.
+class NPC_Object : public qv::Component, public NpcCombatFacts {
   QV_COMPONENT(NPC_Object)
  public:
   static void Methods(qv::MethodTable<NPC_Object>& m);
@@ -99,14 +102,10 @@ class NPC_Object : public qv::Component {
   mutable Kept<qv::Object> m_keptNameTran, m_keptName, m_keptMark, m_keptPopupMenu;
 
  public:
-  std::string m_KeyID;
-  int m_Id = 0;
   float m_ArrangeDelay = 0;
   std::vector<qv::Ref<qv::Object>> m_LinkedNpc;
   std::vector<int> m_Functions;
-  bool m_Live = true;
   std::string m_AiMoveType = "Ignore";
-  int m_Alliance = 0;
   bool m_Pause = false;
   std::string m_Group;
   float m_KnuckbackSpeed = 10;

@@ -25,22 +25,7 @@ void RegisterNpc() {
     return m ? m->AZ_GetNPCGameObjectFromID(npcId) : nullptr;
   };
   const auto npcOf = [](qv::Object* o) { return o ? o->GetComponent<NPC_Object>() : nullptr; };
-  hooks.npcKey = [npcOf](qv::Object* o) {
-    const NPC_Object* n = npcOf(o);
-    return n ? n->m_KeyID : std::string();
-  };
-  hooks.npcId = [npcOf](qv::Object* o) {
-    const NPC_Object* n = npcOf(o);
-    return n ? n->m_Id : 0;
-  };
-  hooks.npcAlliance = [npcOf](qv::Object* o) {
-    const NPC_Object* n = npcOf(o);
-    return n ? n->m_Alliance : 0;
-  };
-  hooks.npcDead = [npcOf](qv::Object* o) {
-    const NPC_Object* n = npcOf(o);
-    return n && !n->m_Live;
-  };
+  ZoneHooks::SetNpcFacts([npcOf](qv::Object* o) -> const NpcCombatFacts* { return npcOf(o); });
   hooks.npcSkill = [npcOf](qv::Object* o) {
     const NPC_Object* n = npcOf(o);
     return n ? n->m_nowSkillNo : 0;
