@@ -4,7 +4,11 @@
 #include "engine/resets.h"
 #include "growth_social/mail_stat_handlers.h"
 #include "growth_social/social/ui_chat_list.h"
+#include "growth_social/social/wnd_channel.h"
 #include "growth_social/social/wnd_chat.h"
+#include "growth_social/social/wnd_mail.h"
+#include "growth_social/social/wnd_quick_chat.h"
+#include "growth_social/social/wnd_select_alliance.h"
 #include "growth_social/social_handlers.h"
 #include "growth_social/ui_chatting.h"
 
@@ -14,5 +18,10 @@ void RegisterGrowthSocial() {
   qv::ComponentRegistry::Register<UI_Chatting>();
   qv::ComponentRegistry::Register<Wnd_Chat>();
   qv::ComponentRegistry::Register<UI_ChatList>();
+  qv::ComponentRegistry::Register<Wnd_QuickChat>();
+  qv::ComponentRegistry::Register<Wnd_Mail>();
+  qv::ComponentRegistry::Register<UI_MailEntry>();
+  qv::ComponentRegistry::Register<Wnd_Channel>();
+  qv::ComponentRegistry::Register<Wnd_SelectAlliance>();
   qv::Resets::Add("growth_social.chat", [] { Wnd_Chat::ClearChatList(); });
 }

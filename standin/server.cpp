@@ -440,7 +440,7 @@ std::unique_ptr<Server> Server::Start(const Options& options) {
     raw->npcs = InstallNpcAnswers(*server, raw->zone, tables);
     raw->quests = InstallQuestAnswers(*server, *raw->zone, options.dataDir);
     raw->events = InstallEventAnswers(*server, raw->zone, tables);
-    raw->social = InstallSocialAnswers(*server, raw->zone, raw->others);
+    raw->social = InstallSocialAnswers(*server, raw->zone, raw->others, raw->items);
     // A kill counts for the killer's hunting quests and achievements and may pay a weapon; rewards go
     // to the store.
     std::weak_ptr<QuestWorld> quests = raw->quests;

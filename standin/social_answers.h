@@ -7,6 +7,12 @@
 //   sent.
 // - The bot Rowan greets every arrival in its map with an Area line; one "notice" follows an
 //   account's first zone entry of the run.
+// - "channelinfo" {zoneId}: every channel server with the players of that map on it, the least
+//   crowded first.
+// - A mailbox per character, kept with the account: a new one holds the welcome mail (kWelcomeGold
+//   gold, kWelcomeDays days) and kWelcomePotions potions (no text). "mails" lists it; "receivemail"
+//   {ids} takes those mails and answers {result, items}, then "expinfo" for gold and "itemadd" per
+//   item.
 // Installed on a server with the demo world. Thread-safe.
 #include <memory>
 #include <string>
@@ -16,12 +22,19 @@ namespace standin {
 class Server;
 struct ZoneState;
 struct OtherPlayers;
+struct ItemWorld;
 struct SocialWorld;
 
 inline constexpr const char* kGreeting = "Welcome to the village! Press Chat to talk to everyone here.";
 inline constexpr const char* kServerNotice = "The demo server is up. Mind your manners in chat.";
+inline constexpr const char* kWelcomeText = "Welcome! A little gold to start with.";
+inline constexpr int kWelcomeGold = 100000;
+inline constexpr int kWelcomeDays = 7;
+inline constexpr int kWelcomePotion = 300110010;
+inline constexpr int kWelcomePotions = 5;
 
 std::shared_ptr<SocialWorld> InstallSocialAnswers(Server& server, std::shared_ptr<ZoneState> zone,
-                                                  std::shared_ptr<OtherPlayers> others);
+                                                  std::shared_ptr<OtherPlayers> others,
+                                                  std::shared_ptr<ItemWorld> items);
 
 }  // namespace standin

@@ -187,6 +187,7 @@ ZonePlayer Public(const Player& p) {
   ZonePlayer out;
   out.session = p.session;
   out.keyId = p.keyId;
+  out.index = p.index;
   out.map = p.map;
   out.channel = p.channel;
   out.level = p.level;

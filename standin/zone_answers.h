@@ -32,10 +32,11 @@ inline constexpr int kDemoStartGold = 50000;
 inline constexpr int kDemoGems = 100;
 inline constexpr int kDemoTrinium = 250;
 
-// A player in a zone as the zone answers know it: its key, map, channel, level and last position.
+// A player in a zone as the zone answers know it: its key, slot, map, channel, level and last position.
 struct ZonePlayer {
   int session = 0;
   std::string keyId;
+  int index = -1;  // the character's slot in its account
   int map = 0;
   int channel = 1;
   int level = 1;

@@ -286,6 +286,26 @@ TEST(Executable, TheDemoRoadPlaysAgainstTheInProcessStandIn) {
     EXPECT_NE(text.find(std::string("\"targetId\":\"") + wolf + "\""), std::string::npos) << wolf;
     EXPECT_NE(text.find(std::string("npc ") + wolf + " 들늑대 dies"), std::string::npos) << wolf;
   }
+  // The social leg: Rowan's greeting in the chat window and the ticker, the server's notice and
+  // the new-mail side notice at zone entry; after the achievements the mailbox, whose welcome gold
+  // and potions are taken at once.
+  ExpectInOrder(
+      text, {
+                "recv {\"type\":\"initchar\",\"data\":{\"result\":true",
+                "chat Wnd_Chat [\xEC\xA7\x80\xEC\x97\xAD] Rowan: Welcome to the village!",
+                "chat Chatting Rowan : Welcome to the village!",
+                "notice The demo server is up.",
+                "notice \xEC\x83\x88 \xEC\x9A\xB0\xED\x8E\xB8\xEC\x9D\xB4",
+                "send {\"type\":\"achievementreward\"",
+                "input tap Canvas_InGame/MainMenu/Menu/Btn_Quick_Mail",
+                "window Wnd_Mail redrawn: ",
+                "100,000",
+                "send {\"type\":\"receivemail\",\"data\":{\"ids\":[\"welcome-gold\",\"welcome-potions\"]}}",
+                "recv {\"type\":\"receivemail\",\"data\":{\"result\":true",
+                "recv {\"type\":\"expinfo\"",
+                "window Wnd_Mail closed",
+                "input quit",
+            });
   const std::string reward = "send {\"type\":\"questprogress\",\"data\":{\"id\":1001,\"state\":3";
   EXPECT_EQ(text.find(reward), text.rfind(reward)) << "one reward report";
   // The terms and the download are behind it: neither asks again.

@@ -1,9 +1,11 @@
 // The social windows over loopback, through the real client and the stand-in's social answers:
-// Rowan's greeting and the server notice at zone entry, and a typed line relayed back as a row.
+// Rowan's greeting and the server notice at zone entry, a typed line relayed back as a row, the
+// welcome gold taken from the mailbox, and a move to channel 2 through the channel window.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "core/player_info.h"
 #include "engine/ui/text_controls.h"
 #include "launch/sign_in.h"
 #include "road_fixture.h"
@@ -31,6 +33,11 @@ class SocialRoadTest : public RoadTest {
     qv::Object* canvas = qv::Object::Find("Canvas_InGame");
     return canvas ? canvas->FindChild(path) : nullptr;
   }
+  // The object at that path of the in-game canvas when it is active.
+  static qv::Object* Up(std::string_view path) {
+    qv::Object* o = Canvas(path);
+    return o && o->activeInHierarchy() ? o : nullptr;
+  }
 };
 
 TEST_F(SocialRoadTest, RowanGreetsTheArrivalAndATypedLineComesBackAsARow) {
@@ -46,6 +53,43 @@ TEST_F(SocialRoadTest, RowanGreetsTheArrivalAndATypedLineComesBackAsARow) {
   ASSERT_TRUE(field->Type("good morning"));
   EXPECT_TRUE(StepUntil([] { return HasLine("chat", "Mira: good morning"); }, 10));
   EXPECT_TRUE(HasLine("chat", "Chatting Mira : good morning"));
+}
+
+TEST_F(SocialRoadTest, TheWelcomeGoldComesFromTheMailboxAndTheChannelWindowMovesToChannelTwo) {
+  EnterVillage("guest-0902", "Tarn");
+  ASSERT_TRUE(StepUntil([] { return HasLine("recv", "\"_id\":\"welcome-gold\""); }, 20));
+  const std::int64_t before = PlayerInfo::Gold;
+  ASSERT_TRUE(Tap(Canvas("MainMenu/Menu/Btn_Quick_Mail")));
+  ASSERT_TRUE(StepUntil([] { return Up("Wnd_Mail/Mail/Btn_ReceiveAll") != nullptr; }, 10));
+  Settle(0.5);
+  ASSERT_TRUE(Tap(Up("Wnd_Mail/Mail/Btn_ReceiveAll")));
+  ASSERT_TRUE(StepUntil([&] { return PlayerInfo::Gold == before + standin::kWelcomeGold; }, 10));
+  // The list comes again, empty.
+  EXPECT_TRUE(StepUntil(
+      [] { return HasLine("recv", "{\"type\":\"mails\",\"data\":{\"result\":true,\"mails\":[]}}"); }, 10));
+  ASSERT_TRUE(Tap(Up("Wnd_Mail/Mail/Btn_Close")));
+  ASSERT_TRUE(StepUntil([] { return Canvas("Wnd_Mail") == nullptr; }, 5));
+  // The minimap's channel button asks for the channels; channel 2, empty, is listed first.
+  ClientSocket::GetInstance()->ReqChannelInfo(PlayerInfo::MapID);
+  ASSERT_TRUE(StepUntil([] { return Up("Wnd_Channel") != nullptr; }, 10));
+  // The least crowded channel comes first: the other one.
+  ASSERT_TRUE(Tap(Up("Wnd_Channel/Contents/Scroll View/Viewport/Content/Btn_Channel")));
+  ASSERT_TRUE(StepUntil(
+      [] {
+        return PlayerInfo::ChannelID == 2 && NPC_Manager::Instance() != nullptr &&
+               Canvas("MainMenu") != nullptr;
+      },
+      30))
+      << [] {
+           std::string o;
+           for (const std::string& l : qv::Transcript::Lines())
+             if (l.find("save") != std::string::npos || l.find("scene") != std::string::npos ||
+                 l.find("channel") != std::string::npos || l.find("error") != std::string::npos)
+               o += l.substr(0, 240) + "\n";
+           return o;
+         }();
+  EXPECT_TRUE(HasLine(
+      "send", "\"type\":\"save\",\"data\":{\"type\":\"MoveZone\",\"nextzone\":101000,\"channelId\":2}"));
 }
 
 }  // namespace
