@@ -107,8 +107,12 @@ TEST_F(QuestAnswersTest, KillsCountForTheHuntAndGiveUpsOfferAgain) {
   Send(*c, "questrelease", {{"id", 2001}, {"delete", true}});
   EXPECT_EQ(Next(*c, "questrelease"), (Json{{"removed", {2001}}}));
 
+  // The mail list is the mailbox's: a new character's holds the welcome mail and the potions.
   Send(*c, "mails", Json::object());
-  EXPECT_EQ(Next(*c, "mails"), (Json{{"result", true}, {"mails", Json::array()}}));
+  const Json mails = Next(*c, "mails");
+  EXPECT_EQ(mails["result"], true);
+  ASSERT_EQ(mails["mails"].size(), 2u);
+  EXPECT_EQ(mails["mails"][0]["_id"], "welcome-gold");
 }
 
 }  // namespace
