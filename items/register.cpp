@@ -16,6 +16,11 @@
 #include "items/inventory/wnd_inventory.h"
 #include "items/received/wnd_package_item.h"
 #include "items/shop/iap_manager.h"
+#include "items/shop/ui_shop_itemslot.h"
+#include "items/shop/wnd_cash_shop.h"
+#include "items/shop/wnd_npc_shop.h"
+#include "items/shop/wnd_popup_buy_sale_count.h"
+#include "items/shop/wnd_shop.h"
 
 void RegisterItems() {
   inventory_handlers::Register();
@@ -36,4 +41,9 @@ void RegisterItems() {
   qv::ComponentRegistry::Register<UI_Gacha>();
   qv::ComponentRegistry::Register<IAPManager>();
   IAPManager::RegisterHandlers();
+  qv::ComponentRegistry::Register<UI_Shop_ItemSlot>();
+  qv::ComponentRegistry::Register<Wnd_Shop>();
+  qv::ComponentRegistry::Register<Wnd_Popup_Buy_Sale_Count>();
+  qv::ComponentRegistry::Register<Wnd_NPCShop>();
+  qv::ComponentRegistry::Register<Wnd_CashShop>();
 }

@@ -14,6 +14,8 @@
 namespace standin {
 namespace {
 
+constexpr std::size_t kMaxShopItems = 64;  // places of one NPC shop row read
+
 using Json = nlohmann::ordered_json;
 
 constexpr std::size_t kPackagePositions = 7;
@@ -183,6 +185,7 @@ DemoTables DemoTables::Load(const std::string& dataDir) {
       row.point = qv::AsDouble(points->front()).value_or(0);
     ReadFour(r, "points", row.points);
     row.price = qv::GetInt(r, "price").value_or(0);
+    row.sellPrice = qv::GetInt(r, "sellPrice").value_or(0);
     row.splitId = qv::GetInt(r, "splitId").value_or(0);
     t.items[row.id] = row;
     if (row.subType != "Vehicle") continue;
@@ -303,6 +306,21 @@ DemoTables DemoTables::Load(const std::string& dataDir) {
       package.grades.push_back(g && g->is_number_integer() ? g->get<int>() : 0);
     }
     t.packages[*id] = std::move(package);
+  }
+  for (const Json& r : Rows(tables, "Gacha", "GachaInfoes")) {
+    const auto id = qv::GetInt(r, "id");
+    if (!id) continue;
+    t.gachas[*id] =
+        GachaRow{qv::GetInt(r, "minGrade").value_or(0), qv::GetInt(r, "maxGrade").value_or(0),
+                 qv::GetString(r, "itemType").value_or(""), qv::GetInt(r, "itemCount").value_or(0)};
+  }
+  for (const Json& r : Rows(tables, "Shop", "ShopInfos")) {
+    const auto id = qv::GetInt(r, "id");
+    const Json* sold = qv::GetArray(r, "item");
+    if (!id || !sold) continue;
+    std::vector<int>& list = t.npcShops[*id];
+    for (std::size_t i = 0; i < sold->size() && i < kMaxShopItems; ++i)
+      if (const int item = qv::AsInt((*sold)[i]).value_or(0); item > 0) list.push_back(item);
   }
   return t;
 }

@@ -40,6 +40,7 @@ struct ItemRow {
   int equipPos = -1;
   double point = 0;  // the power at level 1
   int price = 0;
+  int sellPrice = 0;
   int splitId = 0;
   std::array<double, 10> points{};  // by grade - 1
 };
@@ -110,6 +111,14 @@ struct PackageRow {
   std::vector<int> grades;
 };
 
+// A card draw: this many items of the type, each of a grade in minGrade..maxGrade.
+struct GachaRow {
+  int minGrade = 0;
+  int maxGrade = 0;
+  std::string itemType;
+  int itemCount = 0;
+};
+
 struct DemoTables {
   std::map<int, NpcRow> npcs;
   std::map<int, double> attackCoeff;    // skill id -> coefficient
@@ -124,6 +133,8 @@ struct DemoTables {
   std::vector<OptionRow> options;
   std::map<int, ShopEntryRow> shopEntries;
   std::map<int, PackageRow> packages;
+  std::map<int, GachaRow> gachas;
+  std::map<int, std::vector<int>> npcShops;  // the items each NPC shop row sells, 0s left out
 
   const NpcRow* Npc(int id) const;
   const ItemRow* Item(int id) const;

@@ -187,6 +187,38 @@ Json EquipmentJson(const ItemStore& store, std::size_t slots) {
   return j;
 }
 
+Json ShopPurseJson(const ShopPurse& purse) {
+  Json j = Json::object();
+  j["mileage"] = purse.mileage;
+  j["battlepoint"] = purse.battlePoint;
+  j["explorepoint"] = purse.explorePoint;
+  Json draws = Json::object();
+  for (std::size_t i = 0; i < purse.draws.size(); ++i) {
+    Json d = Json::object();
+    d["time"] = purse.draws[i].time;
+    d["count"] = purse.draws[i].count;
+    draws[i == 0 ? "basic" : "advance"] = std::move(d);
+  }
+  j["freeGacha"] = std::move(draws);
+  return j;
+}
+
+ShopPurse ShopPurseFrom(const Json& stored) {
+  ShopPurse p;
+  p.mileage = std::max(0, qv::GetInt(stored, "mileage").value_or(0));
+  p.battlePoint = std::max(0, qv::GetInt(stored, "battlepoint").value_or(0));
+  p.explorePoint = std::max(0, qv::GetInt(stored, "explorepoint").value_or(0));
+  if (const Json* draws = qv::GetObject(stored, "freeGacha")) {
+    for (std::size_t i = 0; i < p.draws.size(); ++i) {
+      const Json* d = qv::GetObject(*draws, i == 0 ? "basic" : "advance");
+      if (!d) continue;
+      if (auto time = qv::GetString(*d, "time")) p.draws[i].time = *time;
+      p.draws[i].count = std::max(0, qv::GetInt(*d, "count").value_or(0));
+    }
+  }
+  return p;
+}
+
 Json ItemStoreJson(const ItemStore& store) {
   Json j = Json::object();
   j[kInventory] = ListJson(store.inventory);
@@ -201,6 +233,7 @@ Json ItemStoreJson(const ItemStore& store) {
   j["wolfWeapon"] = store.wolfWeapon;
   j["craftId"] = store.craftId;
   j["craftDone"] = store.craftDoneMillis;
+  j["shop"] = ShopPurseJson(store.shop);
   return j;
 }
 
@@ -238,6 +271,7 @@ std::optional<ItemStore> ItemStoreFrom(const Json& stored) {
   s.wolfWeapon = qv::GetBool(stored, "wolfWeapon").value_or(false);
   s.craftId = qv::GetInt(stored, "craftId").value_or(0);
   s.craftDoneMillis = qv::GetInt64(stored, "craftDone").value_or(0);
+  if (const Json* shop = qv::GetObject(stored, "shop")) s.shop = ShopPurseFrom(*shop);
   return s;
 }
 

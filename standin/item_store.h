@@ -51,6 +51,23 @@ struct StorePet {
   std::string expire;  // local time, "yyyy-MM-dd HH:mm:ss"
 };
 
+// What the shops keep of a character: the mileage and points it spends there, and its two free
+// draws (basic, advanced) as the last one's local time ("yyyy-MM-dd HH:mm:ss") and the count taken.
+struct FreeDraw {
+  std::string time = "2000-01-01 00:00:00";
+  int count = 0;
+};
+struct ShopPurse {
+  int mileage = 0;
+  int battlePoint = 0;
+  int explorePoint = 0;
+  std::array<FreeDraw, 2> draws;
+};
+// As the character carries it into "initchar": {"mileage", "battlepoint", "explorepoint",
+// "freeGacha": {"basic", "advance"}}; members that do not read keep their defaults.
+Json ShopPurseJson(const ShopPurse& purse);
+ShopPurse ShopPurseFrom(const Json& stored);
+
 struct ItemStore {
   std::vector<StoreItem> inventory;
   std::vector<StoreItem> costumes;
@@ -62,6 +79,7 @@ struct ItemStore {
   bool wolfWeapon = false;           // the first wolf's weapon was given
   int craftId = 0;                   // the recipe being crafted; 0 none
   std::int64_t craftDoneMillis = 0;  // when it is done, Unix milliseconds
+  ShopPurse shop;
 };
 
 // A new character's kit for class `cls` (1..3): its training weapon worn, 10 potions in the potion

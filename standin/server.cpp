@@ -28,6 +28,7 @@
 #include "standin/quest_answers.h"
 #include "standin/social_answers.h"
 #include "standin/store_answers.h"
+#include "standin/shop_answers.h"
 #include "standin/zone_answers.h"
 
 namespace standin {
@@ -437,6 +438,7 @@ std::unique_ptr<Server> Server::Start(const Options& options) {
     raw->items = InstallItemAnswers(*server, raw->zone, raw->others, tables);
     InstallGrowthAnswers(*server, raw->items, raw->zone, tables, options.luck);
     InstallStoreAnswers(*server, raw->items, raw->zone, tables);
+    InstallShopAnswers(*server, raw->items, raw->zone, tables);
     raw->npcs = InstallNpcAnswers(*server, raw->zone, tables);
     raw->quests = InstallQuestAnswers(*server, *raw->zone, options.dataDir);
     raw->events = InstallEventAnswers(*server, raw->zone, tables);

@@ -173,6 +173,9 @@ Json CharacterOf(const Json& record, const Json& carried, int zone, const Place&
   gacha["basic"] = Period();
   gacha["advance"] = Period();
   c["freeGacha"] = std::move(gacha);
+  // What the shops keep with the character.
+  for (const char* k : {"freeGacha", "mileage", "battlepoint", "explorepoint"})
+    if (const Json* kept = qv::FindMember(carried, k)) c[k] = *kept;
   Json weekly = Json::object();
   for (const char* k : {"point", "clear", "dualCount", "dualWin", "dualScore", "dualStreak", "meleeCount",
                         "meleeWin", "meleeScore", "meleeStreak"})

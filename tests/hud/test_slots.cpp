@@ -5,6 +5,7 @@
 
 #include "core/tables/table_info.h"
 #include "engine/input.h"
+#include "engine/ui/controls.h"
 #include "engine/ui/graphics.h"
 #include "hud/ui_slots.h"
 #include "hud_fixture.h"
@@ -79,8 +80,12 @@ TEST_F(SlotsTest, ADeadCharacterDrinksNothing) {
 TEST_F(SlotsTest, EmptySlotsOpenTheShopAtItsSeventhTabOrPostTheNoticeWithoutIt) {
   potion->AZ_OnClick_Potion();
   Step();
-  EXPECT_EQ(canvas_->FindChild("Wnd_Shop"), nullptr);  // the shipped bundle has no shop yet
-  EXPECT_EQ(Notices(), std::vector<std::string>{hud_util::Text(72079)});
+  qv::Object* shop = canvas_->FindChild("Wnd_Shop");
+  ASSERT_NE(shop, nullptr);
+  qv::Object* tab = shop->FindChild("Shop/Menu_Tab/Btn_Tab_Menu_7");
+  ASSERT_NE(tab, nullptr);
+  EXPECT_TRUE(tab->GetComponent<qv::Toggle>()->isOn());
+  EXPECT_TRUE(Notices().empty());
   pack->AZ_OnClick();
   EXPECT_TRUE(SentTypes().empty());
 }

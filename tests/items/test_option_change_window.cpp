@@ -185,8 +185,14 @@ TEST_F(OptionChangeWindow, ThePlusButtonsLeadToTheTriniumWindowOrTheShop) {
     ASSERT_TRUE(Press(root.get(), "OptionChange_Items/Ingredient/OptionItem1/Btn_Plus"));
     Step();
     EXPECT_EQ(root.get(), nullptr);
-    // The shop does not ship yet: it opens nothing, with one warning.
-    EXPECT_EQ(canvas_->FindChild("Wnd_Shop"), nullptr);
+    // Outside the normal change the shop opens on the material page of the normal shop.
+    qv::Object* shop = canvas_->FindChild("Wnd_Shop");
+    ASSERT_EQ(shop != nullptr, coupon);
+    if (shop) {
+      EXPECT_TRUE(shop->FindChild("Shop/Menu_Tab/Btn_Tab_Menu_9")->GetComponent<qv::Toggle>()->isOn());
+      qv::Object::Destroy(shop);
+      Step();
+    }
     Close();
   }
 }

@@ -286,12 +286,10 @@ TEST_F(NpcWidgetsTest, ShopWithAMenuQuestPointsAtTheButtonAndReportsTheQuestOnEv
   EXPECT_TRUE(testsupport::Press(menu, "Guide_Shop/Button"));
   EXPECT_EQ(probe->calls, (std::vector<std::string>(
                               2, R"(AZ_NetReq_QuestProgress {"QuestID":2001,"QuestStep":1,"Count":0})")));
-  // Without the shop window in the bundle nothing opens, with a warning each time.
-  EXPECT_EQ(Object::Find("Canvas_InGame/NPCShop"), nullptr);
-  std::size_t warnings = 0;
-  for (const auto& e : qv::Log::Entries())
-    warnings += e.level == qv::LogLevel::Warning && e.text.find("Wnd_NPC_Shop_N") != std::string::npos;
-  EXPECT_EQ(warnings, 2u);
+  // The shop window opens under the canvas at every click.
+  std::size_t shops = 0;
+  for (Object* child : canvas_->children()) shops += child->name() == "NPCShop";
+  EXPECT_EQ(shops, 2u);
 }
 
 TEST_F(NpcWidgetsTest, TalkAndPortalAreIgnoredWhileTheDialogueShows) {

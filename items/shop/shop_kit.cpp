@@ -1,0 +1,127 @@
+#include "items/shop/shop_kit.h"
+
+#include <cmath>
+#include <limits>
+
+#include "core/global.h"
+#include "core/local_day.h"
+#include "core/player_info.h"
+#include "core/tables/item_tables.h"
+#include "core/tables/texts.h"
+#include "engine/text/format.h"
+#include "hud/ui_blocker.h"
+#include "screen/window_kit.h"
+
+namespace shop_kit {
+namespace {
+
+constexpr int kBasicLimit = 3;
+constexpr std::int64_t kMillisPerSecond = 1000;
+
+template <std::size_t N>
+float RatioAt(const std::array<float, N>& ratios, int grade) {
+  return grade >= 0 && static_cast<std::size_t>(grade) < N ? ratios[static_cast<std::size_t>(grade)] : 1.0f;
+}
+
+std::int64_t ElapsedMillis(const FreeGachaInfo& last, const qv::DateTime& now) {
+  return qv::MillisBetween(last.time, now);
+}
+
+}  // namespace
+
+std::int64_t RoundHalfEven(double value) {
+  if (!std::isfinite(value)) return 0;
+  const double r = std::nearbyint(value);  // the default rounding mode: to nearest, ties to even
+  if (r >= static_cast<double>(std::numeric_limits<std::int64_t>::max()))
+    return std::numeric_limits<std::int64_t>::max();
+  if (r <= static_cast<double>(std::numeric_limits<std::int64_t>::min()))
+    return std::numeric_limits<std::int64_t>::min();
+  return static_cast<std::int64_t>(r);
+}
+
+std::string N0(std::int64_t amount) {
+  return qv::Format("{0:N0}", {amount});
+}
+
+std::int64_t GradePrice(const InvenShopItem& entry) {
+  if (entry.currency == "honor")
+    return RoundHalfEven(
+        entry.price * static_cast<double>(RatioAt(Global::BattleGradeSaleRatio, PlayerInfo::BattleGrade())));
+  if (entry.currency == "mark")
+    return RoundHalfEven(entry.price * static_cast<double>(RatioAt(Global::ExploreGradeSaleRatio,
+                                                                   PlayerInfo::ExploreGrade())));
+  return entry.price;
+}
+
+std::string SlotPriceText(const InvenShopItem& entry, std::int64_t price) {
+  const bool cash = entry.currency == "cash";
+  if (Global::LanguageNo == 0) return N0(price) + (cash ? " 원" : "");
+  if (cash) return " $ " + N0(price / 1000);
+  return N0(price);
+}
+
+std::string PackagePriceText(int won) {
+  if (Global::LanguageNo == 0) return N0(won);
+  return N0(static_cast<std::int64_t>(std::floor(static_cast<float>(won) / 1000.0f)));
+}
+
+std::string PackageUnit() {
+  return Global::LanguageNo == 0 ? "원" : "$";
+}
+
+std::string CurrencyMark(std::string_view currency) {
+  if (currency == "gem") return "Icon/Mark/Icon_Gem.png";
+  if (currency == "mark") return "Icon/Mark/Mark_ExploreBadge.png";
+  if (currency == "honor") return "Icon/Mark/Mark_WinnerBadge.png";
+  if (currency == "gold") return "Icon/Mark/Icon_Gold.png";
+  if (currency == "mileage") return "Icon/Mark/Icon_Emerald.png";
+  return {};
+}
+
+bool IsBasicDraw(const InvenShopItem& entry) {
+  return entry.type == "Gacha" && entry.value == Global::FreeGachaBasicID;
+}
+
+bool IsAdvancedDraw(const InvenShopItem& entry) {
+  return entry.type == "Gacha" && entry.value == Global::FreeGachaAdvanceID;
+}
+
+bool BasicFree(const FreeGachaInfo& last, const qv::DateTime& now) {
+  if (!local_day::SameDay(last.time, now)) return true;
+  return ElapsedMillis(last, now) > Global::FreeGachaBasicTime * kMillisPerSecond && last.count < kBasicLimit;
+}
+
+bool AdvancedShownFree(const FreeGachaInfo& last, const qv::DateTime& now) {
+  return ElapsedMillis(last, now) > Global::FreeGachaAdvanceTime * kMillisPerSecond;
+}
+
+bool AdvancedFree(const FreeGachaInfo& last, const qv::DateTime& now) {
+  return !local_day::SameDay(last.time, now);
+}
+
+bool FreeDrawNow(const InvenShopItem& entry, const qv::DateTime& now) {
+  if (IsBasicDraw(entry)) return BasicFree(PlayerInfo::freeGacha[0], now);
+  if (IsAdvancedDraw(entry)) return AdvancedFree(PlayerInfo::freeGacha[1], now);
+  return false;
+}
+
+std::string TimeLeft(std::int64_t millisLeft) {
+  const std::int64_t seconds = millisLeft > 0 ? millisLeft / kMillisPerSecond : 0;
+  const std::int64_t h = seconds / 3600 % 24, m = seconds / 60 % 60, s = seconds % 60;
+  const int id = seconds >= 3600 ? 80663 : seconds >= 60 ? 80664 : 80665;
+  return qv::Format(Texts::Get(id), {h, m, s});
+}
+
+qv::Object* OpenOnCanvas(std::string_view templ, std::string_view name) {
+  qv::Object* canvas = qv::Object::Find("Canvas_InGame");
+  qv::Object* window = qv::screen::OpenObject(qv::screen::Source::Wnd(templ), canvas, name);
+  if (window) window->SetLocalScale({1, 1, 1});
+  return window;
+}
+
+void PlaceBlocker(qv::Vec3 holePosition, qv::Vec2 holeSize) {
+  if (UI_Blocker* blocker = UI_Blocker::Place("Prefab/UIBlocker_Detail"))
+    blocker->AZ_SetBlockerInfoDetail(holePosition, holeSize);
+}
+
+}  // namespace shop_kit

@@ -1,0 +1,31 @@
+#pragma once
+// The demo world's shop answers, over each character's item store (items, mileage, battle and
+// exploration points, free draws) and its purse (gold, gems):
+// - "itembuy" {id, count}: an item an NPC's shop row sells, for its table price in gold;
+// - "itemsell" {keyId, count}: part of an unlocked stack of the inventory, for its sale price at the
+//   stack grade's ratio;
+// - "invenshop" {id, count}: an inventory-shop entry paid in its currency (what is bound first; the
+//   demo world binds nothing); a "Gacha" entry, free when its free draw is due, draws its row's
+//   items and is followed by "gacha"; store money ("cash") is the store's and is refused here.
+// Goods go out as "itemadd" before the answer; a refusal answers false (with the word the client
+// knows for "invenshop"). Thread-safe.
+#include <memory>
+#include <string_view>
+
+namespace standin {
+
+class Server;
+struct ItemWorld;
+struct ZoneState;
+struct DemoTables;
+struct FreeDraw;
+
+void InstallShopAnswers(Server& server, std::shared_ptr<ItemWorld> items, std::shared_ptr<ZoneState> zone,
+                        std::shared_ptr<const DemoTables> tables);
+
+// The free-draw rule the shop keeps: the basic draw (`basic`) is free on another local day than the
+// last one or after 600 s with fewer than 3 taken; the advanced one on another local day. A last
+// time that does not read counts as the earliest.
+bool FreeDrawDue(const FreeDraw& last, bool basic, std::string_view nowLocal);
+
+}  // namespace standin
