@@ -93,7 +93,8 @@ struct ItemWorld {
     view.erase("craftId");
     view.erase("craftDone");
     view.erase("shop");
-    for (const auto& [member, value] : ShopPurseJson(store.shop).items()) view[member] = value;
+    const Json shop = ShopPurseJson(store.shop);
+    for (const auto& [member, value] : shop.items()) view[member] = value;
     if (store.craftId != 0) {
       Json craft = Json::object();
       craft["id"] = store.craftId;

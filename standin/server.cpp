@@ -26,9 +26,9 @@
 #include "standin/npc_answers.h"
 #include "standin/other_players.h"
 #include "standin/quest_answers.h"
+#include "standin/shop_answers.h"
 #include "standin/social_answers.h"
 #include "standin/store_answers.h"
-#include "standin/shop_answers.h"
 #include "standin/zone_answers.h"
 
 namespace standin {
