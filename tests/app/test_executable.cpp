@@ -279,6 +279,18 @@ TEST(Executable, TheDemoRoadPlaysAgainstTheInProcessStandIn) {
           "window Wnd_Achievement shown: ",
           "send {\"type\":\"achievementreward\",\"data\":{\"id\":1}}",
           "recv {\"type\":\"achievementreward\",\"data\":{\"result\":true",
+          // The grid's shop: three potions in the count box, then the free basic draw.
+          "input tap Canvas_InGame/MenuLink/Btn_CashShop",
+          "window Wnd_Shop shown: ",
+          "input toggle Canvas_InGame/Wnd_Shop/Shop/Menu_Tab/Btn_Tab_Menu_7 on",
+          "box Wnd_Popup_Buy_Sale_Count: ",
+          "input tap Canvas_InGame/Wnd_Popup_Buy_Sale_Count/Contents/Btn_Buy",
+          "send {\"type\":\"invenshop\",\"data\":{\"id\":70001,\"count\":3}}",
+          "recv {\"type\":\"invenshop\",\"data\":{\"result\":true,\"shopId\":70001",
+          "input toggle Canvas_InGame/Wnd_Shop/Shop/Menu_Tab/Btn_Tab_Menu_1 on",
+          "send {\"type\":\"invenshop\",\"data\":{\"id\":70007,\"count\":1}}",
+          "recv {\"type\":\"invenshop\",\"data\":{\"result\":true,\"shopId\":70007",
+          "recv {\"type\":\"gacha\",\"data\":{\"result\":true,\"items\":[{",
           "input quit",
       });
   // Each of the three wolves was hit by name and died.
