@@ -19,6 +19,7 @@
 
 #include "app/game_registry.h"
 #include "app/script.h"
+#include "character/character_object.h"
 #include "core/global.h"
 #include "core/player_info.h"
 #include "core/tables/table_info.h"
@@ -26,10 +27,12 @@
 #include "engine/assets/build_paths.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/scenes.h"
+#include "engine/camera/camera.h"
 #include "engine/http.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/main_thread.h"
+#include "engine/nav/nav_agent.h"
 #include "engine/prefs.h"
 #include "engine/transcript.h"
 #include "engine/world.h"
@@ -48,6 +51,7 @@
 #include "standin/server.h"
 #include "support/temp_dir.h"
 #include "world/npc/npc_manager.h"
+#include "world/npc/npc_object.h"
 
 namespace e2e {
 
@@ -122,6 +126,38 @@ class RoadTest : public ::testing::Test {
   void Settle(double seconds = 0.5) {
     StepUntil([] { return false; }, seconds);
   }
+  // The character stands two metres before the NPC, seen by the camera, and taps the button of the
+  // NPC's menu ("Guide_Talk" or "Guide_Function").
+  void Visit(const std::string& key, const char* guide) {
+    qv::Object* npc = Npc(key);
+    ASSERT_NE(npc, nullptr) << key;
+    const qv::Camera* camera = qv::Camera::main();
+    qv::Vec3 back = camera ? camera->object()->forward() : qv::Vec3{0, 0, 1};
+    back.y = 0;
+    if (back.Length() < 1e-3f) back = {0, 0, 1};
+    const qv::Vec3 at = npc->position() - back.Normalized() * 2.0f;
+    auto* me =
+        Global::MainCharObject.get() ? Global::MainCharObject->GetComponent<Character_Object>() : nullptr;
+    ASSERT_NE(me, nullptr);
+    if (qv::NavMeshAgent* agent = me->m_NavMeshAgent.get()) {
+      agent->Warp(at);
+    } else {
+      me->object()->SetPosition(at);
+    }
+    auto* placed = npc->GetComponent<NPC_Object>();
+    ASSERT_NE(placed, nullptr);
+    const std::string button = std::string(guide) + "/Button";
+    ASSERT_TRUE(StepUntil(
+        [&] {
+          qv::Object* menu = placed->m_PopupMenu.get();
+          qv::Object* b = menu ? menu->FindChild(button) : nullptr;
+          return b && b->activeInHierarchy();
+        },
+        5))
+        << key << " shows no " << guide;
+    ASSERT_TRUE(Tap(placed->m_PopupMenu->FindChild(button)));
+  }
+
   // The live NPC of that key; nullptr before it appeared or once it died.
   static qv::Object* Npc(const std::string& key) {
     NPC_Manager* npcs = NPC_Manager::Instance();

@@ -6,18 +6,14 @@
 
 #include <string>
 
-#include "character/character_object.h"
 #include "core/global.h"
 #include "core/player_info.h"
-#include "engine/camera/camera.h"
-#include "engine/nav/nav_agent.h"
 #include "engine/object.h"
 #include "engine/ui/graphics.h"
 #include "launch/sign_in.h"
 #include "net/client_socket.h"
 #include "road_fixture.h"
 #include "world/npc/npc_manager.h"
-#include "world/npc/npc_object.h"
 
 namespace {
 
@@ -52,38 +48,6 @@ class QuestRoadTest : public RoadTest {
     ASSERT_TRUE(StepUntil([] { return NPC_Manager::Instance() && Npc("n-gate"); }, 30));
     ASSERT_TRUE(StepUntil([] { return QuestIs(1001, 0); }, 5));
     Settle(2);  // the zone's opening notices
-  }
-
-  // The character stands two metres before the NPC, seen by the camera, and taps the button of the
-  // NPC's menu ("Guide_Talk" or "Guide_Function").
-  void Visit(const std::string& key, const char* guide) {
-    qv::Object* npc = Npc(key);
-    ASSERT_NE(npc, nullptr) << key;
-    const qv::Camera* camera = qv::Camera::main();
-    qv::Vec3 back = camera ? camera->object()->forward() : qv::Vec3{0, 0, 1};
-    back.y = 0;
-    if (back.Length() < 1e-3f) back = {0, 0, 1};
-    const qv::Vec3 at = npc->position() - back.Normalized() * 2.0f;
-    auto* me =
-        Global::MainCharObject.get() ? Global::MainCharObject->GetComponent<Character_Object>() : nullptr;
-    ASSERT_NE(me, nullptr);
-    if (qv::NavMeshAgent* agent = me->m_NavMeshAgent.get()) {
-      agent->Warp(at);
-    } else {
-      me->object()->SetPosition(at);
-    }
-    auto* placed = npc->GetComponent<NPC_Object>();
-    ASSERT_NE(placed, nullptr);
-    const std::string button = std::string(guide) + "/Button";
-    ASSERT_TRUE(StepUntil(
-        [&] {
-          qv::Object* menu = placed->m_PopupMenu.get();
-          qv::Object* b = menu ? menu->FindChild(button) : nullptr;
-          return b && b->activeInHierarchy();
-        },
-        5))
-        << key << " shows no " << guide;
-    ASSERT_TRUE(Tap(placed->m_PopupMenu->FindChild(button)));
   }
 
   // The texts of the tracker's first row.
