@@ -13,6 +13,7 @@
 #include "character/death_effects.h"
 #include "character/event_receiver.h"
 #include "character/skill_handlers.h"
+#include "character/skill_save_hook.h"
 #include "character/skills/character_skill_mgr.h"
 #include "character/skills/deliveries.h"
 #include "character/skills/projectiles.h"
@@ -76,6 +77,7 @@ void RegisterCharacterComponents() {
   };
   qv::Resets::Add("character.zone_hooks", [] { ZoneHooks::Reset(); });
   qv::Resets::Add("character.action_panel_hooks", [] { ActionPanelHooks::Reset(); });
+  qv::Resets::Add("character.skill_save_hooks", [] { SkillSaveHooks::Get() = {}; });
   qv::Resets::Add("character.skill_warnings", [] {
     Character_SkillMgr::ResetWarnings();
     EventReceiver::ResetWarnings();

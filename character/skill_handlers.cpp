@@ -1,5 +1,7 @@
 #include "character/skill_handlers.h"
 
+#include "character/skill_save_hook.h"
+
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -63,7 +65,9 @@ void OnRide(ClientSocket&, const qv::Json& e) {
 
 void OnSaveSkill(ClientSocket&, const qv::Json& e) {
   Payload p("saveskill", e);
-  if (!p.Bool("result")) {
+  const bool result = p.Bool("result");
+  if (const auto& answered = SkillSaveHooks::Get().skillSlotsAnswered) answered(result);
+  if (!result) {
     Notice(kSaveSkillFailed);
     return;
   }
@@ -102,7 +106,9 @@ void OnOpenSkillSlot(ClientSocket&, const qv::Json& e) {
 
 void OnSaveSkillStat(ClientSocket&, const qv::Json& e) {
   Payload p("saveskillstat", e);
-  Notice(p.Bool("result") ? kSaveStatDone : kSaveStatFailed);
+  const bool result = p.Bool("result");
+  if (const auto& answered = SkillSaveHooks::Get().skillStatAnswered) answered(result);
+  Notice(result ? kSaveStatDone : kSaveStatFailed);
 }
 
 void OnResetSkillStat(ClientSocket&, const qv::Json& e) {
@@ -130,6 +136,11 @@ void OnBuySkillPoint(ClientSocket&, const qv::Json& e) {
 }
 
 }  // namespace
+
+SkillSaveHooks& SkillSaveHooks::Get() {
+  static SkillSaveHooks hooks;
+  return hooks;
+}
 
 void RegisterSkillHandlers() {
   MessageCatalog::Register("transform", &OnTransform);

@@ -2,6 +2,10 @@
 
 #include "engine/component_registry.h"
 #include "engine/resets.h"
+#include "growth_social/growth/skill_boxes.h"
+#include "growth_social/growth/skill_save.h"
+#include "growth_social/growth/wnd_skill_active.h"
+#include "growth_social/growth/wnd_stat.h"
 #include "growth_social/mail_stat_handlers.h"
 #include "growth_social/social/ui_chat_list.h"
 #include "growth_social/social/wnd_channel.h"
@@ -24,4 +28,10 @@ void RegisterGrowthSocial() {
   qv::ComponentRegistry::Register<Wnd_Channel>();
   qv::ComponentRegistry::Register<Wnd_SelectAlliance>();
   qv::Resets::Add("growth_social.chat", [] { Wnd_Chat::ClearChatList(); });
+  qv::ComponentRegistry::Register<Wnd_SkillActive>();
+  qv::ComponentRegistry::Register<UI_BtnSkillList>();
+  qv::ComponentRegistry::Register<Wnd_Popup_Buy_SkillPoint>();
+  qv::ComponentRegistry::Register<Wnd_Popup_Skill_Stat_Reset>();
+  qv::ComponentRegistry::Register<Wnd_Stat>();
+  skill_save::Register();
 }

@@ -159,10 +159,16 @@ DemoTables DemoTables::Load(const std::string& dataDir) {
     const auto id = qv::GetInt(r, "id");
     if (!id) continue;
     t.attackCoeff[*id] = qv::GetDouble(r, "attackCoeff").value_or(0);
+    t.skills[*id] = SkillRow{qv::GetInt(r, "cls").value_or(0), qv::GetString(r, "type").value_or(""),
+                             qv::GetInt(r, "level").value_or(0)};
     if (qv::GetString(r, "type").value_or("") == "Basic" && qv::GetInt(r, "level").value_or(0) == 1 &&
         qv::GetBool(r, "enable").value_or(false))
       t.basicAttack.try_emplace(qv::GetInt(r, "cls").value_or(0), *id);
   }
+  for (const Json& r : Rows(tables, "Level", "levelInfos"))
+    if (const auto level = qv::GetInt(r, "level"))
+      t.levels[*level] =
+          LevelPoints{qv::GetInt(r, "skillPoint").value_or(0), qv::GetInt(r, "statPoint").value_or(0)};
   // A vehicle item rides the vehicle transformation built from the same model.
   std::map<std::string, int> vehicleByPrefab;
   for (const Json& r : Rows(tables, "Transform", "TransformInfos")) {

@@ -119,8 +119,23 @@ struct GachaRow {
   int itemCount = 0;
 };
 
+// What the skill answers check of a skill.
+struct SkillRow {
+  int cls = 0;
+  std::string type;  // Basic, Special, General
+  int level = 0;
+};
+
+// The points a character earns on reaching a level.
+struct LevelPoints {
+  int skillPoint = 0;
+  int statPoint = 0;
+};
+
 struct DemoTables {
   std::map<int, NpcRow> npcs;
+  std::map<int, SkillRow> skills;
+  std::map<int, LevelPoints> levels;
   std::map<int, double> attackCoeff;    // skill id -> coefficient
   std::map<int, int> basicAttack;       // class -> its first enabled "Basic" skill of level 1
   std::map<int, int> vehicleTransform;  // vehicle item id -> transform id

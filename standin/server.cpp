@@ -27,6 +27,7 @@
 #include "standin/other_players.h"
 #include "standin/quest_answers.h"
 #include "standin/shop_answers.h"
+#include "standin/skill_answers.h"
 #include "standin/social_answers.h"
 #include "standin/store_answers.h"
 #include "standin/zone_answers.h"
@@ -405,6 +406,7 @@ struct Server::Impl {
   std::shared_ptr<ItemWorld> items;
   std::shared_ptr<NpcWorld> npcs;  // its monsters and villagers (timed pushes on a thread of their own)
   std::shared_ptr<SocialWorld> social;
+  std::shared_ptr<SkillWorld> skills;
 };
 
 Server::Server(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -443,6 +445,7 @@ std::unique_ptr<Server> Server::Start(const Options& options) {
     raw->quests = InstallQuestAnswers(*server, *raw->zone, options.dataDir);
     raw->events = InstallEventAnswers(*server, raw->zone, tables);
     raw->social = InstallSocialAnswers(*server, raw->zone, raw->others, raw->items);
+    raw->skills = InstallSkillAnswers(*server, raw->zone, tables);
     // A kill counts for the killer's hunting quests and achievements and may pay a weapon; rewards go
     // to the store.
     std::weak_ptr<QuestWorld> quests = raw->quests;

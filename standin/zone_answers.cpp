@@ -56,6 +56,7 @@ struct ZoneState {
   QuestListSource questList;
   InventorySource inventory;
   EventSource events;
+  std::vector<EventSource> more;  // further members of the character, and its skills
   std::map<int, int> hpBySession;
   struct Purse {
     int level = 1;
@@ -296,11 +297,13 @@ void OnInitChar(ZoneState& z, DemoWorld& world, Session& s, const Json& data) {
   InventorySource inventorySource;
   QuestListSource questList;
   EventSource eventSource;
+  std::vector<EventSource> more;
   {
     std::lock_guard lock(z.mutex);
     inventorySource = z.inventory;
     questList = z.questList;
     eventSource = z.events;
+    more = z.more;
   }
   const Json carried = inventorySource ? inventorySource(s, account, index, record) : Json::object();
   const Json events = eventSource ? eventSource(s, account, index, record) : Json::object();
@@ -310,8 +313,15 @@ void OnInitChar(ZoneState& z, DemoWorld& world, Session& s, const Json& data) {
   reply["character"] = CharacterOf(record, carried, zone, at, KitOf(z.tables.get(), record));
   if (const Json* kept = qv::GetObject(events, "character"))
     for (const auto& [member, value] : kept->items()) reply["character"][member] = value;
+  Json skills = Json::array();
+  for (const EventSource& source : more) {
+    const Json extra = source(s, account, index, record);
+    if (const Json* kept = qv::GetObject(extra, "character"))
+      for (const auto& [member, value] : kept->items()) reply["character"][member] = value;
+    if (const Json* list = qv::GetArray(extra, "skills")) skills = *list;
+  }
   s.Send("initchar", reply);
-  s.Send("initskills", WithKey(key, "skills", Json::array()));
+  s.Send("initskills", WithKey(key, "skills", std::move(skills)));
   Json inventory = Json::object();
   inventory["keyId"] = key;
   for (const char* list : {"inventory", "triniumInven", "costumeInven"}) {
@@ -456,6 +466,11 @@ std::vector<ZonePlayer> PlayersIn(ZoneState& zone, int map, int channel) {
     if (map == 0 || (p.map == map && p.channel == channel)) out.push_back(Public(p));
   }
   return out;
+}
+
+void AddEntrySource(ZoneState& zone, EventSource source) {
+  std::lock_guard lock(zone.mutex);
+  zone.more.push_back(std::move(source));
 }
 
 void SetEventSource(ZoneState& zone, EventSource source) {

@@ -69,6 +69,9 @@ void SetInventorySource(ZoneState& zone, InventorySource source);
 using EventSource =
     std::function<Json(Session& session, const std::string& account, int index, const Json& record)>;
 void SetEventSource(ZoneState& zone, EventSource source);
+// One more source of the same form, asked after the event source; its "character" members take the
+// place of the earlier ones and its "skills", when it has them, are the "initskills" list.
+void AddEntrySource(ZoneState& zone, EventSource source);
 
 std::optional<ZonePlayer> PlayerOf(ZoneState& zone, int session);
 std::optional<ZonePlayer> PlayerOfKey(ZoneState& zone, std::string_view keyId);
