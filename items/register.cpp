@@ -9,6 +9,7 @@
 #include "items/equipment/wnd_equipment.h"
 #include "items/handlers/inventory_handlers.h"
 #include "items/handlers/item_result_handlers.h"
+#include "items/handlers/shop_handlers.h"
 #include "items/improvement/improvement_windows.h"
 #include "items/inspect/wnd_other_char_info.h"
 #include "items/inventory/ui_inven_scroll.h"
@@ -21,6 +22,12 @@
 #include "items/shop/wnd_npc_shop.h"
 #include "items/shop/wnd_popup_buy_sale_count.h"
 #include "items/shop/wnd_shop.h"
+#include "items/shop/shop_boxes.h"
+#include "items/shop/wnd_coupon.h"
+#include "items/shop/wnd_on_shop.h"
+#include "items/shop/wnd_popup_inventory_expand.h"
+#include "items/shop/wnd_popup_shortcut_shop.h"
+#include "items/shop/wnd_sale_filter.h"
 
 void RegisterItems() {
   inventory_handlers::Register();
@@ -46,4 +53,12 @@ void RegisterItems() {
   qv::ComponentRegistry::Register<Wnd_Popup_Buy_Sale_Count>();
   qv::ComponentRegistry::Register<Wnd_NPCShop>();
   qv::ComponentRegistry::Register<Wnd_CashShop>();
+  shop_handlers::Register();
+  shop_boxes::Register();
+  Wnd_Coupon::RegisterHandler();
+  qv::ComponentRegistry::Register<Wnd_Coupon>();
+  qv::ComponentRegistry::Register<Wnd_OnShop>();
+  qv::ComponentRegistry::Register<Wnd_Popup_Inventory_Expand>();
+  qv::ComponentRegistry::Register<Wnd_Popup_Shortcut_Shop>();
+  qv::ComponentRegistry::Register<Wnd_Sale_Filter>();
 }

@@ -1,7 +1,9 @@
 #include "standin/store_answers.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
+#include <cmath>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -15,6 +17,8 @@
 #include "standin/demo_tables.h"
 #include "standin/demo_world.h"
 #include "standin/item_answers.h"
+#include "standin/item_push.h"
+#include "standin/item_store.h"
 #include "standin/server.h"
 #include "standin/zone_answers.h"
 
@@ -22,6 +26,12 @@ namespace standin {
 namespace {
 
 constexpr const char* kSlotProduct = "tk_char";
+constexpr const char* kCoupon = "QUORAVEL";
+constexpr const char* kExpiredCoupon = "OLDCODE";
+constexpr int kMaxInventory = 300;
+constexpr int kGemsPerSlot = 10;
+constexpr std::array<float, 10> kSellRatio{1, 1, 2, 4.5f, 8, 12, 27, 54, 54, 54};  // by grade
+constexpr std::array<const char*, 4> kSaleTypes{"Weapon", "Armor", "Accessory", "Element"};
 // Far more purchases than a demo run makes; a full record credits nothing more.
 constexpr std::size_t kMaxTransactions = 4096;
 
@@ -40,6 +50,102 @@ struct Store {
   std::shared_ptr<const DemoTables> tables;
   std::mutex mutex;
   std::set<std::string> credited;  // transaction ids
+  std::set<std::string> coupons;   // characters that used the coupon
+
+  static Json Refused(const char* member, const char* word) {
+    Json r = Json::object();
+    r["result"] = false;
+    r[member] = word;
+    return r;
+  }
+
+  void OnCoupon(Session& s, const Json& data) {
+    const std::string code = data.is_object() ? qv::GetString(data, "coupon").value_or("") : "";
+    const std::optional<ZonePlayer> player = PlayerOf(*zone, s.id());
+    if (code == kExpiredCoupon) {
+      s.Send("coupon", Refused("message", "CouponExpired"));
+    } else if (code != kCoupon) {
+      s.Send("coupon", Refused("message", "CouponNotMatched"));
+    } else if (!player) {
+      qv::Log::Warning("standin: coupon on a link without a character in a zone; refused");
+      s.Send("coupon", Refused("message", "Error"));
+    } else {
+      std::lock_guard lock(mutex);
+      const bool fresh = coupons.insert(player->keyId).second;
+      s.Send("coupon", fresh ? Reply(true, "") : Refused("message", "CouponUsed"));
+    }
+  }
+
+  void OnExpand(Session& s, const Json& data) {
+    const std::optional<int> count = data.is_object() ? qv::GetInt(data, "count") : std::nullopt;
+    const Json refused = Refused("message", "Error");
+    if (!count || *count < 1 || *count > kMaxInventory) {
+      qv::Log::Warning("standin: inventoryexpand without a count of 1 to 300; refused");
+      s.Send("inventoryexpand", refused);
+      return;
+    }
+    Json answer = refused;
+    const bool ran =
+        ChangeItems(*items, s.id(), "inventoryexpand", [&](int, ItemStore& store, std::vector<ItemPushOut>&) {
+          if (store.maxInventory + *count > kMaxInventory) return false;
+          const auto paid = Pay(*zone, s.id(), 0, *count * kGemsPerSlot, 0);
+          if (!paid) {
+            answer = Refused("message", "NotEnoughGem");
+            return false;
+          }
+          store.maxInventory += *count;
+          answer = Reply(true, "");
+          answer["maxInven"] = store.maxInventory;
+          answer["gold"] = paid->gold;
+          answer["bindgold"] = 0;
+          answer["gem"] = paid->gem;
+          answer["bindgem"] = 0;
+          return true;
+        });
+    s.Send("inventoryexpand", ran ? answer : refused);
+  }
+
+  void OnMassSell(Session& s, const Json& data) {
+    const Json* grades = data.is_object() ? qv::GetArray(data, "Grade") : nullptr;
+    if (!grades) {
+      qv::Log::Warning("standin: massitemsell without its \"Grade\" array; refused");
+      s.Send("massitemsell", Reply(false, ""));
+      return;
+    }
+    auto chosenGrade = [&](int grade) {
+      const auto at = static_cast<std::size_t>(grade);
+      return grade >= 1 && at < grades->size() && (*grades)[at].is_boolean() && (*grades)[at].get<bool>();
+    };
+    const bool keepUpgraded = qv::GetBool(data, "ExceptUpgrade").value_or(false);
+    std::int64_t earned = 0;
+    const bool ran = ChangeItems(
+        *items, s.id(), "massitemsell", [&](int, ItemStore& store, std::vector<ItemPushOut>& out) {
+          std::vector<std::string> sold;
+          for (const StoreItem& item : store.inventory) {
+            const ItemRow* row = tables->Item(item.id);
+            if (!row || item.lock || row->subType == "Abrasive" || !chosenGrade(item.grade)) continue;
+            bool typeChosen = false;
+            for (const char* type : kSaleTypes)
+              if (row->itemType == type) typeChosen = qv::GetBool(data, type).value_or(false);
+            if (!typeChosen || (keepUpgraded && (item.level != 1 || item.exp != 0))) continue;
+            const auto ratio = item.grade < static_cast<int>(kSellRatio.size())
+                                   ? kSellRatio[static_cast<std::size_t>(item.grade)]
+                                   : 0.0f;
+            earned += static_cast<std::int64_t>(std::floor(static_cast<float>(row->price) * ratio));
+            sold.push_back(item.keyId);
+          }
+          for (const std::string& key : sold) {
+            std::erase_if(store.inventory, [&](const StoreItem& i) { return i.keyId == key; });
+            Json gone = Reply(true, "");
+            gone["keyId"] = key;
+            out.push_back({"itemremove", std::move(gone)});
+          }
+          return true;
+        });
+    Json answer = Reply(ran, "");
+    if (ran) answer["characterGold"] = Credit(*zone, s.id(), earned, 0, 0).gold;
+    s.Send("massitemsell", answer);
+  }
 
   static Json Reply(bool ok, const std::string& transactionId) {
     Json r = Json::object();

@@ -7,6 +7,12 @@
 //   The answer {result, transactionId} follows; a transaction credited before is accepted again
 //   without a second credit; a receipt that is not the stand-in store's, or a product that does not
 //   match, is refused.
+// - "coupon": "QUORAVEL" is accepted once per character ("CouponUsed" after), "OLDCODE" has expired
+//   ("CouponExpired"), any other code is "CouponNotMatched".
+// - "inventoryexpand": {count} slots at 10 gems each, up to 300 slots ("NotEnoughGem" when short).
+// - "massitemsell": every inventory item of the chosen types and grades (and, with "ExceptUpgrade",
+//   at level 1 without experience) sold at its row's price times the grade's sale ratio; locked and
+//   abrasive items stay. "itemremove" for each, then {result, characterGold}.
 // Thread-safe.
 #include <memory>
 

@@ -1,5 +1,8 @@
 #include "items/draw/ui_draw_card.h"
 
+#include "items/handlers/screen_calls.h"
+#include "items/shop/shop_purchase.h"
+
 #include <nlohmann/json.hpp>
 
 #include "core/global.h"
@@ -194,17 +197,8 @@ void UI_DrawCard::OnOnceMore() {
 }
 
 void UI_DrawCard::OnOK() {
-  if (qv::Object* canvas = qv::Object::Find("Canvas_InGame")) {
-    qv::Object* notice = qv::screen::OpenObject(qv::screen::Source::Wnd("Popup_Purchase_Notify"), canvas,
-                                                "Popup_Purchase_Notify");
-    if (notice) {
-      const Table_InvenShop* shop = TableInfo::InvenShop();
-      const InvenShopItem* row = shop ? shop->Item(m_ShopId) : nullptr;
-      notice_util::SetText(notice, "Text",
-                           qv::Format(Texts::Get(80537), {row ? Texts::Of(row->name) : std::string()}));
-      if (auto* animator = notice->GetComponent<qv::Animator>()) animator->SetTrigger("Notify");
-    }
-  }
+  const InvenShopItem* row = shop_purchase::Entry(m_ShopId);
+  screen_calls::PurchaseToast(row ? Texts::Of(row->name) : std::string());
   qv::Object::Destroy(object());
 }
 

@@ -53,6 +53,13 @@ const Failure kFailures[] = {
     {"instantcombine", "NotRunning", Form::Notice, 72036},
     {"instantcombine", "AlreadyComplete", Form::Notice, 72037},
     {"instantcombine", "NotEnoughGem", Form::Charge, 72023},
+    {"invenshop", "NotEnough_gem", Form::Charge, 72023},
+    {"invenshop", "NotEnough_gold", Form::Charge, 72026},
+    {"invenshop", "NotEnough_mark", Form::Notice, 72039},
+    {"invenshop", "NotEnough_honor", Form::Notice, 72040},
+    {"invenshop", "NotEnough_mileage", Form::Notice, 72041},
+    {"invenshop", "PaymentFailed", Form::Notice, 72042},
+    {"invenshop", "Already_Buy", Form::Notice, 80670},
 };
 const std::size_t kFailureCount = std::size(kFailures);
 

@@ -6,8 +6,10 @@
 #include "core/global.h"
 #include "core/player_info.h"
 #include "core/tables/table_info.h"
+#include "core/tables/texts.h"
 #include "engine/anim/animator.h"
 #include "engine/assets/assets.h"
+#include "engine/text/format.h"
 #include "screen/notice_util.h"
 #include "screen/window_kit.h"
 #include "world/item_manager.h"
@@ -51,6 +53,25 @@ void ShortMessage(const std::string& text) {
   box->SetLocalPosition({0, 0, 0});
   box->SetLocalScale({1, 1, 1});
   notice_util::SetText(box, "Text", text);
+}
+
+void PurchaseToast(const std::string& name) {
+  qv::Object* canvas = qv::Object::Find("Canvas_InGame");
+  if (!canvas) return;
+  qv::Object* toast = qv::screen::OpenObject(qv::screen::Source::Wnd("Popup_Purchase_Notify"), canvas,
+                                             "Popup_Purchase_Notify");
+  if (!toast) return;
+  notice_util::SetText(toast, "Text", qv::Format(Texts::Get(80537), {name}));
+  if (auto* animator = toast->GetComponent<qv::Animator>()) animator->SetTrigger("Notify");
+}
+
+void CloseWindow(qv::Object* window) {
+  if (!window) return;
+  if (auto* kit = window->GetComponent<qv::screen::Window>()) {
+    kit->Close();
+  } else if (auto* animator = window->GetComponent<qv::Animator>()) {
+    animator->SetTrigger("Disappear");
+  }
 }
 
 void Call(std::string_view path, std::string_view method) {

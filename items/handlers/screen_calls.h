@@ -4,6 +4,7 @@
 // the character manager (which dresses the local character and the preview with an item).
 #include <nlohmann/json_fwd.hpp>
 
+#include <string>
 #include <string_view>
 
 #include "core/player_records.h"
@@ -30,6 +31,11 @@ const ItemInfo* ItemRow(int id);
 float WornPower(int equipPos);
 // The short message "Prefab/Wnd/Popup_Message" under the canvas, which removes itself.
 void ShortMessage(const std::string& text);
+// The purchase toast "Prefab/Wnd/Popup_Purchase_Notify" under the canvas with text 80537 and the
+// name; it plays "Notify" and removes itself.
+void PurchaseToast(const std::string& name);
+// Closes a window: a kit window by its own closing, anything else by its "Disappear" trigger.
+void CloseWindow(qv::Object* window);
 
 // Calls `method` by name on the window at `path`, when there is one.
 void Call(std::string_view path, std::string_view method);

@@ -26,7 +26,8 @@ TEST(Registration, EverySlotOfTheFoldersBuiltSoFarIsFilledExactlyOnce) {
       "itemuse",       "inventoryexpand",   "combine",       "receivecombine", "instantcombine",
       "refinetrinium", "promotetrinium",    "chat",          "notice",         "channelinfo",
       "createguild",   "guildlist",         "joinguild",     "guildinfo",      "leaveguild",
-      "guildedit",     "charinfo",          "storeiap"};
+      "guildedit",     "charinfo",          "storeiap",      "coupon",         "itembuy",
+      "itemsell",      "massitemsell",      "invenshop",     "gacha"};
   const std::set<std::string_view> modesKeys = {"achievementprogress", "achievementreward", "attend"};
   MessageCatalog::Reset();
   qv::app::RegisterEverything();

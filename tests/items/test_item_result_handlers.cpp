@@ -123,7 +123,8 @@ TEST_F(ItemResults, EveryFailureWordShowsItsForm) {
     SCOPED_TRACE(std::string(f.answer) + " " + std::string(f.word));
     qv::Transcript::Clear();
     const bool byCode = f.answer == "itempromotion" || f.answer == "itemchangeoption";
-    Json answer = {{"result", false}, {byCode ? "code" : "message", f.word}};
+    const char* member = byCode ? "code" : f.answer == "invenshop" ? "error" : "message";
+    Json answer = {{"result", false}, {member, f.word}};
     if (f.answer == "itemsplit") answer["ui"] = true;
     net->Deliver(f.answer, answer);
     Step();

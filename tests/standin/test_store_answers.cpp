@@ -115,4 +115,49 @@ TEST_F(StoreAnswersTest, ReceiptsThatDoNotMatchAStoreEntryAreRefused) {
   }
 }
 
+TEST_F(StoreAnswersTest, CouponsExpansionAndMassSaleAnswerByTheirRules) {
+  auto ask = [&](const std::string& type, const Json& data) {
+    c->unread.clear();
+    c->Send(type, data);
+    return c->Next(type);
+  };
+  EXPECT_EQ(ask("coupon", {{"coupon", "QUORAVEL"}}), (Json{{"result", true}}));
+  EXPECT_EQ(ask("coupon", {{"coupon", "QUORAVEL"}}).value("message", ""), "CouponUsed");
+  EXPECT_EQ(ask("coupon", {{"coupon", "OLDCODE"}}).value("message", ""), "CouponExpired");
+  EXPECT_EQ(ask("coupon", {{"coupon", " QUORAVEL"}}).value("message", ""), "CouponNotMatched");
+
+  Json grown = ask("inventoryexpand", {{"count", 5}});
+  EXPECT_EQ(grown.value("result", false), true);
+  EXPECT_EQ(grown.value("maxInven", 0), 65);
+  EXPECT_EQ(grown.value("gem", 0), standin::kDemoGems - 50);
+  EXPECT_EQ(ask("inventoryexpand", {{"count", 6}}).value("message", ""), "NotEnoughGem");  // 60 gems, 50 left
+  EXPECT_EQ(ask("inventoryexpand", {{"count", 0}}).value("result", true), false);
+
+  // Armour of grades 1 and 2 at level 1: the kit's recruit pieces go, its level-20 chests stay.
+  c->unread.clear();
+  c->Send("massitemsell", {{"Weapon", false},
+                           {"Armor", true},
+                           {"Accessory", false},
+                           {"Element", false},
+                           {"Grade", {false, true, true, false, false, false, false}},
+                           {"ExceptUpgrade", true}});
+  int removed = 0;
+  Json sold;
+  for (;;) {
+    std::optional<std::string> line = c->link.ReadLine();
+    ASSERT_TRUE(line);
+    Json m = Json::parse(*line, nullptr, false);
+    if (!m.is_object()) continue;
+    if (m.value("type", "") == "itemremove") ++removed;
+    if (m.value("type", "") == "massitemsell") {
+      sold = m["data"];
+      break;
+    }
+  }
+  EXPECT_GT(removed, 0);
+  EXPECT_EQ(sold.value("result", false), true);
+  EXPECT_GE(sold.value("characterGold", 0), standin::kDemoStartGold);
+  EXPECT_EQ(ask("massitemsell", {{"Weapon", true}}).value("result", true), false);  // no grades
+}
+
 }  // namespace

@@ -1,0 +1,213 @@
+#include "items/handlers/shop_handlers.h"
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "character/canvas_calls.h"
+#include "core/global.h"
+#include "core/player_info.h"
+#include "core/tables/table_info.h"
+#include "core/tables/texts.h"
+#include "engine/assets/asset.h"
+#include "engine/assets/assets.h"
+#include "engine/log.h"
+#include "engine/sequence.h"
+#include "engine/text/culture.h"
+#include "engine/text/format.h"
+#include "items/handlers/item_result_handlers.h"
+#include "items/handlers/screen_calls.h"
+#include "net/client_socket.h"
+#include "net/message_catalog.h"
+#include "net/payload.h"
+#include "platform/analytics.h"
+#include "platform/platform.h"
+
+namespace shop_handlers {
+namespace {
+
+using qv::net::Payload;
+using qv::platform::Platform;
+using screen_calls::InCanvas;
+
+constexpr int kChatSystemType = 6;
+constexpr int kBoughtLine = 72126;
+constexpr const char* kCardScreen = "Draw_card";
+constexpr const char* kLoading = "FX_Loading";
+
+std::optional<bool> Result(Payload& p) {
+  if (!p.ExpectObject()) return std::nullopt;
+  const bool result = p.Bool("result");
+  if (!p) return std::nullopt;
+  return result;
+}
+
+void LogValue(std::string_view event, std::string text) {
+  Platform::Analytics().LogEvent(
+      event, qv::platform::EventParam{std::string(qv::platform::analytics::kParamValue), std::move(text)});
+}
+
+void ChatLine(const std::string& message) {
+  screen_calls::Call("Wnd_Chat", "AZ_OnChatMsg",
+                     {{"sender", ""}, {"type", kChatSystemType}, {"alliance", 0}, {"message", message}});
+}
+
+// A free-draw time as the server wrote it; one that does not read is the earliest time.
+qv::DateTime DrawTime(Payload& draw) {
+  const std::string text = draw.OptString("time");
+  if (auto t = qv::ParseDateTime(text)) return *t;
+  qv::Log::Warning("gacha: the free-draw time \"" + text + "\" does not read; taken as the earliest");
+  return qv::DateTime{};
+}
+
+void ShowLoading(bool shown) {
+  if (qv::Object* loading = InCanvas(kLoading)) {
+    loading->SetActive(shown);
+    if (shown) loading->SetAsLastSibling();
+  }
+}
+
+qv::Sequence<> DrawCardRoutine(qv::JsonPtr message) {
+  if (!qv::Object::Find("Canvas_InGame")) co_return;
+  ShowLoading(true);
+  co_await qv::EndOfFrame{};
+  qv::AssetRequest request;
+  for (;;) {
+    if (!qv::Object::Find("Canvas_InGame")) co_return;
+    bool refused = false;
+    request = Global::LoadPrefabAsync("ui", "Prefab/Draw_card", refused);
+    co_await qv::EndOfFrame{};
+    if (!refused) break;
+    co_await qv::NextFrame{};
+  }
+  if (request) co_await request;
+  if (!qv::Object::Find("Canvas_InGame")) co_return;
+  qv::Asset templ = request ? request->asset() : nullptr;
+  if (!templ || templ->kind() != qv::AssetKind::Template) {
+    qv::Log::Warning("gacha: \"Prefab/Draw_card\" is not an object template of the \"ui\" bundle; no cards");
+    ShowLoading(false);
+    co_return;
+  }
+  qv::Object* screen = qv::Assets::Instantiate(templ, nullptr);
+  if (screen) {
+    screen->SetPosition({0, 0, 0});
+    screen->SetLocalScale({1, 1, 1});
+    screen->SendMessage("SetItems", message);
+    screen->SetName(kCardScreen);
+  }
+  ShowLoading(false);
+}
+
+}  // namespace
+
+void Register() {
+  MessageCatalog::Register("itembuy", &OnItemBuy);
+  MessageCatalog::Register("itemsell", &OnItemSell);
+  MessageCatalog::Register("massitemsell", &OnMassItemSell);
+  MessageCatalog::Register("invenshop", &OnInvenShop);
+  MessageCatalog::Register("gacha", &OnGacha);
+}
+
+void OnItemBuy(ClientSocket&, const Json& e) {
+  Payload p("itembuy", e);
+  if (Result(p) != true) return;
+  const int itemId = p.Int("itemId");
+  const std::int64_t gold = p.Int64("characterGold");
+  const int bindGold = p.Int("characterBindGold");
+  if (!p) return;
+  PlayerInfo::Gold = gold;
+  PlayerInfo::BindGold = bindGold;
+  screen_calls::RedrawGoods();
+  if (const ItemInfo* row = screen_calls::ItemRow(itemId)) {
+    const std::string& name = Texts::Of(row->name);
+    ChatLine(qv::Format(Texts::Get(kBoughtLine), {name}));
+    screen_calls::PurchaseToast(name);
+  }
+  screen_calls::QuestCheck("ItemBuy", 0, 0, 1);
+}
+
+void OnItemSell(ClientSocket&, const Json& e) {
+  Payload p("itemsell", e);
+  if (Result(p) != true) return;
+  const std::int64_t gold = p.Int64("characterGold");
+  if (!p) return;
+  PlayerInfo::Gold = gold;
+  screen_calls::RedrawGoods();
+  screen_calls::DestroyInCanvas("Wnd_ItemDetail_Inventory");
+}
+
+void OnMassItemSell(ClientSocket&, const Json& e) {
+  Payload p("massitemsell", e);
+  if (Result(p) != true) return;
+  const std::int64_t gold = p.Int64("characterGold");
+  if (!p) return;
+  PlayerInfo::Gold = gold;
+  screen_calls::RedrawGoods();
+  screen_calls::CloseWindow(InCanvas("Wnd_Sale_Filter"));
+}
+
+void OnInvenShop(ClientSocket&, const Json& e) {
+  Payload p("invenshop", e);
+  const std::optional<bool> result = Result(p);
+  if (!result) return;
+  if (!*result) {
+    if (qv::Object* group = InCanvas("NoticeGroup")) group->SetAsLastSibling();
+    item_result_handlers::ShowFailure("invenshop", p.OptString("error"));
+    return;
+  }
+  const int shopId = p.Int("shopId");
+  const std::int64_t gold = p.Int64("characterGold");
+  const int bindGold = p.Int("characterBindGold");
+  const int gem = p.Int("characterGem");
+  const int bindGem = p.Int("characterBindGem");
+  const int trinium = p.Int("characterTrinium");
+  const int bindTrinium = p.Int("characterBindTrinium");
+  const int support = p.Int("supportPoint");
+  const int mileage = p.Int("mileage");
+  const int battle = p.Int("battlepoint");
+  const int explore = p.Int("explorepoint");
+  if (!p) return;  // a field missing: the whole answer is skipped
+  LogValue("InvenShop", std::to_string(shopId));
+  PlayerInfo::Gold = gold;
+  PlayerInfo::BindGold = bindGold;
+  PlayerInfo::Gem = gem;
+  PlayerInfo::BindGem = bindGem;
+  PlayerInfo::Trinium = trinium;
+  PlayerInfo::BindTrinium = bindTrinium;
+  PlayerInfo::SupportPoint = support;
+  PlayerInfo::Mileage = mileage;
+  PlayerInfo::BattlePoint = battle;
+  PlayerInfo::ExplorePoint = explore;
+  screen_calls::RedrawFrame();
+  canvas_calls::RefreshGoodsAndSupport();
+  screen_calls::Call("Wnd_Shop", "AZ_SetMileage");
+  const Table_InvenShop* shop = TableInfo::InvenShop();
+  const InvenShopItem* entry = shop ? shop->Item(shopId) : nullptr;
+  if (entry && entry->type != "Gacha") screen_calls::PurchaseToast(Texts::Of(entry->name));
+  screen_calls::QuestCheck("SummonEquip", 0, 0, 1);
+}
+
+void OnGacha(ClientSocket& socket, const Json& e) {
+  if (qv::Object* previous = qv::Object::Find(kCardScreen)) qv::Object::Destroy(previous);
+  Payload p("gacha", e);
+  if (Result(p) != true) return;
+  const int cards = static_cast<int>(p.Array("items", kMaxCards).size());
+  Payload draws = p.Object("freeGacha");
+  Payload basic = draws.Object("basic");
+  Payload advance = draws.Object("advance");
+  const qv::DateTime basicTime = DrawTime(basic);
+  const int basicCount = basic.Int("count");
+  const qv::DateTime advanceTime = DrawTime(advance);
+  const int advanceCount = advance.Int("count");
+  if (!p || !draws || !basic || !advance) return;
+  LogValue("Gacha", std::to_string(cards));
+  socket.StopSequence(kDrawRoutine);
+  socket.StartSequence(DrawCardRoutine(qv::ShareJson(e)), kDrawRoutine);
+  PlayerInfo::freeGacha[0] = {basicTime, basicCount};
+  PlayerInfo::freeGacha[1] = {advanceTime, advanceCount};
+  screen_calls::RedrawFrame();
+  screen_calls::RedrawGoods();
+}
+
+}  // namespace shop_handlers

@@ -1,0 +1,85 @@
+#include "items/shop/wnd_popup_buy_question.h"
+
+#include <cmath>
+
+#include "core/global.h"
+#include "core/player_info.h"
+#include "core/tables/texts.h"
+#include "engine/log.h"
+#include "engine/text/format.h"
+#include "items/handlers/screen_calls.h"
+#include "items/shop/shop_purchase.h"
+#include "screen/notice_util.h"
+
+void Wnd_Popup_BuyQuestion::Methods(qv::MethodTable<Wnd_Popup_BuyQuestion>& m) {
+  m.Add<&Wnd_Popup_BuyQuestion::SetShopItemRecord>("SetShopItem");
+  m.Add<&Wnd_Popup_BuyQuestion::OnBuyClick>("OnBuyClick");
+  m.Add<&Wnd_Popup_BuyQuestion::OnCancelClick>("OnCancelClick");
+  m.Add<&Wnd_Popup_BuyQuestion::Finish>("Finish");
+}
+
+void Wnd_Popup_BuyQuestion::SetShopItemRecord(qv::RecordPtr shopItem) {
+  const InvenShopItem* entry = shopItem.As<InvenShopItem>();
+  if (!entry) {
+    qv::Log::Warning("Wnd_Popup_BuyQuestion.SetShopItem: the argument is not a shop entry");
+    return;
+  }
+  SetShopItem(*entry);
+}
+
+void Wnd_Popup_BuyQuestion::SetShopItem(const InvenShopItem& shopItem) {
+  m_ShopItem = shopItem;
+  hasItem_ = true;
+  qv::Object* root = object();
+  notice_util::SetText(root, "Contents/Title_Text", Texts::Of(m_ShopItem.name));
+  notice_util::SetPicture(root, "Contents/Item_Icon", "Icon/Item/" + m_ShopItem.icon + ".png");
+  notice_util::SetText(root, "Contents/Price", shop_purchase::Price(m_ShopItem));
+  const bool cash = m_ShopItem.currency == "cash";
+  notice_util::SetActive(root, "Contents/Price/Icon", !cash);
+  if (const std::string_view icon = shop_purchase::CurrencyIcon(m_ShopItem.currency); !icon.empty())
+    notice_util::SetPicture(root, "Contents/Price/Icon", icon);
+  int shown = m_ShopItem.price;
+  if (m_ShopItem.currency == "honor") {
+    const auto& ratios = Global::BattleGradeSaleRatio;
+    const int grade = PlayerInfo::BattleGrade();
+    const float ratio = grade >= 0 && grade < static_cast<int>(ratios.size())
+                            ? ratios[static_cast<std::size_t>(grade)]
+                            : 1.0f;
+    // Half goes to the even neighbour (the default rounding mode).
+    shown = static_cast<int>(std::nearbyint(static_cast<float>(m_ShopItem.price) * ratio));
+  }
+  notice_util::SetText(root, "Contents/Item_Text", qv::Format(Texts::Of(m_ShopItem.desc), {1, shown}));
+  Redrawn();
+}
+
+void Wnd_Popup_BuyQuestion::OnBuyClick() {
+  if (!TakePress()) return;
+  if (qv::Object* canvas = qv::Object::Find("Canvas_InGame"))
+    if (qv::Object* blocker = canvas->FindChild("UIBlocker")) qv::Object::Destroy(blocker);
+  m_IsBuy = true;
+  Leave();
+}
+
+void Wnd_Popup_BuyQuestion::OnCancelClick() {
+  if (!TakePress()) return;
+  Leave();
+}
+
+void Wnd_Popup_BuyQuestion::Leave() {
+  Close();
+  Invoke("Finish", kCloseSeconds);
+}
+
+void Wnd_Popup_BuyQuestion::Finish() {
+  qv::Object::Destroy(object());
+}
+
+void Wnd_Popup_BuyQuestion::Destroyed() {
+  if (!closing()) return;  // the back key: nothing bought
+  if (m_IsBuy && hasItem_ && !bought_) {
+    bought_ = true;
+    shop_purchase::Buy(m_ShopItem);
+  }
+  if (qv::Object* canvas = qv::Object::Find("Canvas_InGame"))
+    screen_calls::CloseWindow(canvas->FindChild("Wnd_Popup_AD"));
+}
