@@ -280,10 +280,10 @@ TEST_F(ZoneEntry, ScreenValuesByLevelSupportAndMap) {
     }
     EXPECT_EQ(testsupport::Shown(canvas_, "Btn_PackageLevelUp"), k.packageShown);
     EXPECT_EQ(testsupport::Shown(canvas_, "Event/Btn_Level_Box"), k.boxShown);
-    EXPECT_EQ(qv::Log::Contains("cannot open \"Prefab/Wnd/Wnd_Popup_AD\""), k.adOpens);
+    EXPECT_EQ(canvas_->FindChild("Wnd_Popup_AD") != nullptr, k.adOpens);
     qv::Log::Clear();
-    for (const char* p : {"Btn_Support", "Btn_PackageLevelUp", "Event"})
-      qv::Object::Destroy(canvas_->FindChild(p));
+    for (const char* p : {"Btn_Support", "Btn_PackageLevelUp", "Event", "Wnd_Popup_AD", "Wnd_Popup_JumpLv"})
+      if (qv::Object* o = canvas_->FindChild(p)) qv::Object::Destroy(o);
     Step();
   }
 }

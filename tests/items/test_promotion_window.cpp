@@ -25,7 +25,7 @@ testsupport::UiFiles ShortcutBox() {
   const Json templ = {{"name", "Wnd_Popup_ShortCut_Shop"},
                       {"layer", 5},
                       {"components", Json::array({{{"type", "CallProbe"}, {"answers", {"SetMessage"}}}})}};
-  return {{"Prefab/wnd/Wnd_Popup_ShortCut_Shop.prefab.json", templ.dump()}};
+  return {{"Prefab/Wnd/Wnd_Popup_ShortCut_Shop.prefab.json", templ.dump()}};
 }
 
 class PromotionWindow : public ItemsTest {
