@@ -266,6 +266,12 @@ void InstallStoreAnswers(Server& server, std::shared_ptr<ItemWorld> items, std::
   server.demo().Add("storeiap", [store](DemoWorld& world, Session& s, const Json& data) {
     store->OnStoreIAP(world, s, data);
   });
+  server.demo().Add("coupon",
+                    [store](DemoWorld&, Session& s, const Json& data) { store->OnCoupon(s, data); });
+  server.demo().Add("inventoryexpand",
+                    [store](DemoWorld&, Session& s, const Json& data) { store->OnExpand(s, data); });
+  server.demo().Add("massitemsell",
+                    [store](DemoWorld&, Session& s, const Json& data) { store->OnMassSell(s, data); });
 }
 
 }  // namespace standin
