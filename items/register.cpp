@@ -17,17 +17,17 @@
 #include "items/inventory/wnd_inventory.h"
 #include "items/received/wnd_package_item.h"
 #include "items/shop/iap_manager.h"
+#include "items/shop/shop_boxes.h"
 #include "items/shop/ui_shop_itemslot.h"
 #include "items/shop/wnd_cash_shop.h"
-#include "items/shop/wnd_npc_shop.h"
-#include "items/shop/wnd_popup_buy_sale_count.h"
-#include "items/shop/wnd_shop.h"
-#include "items/shop/shop_boxes.h"
 #include "items/shop/wnd_coupon.h"
+#include "items/shop/wnd_npc_shop.h"
 #include "items/shop/wnd_on_shop.h"
+#include "items/shop/wnd_popup_buy_sale_count.h"
 #include "items/shop/wnd_popup_inventory_expand.h"
 #include "items/shop/wnd_popup_shortcut_shop.h"
 #include "items/shop/wnd_sale_filter.h"
+#include "items/shop/wnd_shop.h"
 
 void RegisterItems() {
   inventory_handlers::Register();

@@ -130,12 +130,7 @@ struct Shop {
           auto it =
               std::ranges::find_if(store.inventory, [&](const StoreItem& i) { return i.keyId == *key; });
           if (it == store.inventory.end() || it->lock || it->count < *count) return false;
-          const ItemRow* row = tables->Item(it->id);
-          const float ratio = it->grade >= 0 && static_cast<std::size_t>(it->grade) < kSellRatio.size()
-                                  ? kSellRatio[it->grade]
-                                  : 0;
-          const std::int64_t gold = static_cast<std::int64_t>(
-              std::floor(static_cast<float>(std::int64_t{row ? row->sellPrice : 0} * *count) * ratio));
+          const std::int64_t gold = SaleGold(tables->Item(it->id), it->grade, *count);
           it->count -= *count;
           if (it->count > 0) {
             Json push = Answer(true);
@@ -291,6 +286,13 @@ bool FreeDrawDue(const FreeDraw& last, bool basic, std::string_view nowLocal) {
   const qv::DateTime now = ReadLocal(nowLocal);
   if (then.Date() != now.Date()) return true;
   return basic && qv::MillisBetween(then, now) > kBasicPeriodMillis && last.count < kBasicLimit;
+}
+
+std::int64_t SaleGold(const ItemRow* row, int grade, int count) {
+  if (!row || grade < 0 || static_cast<std::size_t>(grade) >= kSellRatio.size()) return 0;
+  const float ratio = kSellRatio[static_cast<std::size_t>(grade)];
+  return static_cast<std::int64_t>(
+      std::floor(static_cast<float>(std::int64_t{row->sellPrice} * count) * ratio));
 }
 
 void InstallShopAnswers(Server& server, std::shared_ptr<ItemWorld> items, std::shared_ptr<ZoneState> zone,

@@ -9,6 +9,7 @@
 //   items and is followed by "gacha"; store money ("cash") is the store's and is refused here.
 // Goods go out as "itemadd" before the answer; a refusal answers false (with the word the client
 // knows for "invenshop"). Thread-safe.
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -19,6 +20,7 @@ struct ItemWorld;
 struct ZoneState;
 struct DemoTables;
 struct FreeDraw;
+struct ItemRow;
 
 void InstallShopAnswers(Server& server, std::shared_ptr<ItemWorld> items, std::shared_ptr<ZoneState> zone,
                         std::shared_ptr<const DemoTables> tables);
@@ -27,5 +29,9 @@ void InstallShopAnswers(Server& server, std::shared_ptr<ItemWorld> items, std::s
 // last one or after 600 s with fewer than 3 taken; the advanced one on another local day. A last
 // time that does not read counts as the earliest.
 bool FreeDrawDue(const FreeDraw& last, bool basic, std::string_view nowLocal);
+
+// The gold `count` items of that row and grade sell for: the row's `sellPrice` times count at the
+// grade's ratio, rounded down; 0 without a row or for a grade outside the ratios.
+std::int64_t SaleGold(const ItemRow* row, int grade, int count);
 
 }  // namespace standin

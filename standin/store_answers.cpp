@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <cmath>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -20,6 +19,7 @@
 #include "standin/item_push.h"
 #include "standin/item_store.h"
 #include "standin/server.h"
+#include "standin/shop_answers.h"
 #include "standin/zone_answers.h"
 
 namespace standin {
@@ -30,7 +30,6 @@ constexpr const char* kCoupon = "QUORAVEL";
 constexpr const char* kExpiredCoupon = "OLDCODE";
 constexpr int kMaxInventory = 300;
 constexpr int kGemsPerSlot = 10;
-constexpr std::array<float, 10> kSellRatio{1, 1, 2, 4.5f, 8, 12, 27, 54, 54, 54};  // by grade
 constexpr std::array<const char*, 4> kSaleTypes{"Weapon", "Armor", "Accessory", "Element"};
 // Far more purchases than a demo run makes; a full record credits nothing more.
 constexpr std::size_t kMaxTransactions = 4096;
@@ -128,10 +127,7 @@ struct Store {
             for (const char* type : kSaleTypes)
               if (row->itemType == type) typeChosen = qv::GetBool(data, type).value_or(false);
             if (!typeChosen || (keepUpgraded && (item.level != 1 || item.exp != 0))) continue;
-            const auto ratio = item.grade < static_cast<int>(kSellRatio.size())
-                                   ? kSellRatio[static_cast<std::size_t>(item.grade)]
-                                   : 0.0f;
-            earned += static_cast<std::int64_t>(std::floor(static_cast<float>(row->price) * ratio));
+            earned += SaleGold(row, item.grade, item.count);
             sold.push_back(item.keyId);
           }
           for (const std::string& key : sold) {
@@ -140,11 +136,13 @@ struct Store {
             gone["keyId"] = key;
             out.push_back({"itemremove", std::move(gone)});
           }
+          // The answer follows the removals, as every item answer does.
+          Json answer = Reply(true, "");
+          answer["characterGold"] = Credit(*zone, s.id(), earned, 0, 0).gold;
+          out.push_back({"massitemsell", std::move(answer)});
           return true;
         });
-    Json answer = Reply(ran, "");
-    if (ran) answer["characterGold"] = Credit(*zone, s.id(), earned, 0, 0).gold;
-    s.Send("massitemsell", answer);
+    if (!ran) s.Send("massitemsell", Reply(false, ""));
   }
 
   static Json Reply(bool ok, const std::string& transactionId) {

@@ -1,8 +1,5 @@
 #include "items/draw/ui_draw_card.h"
 
-#include "items/handlers/screen_calls.h"
-#include "items/shop/shop_purchase.h"
-
 #include <nlohmann/json.hpp>
 
 #include "core/global.h"
@@ -22,6 +19,7 @@
 #include "items/handlers/item_record.h"
 #include "items/handlers/screen_calls.h"
 #include "items/inventory/ui_item_inven.h"
+#include "items/shop/shop_kit.h"
 #include "net/client_socket.h"
 #include "screen/notice_util.h"
 
@@ -197,7 +195,7 @@ void UI_DrawCard::OnOnceMore() {
 }
 
 void UI_DrawCard::OnOK() {
-  const InvenShopItem* row = shop_purchase::Entry(m_ShopId);
+  const InvenShopItem* row = shop_kit::Entry(m_ShopId);
   screen_calls::PurchaseToast(row ? Texts::Of(row->name) : std::string());
   qv::Object::Destroy(object());
 }

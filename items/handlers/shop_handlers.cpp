@@ -127,24 +127,23 @@ void OnItemBuy(ClientSocket&, const Json& e) {
   screen_calls::QuestCheck("ItemBuy", 0, 0, 1);
 }
 
-void OnItemSell(ClientSocket&, const Json& e) {
-  Payload p("itemsell", e);
-  if (Result(p) != true) return;
+// A sale's answer: the gold it left; false when refused or malformed.
+bool TookSaleGold(const char* key, const Json& e) {
+  Payload p(key, e);
+  if (Result(p) != true) return false;
   const std::int64_t gold = p.Int64("characterGold");
-  if (!p) return;
+  if (!p) return false;
   PlayerInfo::Gold = gold;
   screen_calls::RedrawGoods();
-  screen_calls::DestroyInCanvas("Wnd_ItemDetail_Inventory");
+  return true;
+}
+
+void OnItemSell(ClientSocket&, const Json& e) {
+  if (TookSaleGold("itemsell", e)) screen_calls::DestroyInCanvas("Wnd_ItemDetail_Inventory");
 }
 
 void OnMassItemSell(ClientSocket&, const Json& e) {
-  Payload p("massitemsell", e);
-  if (Result(p) != true) return;
-  const std::int64_t gold = p.Int64("characterGold");
-  if (!p) return;
-  PlayerInfo::Gold = gold;
-  screen_calls::RedrawGoods();
-  screen_calls::CloseWindow(InCanvas("Wnd_Sale_Filter"));
+  if (TookSaleGold("massitemsell", e)) screen_calls::CloseWindow(InCanvas("Wnd_Sale_Filter"));
 }
 
 void OnInvenShop(ClientSocket&, const Json& e) {

@@ -7,9 +7,13 @@
 #include "core/local_day.h"
 #include "core/player_info.h"
 #include "core/tables/item_tables.h"
+#include "core/tables/table_info.h"
 #include "core/tables/texts.h"
+#include "engine/log.h"
 #include "engine/text/format.h"
 #include "hud/ui_blocker.h"
+#include "items/shop/iap_manager.h"
+#include "net/client_socket.h"
 #include "screen/window_kit.h"
 
 namespace shop_kit {
@@ -43,10 +47,13 @@ std::string N0(std::int64_t amount) {
   return qv::Format("{0:N0}", {amount});
 }
 
+std::int64_t BattleGradePrice(std::int64_t price) {
+  return RoundHalfEven(static_cast<double>(price) *
+                       static_cast<double>(RatioAt(Global::BattleGradeSaleRatio, PlayerInfo::BattleGrade())));
+}
+
 std::int64_t GradePrice(const InvenShopItem& entry) {
-  if (entry.currency == "honor")
-    return RoundHalfEven(
-        entry.price * static_cast<double>(RatioAt(Global::BattleGradeSaleRatio, PlayerInfo::BattleGrade())));
+  if (entry.currency == "honor") return BattleGradePrice(entry.price);
   if (entry.currency == "mark")
     return RoundHalfEven(entry.price * static_cast<double>(RatioAt(Global::ExploreGradeSaleRatio,
                                                                    PlayerInfo::ExploreGrade())));
@@ -67,6 +74,14 @@ std::string PackagePriceText(int won) {
 
 std::string PackageUnit() {
   return Global::LanguageNo == 0 ? "원" : "$";
+}
+
+std::string BoxCashPriceText(std::int64_t won) {
+  return Global::LanguageNo == 1 ? N0(won / 1000) + " $" : N0(won) + " 원";
+}
+
+std::string BoxPriceText(const InvenShopItem& entry) {
+  return entry.currency == "cash" ? BoxCashPriceText(entry.price) : N0(entry.price);
 }
 
 std::string CurrencyMark(std::string_view currency) {
@@ -122,6 +137,24 @@ qv::Object* OpenOnCanvas(std::string_view templ, std::string_view name) {
 void PlaceBlocker(qv::Vec3 holePosition, qv::Vec2 holeSize) {
   if (UI_Blocker* blocker = UI_Blocker::Place("Prefab/UIBlocker_Detail"))
     blocker->AZ_SetBlockerInfoDetail(holePosition, holeSize);
+}
+
+const InvenShopItem* Entry(int id) {
+  const Table_InvenShop* shop = TableInfo::InvenShop();
+  return shop ? shop->Item(id) : nullptr;
+}
+
+void Buy(const InvenShopItem& entry) {
+  if (entry.currency == "cash") {
+    IAPManager* iap = IAPManager::Find();
+    if (!iap) {
+      qv::Log::Warning("shop: no IAPManager; entry " + std::to_string(entry.id) + " is not bought");
+      return;
+    }
+    iap->PurchaseProduct(entry.storeinappid, std::to_string(entry.id));
+    return;
+  }
+  if (ClientSocket* socket = ClientSocket::GetInstance()) socket->ReqInvenShop(entry.id, 1);
 }
 
 }  // namespace shop_kit

@@ -1,6 +1,7 @@
 #pragma once
 // What the shop windows share: the price rules of entries and packages, the currency marks, the
-// free-draw rule of the two free draws, the remaining-time text, and the openers by template.
+// free-draw rule of the two free draws, the remaining-time text, the openers by template, and the
+// one purchase rule of the boxes.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -19,6 +20,8 @@ std::int64_t RoundHalfEven(double value);
 // An amount with digit groups and no decimals.
 std::string N0(std::int64_t amount);
 
+// A price at the ratio of the player's battle grade, rounded half to even.
+std::int64_t BattleGradePrice(std::int64_t price);
 // The entry's price for the player: "honor" and "mark" entries at the ratio of the player's battle
 // or exploration grade, rounded half to even; any other at its table price.
 std::int64_t GradePrice(const InvenShopItem& entry);
@@ -28,6 +31,10 @@ std::string SlotPriceText(const InvenShopItem& entry, std::int64_t price);
 // A package price in won: "N0" in Korean, the whole dollars in English; and its unit ("원", "$").
 std::string PackagePriceText(int won);
 std::string PackageUnit();
+// The price text of a box: store money as "15,000 원" in Korean, "15 $" (won div 1000) in English;
+// any other currency its amount in "N0".
+std::string BoxCashPriceText(std::int64_t won);
+std::string BoxPriceText(const InvenShopItem& entry);
 // The mark of a currency ("Icon/Mark/..."), empty for "cash" and for currencies without one.
 std::string CurrencyMark(std::string_view currency);
 
@@ -50,5 +57,11 @@ std::string TimeLeft(std::int64_t millisLeft);
 qv::Object* OpenOnCanvas(std::string_view templ, std::string_view name);
 // The tutorial blocker over one control: "Prefab/UIBlocker_Detail" with a hole there.
 void PlaceBlocker(qv::Vec3 holePosition, qv::Vec2 holeSize);
+
+// The inventory-shop entry; nullptr when the table or the entry is missing.
+const InvenShopItem* Entry(int id);
+// Buys one unit: a "cash" entry through the store (`IAPManager.PurchaseProduct(storeinappid, id as
+// decimal text)`), any other through "invenshop" {id, 1}.
+void Buy(const InvenShopItem& entry);
 
 }  // namespace shop_kit

@@ -9,14 +9,10 @@
 #include "core/tables/texts.h"
 #include "engine/log.h"
 #include "engine/text/format.h"
-#include "items/shop/shop_purchase.h"
+#include "items/shop/shop_kit.h"
 #include "screen/notice_util.h"
 
 namespace {
-
-std::string N0(int amount) {
-  return qv::Format("{0:N0}", {amount});
-}
 
 // The mark of an amount type; empty for any other type.
 std::string_view AmountIcon(std::string_view type) {
@@ -36,7 +32,7 @@ void Wnd_Popup_Buy_Package::Methods(qv::MethodTable<Wnd_Popup_Buy_Package>& m) {
 }
 
 void Wnd_Popup_Buy_Package::SetPackage(int shopId) {
-  const InvenShopItem* entry = shop_purchase::Entry(shopId);
+  const InvenShopItem* entry = shop_kit::Entry(shopId);
   const Table_CashPackage* packages = TableInfo::CashPackage();
   const CashPackageInfo* row = entry && packages ? packages->Item(entry->value) : nullptr;
   if (!entry || !row) {
@@ -52,7 +48,7 @@ void Wnd_Popup_Buy_Package::SetPackage(int shopId) {
   notice_util::SetText(root, "Contents/Package_Description/Viewport/Content/Description",
                        Texts::Of(entry->desc));
   notice_util::SetPicture(root, "Contents/Item_Icon", "Icon/Item/" + entry->icon + ".png");
-  notice_util::SetText(root, "Contents/Price", shop_purchase::CashPrice(entry->price));
+  notice_util::SetText(root, "Contents/Price", shop_kit::BoxCashPriceText(entry->price));
   notice_util::SetActive(root, "Contents/Price/Icon", false);
   static_assert(kPlaces <= std::tuple_size_v<decltype(row->types)>);
   for (int i = 0; i < kPlaces; ++i) {
@@ -67,11 +63,11 @@ void Wnd_Popup_Buy_Package::SetPackage(int shopId) {
     if (value == 0 || !hasType) continue;
     if (const std::string_view icon = AmountIcon(type); !icon.empty()) {
       notice_util::SetPicture(slot, "Icon_Item", icon);
-      notice_util::SetText(slot, "Count", N0(value));
+      notice_util::SetText(slot, "Count", shop_kit::N0(value));
       notice_util::SetActive(slot, "Count", true);
     } else if (type == "InvenExpand") {
       notice_util::SetPicture(slot, "Icon_Item", "Icon/Item/Cash/Icon_Item_Inventory.png");
-      notice_util::SetText(slot, "Count", "+" + N0(value));
+      notice_util::SetText(slot, "Count", "+" + shop_kit::N0(value));
       notice_util::SetActive(slot, "Count", true);
     } else if (type == "Item") {
       const Table_Item* items = TableInfo::Item();
@@ -84,7 +80,7 @@ void Wnd_Popup_Buy_Package::SetPackage(int shopId) {
       notice_util::SetPicture(slot, "Icon_Item",
                               "Icon/Item/" + item->GetIconName(PlayerInfo::Sex, grade) + ".png");
       const bool stack = item->itemType == "Consumable";
-      if (stack) notice_util::SetText(slot, "Count", N0(grade));
+      if (stack) notice_util::SetText(slot, "Count", shop_kit::N0(grade));
       notice_util::SetActive(slot, "Count", stack);
       if (!stack) notice_util::SetColor(slot, "Tier", Global::GetGradeColor(grade));
     }
@@ -94,7 +90,7 @@ void Wnd_Popup_Buy_Package::SetPackage(int shopId) {
 
 void Wnd_Popup_Buy_Package::AZ_OnClickBuy() {
   if (!hasItem_ || !TakePress()) return;
-  shop_purchase::Buy(m_ShopItem);
+  shop_kit::Buy(m_ShopItem);
   Close();
 }
 

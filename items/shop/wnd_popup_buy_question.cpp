@@ -1,14 +1,10 @@
 #include "items/shop/wnd_popup_buy_question.h"
 
-#include <cmath>
-
-#include "core/global.h"
-#include "core/player_info.h"
 #include "core/tables/texts.h"
 #include "engine/log.h"
 #include "engine/text/format.h"
 #include "items/handlers/screen_calls.h"
-#include "items/shop/shop_purchase.h"
+#include "items/shop/shop_kit.h"
 #include "screen/notice_util.h"
 
 void Wnd_Popup_BuyQuestion::Methods(qv::MethodTable<Wnd_Popup_BuyQuestion>& m) {
@@ -33,21 +29,14 @@ void Wnd_Popup_BuyQuestion::SetShopItem(const InvenShopItem& shopItem) {
   qv::Object* root = object();
   notice_util::SetText(root, "Contents/Title_Text", Texts::Of(m_ShopItem.name));
   notice_util::SetPicture(root, "Contents/Item_Icon", "Icon/Item/" + m_ShopItem.icon + ".png");
-  notice_util::SetText(root, "Contents/Price", shop_purchase::Price(m_ShopItem));
+  notice_util::SetText(root, "Contents/Price", shop_kit::BoxPriceText(m_ShopItem));
   const bool cash = m_ShopItem.currency == "cash";
   notice_util::SetActive(root, "Contents/Price/Icon", !cash);
-  if (const std::string_view icon = shop_purchase::CurrencyIcon(m_ShopItem.currency); !icon.empty())
+  if (const std::string icon = shop_kit::CurrencyMark(m_ShopItem.currency); !icon.empty())
     notice_util::SetPicture(root, "Contents/Price/Icon", icon);
-  int shown = m_ShopItem.price;
-  if (m_ShopItem.currency == "honor") {
-    const auto& ratios = Global::BattleGradeSaleRatio;
-    const int grade = PlayerInfo::BattleGrade();
-    const float ratio = grade >= 0 && grade < static_cast<int>(ratios.size())
-                            ? ratios[static_cast<std::size_t>(grade)]
-                            : 1.0f;
-    // Half goes to the even neighbour (the default rounding mode).
-    shown = static_cast<int>(std::nearbyint(static_cast<float>(m_ShopItem.price) * ratio));
-  }
+  // Only the battle grade's discount shows here; "Contents/Price" keeps the table price.
+  const std::int64_t shown =
+      m_ShopItem.currency == "honor" ? shop_kit::BattleGradePrice(m_ShopItem.price) : m_ShopItem.price;
   notice_util::SetText(root, "Contents/Item_Text", qv::Format(Texts::Of(m_ShopItem.desc), {1, shown}));
   Redrawn();
 }
@@ -78,7 +67,7 @@ void Wnd_Popup_BuyQuestion::Destroyed() {
   if (!closing()) return;  // the back key: nothing bought
   if (m_IsBuy && hasItem_ && !bought_) {
     bought_ = true;
-    shop_purchase::Buy(m_ShopItem);
+    shop_kit::Buy(m_ShopItem);
   }
   if (qv::Object* canvas = qv::Object::Find("Canvas_InGame"))
     screen_calls::CloseWindow(canvas->FindChild("Wnd_Popup_AD"));

@@ -6,7 +6,7 @@
 #include "core/player_info.h"
 #include "engine/log.h"
 #include "engine/ui/controls.h"
-#include "items/shop/shop_purchase.h"
+#include "items/shop/shop_kit.h"
 #include "screen/notice_util.h"
 
 namespace {
@@ -45,14 +45,14 @@ void Wnd_Popup_JumpLv::Woken() {
 }
 
 void Wnd_Popup_JumpLv::AZ_OnClickBuy(int shopId) {
-  const InvenShopItem* entry = shop_purchase::Entry(shopId);
+  const InvenShopItem* entry = shop_kit::Entry(shopId);
   if (!entry) {
     qv::Log::Warning("Wnd_Popup_JumpLv: no shop entry " + std::to_string(shopId) + "; nothing is bought");
     return;
   }
   if (!TakePress()) return;
   m_ShopItem = *entry;
-  shop_purchase::Buy(m_ShopItem);
+  shop_kit::Buy(m_ShopItem);
   Close();
 }
 

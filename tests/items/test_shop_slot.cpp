@@ -9,6 +9,8 @@
 #include "engine/clock.h"
 #include "engine/log.h"
 #include "items/shop/ui_shop_itemslot.h"
+#include "items/shop/wnd_popup_buy_package.h"
+#include "items/shop/wnd_popup_buy_question.h"
 #include "items/shop/wnd_popup_buy_sale_count.h"
 #include "items_fixture.h"
 #include "screen/window_kit.h"
@@ -202,16 +204,13 @@ TEST_F(ShopSlot, TheBuyButtonRoutesByKindOfEntry) {
   struct Case {
     const char* what;
     InvenShopItem entry;
-    const char* opened;   // a window under the canvas, or nullptr
-    const char* missing;  // the template warned about, or nullptr
+    const char* opened;  // the box under the canvas
   };
   const std::vector<Case> cases = {
-      {"a potion to the count box", Entry("gem", 2), "Wnd_Popup_Buy_Sale_Count", nullptr},
-      {"a package to the package box", Entry("cash", 5500, "Package", 1), nullptr, "Wnd_Popup_Buy_Package"},
-      {"a costume to the question", Entry("gem", 500, "Item", 204000010), nullptr,
-       "Wnd_Popup_Buy_Question_N"},
-      {"a paid draw to the question", Entry("gem", 2700, "Gacha", 20003), nullptr,
-       "Wnd_Popup_Buy_Question_N"},
+      {"a potion to the count box", Entry("gem", 2), "Wnd_Popup_Buy_Sale_Count"},
+      {"a package to the package box", Entry("cash", 5500, "Package", 1), "Wnd_Popup_Buy_Package"},
+      {"a costume to the question", Entry("gem", 500, "Item", 204000010), "Wnd_Popup_Buy_Question"},
+      {"a paid draw to the question", Entry("gem", 2700, "Gacha", 20003), "Wnd_Popup_Buy_Question"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -219,21 +218,20 @@ TEST_F(ShopSlot, TheBuyButtonRoutesByKindOfEntry) {
     UI_Shop_ItemSlot* s = Slot();
     ASSERT_NE(s, nullptr);
     s->AZ_SetShopItemInfo(c.entry);
-    const std::size_t warned = c.missing ? qv::Log::Count(c.missing, qv::LogLevel::Warning) : 0;
     s->AZ_OnClick_Buy();
     Step();
     EXPECT_EQ(canvas_->FindChild("UIBlocker"), nullptr);
-    if (c.opened) {
-      qv::Object* box = canvas_->FindChild(c.opened);
-      ASSERT_NE(box, nullptr);
-      auto* count = box->GetComponent<Wnd_Popup_Buy_Sale_Count>();
-      ASSERT_TRUE(count && count->m_ShopItem);
+    qv::Object* box = canvas_->FindChild(c.opened);
+    ASSERT_NE(box, nullptr);
+    if (auto* count = box->GetComponent<Wnd_Popup_Buy_Sale_Count>()) {
+      ASSERT_TRUE(count->m_ShopItem);
       EXPECT_EQ(count->m_ShopItem->id, c.entry.id);
-      qv::Object::Destroy(box);
+    } else if (auto* question = box->GetComponent<Wnd_Popup_BuyQuestion>()) {
+      EXPECT_EQ(question->m_ShopItem.id, c.entry.id);
+    } else {
+      EXPECT_NE(box->GetComponent<Wnd_Popup_Buy_Package>(), nullptr);  // 79999 is no package: it stays
     }
-    if (c.missing) {
-      EXPECT_EQ(qv::Log::Count(c.missing, qv::LogLevel::Warning), warned + 1);
-    }
+    qv::Object::Destroy(box);
     EXPECT_TRUE(net->Sent("invenshop").empty());
     qv::Object::Destroy(s->object());
     Step();

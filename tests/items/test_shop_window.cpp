@@ -12,6 +12,7 @@
 #include "engine/ui/controls.h"
 #include "engine/ui/rect_transform.h"
 #include "items/shop/ui_shop_itemslot.h"
+#include "items/shop/wnd_popup_buy_question.h"
 #include "items/shop/wnd_shop.h"
 #include "items_fixture.h"
 #include "screen/window_kit.h"
@@ -213,23 +214,25 @@ TEST_F(ShopWindow, PackagePagesShowTheirRowAndPrice) {
   shop->SetShopItems();
   EXPECT_EQ(TextOf(o, "Shop/LevelUp_Package/Btn_Buy/Array/Text"), "15");
 
-  // Its buy asks the purchase question with the category's first entry (a warning while absent).
-  const std::size_t warned = qv::Log::Count("Wnd_Popup_Buy_Question_N", qv::LogLevel::Warning);
+  // Its buy asks the purchase question with the category's first entry.
   EXPECT_TRUE(testsupport::Press(o, "Shop/LevelUp_Package/Btn_Buy"));
-  EXPECT_EQ(qv::Log::Count("Wnd_Popup_Buy_Question_N", qv::LogLevel::Warning), warned + 1);
   EXPECT_EQ(shop->m_InvenShopId, 40010);
+  qv::Object* question = canvas_->FindChild("Wnd_Popup_Buy_Question");
+  ASSERT_NE(question, nullptr);
+  EXPECT_EQ(question->GetComponent<Wnd_Popup_BuyQuestion>()->m_ShopItem.id, 40010);
 }
 
 TEST_F(ShopWindow, OpeningShowsTheGoodsBarAndTheBannerAndClosingHidesIt) {
   qv::Object* bar = canvas_->FindChild("Wnd_MyGoods");
   bar->SetActive(false);
-  const std::size_t warned = qv::Log::Count("Wnd_OnShop", qv::LogLevel::Warning);
   Wnd_Shop* shop = Open("Shop/Menu_Tab/Btn_Tab_Menu_7");
   ASSERT_NE(shop, nullptr);
   EXPECT_EQ(shop->m_ShopIndex, 6) << "the opener's tab chose the potions";
   EXPECT_EQ(Listed(shop).front(), 70001);
   EXPECT_TRUE(bar->activeSelf());
-  EXPECT_EQ(qv::Log::Count("Wnd_OnShop", qv::LogLevel::Warning), warned + 1) << "the banner is asked for";
+  qv::Object* banner = canvas_->FindChild("Wnd_OnShop");
+  ASSERT_NE(banner, nullptr) << "the banner is laid over the shop";
+  EXPECT_EQ(canvas_->children().back(), banner);
   const std::vector<std::string> calls = CallsOn({"QuestSystem"});
   EXPECT_NE(std::ranges::find(calls, R"(QuestSystem.AZ_ShowFxFocusInDetail {"eventKey":"OpenCashShop"})"),
             calls.end());
@@ -291,12 +294,12 @@ TEST_F(ShopWindow, TheItemFocusPointsAtTheSlotHoldingTheEntry) {
   ASSERT_NE(other, nullptr);
   other->object()->FindChild(Menu(5))->SetActive(false);
   other->object()->SendMessage("AZ_FocusForItemCategoriBtn", Menu(5));
-  const std::size_t warned = qv::Log::Count("Wnd_OnShop", qv::LogLevel::Warning);
+  if (qv::Object* banner = canvas_->FindChild("Wnd_OnShop")) qv::Object::Destroy(banner);  // the first shop's
   Step(3);
   EXPECT_TRUE(other->m_IsQuestEvent);
   EXPECT_TRUE(other->object()->FindChild(Menu(5))->activeSelf());
   EXPECT_NE(canvas_->FindChild("UIBlocker"), nullptr);
-  EXPECT_EQ(qv::Log::Count("Wnd_OnShop", qv::LogLevel::Warning), warned);
+  EXPECT_EQ(canvas_->FindChild("Wnd_OnShop"), nullptr);
 }
 
 }  // namespace

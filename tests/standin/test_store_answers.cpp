@@ -154,9 +154,9 @@ TEST_F(StoreAnswersTest, CouponsExpansionAndMassSaleAnswerByTheirRules) {
       break;
     }
   }
-  EXPECT_GT(removed, 0);
+  EXPECT_EQ(removed, 3) << "the recruit chest, gloves and shoulders, each before the answer";
   EXPECT_EQ(sold.value("result", false), true);
-  EXPECT_GE(sold.value("characterGold", 0), standin::kDemoStartGold);
+  EXPECT_GT(sold.value("characterGold", 0), standin::kDemoStartGold) << "paid at their sale prices";
   EXPECT_EQ(ask("massitemsell", {{"Weapon", true}}).value("result", true), false);  // no grades
 }
 
