@@ -80,6 +80,13 @@ UI_Blocker* UI_Blocker::Place(std::string_view templ) {
   return o->GetComponent<UI_Blocker>();
 }
 
+UI_Blocker* UI_Blocker::PlaceOver(const qv::Object* control, qv::Vec2 size) {
+  if (!control) return nullptr;
+  UI_Blocker* blocker = Place("Prefab/UIBlocker_Detail");
+  if (blocker) blocker->AZ_SetBlockerInfoDetail(control->position(), size);
+  return blocker;
+}
+
 void UI_Blocker::Awake() {
   // The newer blocker replaces the one before it.
   if (qv::Object* canvas = hud_util::Canvas())

@@ -16,6 +16,9 @@ class UI_Blocker : public qv::Component {
   // The placers' steps: the template under the canvas at the origin with scale 1, named
   // "UIBlocker", drawn last. nullptr (one warning) without the template or the canvas.
   static UI_Blocker* Place(std::string_view templ);
+  // The detail blocker with a hole of `size` over the control's world position; nullptr without
+  // the control, the template or the canvas.
+  static UI_Blocker* PlaceOver(const qv::Object* control, qv::Vec2 size);
 
   void AZ_SetBlockerInfoInGame(int QuestID);
   void AZ_SetBlockerInfoMenuLink(int QuestID);

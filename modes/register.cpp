@@ -4,14 +4,18 @@
 #include "engine/component_registry.h"
 #include "engine/resets.h"
 #include "modes/achievement_handlers.h"
+#include "modes/adventure/wnd_adventure.h"
+#include "modes/adventure_handlers.h"
 #include "modes/attend_handler.h"
 #include "modes/wnd_achievement.h"
 #include "modes/wnd_event_roll_book.h"
 
 void RegisterModes() {
   achievement_handlers::Register();
+  adventure_handlers::Register();
   attend_handler::Register();
   qv::ComponentRegistry::Register<Wnd_Achievement>();
+  qv::ComponentRegistry::Register<Wnd_Adventure>();
   qv::ComponentRegistry::Register<UI_AchievementEntry>();
   qv::ComponentRegistry::Register<Wnd_Event_RollBook>();
   qv::Resets::Add("modes.roll_book", [] { Wnd_Event_RollBook::isShown = false; });
