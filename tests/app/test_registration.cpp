@@ -28,7 +28,10 @@ TEST(Registration, EverySlotOfTheFoldersBuiltSoFarIsFilledExactlyOnce) {
       "createguild",   "guildlist",         "joinguild",     "guildinfo",      "leaveguild",
       "guildedit",     "charinfo",          "storeiap",      "coupon",         "itembuy",
       "itemsell",      "massitemsell",      "invenshop",     "gacha"};
-  const std::set<std::string_view> modesKeys = {"achievementprogress", "achievementreward", "attend"};
+  const std::set<std::string_view> modesKeys = {
+      "achievementprogress", "achievementreward", "attend",     "twuserstate", "twstate",  "triniumcharge",
+      "triniumraidstate",    "exploreresult",     "enterphase", "conquest",    "openflag", "conquestinfo",
+      "supportcharge",       "levelupbox",        "eventBuff",  "adreward"};
   MessageCatalog::Reset();
   qv::app::RegisterEverything();
   for (const auto& k : MessageCatalog::Keys()) {
