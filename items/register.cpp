@@ -18,6 +18,7 @@
 #include "items/received/wnd_package_item.h"
 #include "items/shop/iap_manager.h"
 #include "items/shop/shop_boxes.h"
+#include "items/shop/ui_shop_item_slot.h"
 #include "items/shop/ui_shop_itemslot.h"
 #include "items/shop/wnd_cash_shop.h"
 #include "items/shop/wnd_coupon.h"
@@ -49,6 +50,7 @@ void RegisterItems() {
   qv::ComponentRegistry::Register<IAPManager>();
   IAPManager::RegisterHandlers();
   qv::ComponentRegistry::Register<UI_Shop_ItemSlot>();
+  qv::ComponentRegistry::Register<UI_Shop_Item_Slot>();
   qv::ComponentRegistry::Register<Wnd_Shop>();
   qv::ComponentRegistry::Register<Wnd_Popup_Buy_Sale_Count>();
   qv::ComponentRegistry::Register<Wnd_NPCShop>();

@@ -1,5 +1,6 @@
 #include "items/shop/shop_kit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -9,11 +10,15 @@
 #include "core/tables/item_tables.h"
 #include "core/tables/table_info.h"
 #include "core/tables/texts.h"
+#include "engine/clock.h"
 #include "engine/log.h"
 #include "engine/text/format.h"
+#include "engine/world.h"
 #include "hud/ui_blocker.h"
+#include "items/handlers/screen_calls.h"
 #include "items/shop/iap_manager.h"
 #include "net/client_socket.h"
+#include "screen/notice_util.h"
 #include "screen/window_kit.h"
 
 namespace shop_kit {
@@ -60,10 +65,13 @@ std::int64_t GradePrice(const InvenShopItem& entry) {
   return entry.price;
 }
 
+std::string KoreanSlotPriceText(const InvenShopItem& entry, std::int64_t price) {
+  return N0(price) + (entry.currency == "cash" ? " 원" : "");
+}
+
 std::string SlotPriceText(const InvenShopItem& entry, std::int64_t price) {
-  const bool cash = entry.currency == "cash";
-  if (Global::LanguageNo == 0) return N0(price) + (cash ? " 원" : "");
-  if (cash) return " $ " + N0(price / 1000);
+  if (Global::LanguageNo == 0) return KoreanSlotPriceText(entry, price);
+  if (entry.currency == "cash") return " $ " + N0(price / 1000);
   return N0(price);
 }
 
@@ -127,6 +135,35 @@ std::string TimeLeft(std::int64_t millisLeft) {
   return qv::Format(Texts::Get(id), {h, m, s});
 }
 
+std::string DrawTimeText(bool basic, const FreeGachaInfo& last, const qv::DateTime& now) {
+  if (basic && last.count >= kBasicLimit) return Texts::Get(80667);
+  const std::int64_t period = basic ? Global::FreeGachaBasicTime : Global::FreeGachaAdvanceTime;
+  return TimeLeft(period * kMillisPerSecond - ElapsedMillis(last, now));
+}
+
+void ShowDrawFace(qv::Object* slot, bool free, const std::string& timeText, int price) {
+  notice_util::SetActive(slot, "Time", !free);
+  notice_util::SetActive(slot, "Btn_Buy/Array/Icon", !free);
+  if (free) {
+    notice_util::SetText(slot, "Btn_Buy/Array/Text", Texts::Get(80666));
+    return;
+  }
+  notice_util::SetText(slot, "Time", timeText);
+  ShowMark(slot, "Icon/Mark/Icon_Gem.png");
+  notice_util::SetText(slot, "Btn_Buy/Array/Text", N0(price));
+}
+
+bool FreeRequestGate::Take(float now) {
+  const auto& draws = PlayerInfo::freeGacha;
+  const bool sameDraws =
+      std::equal(with_.begin(), with_.end(), draws.begin(),
+                 [](const auto& a, const auto& b) { return a.time == b.time && a.count == b.count; });
+  if (at_ && now - *at_ < kSeconds && sameDraws) return false;
+  at_ = now;
+  with_ = draws;
+  return true;
+}
+
 qv::Object* OpenOnCanvas(std::string_view templ, std::string_view name) {
   qv::Object* canvas = qv::Object::Find("Canvas_InGame");
   qv::Object* window = qv::screen::OpenObject(qv::screen::Source::Wnd(templ), canvas, name);
@@ -137,6 +174,43 @@ qv::Object* OpenOnCanvas(std::string_view templ, std::string_view name) {
 void PlaceBlocker(qv::Vec3 holePosition, qv::Vec2 holeSize) {
   if (UI_Blocker* blocker = UI_Blocker::Place("Prefab/UIBlocker_Detail"))
     blocker->AZ_SetBlockerInfoDetail(holePosition, holeSize);
+}
+
+void RouteBuy(int itemId, const std::optional<InvenShopItem>& shopItem, FreeRequestGate& gate, bool packages,
+              std::string_view question) {
+  screen_calls::DestroyInCanvas("UIBlocker");
+  if (!shopItem) {
+    if (itemId == 0) return;
+    if (qv::Object* box = OpenOnCanvas("Wnd_Popup_Buy_Sale_Count", "Wnd_Popup_Buy_Sale_Count"))
+      box->SendMessage("SetBuyItem", itemId);
+    return;
+  }
+  InvenShopItem entry = *shopItem;  // the boxes take the record while the call runs
+  if (FreeDrawNow(entry, qv::WallClock::NowLocal())) {
+    if (gate.Take(static_cast<float>(qv::Time::time())))
+      ClientSocket::GetInstance()->ReqInvenShop(entry.id, 1);
+    return;
+  }
+  const ItemInfo* item = entry.type == "Item" ? screen_calls::ItemRow(entry.value) : nullptr;
+  if (item && item->itemType == "Consumable" && item->subType != "Vehicle") {
+    if (qv::Object* box = OpenOnCanvas("Wnd_Popup_Buy_Sale_Count", "Wnd_Popup_Buy_Sale_Count"))
+      box->SendMessage("SetShopItem", qv::RecordPtr::Of(&entry));
+  } else if (packages && entry.type == "Package") {
+    if (qv::Object* box = OpenOnCanvas("Wnd_Popup_Buy_Package", "Wnd_Popup_Buy_Package"))
+      box->SendMessage("SetPackage", entry.id);
+  } else if (qv::Object* box = OpenOnCanvas(question, "Wnd_Popup_Buy_Question")) {
+    box->SendMessage("SetShopItem", qv::RecordPtr::Of(&entry));
+  }
+}
+
+void WarnNotARecord(const char* who) {
+  qv::Log::Warning(std::string(who) +
+                   ".AZ_SetShopItemInfo: the argument is neither a shop entry nor an item");
+}
+
+void ShowMark(qv::Object* slot, std::string_view picture) {
+  notice_util::SetActive(slot, "Btn_Buy/Array/Icon", true);
+  notice_util::SetPicture(slot, "Btn_Buy/Array/Icon", picture);
 }
 
 const InvenShopItem* Entry(int id) {

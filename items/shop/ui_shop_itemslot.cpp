@@ -17,14 +17,7 @@
 
 namespace {
 
-constexpr const char* kGemMark = "Icon/Mark/Icon_Gem.png";
 constexpr int kBasicLimit = 3;
-
-bool SameDraws(const std::array<FreeGachaInfo, 2>& a, const PlayerInfo::FreeGachaPair& b) {
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (a[i].time != b[i].time || a[i].count != b[i].count) return false;
-  return true;
-}
 
 float GameTime() {
   return static_cast<float>(qv::Time::time());
@@ -39,25 +32,14 @@ void UI_Shop_ItemSlot::Methods(qv::MethodTable<UI_Shop_ItemSlot>& m) {
 }
 
 void UI_Shop_ItemSlot::AZ_SetShopItemRecord(qv::RecordPtr record) {
-  if (const InvenShopItem* entry = record.As<InvenShopItem>()) {
-    AZ_SetShopItemInfo(*entry);
-  } else if (const ItemInfo* item = record.As<ItemInfo>()) {
-    AZ_SetShopItemInfo(*item);
-  } else {
-    qv::Log::Warning("UI_Shop_ItemSlot.AZ_SetShopItemInfo: the argument is neither a shop entry nor an item");
-  }
-}
-
-void UI_Shop_ItemSlot::ShowMark(const char* picture) {
-  notice_util::SetActive(object(), "Btn_Buy/Array/Icon", true);
-  notice_util::SetPicture(object(), "Btn_Buy/Array/Icon", picture);
+  shop_kit::FillFromRecord(*this, record, "UI_Shop_ItemSlot");
 }
 
 void UI_Shop_ItemSlot::AZ_SetShopItemInfo(const InvenShopItem& shopItem) {
   qv::Object* self = object();
   m_ShopItem = shopItem;
   m_ItemID = 0;
-  freeAskedAt_.reset();
+  freeGate_.Reset();
   const InvenShopItem& e = *m_ShopItem;
   notice_util::SetText(self, "Name", Texts::Of(e.name));
   notice_util::SetActive(self, "Badge", e.newItem || e.hotItem);
@@ -71,7 +53,7 @@ void UI_Shop_ItemSlot::AZ_SetShopItemInfo(const InvenShopItem& shopItem) {
   if (e.currency == "cash") {
     notice_util::SetActive(self, "Btn_Buy/Array/Icon", false);
   } else if (const std::string mark = shop_kit::CurrencyMark(e.currency); !mark.empty()) {
-    ShowMark(mark.c_str());
+    shop_kit::ShowMark(self, mark);
   }
   if (e.currency == "mark" || e.currency == "honor") {
     const bool explore = e.currency == "mark";
@@ -114,66 +96,20 @@ void UI_Shop_ItemSlot::RefreshFreeDraw() {
   if (shop_kit::IsBasicDraw(e)) {
     const FreeGachaInfo& last = PlayerInfo::freeGacha[0];
     const bool free = shop_kit::BasicFree(last, now);
-    notice_util::SetActive(self, "Time", !free);
     notice_util::SetActive(self, "Icon_New", free);
-    if (free) {
-      notice_util::SetActive(self, "Btn_Buy/Array/Icon", false);
-      notice_util::SetText(self, "Btn_Buy/Array/Text", Texts::Get(80666));
-    } else {
-      const std::int64_t left =
-          Global::FreeGachaBasicTime * std::int64_t{1000} - qv::MillisBetween(last.time, now);
-      notice_util::SetText(self, "Time",
-                           last.count < kBasicLimit ? shop_kit::TimeLeft(left) : Texts::Get(80667));
-      ShowMark(kGemMark);
-      notice_util::SetText(self, "Btn_Buy/Array/Text", shop_kit::N0(e.price));
-    }
+    shop_kit::ShowDrawFace(self, free, free ? std::string() : shop_kit::DrawTimeText(true, last, now),
+                           e.price);
     notice_util::SetText(self, "Limit", qv::Format(Texts::Get(80708), last.count, kBasicLimit));
   } else if (shop_kit::IsAdvancedDraw(e)) {
     const FreeGachaInfo& last = PlayerInfo::freeGacha[1];
     const bool shownFree = shop_kit::AdvancedShownFree(last, now);
-    notice_util::SetActive(self, "Time", !shownFree);
-    if (shownFree) {
-      notice_util::SetActive(self, "Btn_Buy/Array/Icon", false);
-      notice_util::SetText(self, "Btn_Buy/Array/Text", Texts::Get(80666));
-    } else {
-      const std::int64_t left =
-          Global::FreeGachaAdvanceTime * std::int64_t{1000} - qv::MillisBetween(last.time, now);
-      notice_util::SetText(self, "Time", shop_kit::TimeLeft(left));
-      ShowMark(kGemMark);
-      notice_util::SetText(self, "Btn_Buy/Array/Text", shop_kit::N0(e.price));
-    }
+    shop_kit::ShowDrawFace(self, shownFree,
+                           shownFree ? std::string() : shop_kit::DrawTimeText(false, last, now), e.price);
   }
 }
 
 void UI_Shop_ItemSlot::AZ_OnClick_Buy() {
-  screen_calls::DestroyInCanvas("UIBlocker");
-  if (!m_ShopItem) {
-    if (m_ItemID == 0) return;
-    if (qv::Object* box = shop_kit::OpenOnCanvas("Wnd_Popup_Buy_Sale_Count", "Wnd_Popup_Buy_Sale_Count"))
-      box->SendMessage("SetBuyItem", m_ItemID);
-    return;
-  }
-  InvenShopItem entry = *m_ShopItem;  // the boxes take the record while the call runs
-  if (shop_kit::FreeDrawNow(entry, qv::WallClock::NowLocal())) {
-    const float now = GameTime();
-    if (freeAskedAt_ && now - *freeAskedAt_ < kFreeRequestSeconds &&
-        SameDraws(freeAskedWith_, PlayerInfo::freeGacha))
-      return;  // the first request is on its way; a second would be a paid draw
-    freeAskedAt_ = now;
-    freeAskedWith_ = PlayerInfo::freeGacha;
-    ClientSocket::GetInstance()->ReqInvenShop(entry.id, 1);
-    return;
-  }
-  const ItemInfo* item = entry.type == "Item" ? screen_calls::ItemRow(entry.value) : nullptr;
-  if (item && item->itemType == "Consumable" && item->subType != "Vehicle") {
-    if (qv::Object* box = shop_kit::OpenOnCanvas("Wnd_Popup_Buy_Sale_Count", "Wnd_Popup_Buy_Sale_Count"))
-      box->SendMessage("SetShopItem", qv::RecordPtr::Of(&entry));
-  } else if (entry.type == "Package") {
-    if (qv::Object* box = shop_kit::OpenOnCanvas("Wnd_Popup_Buy_Package", "Wnd_Popup_Buy_Package"))
-      box->SendMessage("SetPackage", entry.id);
-  } else if (qv::Object* box = shop_kit::OpenOnCanvas("Wnd_Popup_Buy_Question_N", "Wnd_Popup_Buy_Question")) {
-    box->SendMessage("SetShopItem", qv::RecordPtr::Of(&entry));
-  }
+  shop_kit::RouteBuy(m_ItemID, m_ShopItem, freeGate_, true, "Wnd_Popup_Buy_Question_N");
 }
 
 void UI_Shop_ItemSlot::AZ_OnClickHelp() {

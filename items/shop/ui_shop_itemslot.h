@@ -9,14 +9,13 @@
 #include "core/player_records.h"
 #include "core/tables/item_tables.h"
 #include "engine/object.h"
+#include "items/shop/shop_kit.h"
 
 class UI_Shop_ItemSlot : public qv::Component {
   QV_COMPONENT(UI_Shop_ItemSlot)
  public:
   static void Methods(qv::MethodTable<UI_Shop_ItemSlot>& m);
   static constexpr float kRefreshSeconds = 0.5f;
-  // After a free request the slot asks no other until the free draws change or this passes.
-  static constexpr float kFreeRequestSeconds = 5.0f;
 
   int m_ItemID = 0;
   std::optional<InvenShopItem> m_ShopItem;
@@ -33,7 +32,5 @@ class UI_Shop_ItemSlot : public qv::Component {
   void Update() override;
 
  private:
-  void ShowMark(const char* picture);
-  std::optional<float> freeAskedAt_;
-  std::array<FreeGachaInfo, 2> freeAskedWith_{};
+  shop_kit::FreeRequestGate freeGate_;
 };

@@ -279,9 +279,19 @@ TEST(Executable, TheDemoRoadPlaysAgainstTheInProcessStandIn) {
           "window Wnd_Achievement shown: ",
           "send {\"type\":\"achievementreward\",\"data\":{\"id\":1}}",
           "recv {\"type\":\"achievementreward\",\"data\":{\"result\":true",
-          // The grid's shop: three potions in the count box, then the free basic draw.
+          // The grid's shop under the day's banner: its daily package bought through the store and
+          // finished only after the server's answer; three potions in the count box, then the free
+          // basic draw.
           "input tap Canvas_InGame/MenuLink/Btn_CashShop",
           "window Wnd_Shop shown: ",
+          "box Wnd_OnShop: Notice/OnShop.jpg",
+          "input tap Canvas_InGame/Wnd_OnShop/Btn_Buy",
+          "box Wnd_Popup_Buy_Package: ",
+          "input tap Canvas_InGame/Wnd_Popup_Buy_Package/Contents/Btn_Buy",
+          "platform store.Purchase(\"quoravel.pack.daily\", \"40009\")",
+          "send {\"type\":\"storeiap\"",
+          "recv {\"type\":\"storeiap\",\"data\":{\"result\":true",
+          "platform store.ConfirmPurchase(",
           "input toggle Canvas_InGame/Wnd_Shop/Shop/Menu_Tab/Btn_Tab_Menu_7 on",
           "box Wnd_Popup_Buy_Sale_Count: ",
           "input tap Canvas_InGame/Wnd_Popup_Buy_Sale_Count/Contents/Btn_Buy",

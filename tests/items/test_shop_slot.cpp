@@ -8,11 +8,14 @@
 #include "core/tables/table_info.h"
 #include "engine/clock.h"
 #include "engine/log.h"
+#include "engine/ui/graphics.h"
+#include "items/shop/ui_shop_item_slot.h"
 #include "items/shop/ui_shop_itemslot.h"
 #include "items/shop/wnd_popup_buy_package.h"
 #include "items/shop/wnd_popup_buy_question.h"
 #include "items/shop/wnd_popup_buy_sale_count.h"
 #include "items_fixture.h"
+#include "platform/build_settings.h"
 #include "screen/window_kit.h"
 
 namespace {
@@ -248,6 +251,126 @@ TEST_F(ShopSlot, TheBuyButtonRoutesByKindOfEntry) {
   ASSERT_TRUE(count && count->m_ItemInfo);
   EXPECT_EQ(count->m_ItemInfo->id, 300110010);
   EXPECT_FALSE(count->m_ShopItem.has_value());
+}
+
+// The older twin has no template: a hand-made slot with its card frame and grade range.
+class OldShopSlot : public ShopSlot {
+ protected:
+  void TearDown() override {
+    qv::platform::BuildSettings::Mutable().applicationIdentifier = kept_;
+    ShopSlot::TearDown();
+  }
+  UI_Shop_Item_Slot* Twin() {
+    qv::Object* slot = qv::Object::Create("Old_Slot", canvas_);
+    for (const char* path : {"Name", "Limit", "Time", "Tier/Tier", "Tier/In_Tier", "Btn_Buy/Array/Text"})
+      Child(slot, path)->AddComponent<qv::Text>();
+    for (const char* path : {"Icon_Item", "Grade_Badge", "Icon_New", "FX_Package", "Item_Card/Icon_Item",
+                             "Item_Card/Card", "Btn_Buy/Array/Icon"})
+      Child(slot, path)->AddComponent<qv::Image>();
+    slot->FindChild("Icon_New")->SetActive(false);  // as the newer slot's template has it
+    return slot->AddComponent<UI_Shop_Item_Slot>();
+  }
+  static qv::Object* Child(qv::Object* root, std::string_view path) {
+    qv::Object* at = root;
+    while (!path.empty()) {
+      const std::size_t cut = path.find('/');
+      const std::string name(path.substr(0, cut));
+      qv::Object* next = at->FindChild(name);
+      at = next ? next : qv::Object::Create(name, at);
+      path = cut == std::string_view::npos ? std::string_view() : path.substr(cut + 1);
+    }
+    return at;
+  }
+  static void TestBuild(bool on) {
+    auto& b = qv::platform::BuildSettings::Mutable();
+    b.applicationIdentifier = on ? b.testApplicationIdentifier : b.testApplicationIdentifier + ".live";
+  }
+  std::string kept_ = qv::platform::BuildSettings::Get().applicationIdentifier;
+};
+
+TEST_F(OldShopSlot, FillsWithItsCardFrameTheDrawsGradesAndKoreanPrices) {
+  Global::LanguageNo = 1;
+  TestBuild(false);
+  PlayerInfo::BattlePointStack = 2500;  // battle grade 2
+  struct Case {
+    const char* what;
+    InvenShopItem entry;
+    bool card;
+    std::string price;
+    std::string gradeBadge;  // empty: hidden
+    bool tier;
+  };
+  const std::vector<Case> cases = {
+      {"a paid draw", Entry("gem", 2700, "Gacha", 20003), true, "2,700", "", true},
+      {"store money in Korean form", Entry("cash", 5500, "Package", 1), false, "5,500 원", "", false},
+      {"honor with the fixed badge", Entry("honor", 1000), false, "960", "Icon_BattleGrade_1", true},
+      {"mark with the fixed badge", Entry("mark", 100), false, "100", "Icon_ExploreGrade_1", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UI_Shop_Item_Slot* s = Twin();
+    s->AZ_SetShopItemInfo(c.entry);
+    qv::Object* o = s->object();
+    EXPECT_EQ(Shown(o, "Item_Card"), c.card);
+    EXPECT_EQ(Shown(o, "Icon_Item"), !c.card);
+    EXPECT_EQ(Shown(o, "FX_Package"), !c.card);
+    EXPECT_EQ(
+        SpriteOf(o, c.card ? "Item_Card/Icon_Item" : "Icon_Item").find("Potion_01") != std::string::npos,
+        true);
+    EXPECT_EQ(TextOf(o, "Btn_Buy/Array/Text"), c.price);
+    EXPECT_EQ(Shown(o, "Grade_Badge"), !c.gradeBadge.empty());
+    if (!c.gradeBadge.empty()) {
+      EXPECT_NE(SpriteOf(o, "Grade_Badge").find(c.gradeBadge), std::string::npos);
+    }
+    EXPECT_EQ(Shown(o, "Tier"), c.tier) << "an item keeps its tier; other kinds but draws hide it";
+    if (c.card) {
+      EXPECT_EQ(TextOf(o, "Tier/Tier"), Global::GetGradeName(3));  // the premium draw's grades 3 to 6
+      EXPECT_EQ(TextOf(o, "Tier/In_Tier"), Global::GetGradeName(6));
+      EXPECT_EQ(o->FindChild("Tier/In_Tier")->GetComponent<qv::Text>()->color(), Global::GetGradeColor(6));
+    }
+    qv::Object::Destroy(o);
+  }
+  // A plain item: the card's frame hidden, the price without digit groups.
+  UI_Shop_Item_Slot* s = Twin();
+  s->AZ_SetShopItemInfo(*TableInfo::Item()->Item(101000210));
+  EXPECT_FALSE(Shown(s->object(), "Item_Card/Card"));
+  EXPECT_EQ(TextOf(s->object(), "Btn_Buy/Array/Text"), "3200");
+  EXPECT_EQ(s->m_ItemID, 101000210);
+}
+
+TEST_F(OldShopSlot, ATestBuildShowsTheBasicDrawFreeAndTheAdvancedCountingDown) {
+  LastDraw(0, kNoon.AddSeconds(-100), 1);     // not free by the rule
+  LastDraw(1, {2026, 3, 1, 12, 0, 0, 0}, 1);  // free by the rule
+  for (bool test : {true, false}) {
+    SCOPED_TRACE(test);
+    TestBuild(test);
+    UI_Shop_Item_Slot* basic = Twin();
+    basic->AZ_SetShopItemInfo(*TableInfo::InvenShop()->Item(kBasicDraw));
+    UI_Shop_Item_Slot* advanced = Twin();
+    advanced->AZ_SetShopItemInfo(*TableInfo::InvenShop()->Item(kAdvancedDraw));
+    EXPECT_EQ(TextOf(basic->object(), "Btn_Buy/Array/Text"), test ? "Free" : "30");
+    EXPECT_EQ(Shown(advanced->object(), "Time"), test);
+    EXPECT_FALSE(Shown(basic->object(), "Icon_New")) << "not even while free";
+    EXPECT_EQ(TextOf(basic->object(), "Limit"), "") << "no use count on the older slot";
+    qv::Object::Destroy(basic->object());
+    qv::Object::Destroy(advanced->object());
+  }
+}
+
+TEST_F(OldShopSlot, BuyTakesTheOlderQuestionAndHasNoPackageRoute) {
+  UI_Shop_Item_Slot* s = Twin();
+  qv::Object::Create("UIBlocker", canvas_);
+  s->AZ_OnClick_Buy();  // as no window fills it: the blocker goes, nothing opens
+  Step();
+  EXPECT_EQ(canvas_->FindChild("UIBlocker"), nullptr);
+  EXPECT_EQ(canvas_->FindChild("Wnd_Popup_Buy_Question"), nullptr);
+  s->AZ_SetShopItemInfo(*TableInfo::InvenShop()->Item(40009));  // the daily package
+  s->AZ_OnClick_Buy();
+  Step();
+  EXPECT_EQ(canvas_->FindChild("Wnd_Popup_Buy_Package"), nullptr);
+  qv::Object* question = canvas_->FindChild("Wnd_Popup_Buy_Question");
+  ASSERT_NE(question, nullptr);
+  EXPECT_EQ(question->GetComponent<Wnd_Popup_BuyQuestion>()->m_ShopItem.id, 40009);
 }
 
 }  // namespace
