@@ -18,9 +18,11 @@
 #include "engine/assets/resources.h"
 #include "engine/assets/scenes.h"
 #include "engine/background.h"
+#include "engine/camera/camera.h"
 #include "engine/http.h"
 #include "engine/input.h"
 #include "engine/log.h"
+#include "engine/physics/collider.h"
 #include "engine/prefs.h"
 #include "engine/transcript.h"
 #include "engine/ui/controls.h"
@@ -107,6 +109,22 @@ ScriptActions BindActions() {
     Input::Hold(path, static_cast<float>(seconds));
     return std::string();
   };
+  a.touch = [](const std::string& path) -> std::string {
+    Object* o = Object::Find(path);
+    if (!o) return "nothing at " + path;
+    const Camera* camera = Camera::main();
+    if (!camera) return "no main camera";
+    // The middle of what a ray can hit, else the object's own point.
+    const Collider* collider = o->GetComponent<Collider>();
+    const Vec3 at = collider ? collider->bounds().center : o->position();
+    const Vec3 screen = camera->WorldToScreenPoint(at);
+    if (screen.z <= 0) return path + " is behind the camera";
+    Touch finger;
+    finger.position = {screen.x, screen.y};
+    Input::SetTouches({finger});
+    return "";
+  };
+  a.lift = [] { Input::SetTouches({}); };
   a.exists = [](const std::string& path) { return Object::Find(path) != nullptr; };
   a.report = [](const std::string& line) {
     auto space = line.find(' ');

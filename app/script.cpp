@@ -51,6 +51,11 @@ ScriptParse ParseScript(const std::string& text) {
       std::getline(words, rest);
       c.path = Trim(rest);
       if (c.path.empty()) return bad("tap wants an object path");
+    } else if (verb == "touch") {
+      c.kind = ScriptCommand::Kind::Touch;
+      std::getline(words, rest);
+      c.path = Trim(rest);
+      if (c.path.empty()) return bad("touch wants an object path");
     } else if (verb == "back") {
       c.kind = ScriptCommand::Kind::Back;
     } else if (verb == "type") {
@@ -101,6 +106,10 @@ bool ScriptRunner::Tick(double now) {
   auto report = [this](const std::string& s) {
     if (actions_.report) actions_.report(s);
   };
+  if (touched_) {
+    touched_ = false;
+    if (actions_.lift) actions_.lift();
+  }
   while (!quit_ && next_ < commands_.size()) {
     const ScriptCommand& c = commands_[next_];
     std::string where = "line " + std::to_string(c.line) + ": ";
@@ -126,6 +135,13 @@ bool ScriptRunner::Tick(double now) {
         report("input tap " + c.path);
         std::string err = actions_.tap ? actions_.tap(c.path) : "no input";
         if (!err.empty()) report("error " + where + err);
+        break;
+      }
+      case ScriptCommand::Kind::Touch: {
+        report("input touch " + c.path);
+        std::string err = actions_.touch ? actions_.touch(c.path) : "no input";
+        if (!err.empty()) report("error " + where + err);
+        touched_ = err.empty();
         break;
       }
       case ScriptCommand::Kind::Back:

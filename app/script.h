@@ -2,6 +2,7 @@
 // The input script: one command a line, '#' comments.
 //   wait SECONDS | tap OBJECT/PATH | back | type OBJECT/PATH TEXT | toggle OBJECT/PATH on|off
 //   joystick X Y SECONDS | hold OBJECT/PATH SECONDS | until OBJECT/PATH SECONDS | quit
+//   touch OBJECT/PATH (one finger on the world object's screen point, lifted the next frame)
 #include <functional>
 #include <string>
 #include <vector>
@@ -9,7 +10,7 @@
 namespace qv::app {
 
 struct ScriptCommand {
-  enum class Kind { Wait, Tap, Back, Type, Toggle, Joystick, Hold, Until, Quit };
+  enum class Kind { Wait, Tap, Back, Type, Toggle, Joystick, Hold, Until, Quit, Touch };
   Kind kind = Kind::Wait;
   std::string path;
   std::string text;
@@ -35,6 +36,9 @@ struct ScriptActions {
   std::function<void(float x, float y, double seconds)> joystick;
   // Presses the button down now and lets go `seconds` later.
   std::function<std::string(const std::string& path, double seconds)> hold;
+  // One finger on the screen point of the world object at the path; error text, empty when placed.
+  std::function<std::string(const std::string& path)> touch;
+  std::function<void()> lift;  // the finger off the screen again (the frame after a touch)
   std::function<bool(const std::string& path)> exists;  // an active object is at the path
   std::function<void(const std::string& line)> report;  // transcript line
 };
@@ -55,6 +59,7 @@ class ScriptRunner {
   bool waiting_ = false;
   double waitUntil_ = 0;
   bool quit_ = false;
+  bool touched_ = false;
 };
 
 }  // namespace qv::app

@@ -5,8 +5,13 @@
 #include "growth_social/growth/skill_boxes.h"
 #include "growth_social/growth/skill_save.h"
 #include "growth_social/growth/wnd_skill_active.h"
+#include "growth_social/growth/wnd_skill_rigister.h"
 #include "growth_social/growth/wnd_stat.h"
 #include "growth_social/mail_stat_handlers.h"
+#include "growth_social/party/party_handlers.h"
+#include "growth_social/party/ui_party_info.h"
+#include "growth_social/party/ui_party_matching.h"
+#include "growth_social/party/ui_popup_menu_user.h"
 #include "growth_social/social/ui_chat_list.h"
 #include "growth_social/social/wnd_channel.h"
 #include "growth_social/social/wnd_chat.h"
@@ -34,4 +39,11 @@ void RegisterGrowthSocial() {
   qv::ComponentRegistry::Register<Wnd_Popup_Skill_Stat_Reset>();
   qv::ComponentRegistry::Register<Wnd_Stat>();
   skill_save::Register();
+  qv::ComponentRegistry::Register<Wnd_SkillRigister>();
+  qv::ComponentRegistry::Register<UI_SkillIconRigisterList>();
+  qv::ComponentRegistry::Register<Wnd_SkillPassive>();
+  qv::ComponentRegistry::Register<UI_PartyInfo>();
+  qv::ComponentRegistry::Register<UI_PartyMatching>();
+  qv::ComponentRegistry::Register<UI_PopupMenu_User>();
+  party_handlers::Register();
 }

@@ -1,7 +1,11 @@
 #include "net/client_socket.h"
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "core/global.h"
 #include "core/player_info.h"
@@ -37,13 +41,17 @@ double Now() {
 }
 
 // Members that carry an account id or a store receipt, by message key; the transcript shows them
-// masked. The log never carries them at all.
-std::string_view SecretMember(std::string_view type) {
+// masked (a list of party members whole). The log never carries them at all.
+std::vector<std::string_view> SecretMembers(std::string_view type) {
   if (type == "login" || type == "charlist" || type == "createchar" || type == "initchar" ||
       type == "explandcharslot" || type == "accountmove") {
-    return "id";
+    return {"id"};
   }
-  if (type == "storeiap") return "receipt";
+  if (type == "storeiap") return {"receipt"};
+  if (type == "appear") return {"id"};
+  if (type == "reqjoinparty" || type == "respjoinparty") return {"userId", "from"};
+  if (type == "removepartymember") return {"memberId"};
+  if (type == "updateparty" || type == "partydungeonstate") return {"members"};
   return {};
 }
 
@@ -53,12 +61,12 @@ void TranscriptMessage(std::string_view kind, std::string_view type, const nlohm
                        std::string_view line) {
   if (type == "alive") return;  // every 5 s; it would bury what the player sees
   if (!qv::Transcript::enabled()) return;
-  const std::string_view secret = SecretMember(type);
-  if (secret.empty()) {
-    qv::Transcript::Emit(kind, line);
-    return;
+  const std::vector<std::string_view> secrets = SecretMembers(type);
+  std::optional<std::string> masked(std::in_place, line);
+  for (std::string_view secret : secrets) {
+    if (masked) masked = qv::net::MaskedLine(*masked, secret);
   }
-  if (auto masked = qv::net::MaskedLine(line, secret)) {
+  if (masked) {
     qv::Transcript::Emit(kind, *masked);
     return;
   }
@@ -66,7 +74,7 @@ void TranscriptMessage(std::string_view kind, std::string_view type, const nlohm
   nlohmann::ordered_json copy = envelope;
   if (auto* data = copy.is_object() ? &copy["data"] : nullptr; data && data->is_object()) {
     for (auto it = data->begin(); it != data->end(); ++it) {
-      if (it.key() != secret) continue;
+      if (std::find(secrets.begin(), secrets.end(), it.key()) == secrets.end()) continue;
       const std::string text = it->is_string() ? it->get<std::string>() : qv::WireWrite(*it);
       *it = qv::Transcript::Mask(text);
     }

@@ -84,9 +84,7 @@ struct OtherPlayers {
     return out;
   }
 
-  Json BotAppear() const {
-    return AppearPayload(kBotKey, std::string(kBotKey) + "-id", BotCharacter(kCorners[botCorner]));
-  }
+  Json BotAppear() const { return AppearPayload(kBotKey, kBotUserId, BotCharacter(kCorners[botCorner])); }
 
   void Walk() {
     std::unique_lock lock(mutex);
@@ -243,6 +241,38 @@ void MovedTo(OtherPlayers& o, int session, double x, double y, double z) {
   std::lock_guard lock(o.mutex);
   auto it = o.bySession.find(session);
   if (it != o.bySession.end()) it->second.character["position"] = Json{{"x", x}, {"y", y}, {"z", z}};
+}
+
+namespace {
+
+PlayerCard CardOf(int session, const std::string& userId, const Json& character, int map) {
+  PlayerCard c;
+  c.session = session;
+  c.userId = userId;
+  c.name = qv::GetString(character, "name").value_or("");
+  c.level = qv::GetInt(character, "level").value_or(1);
+  c.cls = qv::GetInt(character, "class").value_or(0);
+  c.map = map;
+  c.hp = qv::GetInt(character, "hp").value_or(0);
+  c.maxhp = qv::GetInt(character, "maxhp").value_or(0);
+  return c;
+}
+
+}  // namespace
+
+std::optional<PlayerCard> PlayerOfUser(OtherPlayers& o, const std::string& userId) {
+  std::lock_guard lock(o.mutex);
+  if (userId == kBotUserId) return CardOf(0, kBotUserId, BotCharacter(kCorners[o.botCorner]), kBotMap);
+  for (const auto& [id, e] : o.bySession)
+    if (e.userId == userId) return CardOf(id, e.userId, e.character, e.map);
+  return std::nullopt;
+}
+
+std::optional<PlayerCard> PlayerOfSession(OtherPlayers& o, int session) {
+  std::lock_guard lock(o.mutex);
+  const auto it = o.bySession.find(session);
+  if (it == o.bySession.end()) return std::nullopt;
+  return CardOf(session, it->second.userId, it->second.character, it->second.map);
 }
 
 }  // namespace standin

@@ -18,6 +18,7 @@ struct OtherPlayers;
 using Json = nlohmann::ordered_json;
 
 inline constexpr const char* kBotKey = "bot-1";
+inline constexpr const char* kBotUserId = "bot-rowan";
 inline constexpr const char* kBotName = "Rowan";
 inline constexpr int kBotMap = 101000;
 
@@ -35,5 +36,20 @@ void MovedTo(OtherPlayers& others, int session, double x, double y, double z);
 // The character that key shows ("appear"'s "character"): a client's in a map, or the bot's; nullopt
 // for a key of neither.
 std::optional<Json> CharacterOfKey(OtherPlayers& others, const std::string& keyId);
+
+// A player as the party answers know it: a client in a map (its link) or the bot (link 0).
+struct PlayerCard {
+  int session = 0;
+  std::string userId;
+  std::string name;
+  int level = 1;
+  int cls = 0;
+  int map = 0;
+  int hp = 0;
+  int maxhp = 0;
+};
+// By account id, or by link; nullopt for one in no map.
+std::optional<PlayerCard> PlayerOfUser(OtherPlayers& others, const std::string& userId);
+std::optional<PlayerCard> PlayerOfSession(OtherPlayers& others, int session);
 
 }  // namespace standin

@@ -25,6 +25,7 @@
 #include "standin/item_answers.h"
 #include "standin/npc_answers.h"
 #include "standin/other_players.h"
+#include "standin/party_answers.h"
 #include "standin/quest_answers.h"
 #include "standin/shop_answers.h"
 #include "standin/skill_answers.h"
@@ -407,6 +408,7 @@ struct Server::Impl {
   std::shared_ptr<NpcWorld> npcs;  // its monsters and villagers (timed pushes on a thread of their own)
   std::shared_ptr<SocialWorld> social;
   std::shared_ptr<SkillWorld> skills;
+  std::shared_ptr<PartyWorld> parties;  // its timed steps on a thread of their own
 };
 
 Server::Server(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -446,6 +448,7 @@ std::unique_ptr<Server> Server::Start(const Options& options) {
     raw->events = InstallEventAnswers(*server, raw->zone, tables);
     raw->social = InstallSocialAnswers(*server, raw->zone, raw->others, raw->items);
     raw->skills = InstallSkillAnswers(*server, raw->zone, tables);
+    raw->parties = InstallPartyAnswers(*server, raw->others);
     // A kill counts for the killer's hunting quests and achievements and may pay a weapon; rewards go
     // to the store.
     std::weak_ptr<QuestWorld> quests = raw->quests;

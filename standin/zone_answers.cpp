@@ -333,9 +333,8 @@ void OnInitChar(ZoneState& z, DemoWorld& world, Session& s, const Json& data) {
   const Json* counted = qv::GetObject(events, "achievements");
   s.Send("initachievement", WithKey(key, "achievements", counted ? *counted : Json::object()));
   for (const auto& listener : listeners) listener(s, entered);
-  // The others there see it come in, and it sees them.
-  const Json& character = reply["character"];
-  EnteredZone(*z.others, s.id(), key, qv::GetString(character, "id").value_or(""), zone, channel, character);
+  // The others there see it come in, and it sees them; they know it by its account id.
+  EnteredZone(*z.others, s.id(), key, account, zone, channel, reply["character"]);
 }
 
 void OnAction(ZoneState& z, DemoWorld&, Session& s, const Json& data) {

@@ -14,6 +14,7 @@
 #include "engine/ui/controls.h"
 #include "growth_social/growth/skill_boxes.h"
 #include "growth_social/growth/skill_save.h"
+#include "growth_social/growth/wnd_skill_rigister.h"
 #include "items/handlers/screen_calls.h"
 #include "items/improvement/growth_kit.h"
 #include "net/client_socket.h"
@@ -517,7 +518,8 @@ void Wnd_SkillActive::AZ_OnClickBuySkillPoint() {
 
 void Wnd_SkillActive::AZ_OnClick_SkillRigster() {
   if (!TakePress()) return;
-  qv::screen::OpenObject(qv::screen::Source::Wnd("Wnd_SkillRigister"), nullptr, "Wnd_SkillRigister");
+  qv::screen::Open<Wnd_SkillRigister>(qv::screen::Source::Wnd("Wnd_SkillRigister"), nullptr,
+                                      "Wnd_SkillRigister");
   Close();
 }
 

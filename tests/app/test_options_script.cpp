@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -76,7 +77,7 @@ TEST(Script, ParsesEveryCommandAndSkipsComments) {
 
 TEST(Script, BadLinesNameTheLine) {
   for (const char* text : {"wait\n", "wait -1\n", "tap\n", "toggle A maybe\n", "joystick 2 0 1\n",
-                           "until A\n", "hold A\n", "hold A -1\n", "dance\n"}) {
+                           "until A\n", "hold A\n", "hold A -1\n", "touch\n", "dance\n"}) {
     auto p = ParseScript(std::string("# first\n") + text);
     EXPECT_EQ(p.error.rfind("line 2: ", 0), 0u) << text << " -> " << p.error;
     EXPECT_TRUE(p.commands.empty());
@@ -108,4 +109,24 @@ TEST(Script, RunnerWaitsTapsAndReportsUntilTimeouts) {
   }
   EXPECT_TRUE(sawUntil);
   EXPECT_TRUE(sawTapError);
+}
+
+TEST(Script, ATouchLiftsItsFingerTheNextFrame) {
+  auto p = ParseScript("touch World/Other Character\ntouch Gone\nwait 0.05\nquit\n");
+  ASSERT_TRUE(p.error.empty()) << p.error;
+  EXPECT_EQ(p.commands[0].kind, ScriptCommand::Kind::Touch);
+  std::vector<std::string> events, report;
+  ScriptActions a;
+  a.touch = [&](const std::string& path) {
+    events.push_back("touch " + path);
+    return path == "Gone" ? std::string("nothing at Gone") : std::string();
+  };
+  a.lift = [&] { events.push_back("lift"); };
+  a.report = [&](const std::string& line) { report.push_back(line); };
+  ScriptRunner r(p.commands, a);
+  double t = 0;
+  for (int frame = 0; frame < 60 && r.Tick(t); ++frame) t += 1.0 / 60;
+  // A touch that found nothing has no finger to lift.
+  EXPECT_EQ(events, (std::vector<std::string>{"touch World/Other Character", "lift", "touch Gone"}));
+  EXPECT_NE(std::find(report.begin(), report.end(), "error line 2: nothing at Gone"), report.end());
 }

@@ -172,13 +172,17 @@ TEST_F(MessageBoxTest, InvitationsAnswerOnBothButtonsAndNothingWhenTheBackKeyDes
     ASSERT_TRUE(Press(refuse->object(), kCancel));
     EXPECT_FALSE(Press(refuse->object(), kCancel));
     ASSERT_EQ(Sent().size(), 1u);
+    // A party answer's account id is masked in the transcript.
+    const auto shown = [&](const char* id) {
+      return c.kind == 120 ? qv::Transcript::Mask(id) : std::string(id);
+    };
     EXPECT_EQ(Sent()[0].dump(),
-              Json({{"type", c.type}, {"data", {{"userId", "inviter-7"}, {"accept", false}}}}).dump());
+              Json({{"type", c.type}, {"data", {{"userId", shown("inviter-7")}, {"accept", false}}}}).dump());
 
     Wnd_Popup_Type01* accept = Open(c.kind, 0, "inviter-8");
     ASSERT_TRUE(Press(accept->object(), kOk));
     ASSERT_EQ(Sent().size(), 2u);
-    EXPECT_EQ(Sent()[1]["data"].dump(), Json({{"userId", "inviter-8"}, {"accept", true}}).dump());
+    EXPECT_EQ(Sent()[1]["data"].dump(), Json({{"userId", shown("inviter-8")}, {"accept", true}}).dump());
 
     Wnd_Popup_Type01* dropped = Open(c.kind, 0, "inviter-9");
     qv::Object::Destroy(dropped->object());  // the back key

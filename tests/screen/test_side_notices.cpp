@@ -120,8 +120,8 @@ TEST_F(SideNoticeTest, ATapOpensTheWindowOfTheFirstEntry) {
        {"Wnd_Shop"},
        {"Wnd_Shop.AZ_SetIsFromMenu false", "Canvas_InGame.AZ_HideInGameUI true"},
        false},
-      // The skill-slot window is not in this bundle: nothing opens and the screen stays.
-      {"Skill", 10, {}, {}, false},
+      // The skill-slot window (its class belongs to a folder above this one) hides the screen.
+      {"Skill", 10, {"Wnd_SkillRigister"}, {"Canvas_InGame.AZ_HideInGameUI true"}, true},
       {"Guild", 5, {}, {}, false},
   };
   for (const Case& k : cases) {

@@ -1,0 +1,165 @@
+#include "growth_social/party/party_handlers.h"
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "core/global.h"
+#include "core/player_info.h"
+#include "core/tables/table_info.h"
+#include "engine/assets/assets.h"
+#include "engine/json/json_access.h"
+#include "engine/log.h"
+#include "engine/resets.h"
+#include "engine/ui/rect_transform.h"
+#include "growth_social/party/ui_party_info.h"
+#include "growth_social/party/ui_party_matching.h"
+#include "net/client_socket.h"
+#include "net/message_catalog.h"
+#include "net/payload.h"
+#include "screen/notice_util.h"
+
+namespace party_handlers {
+namespace {
+
+using Json = nlohmann::ordered_json;
+using qv::net::Payload;
+
+constexpr std::size_t kMaxMembers = 64;
+constexpr const char* kMatching = "UI_PartyMatching";
+
+// The party that last went into its dungeon: a repeated full state sends no second move.
+std::optional<std::string>& MovedParty() {
+  static std::optional<std::string> party;
+  return party;
+}
+
+qv::Object* Canvas() {
+  return qv::Object::Find("Canvas_InGame");
+}
+
+void DestroyMatching() {
+  qv::Object* canvas = Canvas();
+  if (qv::Object* panel = canvas ? canvas->FindChild(kMatching) : nullptr) qv::Object::Destroy(panel);
+}
+
+UI_PartyMatching* Matching() {
+  qv::Object* canvas = Canvas();
+  if (!canvas) return nullptr;
+  qv::Object* panel = canvas->FindChild(kMatching);
+  if (!panel) {
+    const qv::Asset templ = Global::LoadPrefab("ui", "Prefab/UI_Party_Matching");
+    panel = templ ? qv::Assets::Instantiate(templ, canvas, kMatching) : nullptr;
+    if (!panel) {
+      qv::Log::Warning(
+          "partydungeonstate: no template \"Prefab/UI_Party_Matching\"; the waiting panel is not shown");
+      return nullptr;
+    }
+    notice_util::SetAnchoredPosition(panel, {-20, 315});
+    panel->SetLocalScale({1, 1, 1});
+  }
+  return panel->GetComponent<UI_PartyMatching>();
+}
+
+void OnReqJoinParty(ClientSocket&, const Json& e) {
+  Payload p("reqjoinparty", e);
+  if (!p.Bool("result")) return;
+  const std::string from = p.String("from");
+  const std::string name = p.String("name");
+  if (!p) return;
+  if (UI_PartyInfo* panel = UI_PartyInfo::Find()) panel->AZ_OnReqJoinParty(from, name);
+}
+
+void OnRespJoinParty(ClientSocket&, const Json& e) {
+  // The new membership comes with "updateparty".
+  Payload p("respjoinparty", e);
+  p.Bool("result");
+  p.Bool("accept");
+  p.String("partyId");
+}
+
+void OnExitParty(ClientSocket&, const Json&) {}
+
+void OnUpdateParty(ClientSocket&, const Json& e) {
+  Payload p("updateparty", e);
+  Json members = Json::array();
+  for (Payload member : p.Array("members", kMaxMembers)) members.push_back(member.json());
+  if (!p) return;
+  if (UI_PartyInfo* panel = UI_PartyInfo::Find()) panel->AZ_OnPartyUpdate(members);
+}
+
+void OnJoinPartyDungeon(ClientSocket&, const Json& e) {
+  Payload p("joinPartyDungeon", e);
+  const bool result = p.Bool("result");
+  qv::Log::Debug("OnJoinPartyDungeon " + std::string(result ? "true" : "false"));
+  if (!result) return;
+  if (qv::Object* canvas = Canvas()) {
+    canvas->SendMessage("AZ_ShowInGameUI", true);
+    if (qv::Object* map = canvas->FindChild("Wnd_EventMap")) qv::Object::Destroy(map);
+  }
+}
+
+void PartyDungeonState(ClientSocket& socket, const Json& e) {
+  Payload p("partydungeonstate", e);
+  int count = 0;
+  bool listed = false;
+  if (const Json* members = e.is_object() ? qv::GetArray(e, "members") : nullptr) {
+    std::size_t read = 0;
+    for (const Json& m : *members) {
+      if (read++ >= kMaxMembers) {
+        qv::Log::Warning("partydungeonstate: more than 64 members; the rest is not read");
+        break;
+      }
+      if (!m.is_string()) continue;  // not an account id
+      ++count;
+      if (!PlayerInfo::UserID.empty() && m.get<std::string>() == PlayerInfo::UserID) listed = true;
+    }
+  } else {
+    p.Array("members", kMaxMembers);  // the one warning
+  }
+  const int maxCount = p.Int("maxCount");
+  const int dungeonId = p.Int("dungeonId");
+  const std::string partyId = p.String("partyId");
+  // The ids are never logged: the state as counts.
+  qv::Log::Debug("PartyDungeonState " + std::to_string(count) + "/" + std::to_string(maxCount) + " dungeon " +
+                 std::to_string(dungeonId));
+  if (!listed) {
+    DestroyMatching();
+    return;
+  }
+  if (!p) return;
+  if (maxCount > count) {
+    if (UI_PartyMatching* panel = Matching()) panel->AZ_OnSetMemberCount(count, maxCount);
+    return;
+  }
+  DestroyMatching();
+  const Table_InstantDungeon* table = TableInfo::InstantDungeon();
+  const InstantDungeonInfo* row = table ? table->Item(dungeonId) : nullptr;
+  if (!row) {
+    qv::Log::Warning("partydungeonstate: dungeon " + std::to_string(dungeonId) +
+                     " is not in the InstantDungeon table; the party stays here");
+    return;
+  }
+  if (MovedParty() == partyId) return;
+  MovedParty() = partyId;
+  Global::PhaseIndex = 0;
+  Global::PhaseQuestID = 0;
+  PlayerInfo::PhaseUniqueId = partyId;
+  PlayerInfo::PortalId = row->portalid;
+  PlayerInfo::MapID = row->mapid;
+  socket.ReqSave("MoveZone", PlayerInfo::MapID, 0);
+}
+
+}  // namespace
+
+void Register() {
+  MessageCatalog::Register("reqjoinparty", &OnReqJoinParty);
+  MessageCatalog::Register("respjoinparty", &OnRespJoinParty);
+  MessageCatalog::Register("exitparty", &OnExitParty);
+  MessageCatalog::Register("updateparty", &OnUpdateParty);
+  MessageCatalog::Register("joinPartyDungeon", &OnJoinPartyDungeon);
+  MessageCatalog::Register("partydungeonstate", &PartyDungeonState);
+  qv::Resets::Add("growth_social.party_dungeon", [] { MovedParty().reset(); });
+}
+
+}  // namespace party_handlers

@@ -1,0 +1,64 @@
+// A party over loopback, through the real client: the bot Rowan invited from the menu on his
+// character accepts and shows in the party panel; the party's dungeon matching fills with stand-in
+// players every two seconds and moves the party into the dungeon's zone.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "character/character_manager.h"
+#include "character/character_object.h"
+#include "core/player_info.h"
+#include "core/tables/table_info.h"
+#include "net/client_socket.h"
+#include "road_fixture.h"
+#include "standin/other_players.h"
+
+namespace {
+
+using e2e::RoadTest;
+
+class PartyRoadTest : public RoadTest {
+ protected:
+  void EnterVillage() {
+    StoreGuest("guest-0420");
+    AgreedBefore();
+    server->demo().AddCharacter("guest-0420", standin::DemoWorld::NewCharacter("Ivy", 2, 1, 1, 1, 0, 0));
+    ReachSignIn();
+    ASSERT_TRUE(StepUntil([] { return SignIn::IsShown("Intro_SelectCharacter"); }));
+    Settle(0.3);
+    ASSERT_TRUE(Tap(ActiveIn("Intro_SelectCharacter", "Btn_StartGame")));
+    ASSERT_TRUE(StepUntil([] { return Character_Manager::FindCharacter(standin::kBotKey) != nullptr; }, 30));
+    // The book that opens by itself at zone entry is not what this road is about.
+    ASSERT_TRUE(StepUntil([] { return qv::Object::Find("Canvas_InGame/Wnd_Event_RollBook") != nullptr; }, 5));
+    qv::Object::Destroy(qv::Object::Find("Canvas_InGame/Wnd_Event_RollBook"));
+    Settle(0.2);
+  }
+};
+
+TEST_F(PartyRoadTest, RowanJoinsFromTheMenuAndTheMatchingMovesThePartyIntoTheDungeon) {
+  EnterVillage();
+  if (HasFatalFailure()) return;
+  PlayerInfo::QuestList.push_back(MyQuestInfo{10020000, 1, 0});  // the party quests are reached
+  Character_Object* rowan = Character_Manager::FindCharacter(standin::kBotKey);
+  ASSERT_NE(rowan, nullptr);
+  EXPECT_EQ(rowan->m_UserID, standin::kBotUserId);
+  rowan->object()->SendMessage("AZ_ShowPopupMenu");
+  ASSERT_TRUE(Tap(ActiveIn("NpcPanel", "Btn_Party")));
+  ASSERT_TRUE(StepUntil([] { return HasLine("hud", "PartyInfo: 10 Rowan"); }, 5));
+  EXPECT_TRUE(Global::IsPartyMember(standin::kBotUserId));
+  EXPECT_TRUE(HasLine("recv", "\"type\":\"respjoinparty\",\"data\":{\"result\":true,\"accept\":true"));
+  EXPECT_FALSE(HasLine("send", standin::kBotUserId)) << "account ids are masked";
+
+  const InstantDungeonInfo* dungeon = TableInfo::InstantDungeon()->Item(4);
+  ASSERT_NE(dungeon, nullptr);
+  ClientSocket::GetInstance()->ReqJoinPartyDungeon(4, 4);
+  ASSERT_TRUE(StepUntil([] { return HasLine("hud", "UI_PartyMatching: 2/4"); }, 5));
+  ASSERT_TRUE(StepUntil([] { return HasLine("hud", "UI_PartyMatching: 3/4"); }, 5));
+  ASSERT_TRUE(StepUntil([&] { return server->Count("save") >= 2; }, 6));
+  EXPECT_EQ(LastReceived("save")["data"]["nextzone"], dungeon->mapid);
+  ASSERT_TRUE(PlayerInfo::PhaseUniqueId);
+  EXPECT_TRUE(PlayerInfo::PhaseUniqueId->starts_with("party-")) << *PlayerInfo::PhaseUniqueId;
+  EXPECT_EQ(qv::Object::Find("Canvas_InGame/UI_PartyMatching"), nullptr);
+}
+
+}  // namespace
