@@ -25,11 +25,12 @@ struct DemoTables;
 using Json = nlohmann::ordered_json;
 
 // The HP and purse every demo character has at zone entry (the "initchar" reply's): less than full
-// HP (it has been in a fight), a new character's gold, gems and trinium.
+// HP (it has been in a fight), a new character's gold, gems (enough for a skill point and a few
+// potions on the demo road) and trinium.
 inline constexpr int kDemoMaxHp = 1000;
 inline constexpr int kDemoHp = 600;
 inline constexpr int kDemoStartGold = 50000;
-inline constexpr int kDemoGems = 100;
+inline constexpr int kDemoGems = 200;
 inline constexpr int kDemoTrinium = 250;
 
 // A player in a zone as the zone answers know it: its key, slot, map, channel, level and last position.

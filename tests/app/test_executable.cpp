@@ -129,7 +129,7 @@ void ExpectInOrder(const std::string& text, std::initializer_list<const char*> r
 
 TEST(Executable, TheDemoRoadPlaysAgainstTheInProcessStandIn) {
   std::string dir = TempDir("demo");
-  RunResult first = RunExe("--home " + dir + "/home --transcript " + dir + "/t1.txt --seconds 110");
+  RunResult first = RunExe("--home " + dir + "/home --transcript " + dir + "/t1.txt --seconds 240");
   EXPECT_EQ(first.code, 0) << first.out;
   ExpectInOrder(
       ReadText(dir + "/t1.txt"),
@@ -170,7 +170,7 @@ TEST(Executable, TheDemoRoadPlaysAgainstTheInProcessStandIn) {
       });
   const std::string second = dir + "/t2.txt";
   RunResult again = RunExe("--home " + dir + "/home --input " + qv::build_paths::DataDir() +
-                           "/demo/returning.txt" + " --transcript " + second + " --seconds 110");
+                           "/demo/returning.txt" + " --transcript " + second + " --seconds 240");
   EXPECT_EQ(again.code, 0) << again.out;
   const std::string text = ReadText(second);
   ExpectInOrder(
@@ -196,7 +196,7 @@ TEST(Executable, TheDemoRoadPlaysAgainstTheInProcessStandIn) {
           "recv {\"type\":\"initquest\"",
           "recv {\"type\":\"initachievement\"",
           "recv {\"type\":\"npcappear\",\"data\":{\"keyId\":\"n-elder\"",
-          "recv {\"type\":\"appear\",\"data\":{\"keyId\":\"bot-1\",\"id\":\"bot-1-id\"",
+          "recv {\"type\":\"appear\",\"data\":{\"keyId\":\"bot-1\",\"id\":\"bo***\"",
           "\"name\":\"Rowan\"",
           "npc n-elder ",
           "npc o-crate-1 ",
@@ -279,6 +279,16 @@ TEST(Executable, TheDemoRoadPlaysAgainstTheInProcessStandIn) {
           "window Wnd_Achievement shown: ",
           "send {\"type\":\"achievementreward\",\"data\":{\"id\":1}}",
           "recv {\"type\":\"achievementreward\",\"data\":{\"result\":true",
+          // A bought skill point on the first passive, saved; a stat point applied; the slot window.
+          "window Wnd_SkillActive shown: ",
+          "send {\"type\":\"buyskillpoints\",\"data\":{\"skillpoint\":1}}",
+          "recv {\"type\":\"buyskillpoint\",\"data\":{\"result\":true",
+          "send {\"type\":\"saveskillstat\",\"data\":{\"active\":null,\"passive\":[0,1,0,",
+          "recv {\"type\":\"saveskillstat\",\"data\":{\"result\":true}}",
+          "window Wnd_Stat shown: ",
+          "send {\"type\":\"setstatus\",\"data\":{\"strength\":0,\"intelligence\":1,",
+          "recv {\"type\":\"setstatus\",\"data\":{\"result\":true",
+          "window Wnd_SkillRigister shown: ",
           // The grid's shop under the day's banner: its daily package bought through the store and
           // finished only after the server's answer; three potions in the count box, then the free
           // basic draw.
@@ -301,6 +311,11 @@ TEST(Executable, TheDemoRoadPlaysAgainstTheInProcessStandIn) {
           "send {\"type\":\"invenshop\",\"data\":{\"id\":70007,\"count\":1}}",
           "recv {\"type\":\"invenshop\",\"data\":{\"result\":true,\"shopId\":70007",
           "recv {\"type\":\"gacha\",\"data\":{\"result\":true,\"items\":[{",
+          // Rowan touched, invited from his menu, and shown in the party panel.
+          "input touch OtherCharacter",
+          "send {\"type\":\"reqjoinparty\",\"data\":{\"userId\":\"bo***\"}}",
+          "recv {\"type\":\"respjoinparty\",\"data\":{\"result\":true,\"accept\":true",
+          "hud PartyInfo: 10 Rowan",
           "input quit",
       });
   // Each of the three wolves was hit by name and died.

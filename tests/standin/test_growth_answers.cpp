@@ -19,6 +19,7 @@
 #include "standin/growth_answers.h"
 #include "standin/item_store.h"
 #include "standin/server.h"
+#include "standin/zone_answers.h"
 
 namespace {
 
@@ -252,7 +253,7 @@ TEST_F(GrowthAnswersTest, ACraftRunsOnTheClockAndFinishesForGemsOrWhenDue) {
   std::vector<std::string> before;
   const Json instant = Ask("instantcombine", Json::object(), &before);
   ASSERT_TRUE(instant.value("result", false)) << instant.dump();
-  EXPECT_EQ(instant["gem"], 100 - 20);
+  EXPECT_EQ(instant["gem"], standin::kDemoGems - 20);
   EXPECT_EQ(before, std::vector<std::string>{"itemadd"});
   EXPECT_EQ(Ask("instantcombine", Json::object()).value("message", ""), "NotRunning");
 }
@@ -416,11 +417,12 @@ TEST_F(GrowthAnswersTest, AFusionRaisesTheTargetAGradeAndTakesTheMaterial) {
       {"a material below level 20", top, fresh, false, "", 0, 0, 0},
       {"the target as its own material", top, top, false, "", 0, 0, 0},
       {"a material of another grade", top, fifthA, false, "", 0, 0, 0},
-      {"two level-20 chests of grade 2 for trinium", top, second, false, nullptr, 44000, 230, 100},
+      {"two level-20 chests of grade 2 for trinium", top, second, false, nullptr, 44000, 230,
+       standin::kDemoGems},
       {"the material used up", top, second, false, "", 0, 0, 0},
       {"200 trinium refined: 30 left", "", "", false, "", 0, 0, 0},
       {"grade 5 for 50 trinium with 30", fifthA, fifthB, false, "NotEnoughTrinium", 0, 0, 0},
-      {"grade 5 for gems", fifthA, fifthB, true, nullptr, 25000, 30, 75},
+      {"grade 5 for gems", fifthA, fifthB, true, nullptr, 25000, 30, standin::kDemoGems - 25},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);

@@ -15,6 +15,7 @@
 #include "standin/item_answers.h"
 #include "standin/quest_answers.h"
 #include "standin/server.h"
+#include "standin/zone_answers.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ TEST_F(ItemAnswersTest, ZoneEntryCarriesTheKitAndTheStoreStaysWithTheCharacter) 
   EXPECT_TRUE(c["pets"][0]["expire"].is_string());
   EXPECT_EQ(c["maxinventory"], 60);
   EXPECT_EQ(c["gold"], 50000);
-  EXPECT_EQ(c["gem"], 100);
+  EXPECT_EQ(c["gem"], standin::kDemoGems);
   EXPECT_EQ(c["trinium"], 250);
   EXPECT_EQ(Ids(e.inventory["inventory"]),
             (std::vector<int>{203030010, 203060010, 203070010, 301000010, 401000010, 402000010, 406000010,

@@ -11,6 +11,7 @@
 #include "standin/demo_world.h"
 #include "standin/server.h"
 #include "standin/skill_answers.h"
+#include "standin/zone_answers.h"
 
 namespace {
 
@@ -135,20 +136,24 @@ TEST_F(SkillAnswers, ASlotSaveKeepsClosedSlotsClosedAndTakesOnlyTheClassesSkills
 }
 
 TEST_F(SkillAnswers, PaidAnswersChargeOrRefuseWithTheirWords) {
+  static_assert(standin::kDemoGems == 200, "the cases spend the demo purse exactly");
   EXPECT_EQ(Ask("openskillslot", {{"slot", 1}, {"index", 2}}),
             Json({{"result", false}, {"message", "AlreadyOpen"}}));
-  EXPECT_EQ(Ask("openskillslot", {{"slot", 2}, {"index", 3}}),
-            Json({{"result", false}, {"message", "NotEnoughGem"}}));
   EXPECT_EQ(Ask("openskillslot", {{"slot", 4}, {"index", 0}}), Json({{"result", false}}));
   EXPECT_EQ(Ask("resetstatus", nullptr), Json({{"result", false}}));  // 1,000 gems
   EXPECT_EQ(Ask("buyskillpoints", {{"skillpoint", 0}}, "buyskillpoint"), Json({{"result", false}}));
   EXPECT_EQ(Ask("buyskillpoints", {{"skillpoint", 51}}, "buyskillpoint"), Json({{"result", false}}));
-  EXPECT_EQ(Ask("buyskillpoints", {{"skillpoint", 1}}, "buyskillpoint"),
-            Json({{"result", true}, {"skillpoint", 1}, {"gem", 0}, {"bindgem", 0}}));
+  EXPECT_EQ(Ask("buyskillpoints", {{"skillpoint", 3}}, "buyskillpoint"), Json({{"result", false}}));
+  EXPECT_EQ(Ask("buyskillpoints", {{"skillpoint", 2}}, "buyskillpoint"),
+            Json({{"result", true}, {"skillpoint", 2}, {"gem", 0}, {"bindgem", 0}}));
   EXPECT_EQ(Ask("buyskillpoints", {{"skillpoint", 1}}, "buyskillpoint"), Json({{"result", false}}));
-  // The bought point counts at the next save: 11 points.
+  EXPECT_EQ(Ask("openskillslot", {{"slot", 2}, {"index", 3}}),
+            Json({{"result", false}, {"message", "NotEnoughGem"}}));
+  // The bought points count at the next save: 12 points.
+  EXPECT_FALSE(Ask("saveskillstat", {{"active", {{{"skillId", 3103}, {"skillpoint", {5, 5, 0, 0}}}}},
+                                     {"passive", Passive(0, 3)}})["result"]);
   EXPECT_TRUE(Ask("saveskillstat", {{"active", {{{"skillId", 3103}, {"skillpoint", {5, 5, 0, 0}}}}},
-                                    {"passive", Passive(0, 1)}})["result"]);
+                                    {"passive", Passive(0, 2)}})["result"]);
   EXPECT_EQ(Ask("resetskillstat", {{"active", true}}),
             Json({{"result", true}, {"active", true}, {"gold", 40000}, {"bindgold", 0}}));
   EXPECT_EQ(Ask("resetskillstat", {{"active", false}})["gold"], 30000);

@@ -130,7 +130,9 @@ TEST_F(StoreAnswersTest, CouponsExpansionAndMassSaleAnswerByTheirRules) {
   EXPECT_EQ(grown.value("result", false), true);
   EXPECT_EQ(grown.value("maxInven", 0), 65);
   EXPECT_EQ(grown.value("gem", 0), standin::kDemoGems - 50);
-  EXPECT_EQ(ask("inventoryexpand", {{"count", 6}}).value("message", ""), "NotEnoughGem");  // 60 gems, 50 left
+  // Ten gems a slot: one slot more than the rest of the purse pays for.
+  const int beyond = (standin::kDemoGems - 50) / 10 + 1;
+  EXPECT_EQ(ask("inventoryexpand", {{"count", beyond}}).value("message", ""), "NotEnoughGem");
   EXPECT_EQ(ask("inventoryexpand", {{"count", 0}}).value("result", true), false);
 
   // Armour of grades 1 and 2 at level 1: the kit's recruit pieces go, its level-20 chests stay.

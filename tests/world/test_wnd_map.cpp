@@ -186,6 +186,8 @@ TEST_F(WndMapTest, MovingWalksOnThisMapTeleportsToAnotherAndChecksStateAndGold) 
     const std::size_t sentBefore = testsupport::Sent().size();
     const std::size_t noticesBefore = testsupport::Lines("notice").size();
     w->AZ_Confirm_MoveGoldPortal();
+    // A loaded machine runs few frames in a short real time: wait for the move itself first.
+    if (!c.sent.empty()) StepUntil([&] { return testsupport::Sent().size() > sentBefore && !window; }, 5);
     Settle(0.2);
     const auto sent = testsupport::Sent();
     if (c.sent.empty()) {
