@@ -13,9 +13,16 @@
 #include "growth_social/party/ui_party_matching.h"
 #include "growth_social/party/ui_popup_menu_user.h"
 #include "growth_social/social/ui_chat_list.h"
+#include "growth_social/social/ui_list_guild_entry.h"
+#include "growth_social/social/ui_list_guild_member_entry.h"
 #include "growth_social/social/wnd_channel.h"
 #include "growth_social/social/wnd_chat.h"
+#include "growth_social/social/wnd_guild_create.h"
+#include "growth_social/social/wnd_guild_join.h"
+#include "growth_social/social/wnd_guild_lobby.h"
+#include "growth_social/social/wnd_guild_main.h"
 #include "growth_social/social/wnd_mail.h"
+#include "growth_social/social/wnd_popup_guild_manager.h"
 #include "growth_social/social/wnd_quick_chat.h"
 #include "growth_social/social/wnd_select_alliance.h"
 #include "growth_social/social_handlers.h"
@@ -32,6 +39,13 @@ void RegisterGrowthSocial() {
   qv::ComponentRegistry::Register<UI_MailEntry>();
   qv::ComponentRegistry::Register<Wnd_Channel>();
   qv::ComponentRegistry::Register<Wnd_SelectAlliance>();
+  qv::ComponentRegistry::Register<Wnd_GuildMain>();
+  qv::ComponentRegistry::Register<Wnd_GuildCreate>();
+  qv::ComponentRegistry::Register<Wnd_GuildJoin>();
+  qv::ComponentRegistry::Register<UI_ListGuildEntry>();
+  qv::ComponentRegistry::Register<Wnd_GuildLobby>();
+  qv::ComponentRegistry::Register<UI_ListGuildMemberEntry>();
+  qv::ComponentRegistry::Register<Wnd_Popup_Guild_Manager>();
   qv::Resets::Add("growth_social.chat", [] { Wnd_Chat::ClearChatList(); });
   qv::ComponentRegistry::Register<Wnd_SkillActive>();
   qv::ComponentRegistry::Register<UI_BtnSkillList>();

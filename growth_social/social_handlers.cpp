@@ -45,24 +45,44 @@ void Notice(int textId) {
     group->AZ_SetNoticeInfo(0, Texts::Get(textId), "", 0, 0, kNoticeSeconds, "");
 }
 
-// A refusal's reason word as its notice; an unlisted word shows nothing.
+// A refusal's reason word as its notice (or, for `box`, the charge box); an unlisted word shows
+// nothing. A null word stands for any.
 struct Reason {
   const char* word;
   int text;
+  bool box = false;
 };
 
 template <std::size_t N>
 void NoticeFor(const std::string& word, const Reason (&reasons)[N]) {
   for (const Reason& r : reasons) {
-    if (word == r.word) {
+    if (r.word && word != r.word) continue;
+    if (r.box) {
+      Wnd_Popup_Confirm::Open(Texts::Get(r.text));
+    } else {
       Notice(r.text);
-      return;
     }
+    return;
   }
 }
 
+// The three refusals the guild's own replies share.
+constexpr Reason kGuildReasons[] = {
+    {"NotExist", kTextNotExist}, {"NotHasGuild", kTextNotHasGuild}, {"DBError", kTextDbError}};
+
 void NoticeGroupToFront() {
   if (qv::Object* group = InCanvas("NoticeGroup")) group->SetAsLastSibling();
+}
+
+// The opening every guild reply shares: the notice group on top, then "result". True when the
+// handler stops: the reply did not read (its one warning) or was refused (its reason shown).
+template <std::size_t N>
+bool Refused(qv::net::Payload& p, const Reason (&reasons)[N]) {
+  NoticeGroupToFront();
+  const bool result = p.Bool("result");
+  if (!p) return true;
+  if (!result) NoticeFor(p.OptString("message"), reasons);
+  return !result;
 }
 
 void ShowInGameScreen() {
@@ -144,22 +164,12 @@ void OnChannelInfo(ClientSocket&, const Json& e) {
 }
 
 void OnCreateGuild(ClientSocket&, const Json& e) {
-  NoticeGroupToFront();
   qv::net::Payload p("createguild", e);
-  const bool result = p.Bool("result");
-  if (!p) return;
-  if (!result) {
-    const std::string word = p.OptString("message");
-    if (word == "NotEnoughGold") {
-      Wnd_Popup_Confirm::Open(Texts::Get(kTextNoGold));
-      return;
-    }
-    static constexpr Reason kReasons[] = {{"AlreadyHasGuild", kTextAlreadyHasGuild},
-                                          {"DBError", kTextDbError},
-                                          {"AlreadyExist", kTextAlreadyExist}};
-    NoticeFor(word, kReasons);
-    return;
-  }
+  static constexpr Reason kReasons[] = {{"NotEnoughGold", kTextNoGold, true},
+                                        {"AlreadyHasGuild", kTextAlreadyHasGuild},
+                                        {"DBError", kTextDbError},
+                                        {"AlreadyExist", kTextAlreadyExist}};
+  if (Refused(p, kReasons)) return;
   const std::optional<MyGuildinfo> guild = ReadGuild(p);
   const std::int64_t gold = p.Int64("gold");
   const std::int64_t bindGold = p.Int64("bindgold");
@@ -182,33 +192,22 @@ void OnCreateGuild(ClientSocket&, const Json& e) {
 }
 
 void OnGuildList(ClientSocket&, const Json& e) {
-  NoticeGroupToFront();
   qv::net::Payload p("guildlist", e);
-  const bool result = p.Bool("result");
+  static constexpr Reason kReasons[] = {{nullptr, kTextDbError}};
+  if (Refused(p, kReasons)) return;
   Json list = Json::array();
-  if (result)
-    for (qv::net::Payload g : p.Array("list", kMaxGuilds)) list.push_back(g.json());
+  for (qv::net::Payload g : p.Array("list", kMaxGuilds)) list.push_back(g.json());
   if (!p) return;
-  if (!result) {
-    Notice(kTextDbError);
-    return;
-  }
   if (qv::Object* window = InCanvas("Wnd_Guild_Join"))
     window->SendMessage("AZ_SetGuildList", qv::ShareJson(list));
 }
 
 void OnJoinGuild(ClientSocket&, const Json& e) {
-  NoticeGroupToFront();
   Debug("joinguild ", e);
   qv::net::Payload p("joinguild", e);
-  const bool result = p.Bool("result");
-  if (!p) return;
-  if (!result) {
-    static constexpr Reason kReasons[] = {
-        {"NotExist", kTextNotExist}, {"AlreadyHasGuild", kTextAlreadyHasGuild}, {"DBError", kTextDbError}};
-    NoticeFor(p.OptString("message"), kReasons);
-    return;
-  }
+  static constexpr Reason kReasons[] = {
+      {"NotExist", kTextNotExist}, {"AlreadyHasGuild", kTextAlreadyHasGuild}, {"DBError", kTextDbError}};
+  if (Refused(p, kReasons)) return;
   const std::optional<MyGuildinfo> guild = ReadGuild(p);
   if (!guild) return;
   Notice(kTextGuildJoined);
@@ -218,17 +217,9 @@ void OnJoinGuild(ClientSocket&, const Json& e) {
 }
 
 void OnGuildInfo(ClientSocket&, const Json& e) {
-  NoticeGroupToFront();
   Debug("guildinfo ", e);
   qv::net::Payload p("guildinfo", e);
-  const bool result = p.Bool("result");
-  if (!p) return;
-  if (!result) {
-    static constexpr Reason kReasons[] = {
-        {"NotExist", kTextNotExist}, {"NotHasGuild", kTextNotHasGuild}, {"DBError", kTextDbError}};
-    NoticeFor(p.OptString("message"), kReasons);
-    return;
-  }
+  if (Refused(p, kGuildReasons)) return;
   qv::net::Payload info = p.Object("info");
   std::optional<std::string> myRank;
   for (qv::net::Payload m : info.Array("members", kMaxMembers)) {
@@ -242,17 +233,9 @@ void OnGuildInfo(ClientSocket&, const Json& e) {
 }
 
 void OnLeaveGuild(ClientSocket&, const Json& e) {
-  NoticeGroupToFront();
   Debug("leaveguild ", e);
   qv::net::Payload p("leaveguild", e);
-  const bool result = p.Bool("result");
-  if (!p) return;
-  if (!result) {
-    static constexpr Reason kReasons[] = {
-        {"NotExist", kTextNotExist}, {"NotHasGuild", kTextNotHasGuild}, {"DBError", kTextDbError}};
-    NoticeFor(p.OptString("message"), kReasons);
-    return;
-  }
+  if (Refused(p, kGuildReasons)) return;
   Notice(kTextGuildLeft);
   ShowInGameScreen();
   DestroyInCanvas("Wnd_Guild_Lobby");
@@ -260,17 +243,14 @@ void OnLeaveGuild(ClientSocket&, const Json& e) {
 }
 
 void OnGuildEdit(ClientSocket& socket, const Json& e) {
-  NoticeGroupToFront();
   Debug("guildedit ", e);
   qv::net::Payload p("guildedit", e);
-  const bool result = p.Bool("result");
-  if (!p) return;
   const std::string command = p.OptString("command");
-  if (!result) {
+  static constexpr Reason kReasons[] = {{"NotExist", kTextNotExist}, {"DBError", kTextDbError}};
+  if (Refused(p, kReasons)) {
     // A refused master change: the lobby already lowered the own rank, so the guild is asked again.
-    if (command == "masterchange" && PlayerInfo::GuildInfo) socket.ReqGuildInfo(PlayerInfo::GuildInfo->Id);
-    static constexpr Reason kReasons[] = {{"NotExist", kTextNotExist}, {"DBError", kTextDbError}};
-    NoticeFor(p.OptString("message"), kReasons);
+    if (p && command == "masterchange" && PlayerInfo::GuildInfo)
+      socket.ReqGuildInfo(PlayerInfo::GuildInfo->Id);
     return;
   }
   if (command == "introduce") {

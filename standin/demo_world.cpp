@@ -46,7 +46,9 @@ bool IsCharacterRecord(const Json& c) {
 }  // namespace
 
 DemoWorld::DemoWorld(std::string acceptedVersion, std::string accountsFile)
-    : acceptedVersion_(std::move(acceptedVersion)), accountsFile_(std::move(accountsFile)) {
+    : acceptedVersion_(std::move(acceptedVersion)),
+      accountsFile_(std::move(accountsFile)),
+      shared_(std::make_shared<Json>(Json::object())) {
   using Answer = void (DemoWorld::*)(Session&, const Json&);
   const std::pair<const char*, Answer> own[] = {
       {"checkversion", &DemoWorld::OnCheckVersion}, {"login", &DemoWorld::OnLogin},
@@ -157,9 +159,22 @@ void DemoWorld::SetCharacterState(std::string_view id, int index, std::string_vi
   Save();
 }
 
+Json DemoWorld::SharedState(std::string_view member) const {
+  std::lock_guard lock(mutex_);
+  const Json* value = qv::FindMember(*shared_, member);
+  return value ? *value : Json(nullptr);
+}
+
+void DemoWorld::SetSharedState(std::string_view member, Json value) {
+  std::lock_guard lock(mutex_);
+  (*shared_)[std::string(member)] = std::move(value);
+  Save();
+}
+
 void DemoWorld::Clear() {
   std::lock_guard lock(mutex_);
   accounts_.clear();
+  *shared_ = Json::object();
   Save();
 }
 
@@ -388,6 +403,7 @@ void DemoWorld::Load() {
     qv::Log::Warning("standin: accounts file " + accountsFile_ + ": " + std::to_string(skipped) +
                      " bad entries skipped");
   }
+  if (const Json* shared = qv::GetObject(*doc, "shared")) *shared_ = *shared;
 }
 
 // Caller holds the lock. Written whole to a temporary file, then renamed over the old one.
@@ -403,6 +419,7 @@ void DemoWorld::Save() const {
   }
   Json doc = Json::object();
   doc["accounts"] = std::move(list);
+  if (!shared_->empty()) doc["shared"] = *shared_;
   const std::string tmp = accountsFile_ + ".tmp";
   {
     std::ofstream out(tmp, std::ios::binary | std::ios::trunc);

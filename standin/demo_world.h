@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -54,6 +55,10 @@ class DemoWorld {
   // setting it for a character that does not exist does nothing.
   Json CharacterState(std::string_view id, int index, std::string_view member) const;
   void SetCharacterState(std::string_view id, int index, std::string_view member, Json value);
+  // What the world keeps beyond any one account (its guilds, ...), by member, in the accounts file.
+  // Null when absent.
+  Json SharedState(std::string_view member) const;
+  void SetSharedState(std::string_view member, Json value);
   void Clear();
 
   // A new character's record: level 1 at the first map, alliance 0, nothing worn, "lastConnect" now
@@ -87,6 +92,7 @@ class DemoWorld {
     std::vector<Json> characters;
   };
   std::vector<Account> accounts_;
+  std::shared_ptr<Json> shared_;  // an object, made with the world
   // Answers by key: the world's own (fixed at construction) and those added later, which take
   // precedence (guarded by mutex_).
   std::map<std::string, WorldHandler, std::less<>> own_;

@@ -13,6 +13,12 @@
 //   gold, kWelcomeDays days) and kWelcomePotions potions (no text). "mails" lists it; "receivemail"
 //   {ids} takes those mails and answers {result, items}, then "expinfo" for gold and "itemadd" per
 //   item.
+// - Guilds, kept in the world's shared state: kDawnguard (master Rowan) and kLakewatch at first.
+//   "createguild" (a name of 2 to 8 UTF-16 units without blanks, unique, 100,000 gold; refused
+//   "AlreadyExist", "AlreadyHasGuild", "NotEnoughGold"), "guildlist" {filter}, "joinguild" {id} (as
+//   "newbie"), "guildinfo" {id} (members with "conn" and "time"), "leaveguild" (a master with
+//   members: "DBError"), "guildedit" {command, param1, param2} (a submaster may not touch a master
+//   or submaster), "charinfo" (answers {}). "initchar" carries the character's "GuildInfo".
 // Installed on a server with the demo world. Thread-safe.
 #include <memory>
 #include <string>
@@ -32,6 +38,8 @@ inline constexpr int kWelcomeGold = 100000;
 inline constexpr int kWelcomeDays = 7;
 inline constexpr int kWelcomePotion = 300110010;
 inline constexpr int kWelcomePotions = 5;
+inline constexpr const char* kDawnguard = "Dawnguard";
+inline constexpr const char* kLakewatch = "Lakewatch";
 
 std::shared_ptr<SocialWorld> InstallSocialAnswers(Server& server, std::shared_ptr<ZoneState> zone,
                                                   std::shared_ptr<OtherPlayers> others,

@@ -1,11 +1,14 @@
 // The social windows over loopback, through the real client and the stand-in's social answers:
 // Rowan's greeting and the server notice at zone entry, a typed line relayed back as a row, the
-// welcome gold taken from the mailbox, and a move to channel 2 through the channel window.
+// welcome gold taken from the mailbox, a move to channel 2 through the channel window, and a guild
+// founded with that gold and shown in its lobby.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "core/player_info.h"
+#include "core/tables/texts.h"
+#include "engine/ui/graphics.h"
 #include "engine/ui/text_controls.h"
 #include "launch/sign_in.h"
 #include "road_fixture.h"
@@ -32,6 +35,11 @@ class SocialRoadTest : public RoadTest {
   static qv::Object* Canvas(std::string_view path) {
     qv::Object* canvas = qv::Object::Find("Canvas_InGame");
     return canvas ? canvas->FindChild(path) : nullptr;
+  }
+  static std::string TextAt(const qv::Object* root, std::string_view path) {
+    const qv::Object* o = root ? root->FindChild(path) : nullptr;
+    const auto* t = o ? o->GetComponent<qv::Text>() : nullptr;
+    return t ? t->text() : "<no text>";
   }
   // The object at that path of the in-game canvas when it is active.
   static qv::Object* Up(std::string_view path) {
@@ -90,6 +98,46 @@ TEST_F(SocialRoadTest, TheWelcomeGoldComesFromTheMailboxAndTheChannelWindowMoves
          }();
   EXPECT_TRUE(HasLine(
       "send", "\"type\":\"save\",\"data\":{\"type\":\"MoveZone\",\"nextzone\":101000,\"channelId\":2}"));
+}
+
+TEST_F(SocialRoadTest, AGuildFoundedWithTheWelcomeGoldShowsInItsLobby) {
+  EnterVillage("guest-0903", "Wren");
+  ASSERT_TRUE(StepUntil([] { return HasLine("recv", "\"_id\":\"welcome-gold\""); }, 20));
+  const std::int64_t before = PlayerInfo::Gold;
+  ClientSocket::GetInstance()->ReqReceiveMail({"welcome-gold"});
+  ASSERT_TRUE(StepUntil([&] { return PlayerInfo::Gold == before + standin::kWelcomeGold; }, 10));
+  // The menu grid's guild button leads a player without a guild to the entry.
+  ASSERT_TRUE(Tap(Canvas("MainMenu/Menu/Btn_Quick_MainMenu")));
+  ASSERT_TRUE(StepUntil([] { return Up("MenuLink/Btn_Guild") != nullptr; }, 5));
+  Settle(0.5);
+  ASSERT_TRUE(Tap(Up("MenuLink/Btn_Guild")));
+  ASSERT_TRUE(StepUntil([] { return Up("Wnd_Guild_Main/Btn_Guild_Create") != nullptr; }, 5));
+  Settle(0.3);
+  ASSERT_TRUE(Tap(Up("Wnd_Guild_Main/Btn_Guild_Create")));
+  ASSERT_TRUE(StepUntil([] { return Up("Wnd_Guild_Create/Btn_Create") != nullptr; }, 5));
+  Settle(0.3);
+  ASSERT_TRUE(Canvas("Wnd_Guild_Create/Left/InputBox")->GetComponent<qv::InputField>()->Type("Wrens"));
+  ASSERT_TRUE(Tap(Up("Wnd_Guild_Create/Btn_Create")));
+  ASSERT_TRUE(StepUntil([] { return Up("Wnd_Popup_N/Btn_Group/Btn_Confirm") != nullptr; }, 5));
+  Settle(0.3);
+  ASSERT_TRUE(Tap(Up("Wnd_Popup_N/Btn_Group/Btn_Confirm")));
+  ASSERT_TRUE(StepUntil([] { return PlayerInfo::GuildInfo.has_value(); }, 10));
+  EXPECT_EQ(PlayerInfo::GuildInfo->rank, "master");
+  EXPECT_EQ(PlayerInfo::Gold, before + standin::kWelcomeGold - 100000);
+  EXPECT_TRUE(StepUntil([] { return Canvas("Wnd_Guild_Create") == nullptr; }, 5));
+  // Now the guild button opens the lobby, filled from the server's record.
+  ASSERT_TRUE(Tap(Canvas("MainMenu/Menu/Btn_Quick_MainMenu")));
+  ASSERT_TRUE(StepUntil([] { return Up("MenuLink/Btn_Guild") != nullptr; }, 5));
+  Settle(0.5);
+  ASSERT_TRUE(Tap(Up("MenuLink/Btn_Guild")));
+  ASSERT_TRUE(StepUntil([] { return TextAt(Canvas("Wnd_Guild_Lobby"), "Left/Guild_Name") == "Wrens"; }, 10));
+  qv::Object* lobby = Canvas("Wnd_Guild_Lobby");
+  EXPECT_EQ(TextAt(lobby, "Left/Guild_Master_Name"), "Wren");
+  EXPECT_EQ(TextAt(lobby, "Left/Guild_Member_Count"), "1 / 50");
+  qv::Object* row = lobby->FindChild("Right/List/Viewport/Content/List_Guild_Member_Entry");
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(TextAt(row, "Name"), "Wren");
+  EXPECT_EQ(TextAt(row, "Connect"), Texts::Get(80714));  // connected
 }
 
 }  // namespace

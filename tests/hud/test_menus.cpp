@@ -231,7 +231,8 @@ TEST_F(MenusTest, TheGridOpensAWindowAfterItsDisappearAndRefusesWhatIsMissingOrB
   StepGame(0.5);
   EXPECT_TRUE(Shown(canvas_, "Wnd_Panel"));
   // A window of a later wave that the bundle lacks: the notice, the grid stays, nothing hidden again.
-  ASSERT_TRUE(testsupport::Press(grid, "Btn_Guild"));
+  PlayerInfo::QuestList = {{10021400, 1, 0}};
+  ASSERT_TRUE(testsupport::Press(grid, "Btn_TrainingCenter"));
   StepGame(1.5);
   EXPECT_TRUE(grid->activeSelf());
   // A transformed character cannot open the skill windows.

@@ -80,6 +80,22 @@ class LineClient {
     return out;
   }
 
+  // One message {type, data} as a line.
+  bool SendMessage(const std::string& type, const nlohmann::ordered_json& data) {
+    return Send(nlohmann::ordered_json{{"type", type}, {"data", data}}.dump() + "\n");
+  }
+
+  // The data of the next message of that type (others skipped); null when none came in time.
+  nlohmann::ordered_json NextOfType(const std::string& type, double seconds = 3.0) {
+    const auto deadline = Deadline(seconds);
+    for (;;) {
+      std::optional<std::string> line = ReadLineUntil(deadline);
+      if (!line) return nullptr;
+      auto m = nlohmann::ordered_json::parse(*line, nullptr, false);
+      if (m.is_object() && m.value("type", "") == type) return m["data"];
+    }
+  }
+
   static std::chrono::steady_clock::time_point Deadline(double seconds) {
     return std::chrono::steady_clock::now() + Span(seconds);
   }

@@ -35,19 +35,11 @@ class QuestAnswersTest : public ::testing::Test {
     Send(*c, "initchar", {{"id", kAccount}, {"index", 0}, {"zoneId", 101000}});
     return server->lastSession();
   }
-  static void Send(LineClient& c, const std::string& type, const Json& data) {
-    c.Send(Json{{"type", type}, {"data", data}}.dump() + "\n");
-  }
-  // The next message of that type (others skipped); null when none came.
+  static void Send(LineClient& c, const std::string& type, const Json& data) { c.SendMessage(type, data); }
   static Json Next(LineClient& c, const std::string& type, double seconds = 3.0) {
-    const auto deadline = LineClient::Deadline(seconds);
-    for (;;) {
-      std::optional<std::string> line = c.ReadLineUntil(deadline);
-      if (!line) return nullptr;
-      Json m = Json::parse(*line, nullptr, false);
-      if (m.is_object() && m.value("type", "") == type) return m["data"];
-    }
+    return c.NextOfType(type, seconds);
   }
+
   static Json Entry(int id, int state, int count) { return {{"id", id}, {"state", state}, {"count", count}}; }
   Json Progress(LineClient& c, int id, int state, int count) {
     Send(c, "questprogress", {{"id", id}, {"state", state}, {"count", count}});
@@ -61,7 +53,7 @@ TEST_F(QuestAnswersTest, TheChainMovesAndItsLogStaysWithTheCharacter) {
   std::unique_ptr<LineClient> c;
   Enter(c);
   EXPECT_EQ(Next(*c, "initquest")["quests"],
-            (Json{Entry(90001000, 3, 0), Entry(1001, 0, 0), Entry(2001, 0, 0)}));
+            (Json{Entry(90001000, 3, 0), Entry(1001, 0, 0), Entry(2001, 0, 0), Entry(10010000, 3, 0)}));
   EXPECT_EQ(Progress(*c, 1001, 1, 0), (Json{{"changed", Entry(1001, 1, 0)}}));
   EXPECT_EQ(Progress(*c, 1001, 2, 0), (Json{{"changed", Entry(1001, 2, 0)}}));
   EXPECT_EQ(Progress(*c, 1001, 3, 0), (Json{{"changed", Entry(1001, 3, 0)}, {"new", Entry(1002, 0, 0)}}));
@@ -76,7 +68,8 @@ TEST_F(QuestAnswersTest, TheChainMovesAndItsLogStaysWithTheCharacter) {
   std::unique_ptr<LineClient> again;
   Enter(again);
   EXPECT_EQ(Next(*again, "initquest")["quests"],
-            (Json{Entry(90001000, 3, 0), Entry(1001, 3, 0), Entry(2001, 0, 0), Entry(1002, 0, 0)}));
+            (Json{Entry(90001000, 3, 0), Entry(1001, 3, 0), Entry(2001, 0, 0), Entry(10010000, 3, 0),
+                  Entry(1002, 0, 0)}));
   Send(*again, "charlist", {{"id", kAccount}});
   EXPECT_FALSE(Next(*again, "charlist")["characters"][0].contains("state"));
 }

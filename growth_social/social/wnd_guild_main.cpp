@@ -1,0 +1,70 @@
+#include "growth_social/social/wnd_guild_main.h"
+
+#include "core/player_info.h"
+#include "core/tables/table_info.h"
+#include "core/tables/texts.h"
+#include "engine/sequence.h"
+#include "engine/text/format.h"
+#include "growth_social/social/guild_kit.h"
+#include "hud/hud_util.h"
+#include "items/handlers/screen_calls.h"
+#include "screen/notice_util.h"
+
+namespace {
+
+qv::Sequence<> MenuGridAfter(float seconds) {
+  co_await qv::Seconds(seconds);
+  screen_calls::ShowMenuGrid();
+}
+
+}  // namespace
+
+void Wnd_GuildMain::Methods(qv::MethodTable<Wnd_GuildMain>& m) {
+  m.Add<&Wnd_GuildMain::AZ_OnClick_GuildCreate>("AZ_OnClick_GuildCreate");
+  m.Add<&Wnd_GuildMain::AZ_OnClick_GuildJoinAndMyGuild>("AZ_OnClick_GuildJoinAndMyGuild");
+  m.Add<&Wnd_GuildMain::AZ_OnClick_Close>("AZ_OnClick_Close");
+  m.Add<&Wnd_GuildMain::AZ_OnClick_Back>("AZ_OnClick_Back");
+  BaseMethods(m);
+}
+
+void Wnd_GuildMain::Woken() {
+  notice_util::SetText(object(), "Btn_Guild_Join/Text", "길드 가입");
+  screen_calls::QuestCheck("OpenGuild", 0, 0, 1);
+}
+
+void Wnd_GuildMain::AZ_OnClick_GuildCreate() {
+  OpenWithCharter("Wnd_Guild_Create");
+}
+
+void Wnd_GuildMain::AZ_OnClick_GuildJoinAndMyGuild() {
+  OpenWithCharter("Wnd_Guild_Join");
+}
+
+void Wnd_GuildMain::OpenWithCharter(std::string_view templ) {
+  if (!TakePress()) return;
+  bool charter = false;
+  for (const MyQuestInfo& q : PlayerInfo::QuestList) charter = charter || q.QuestID == kCharterQuest;
+  if (charter) {
+    guild_kit::OpenWindow(templ);
+    notice_util::SetActive(hud_util::Canvas(), "Wnd_MyGoods", true);
+  } else {
+    const Table_Quest* quests = TableInfo::Quest();
+    const QuestInfo* quest = quests ? quests->Item(kCharterQuest) : nullptr;
+    hud_util::NoticeText(
+        qv::Format(Texts::Get(kNoCharterText), quest ? Texts::Of(quest->name) : std::string()));
+    hud_util::ShowInGameUI(true);
+  }
+  qv::Object::Destroy(object());
+}
+
+void Wnd_GuildMain::AZ_OnClick_Close() {
+  if (TakePress()) guild_kit::CloseToGame(object());
+}
+
+void Wnd_GuildMain::AZ_OnClick_Back() {
+  if (!TakePress()) return;
+  // The menu grid comes back after the window's own closing, so the canvas carries the wait.
+  if (qv::Object* canvas = hud_util::Canvas())
+    StartSequenceOn(canvas, MenuGridAfter(kBackWait), "MenuGridAfter");
+  Close();
+}
