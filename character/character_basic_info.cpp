@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-MyItemInfoPtr CharacterBasicInfo::ReadItem(qv::net::Payload p) {
+MyItemInfoPtr CharacterBasicInfo::ReadItem(qv::net::Payload p, bool enhanced) {
   auto item = std::make_shared<MyItemInfo>();
   item->keyId = p.String("keyId");
   item->ID = p.Int("id");
@@ -15,8 +15,10 @@ MyItemInfoPtr CharacterBasicInfo::ReadItem(qv::net::Payload p) {
   item->Exp = p.Int("exp");
   item->Point = p.Float("point");
   item->Count = p.Int("count");
-  item->Intension = p.Int("intension");
-  item->Locked = p.OptBool("lock");
+  if (enhanced) {
+    item->Intension = p.Int("intension");
+    item->Locked = p.OptBool("lock");
+  }
   std::size_t slot = 0;
   for (qv::net::Payload option : p.Array("options", item->Options.size()))
     item->Options[slot++] = MyItemOption{option.Int("id"), option.Float("value")};

@@ -64,8 +64,9 @@ struct CharacterBasicInfo {
   explicit CharacterBasicInfo(const nlohmann::ordered_json& character, std::string_view key = "character");
 
   // One item record {keyId, id, level, grade, exp, point, count, intension, lock (optional),
-  // options (at most three)} through the handler's reader.
-  static MyItemInfoPtr ReadItem(qv::net::Payload item);
+  // options (at most three)} through the handler's reader. Without `enhanced` (a battle snapshot)
+  // "intension" and "lock" are not read: Intension stays 0, Locked false.
+  static MyItemInfoPtr ReadItem(qv::net::Payload item, bool enhanced = true);
 
   // The 12 battle stats of the record by the live player's formula (PlayerInfo::GetPlayerStats
   // gives the same numbers for the same inputs). Pure. All zeros, with a warning, for a level the

@@ -13,6 +13,8 @@ namespace qv::screen {
 Sequence<> ZoneMoveFade(ZoneMove move) {
   if (Object* canvas = Object::Find("Canvas_InGame")) boxes::BeginLeaveZoneFade(canvas);
   co_await Seconds(kZoneMoveWait);
+  // Run from elsewhere than the canvas, the move ends with the screen it leaves from.
+  if (!Object::Find("Canvas_InGame")) co_return;
   int map = PlayerInfo::MapID;
   int channel = 0;
   switch (move.kind) {

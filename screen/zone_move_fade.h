@@ -6,7 +6,8 @@
 // "save" {"MoveZone", map, channel} (1 for an event dungeon entry, the chosen channel for a channel
 // change, else 0). The "save" reply carries the player through the loading scene.
 //
-// The steps run on "Canvas_InGame", so the window that asked may go meanwhile. A channel change
+// The steps run on "Canvas_InGame", so the window that asked may go meanwhile; run elsewhere, they
+// end without a move when the canvas is gone by then. A channel change
 // leaves PlayerInfo::ChannelID to the "save" reply: after a refusal the player still stands on the
 // channel it never left.
 #include "engine/sequence.h"

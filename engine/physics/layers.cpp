@@ -10,13 +10,15 @@ struct NamedLayer {
   std::string_view name;
 };
 
-constexpr std::array<NamedLayer, 6> kLayers{{
+constexpr std::array<NamedLayer, 8> kLayers{{
     {0, "Default"},
     {5, "UI"},
     {8, "Character"},
     {9, "HeliGround"},
     {10, "CharacterView"},
-    {11, "DrawCard"},
+    {11, "BattleMyCharView"},
+    {12, "BattleCharView"},
+    {13, "DrawCard"},
 }};
 
 }  // namespace

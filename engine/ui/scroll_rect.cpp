@@ -46,7 +46,8 @@ void ScrollRect::ApplyToContent() {
   auto* c = RectTransform::Of(content());
   if (!c) return;
   Vec2 hidden = HiddenSize();
-  Vec2 offset{-hidden.x * pos_.x, hidden.y * (1 - pos_.y)};
+  const Vec2 at = Clamp01(pos_);
+  Vec2 offset{-hidden.x * at.x, hidden.y * (1 - at.y)};
   if (!haveBase_) {
     base_ = c->anchoredPosition() - offset;
     haveBase_ = true;
@@ -69,7 +70,15 @@ void ScrollRect::DragBy(Vec2 delta) {
   // Dragging the content up shows what lies below it, towards 0.
   if (horizontal && hidden.x > 0) p.x -= delta.x / hidden.x;
   if (vertical && hidden.y > 0) p.y -= delta.y / hidden.y;
-  SetNormalizedPosition(p);
+  velocity_ = delta;
+  const bool past = vertical && hidden.y > 0 && p.y < 0;
+  Vec2 kept = Clamp01(p);
+  if (past) kept.y = p.y;
+  if (kept == pos_) return;
+  if (!haveBase_) ApplyToContent();
+  pos_ = kept;
+  ApplyToContent();
+  onValueChanged.Invoke(pos_);
 }
 
 void ScrollRect::LoadFields(const Json& fields) {

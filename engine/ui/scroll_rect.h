@@ -31,8 +31,13 @@ class ScrollRect : public Component {
   void SetHorizontalNormalizedPosition(float x) { SetNormalizedPosition({x, pos_.y}); }
   void SetVerticalNormalizedPosition(float y) { SetNormalizedPosition({pos_.x, y}); }
   // A pointer drag by `delta` pixels along the enabled axes; nothing moves on an axis where the
-  // content fits inside the viewport.
+  // content fits inside the viewport. Pulled past the end of the content, the vertical position
+  // goes below 0 (the content stays at its end) until it is set again, so a list can tell a pull
+  // for more from a scroll to its last row.
   void DragBy(Vec2 delta);
+  // The drag's movement, in pixels of the last drag; StopMovement ends it.
+  Vec2 velocity() const { return velocity_; }
+  void StopMovement() { velocity_ = {}; }
   // Content size beyond the viewport, per axis (never negative).
   Vec2 HiddenSize() const;
 
@@ -41,7 +46,8 @@ class ScrollRect : public Component {
 
  private:
   void ApplyToContent();
-  Vec2 pos_{0, 1};
+  Vec2 pos_{0, 1};  // y below 0 after a pull past the end
+  Vec2 velocity_{};
   std::string contentPath_ = "Viewport/Content";
   std::string viewportPath_ = "Viewport";
   Ref<Object> content_;

@@ -81,8 +81,10 @@ TEST(LayerMaskTest, OneTableOfNames) {
   struct Case {
     const char* name;
     int index;
-  } cases[] = {{"Default", 0},        {"UI", 5},       {"Character", 8}, {"HeliGround", 9},
-               {"CharacterView", 10}, {"DrawCard", 11}};
+  } cases[] = {{"Default", 0},         {"UI", 5},
+               {"Character", 8},       {"HeliGround", 9},
+               {"CharacterView", 10},  {"BattleMyCharView", 11},
+               {"BattleCharView", 12}, {"DrawCard", 13}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(LayerMask::NameToLayer(c.name), c.index);

@@ -642,6 +642,25 @@ TEST_F(UiTest, ScrollRectPositionIsClampedAndMovesTheContent) {
   EXPECT_EQ(fired.size(), 2u);
 }
 
+TEST_F(UiTest, ScrollRectPulledPastItsEndKeepsAPositionBelowZero) {
+  Object* view = Build(R"({"name": "ScrollView", "components": [
+        {"type": "RectTransform", "sizeDelta": [200, 100]}, {"type": "ScrollRect", "horizontal": false}],
+      "children": [{"name": "Viewport", "components": [{"type": "RectTransform", "sizeDelta": [200, 100]}],
+        "children": [{"name": "Content", "components": [{"type": "RectTransform", "sizeDelta": [200, 500]}]}]}]})");
+  auto* sr = view->GetComponent<ScrollRect>();
+  auto* content = view->FindChild("Viewport/Content")->GetComponent<RectTransform>();
+  sr->DragBy({0, 500});  // a quarter past the end
+  EXPECT_NEAR(sr->verticalNormalizedPosition(), -0.25f, 1e-5f);
+  EXPECT_TRUE(Near(content->anchoredPosition(), {0, 400}));  // the content stays at its end
+  EXPECT_TRUE(Near(sr->velocity(), {0, 500}));
+  sr->StopMovement();
+  EXPECT_TRUE(Near(sr->velocity(), {0, 0}));
+  sr->SetVerticalNormalizedPosition(0);
+  EXPECT_EQ(sr->verticalNormalizedPosition(), 0.0f);
+  sr->DragBy({0, -200});  // back up: in range again
+  EXPECT_NEAR(sr->verticalNormalizedPosition(), 0.5f, 1e-5f);
+}
+
 TEST_F(UiTest, ShownTextListsVisibleTextsDepthFirst) {
   Object* w = Build(R"({"name": "Wnd_Popup_N", "children": [
       {"name": "Contents", "children": [

@@ -17,8 +17,7 @@
 #include "platform/call_record.h"
 #include "screen/ui_notice_group.h"
 #include "support/call_probe.h"
-#include "support/message_harness.h"
-#include "support/screen_harness.h"
+#include "support/handler_harness.h"
 
 namespace {
 
@@ -38,19 +37,8 @@ Json Counters(int day, int dayReward, int permanent, int permanentReward) {
           {"time", "2026-12-29 09:30:00"}};
 }
 
-class AchievementHandlers : public testsupport::ScreenHarness {
+class AchievementHandlers : public testsupport::HandlerHarness {
  protected:
-  void SetUp() override {
-    ScreenHarness::SetUp();
-    Global::LanguageNo = 1;
-    ASSERT_NE(qv::Assets::Instantiate(Global::LoadPrefab("ui", "Prefab/InGame/NoticeGroup"), canvas_),
-              nullptr);
-    net = std::make_unique<testsupport::MessageHarness>(*world);
-  }
-  void TearDown() override {
-    net.reset();
-    ScreenHarness::TearDown();
-  }
   static std::vector<std::string> Reports() {
     std::vector<std::string> out;
     for (const auto& e : CallRecord::Find("gameService", "ReportProgress"))
@@ -58,8 +46,6 @@ class AchievementHandlers : public testsupport::ScreenHarness {
     return out;
   }
   qv::Object* Reward() { return UI_NoticeGroup::Find(UI_NoticeGroup::kReward)->object(); }
-
-  std::unique_ptr<testsupport::MessageHarness> net;
 };
 
 TEST_F(AchievementHandlers, APushFillsTheTypesRecordAndRedrawsTheWindowByName) {

@@ -1,0 +1,210 @@
+#include "modes/battle_handlers.h"
+
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <string>
+#include <utility>
+
+#include "character/canvas_calls.h"
+#include "core/player_info.h"
+#include "core/tables/texts.h"
+#include "engine/log.h"
+#include "engine/text/format.h"
+#include "modes/battle/net_obj_battle_char_info.h"
+#include "net/client_socket.h"
+#include "net/message_catalog.h"
+#include "net/payload.h"
+#include "screen/ui_notice_group.h"
+#include "screen/window_kit.h"
+#include "screen/wnd_popup_type01.h"
+#include "screen/zone_move_fade.h"
+
+namespace battle_handlers {
+namespace {
+
+using qv::net::Payload;
+
+constexpr int kTextVersusTitle = 72114;
+constexpr int kTextVersusAsk = 72115;
+constexpr int kTextRewardTaken = 80705;
+constexpr int kTextRewardRefused = 80706;
+
+bool moving = false;
+
+struct MoveGuard {
+  MoveGuard() { moving = true; }
+  ~MoveGuard() { moving = false; }
+  MoveGuard(const MoveGuard&) = delete;
+  MoveGuard& operator=(const MoveGuard&) = delete;
+};
+
+void OnReqVersus(ClientSocket&, const Json& e) {
+  Payload p("reqversus", e);
+  const bool result = p.Bool("result");
+  const std::string from = p.String("from");
+  const std::string name = p.String("name");
+  if (!p || !result) return;
+  qv::Object* canvas = canvas_calls::Canvas();
+  if (!canvas) return;
+  Wnd_Popup_Type01::Open(static_cast<int>(PopupType::VersusRequest), Texts::Get(kTextVersusTitle),
+                         qv::Format(Texts::Get(kTextVersusAsk), name), 0, from, {}, canvas);
+}
+
+void OnRespVersus(ClientSocket& socket, const Json& e) {
+  Payload p("respversus", e);
+  const bool result = p.Bool("result");
+  const bool accept = p.OptBool("accept");
+  const std::string reqUser = p.OptString("reqUser");
+  const std::string versusId = p.OptString("versusId");
+  if (!p || !result || !accept || versusId.empty()) {
+    PlayerInfo::PhaseUniqueId.reset();
+    return;
+  }
+  if (moving) {
+    qv::Log::Warning("respversus: a versus move is already under way; this answer is dropped");
+    return;
+  }
+  PlayerInfo::PhaseUniqueId = versusId;
+  const int portal = reqUser == socket.m_UserId ? kChallengerPortal : kChallengedPortal;
+  socket.StartSequence(EnterVersusZone(portal), "EnterVersusZone");
+}
+
+void OnVersusReady(ClientSocket& socket, const Json& e) {
+  // Sent on every duel map; only the versus map runs the countdown from it.
+  if (PlayerInfo::MapID != kVersusMap) return;
+  Payload p("versusready", e);
+  Json info = Json::object();
+  info["OtherName"] = p.String("enemyname");
+  info["OtherLevel"] = p.Int("enemylevel");
+  info["OtherHP"] = p.Float("enemycurhp");
+  info["OtherMaxHP"] = p.Float("enemymaxhp");
+  info["OtherClass"] = p.Int("enemyclass");
+  if (!p) return;
+  qv::Object* hud = canvas_calls::Child("VS_Mode");
+  if (!hud) return;
+  hud->SendMessage("AZ_SetCameraView");
+  (void)socket;
+  hud->SendMessage("AZ_SetVSInfo", canvas_calls::Arg(std::move(info)));
+}
+
+void OnVersusResult(ClientSocket&, const Json& e) {
+  Payload p("versusresult", e);
+  const std::string winner = p.String("winnerId");
+  if (!p) return;
+  qv::Object* canvas = canvas_calls::Canvas();
+  if (!canvas || canvas->FindChild("VS_Result")) return;  // one verdict per fight
+  qv::Object* screen = qv::screen::OpenObject({"ui", "Prefab/VS_Result", ""}, canvas, "VS_Result",
+                                              qv::screen::Policy::Once, qv::screen::Place::Own);
+  if (!screen) return;
+  screen->SetAsLastSibling();
+  Json info = Json::object();
+  info["IsWin"] = PlayerInfo::keyId == winner;
+  for (const char* k : {"successive", "totalScore", "weeklyScore", "rank"}) info[k] = 0;
+  screen->SendMessage("AZ_VSResultInfo", canvas_calls::Arg(std::move(info)));
+}
+
+void OnBattleInfo(ClientSocket&, const Json& e) {
+  qv::Object* holder = qv::Object::Find(NetObj_BattleCharInfo::kObjectName);
+  auto* loader = holder ? holder->GetComponent<NetObj_BattleCharInfo>() : nullptr;
+  if (loader) loader->AZ_NetRev_BattleInfo(canvas_calls::Arg(e));
+}
+
+// The four values of a mode's record, as "battleresult" names them.
+struct ResultKind {
+  const char* type;
+  const char* screen;
+  std::array<const char*, 4> keys;
+  std::array<int WeeklyRecord::*, 4> fields;
+};
+constexpr ResultKind kResults[] = {
+    {"dual",
+     "VS_Result",
+     {"dualStreak", "dualScore", "dualCount", "dualWin"},
+     {&WeeklyRecord::dualStreak, &WeeklyRecord::dualScore, &WeeklyRecord::dualCount, &WeeklyRecord::dualWin}},
+    {"melee",
+     "UI_PVPResult",
+     {"meleeStreak", "meleeScore", "meleeCount", "meleeWin"},
+     {&WeeklyRecord::meleeStreak, &WeeklyRecord::meleeScore, &WeeklyRecord::meleeCount,
+      &WeeklyRecord::meleeWin}},
+};
+
+void OnBattleResult(ClientSocket&, const Json& e) {
+  Payload p("battleresult", e);
+  const std::string type = p.String("type");
+  if (!p) return;
+  for (const ResultKind& kind : kResults) {
+    if (type != kind.type) continue;
+    std::array<int, 4> v{};
+    for (std::size_t i = 0; i < v.size(); ++i) v[i] = p.Int(kind.keys[i]);
+    if (!p) return;
+    // The screen first: it computes the gain against the score it opened with.
+    Json scores = Json::object();
+    if (type == "dual") {
+      scores["successive"] = v[0];
+      scores["totalScore"] = v[1];
+    }
+    scores["weeklyScore"] = v[1];
+    canvas_calls::Call(kind.screen, "AZ_SetScores", canvas_calls::Arg(std::move(scores)));
+    for (std::size_t i = 0; i < v.size(); ++i) PlayerInfo::weeklyRecord.*kind.fields[i] = v[i];
+  }
+}
+
+void OnBattlePoint(ClientSocket&, const Json& e) {
+  Payload p("battlepoint", e);
+  const int point = p.Int("battlepoint");
+  const int stack = p.Int("battlepointstack");
+  if (!p) return;
+  PlayerInfo::BattlePoint = point;
+  PlayerInfo::BattlePointStack = stack;
+  canvas_calls::Call("Wnd_Battle", "AZ_SetBattlePoint");
+}
+
+void Ranks(std::string_view key, std::string_view label, const Json& e) {
+  Payload p(key, e);
+  if (!p.ExpectObject()) return;
+  qv::Log::Debug(std::string(label) + e.dump());
+  canvas_calls::Call("Wnd_Battle", "AZ_SetRank", canvas_calls::Arg(e));
+}
+
+void OnDualRanks(ClientSocket&, const Json& e) {
+  Ranks("dualranks", "OnDualRanks: ", e);
+}
+void OnMeleeRanks(ClientSocket&, const Json& e) {
+  Ranks("meleeranks", "OnMeleeRanks: ", e);
+}
+
+void OnRankReward(ClientSocket&, const Json& e) {
+  Payload p("rankreward", e);
+  const bool result = p.Bool("result");
+  qv::Log::Debug("OnRankReward: " + e.dump());
+  if (UI_NoticeGroup* notice = UI_NoticeGroup::Find(UI_NoticeGroup::kNormal))
+    notice->AZ_SetNoticeInfo(0, Texts::Get(result ? kTextRewardTaken : kTextRewardRefused), "", 0, 0, 3.5f,
+                             "");
+}
+
+}  // namespace
+
+bool VersusMoveRunning() {
+  return moving;
+}
+
+qv::Sequence<> EnterVersusZone(int portal) {
+  MoveGuard guard;
+  if (!canvas_calls::Canvas()) co_return;
+  // The fade's own steps, awaited here so the move lives on the protocol object.
+  co_await qv::screen::ZoneMoveFade({.kind = qv::screen::ZoneMove::Kind::Entry, .portal = portal});
+}
+
+void Register() {
+  using Handler = void (*)(ClientSocket&, const Json&);
+  const std::pair<const char*, Handler> handlers[] = {
+      {"reqversus", &OnReqVersus},       {"respversus", &OnRespVersus}, {"versusready", &OnVersusReady},
+      {"versusresult", &OnVersusResult}, {"battleinfo", &OnBattleInfo}, {"battleresult", &OnBattleResult},
+      {"battlepoint", &OnBattlePoint},   {"dualranks", &OnDualRanks},   {"meleeranks", &OnMeleeRanks},
+      {"rankreward", &OnRankReward},
+  };
+  for (const auto& [key, handler] : handlers) MessageCatalog::Register(key, handler);
+}
+
+}  // namespace battle_handlers
