@@ -11,7 +11,9 @@
 #include "core/tables/texts.h"
 #include "engine/log.h"
 #include "engine/text/format.h"
+#include "modes/battle/battle_kit.h"
 #include "modes/battle/net_obj_battle_char_info.h"
+#include "modes/battle/wnd_battle.h"
 #include "net/client_socket.h"
 #include "net/message_catalog.h"
 #include "net/payload.h"
@@ -92,16 +94,7 @@ void OnVersusResult(ClientSocket&, const Json& e) {
   Payload p("versusresult", e);
   const std::string winner = p.String("winnerId");
   if (!p) return;
-  qv::Object* canvas = canvas_calls::Canvas();
-  if (!canvas || canvas->FindChild("VS_Result")) return;  // one verdict per fight
-  qv::Object* screen = qv::screen::OpenObject({"ui", "Prefab/VS_Result", ""}, canvas, "VS_Result",
-                                              qv::screen::Policy::Once, qv::screen::Place::Own);
-  if (!screen) return;
-  screen->SetAsLastSibling();
-  Json info = Json::object();
-  info["IsWin"] = PlayerInfo::keyId == winner;
-  for (const char* k : {"successive", "totalScore", "weeklyScore", "rank"}) info[k] = 0;
-  screen->SendMessage("AZ_VSResultInfo", canvas_calls::Arg(std::move(info)));
+  battle_kit::OpenDuelResult(PlayerInfo::keyId == winner);  // one verdict per fight
 }
 
 void OnBattleInfo(ClientSocket&, const Json& e) {
@@ -160,18 +153,22 @@ void OnBattlePoint(ClientSocket&, const Json& e) {
   canvas_calls::Call("Wnd_Battle", "AZ_SetBattlePoint");
 }
 
-void Ranks(std::string_view key, std::string_view label, const Json& e) {
+// A page reaches only the window of its mode, and only while it waits for one.
+void Ranks(std::string_view key, std::string_view label, const char* mode, const Json& e) {
   Payload p(key, e);
   if (!p.ExpectObject()) return;
   qv::Log::Debug(std::string(label) + e.dump());
-  canvas_calls::Call("Wnd_Battle", "AZ_SetRank", canvas_calls::Arg(e));
+  qv::Object* holder = canvas_calls::Child("Wnd_Battle");
+  auto* window = holder ? holder->GetComponent<Wnd_Battle>() : nullptr;
+  if (!window || window->m_BattleGroundType != mode || !window->m_RequestRank) return;
+  window->AZ_SetRank(canvas_calls::Arg(e));
 }
 
 void OnDualRanks(ClientSocket&, const Json& e) {
-  Ranks("dualranks", "OnDualRanks: ", e);
+  Ranks("dualranks", "OnDualRanks: ", Wnd_Battle::kDuel, e);
 }
 void OnMeleeRanks(ClientSocket&, const Json& e) {
-  Ranks("meleeranks", "OnMeleeRanks: ", e);
+  Ranks("meleeranks", "OnMeleeRanks: ", Wnd_Battle::kBrawl, e);
 }
 
 void OnRankReward(ClientSocket&, const Json& e) {

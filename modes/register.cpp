@@ -3,11 +3,20 @@
 #include "character/zone_hooks.h"
 #include "engine/component_registry.h"
 #include "engine/resets.h"
+#include "hud/hud_util.h"
 #include "modes/achievement_handlers.h"
 #include "modes/adventure/wnd_adventure.h"
 #include "modes/adventure_handlers.h"
 #include "modes/attend_handler.h"
 #include "modes/battle/net_obj_battle_char_info.h"
+#include "modes/battle/ui_dual_user_info.h"
+#include "modes/battle/ui_list_battle_ranking.h"
+#include "modes/battle/ui_pvp_time_attack.h"
+#include "modes/battle/ui_vs_mode.h"
+#include "modes/battle/ui_vs_result.h"
+#include "modes/battle/wnd_battle.h"
+#include "modes/battle/wnd_battle_reward_list.h"
+#include "modes/battle/wnd_training_center.h"
 #include "modes/battle_handlers.h"
 #include "modes/wnd_achievement.h"
 #include "modes/wnd_event_roll_book.h"
@@ -18,6 +27,19 @@ void RegisterModes() {
   attend_handler::Register();
   battle_handlers::Register();
   qv::ComponentRegistry::Register<NetObj_BattleCharInfo>();
+  qv::ComponentRegistry::Register<Wnd_TrainingCenter>();
+  qv::ComponentRegistry::Register<Wnd_Battle>();
+  qv::ComponentRegistry::Register<Wnd_Battle_RewardList>();
+  qv::ComponentRegistry::Register<UI_ListBattleRanking>();
+  qv::ComponentRegistry::Register<UI_DualUserInfo>();
+  qv::ComponentRegistry::Register<UI_VSMode>();
+  qv::ComponentRegistry::Register<UI_PVP_TimeAttack>();
+  qv::ComponentRegistry::Register<UI_VSResult>();
+  // The brawl's revival box waits while the match clock runs.
+  hud_util::HudQueries::Hooks().brawlClockRunning = [] {
+    auto* clock = hud_util::CanvasComponent<UI_PVP_TimeAttack>(UI_PVP_TimeAttack::kName);
+    return !clock || clock->m_IsTimeAttack;
+  };
   qv::ComponentRegistry::Register<Wnd_Achievement>();
   qv::ComponentRegistry::Register<Wnd_Adventure>();
   qv::ComponentRegistry::Register<UI_AchievementEntry>();

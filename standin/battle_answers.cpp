@@ -6,12 +6,18 @@
 #include <array>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 
+#include "engine/clock.h"
 #include "engine/json/json_access.h"
+#include "engine/text/format.h"
 #include "standin/demo_tables.h"
 #include "standin/demo_world.h"
+#include "standin/item_answers.h"
+#include "standin/item_push.h"
+#include "standin/item_store.h"
 #include "standin/server.h"
 #include "standin/zone_answers.h"
 
@@ -55,7 +61,27 @@ Json NewWeekly() {
 struct Player {
   std::string account;
   int index = 0;
+  Json look;  // the ranking entry's look of this character
 };
+
+// The fighters' weekly scores by mode: the ranking the players climb.
+constexpr std::array<int, 5> kDuelScores{1480, 1210, 960, 720, 400};
+constexpr std::array<int, 5> kBrawlScores{2300, 1850, 1400, 900, 520};
+
+// The week a day belongs to, by its Monday.
+std::string WeekOf(const qv::DateTime& d) {
+  const qv::DateTime monday = d.Date().AddDays(-((d.DayOfWeek() + 6) % 7));
+  return std::to_string(monday.year) + "-" + std::to_string(monday.month) + "-" + std::to_string(monday.day);
+}
+
+struct Mode {
+  const char* key;    // "dualranks" / "meleeranks"
+  const char* score;  // the weekly record's score
+  const char* reward;
+  const std::array<int, 5>* scores;
+};
+constexpr Mode kModes[] = {{"dualranks", "dualScore", "dual", &kDuelScores},
+                           {"meleeranks", "meleeScore", "melee", &kBrawlScores}};
 
 }  // namespace
 
@@ -132,6 +158,7 @@ Json DemoFighter(const DemoTables& tables, int n, const std::string& key) {
 
 struct BattleWorld {
   Server* server = nullptr;
+  std::shared_ptr<ItemWorld> items;
   std::shared_ptr<const DemoTables> tables;
   std::mutex mutex;
   std::map<int, Player> bySession;
@@ -143,11 +170,15 @@ struct BattleWorld {
     return tables ? *tables : none;
   }
 
-  Json OnEnter(DemoWorld& world, Session& s, const std::string& account, int index) {
+  Json OnEnter(DemoWorld& world, Session& s, const std::string& account, int index, const Json& record) {
     Json kept = world.CharacterState(account, index, kMember);
     {
       std::lock_guard lock(mutex);
-      bySession[s.id()] = Player{account, index};
+      Json look = Json::object();
+      for (const char* k : {"name", "level", "class", "sex", "face", "hair", "skinColor", "hairColor"})
+        if (const Json* v = qv::FindMember(record, k)) look[k] = *v;
+      look["equipment"] = Json::object();
+      bySession[s.id()] = Player{account, index, std::move(look)};
     }
     Json character = Json::object();
     const Json* weekly = qv::GetObject(kept, "weeklyRecord");
@@ -162,6 +193,153 @@ struct BattleWorld {
     Json out = Json::object();
     out["character"] = std::move(character);
     return out;
+  }
+
+  // The link's character, or nullopt.
+  std::optional<Player> PlayerOf(int session) {
+    std::lock_guard lock(mutex);
+    const auto it = bySession.find(session);
+    if (it == bySession.end()) return std::nullopt;
+    return it->second;
+  }
+
+  static int ScoreOf(const Json& kept, const char* score) {
+    const Json* weekly = qv::GetObject(kept, "weeklyRecord");
+    return weekly ? std::max(0, qv::GetInt(*weekly, score).value_or(0)) : 0;
+  }
+
+  // {prevscore, rank, count, list}: the fighters and the asker by score, the page from..to.
+  void OnRanks(DemoWorld& world, Session& s, const Json& data, const Mode& mode) {
+    const int from = std::max(0, qv::GetInt(data, "from").value_or(0));
+    const int to = std::min(qv::GetInt(data, "to").value_or(from), from + 19);
+    const auto player = PlayerOf(s.id());
+    const int own =
+        player ? ScoreOf(world.CharacterState(player->account, player->index, kMember), mode.score) : 0;
+    std::vector<std::pair<int, Json>> ranked;
+    for (std::size_t i = 0; i < kFighters.size(); ++i) {
+      Json entry = DemoFighter(Tables(), static_cast<int>(i), "rank-" + std::to_string(i));
+      for (auto& [pos, item] : entry["equipment"].items())
+        if (item.is_object()) item["intension"] = 0;
+      ranked.emplace_back((*mode.scores)[i], std::move(entry));
+    }
+    if (player && own > 0) ranked.emplace_back(own, player->look);
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    int rank = static_cast<int>(ranked.size());  // not ranked this week: after the last
+    Json list = Json::array();
+    for (int i = 0; i < static_cast<int>(ranked.size()); ++i) {
+      auto& [score, entry] = ranked[static_cast<std::size_t>(i)];
+      if (player && own > 0 && score == own && entry == player->look) rank = i;
+      if (i < from || i > to) continue;
+      entry["score"] = score;
+      list.push_back(entry);
+    }
+    Json answer = Json::object();
+    answer["prevscore"] = own;
+    answer["rank"] = rank;
+    answer["count"] = ranked.size();
+    answer["list"] = std::move(list);
+    s.Send(mode.key, answer);
+  }
+  void OnDualRanks(DemoWorld& w, Session& s, const Json& data) { OnRanks(w, s, data, kModes[0]); }
+  void OnMeleeRanks(DemoWorld& w, Session& s, const Json& data) { OnRanks(w, s, data, kModes[1]); }
+
+  // True once a week per mode, for a character with a score in it.
+  void OnRankReward(DemoWorld& world, Session& s, const Json& data) {
+    const std::string type = qv::GetString(data, "type").value_or("");
+    bool result = false;
+    if (const auto player = PlayerOf(s.id())) {
+      std::lock_guard lock(mutex);
+      Json kept = world.CharacterState(player->account, player->index, kMember);
+      if (!kept.is_object()) kept = Json::object();
+      for (const Mode& mode : kModes) {
+        if (type != mode.reward || ScoreOf(kept, mode.score) <= 0) continue;
+        const std::string week = WeekOf(qv::WallClock::NowLocal());
+        Json& claimed = kept["rewardWeek"];
+        if (!claimed.is_object()) claimed = Json::object();
+        if (qv::GetString(claimed, type).value_or("") == week) break;
+        claimed[type] = week;
+        result = true;
+        world.SetCharacterState(player->account, player->index, kMember, kept);
+      }
+    }
+    Json answer = Json::object();
+    answer["result"] = result;
+    s.Send("rankreward", answer);
+  }
+
+  // The fight added to the week and the day: dual +30 a win, +10 a loss; a brawl by its place
+  // (1st 50 ... 5th 10) and 5 a kill. The answer carries the mode's four values; the day's entries
+  // and the battle points follow as pushes.
+  void OnBattleResult(DemoWorld& world, Session& s, const Json& data) {
+    const std::string type = qv::GetString(data, "type").value_or("");
+    const bool dual = type == "dual";
+    const auto player = PlayerOf(s.id());
+    if (!player || (!dual && type != "melee")) {
+      Json refused = Json::object();
+      refused["type"] = type;
+      s.Send("battleresult", refused);
+      return;
+    }
+    const bool win = qv::GetBool(data, "win").value_or(false);
+    const int kills = std::clamp(qv::GetInt(data, "killCount").value_or(0), 0, 1000);
+    const int rank = std::clamp(qv::GetInt(data, "rank").value_or(5), 1, 5);
+    const int gained = dual ? (win ? 30 : 10) : (6 - rank) * 10 + kills * 5;
+    const bool first = dual ? win : rank == 1;
+    const char* prefix = dual ? "dual" : "melee";
+    const std::string conquest = dual ? "C0001" : "C0002";
+    Json answer = Json::object();
+    Json entry = Json::object();
+    int stack = 0;
+    {
+      std::lock_guard lock(mutex);
+      Json kept = world.CharacterState(player->account, player->index, kMember);
+      if (!kept.is_object()) kept = Json::object();
+      Json& weekly = kept["weeklyRecord"];
+      if (!weekly.is_object()) weekly = NewWeekly();
+      const auto add = [&](const std::string& key, int by) {
+        weekly[key] = qv::GetInt(weekly, key).value_or(0) + by;
+      };
+      const std::string p(prefix);
+      add(p + "Count", 1);
+      add(p + "Win", first ? 1 : 0);
+      add(p + "Score", gained);
+      weekly[p + "Streak"] = first ? qv::GetInt(weekly, p + "Streak").value_or(0) + 1 : 0;
+      answer["type"] = type;
+      for (const char* k : {"Streak", "Score", "Count", "Win"}) answer[p + k] = weekly[p + k];
+      // The day's entries of the mode, started again on a new day.
+      const qv::DateTime now = qv::WallClock::NowLocal();
+      const std::string today = qv::Format("{0:0000}-{1:00}-{2:00} 00:00:00", now.year, now.month, now.day);
+      Json& conquests = kept["conquests"];
+      if (!conquests.is_array()) conquests = Json::array();
+      Json* found = nullptr;
+      for (Json& c : conquests)
+        if (qv::GetString(c, "id").value_or("") == conquest) found = &c;
+      if (!found) {
+        conquests.push_back(Json{{"id", conquest}, {"time", today}, {"count", 0}});
+        found = &conquests.back();
+      }
+      if (qv::GetString(*found, "time").value_or("") != today)
+        *found = Json{{"id", conquest}, {"time", today}, {"count", 0}};
+      (*found)["count"] = qv::GetInt(*found, "count").value_or(0) + 1;
+      entry = *found;
+      stack = std::max(0, qv::GetInt(kept, "battlepointstack").value_or(0)) + gained;
+      kept["battlepointstack"] = stack;
+      world.SetCharacterState(player->account, player->index, kMember, kept);
+    }
+    s.Send("battleresult", answer);
+    s.Send("conquestinfo", entry);
+    int spendable = 0;
+    if (items)
+      ChangeItems(*items, s.id(), "battleresult", [&](int, ItemStore& store, std::vector<ItemPushOut>&) {
+        store.shop.battlePoint += gained;
+        spendable = store.shop.battlePoint;
+        return true;
+      });
+    Json points = Json::object();
+    points["battlepoint"] = spendable;
+    points["battlepointstack"] = stack;
+    s.Send("battlepoint", points);
   }
 
   void OnBattleInfo(DemoWorld&, Session& s, const Json& data) {
@@ -180,19 +358,23 @@ struct BattleWorld {
 };
 
 std::shared_ptr<BattleWorld> InstallBattleAnswers(Server& server, std::shared_ptr<ZoneState> zone,
+                                                  std::shared_ptr<ItemWorld> items,
                                                   std::shared_ptr<const DemoTables> tables) {
   auto battle = std::make_shared<BattleWorld>();
   battle->server = &server;
+  battle->items = std::move(items);
   battle->tables = std::move(tables);
   std::weak_ptr<BattleWorld> weak = battle;
   DemoWorld* world = &server.demo();
-  AddEntrySource(*zone, [weak, world](Session& s, const std::string& account, int index, const Json&) {
+  AddEntrySource(*zone, [weak, world](Session& s, const std::string& account, int index, const Json& record) {
     auto b = weak.lock();
-    return b ? b->OnEnter(*world, s, account, index) : Json::object();
+    return b ? b->OnEnter(*world, s, account, index, record) : Json::object();
   });
   using Answer = void (BattleWorld::*)(DemoWorld&, Session&, const Json&);
   const std::pair<const char*, Answer> answers[] = {
-      {"battleinfo", &BattleWorld::OnBattleInfo},
+      {"battleinfo", &BattleWorld::OnBattleInfo},     {"dualranks", &BattleWorld::OnDualRanks},
+      {"meleeranks", &BattleWorld::OnMeleeRanks},     {"rankreward", &BattleWorld::OnRankReward},
+      {"battleresult", &BattleWorld::OnBattleResult},
   };
   for (const auto& [key, answer] : answers) {
     server.demo().Add(key, [weak, answer](DemoWorld& w, Session& s, const Json& data) {

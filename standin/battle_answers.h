@@ -4,6 +4,12 @@
 // point stack, carried into "initchar" at zone entry. "battleinfo" {count} is answered with count
 // replies of one "character" snapshot each, drawn in turn from the demo fighters (Rowan and four
 // others, every class, levels 3 to 12, dressed from the item table), each with a fresh key.
+// "dualranks" and "meleeranks" {from, to} page the week's ranking of the fighters and the asker (at
+// most 20 a page, with "prevscore", the asker's "rank" from 0, after the last when unranked, and
+// "count"); "rankreward" {type} is true once a week per mode for a character with a score in it.
+// "battleresult" {type, win, killCount, rank} adds the fight (dual +30 a win, +10 a loss; a brawl
+// 10 to 50 by place and 5 a kill, also the points earned), answers the mode's four values, then
+// pushes the day's "conquestinfo" and "battlepoint".
 // Thread-safe.
 #include <nlohmann/json_fwd.hpp>
 
@@ -16,11 +22,14 @@ class Server;
 struct ZoneState;
 struct DemoTables;
 struct BattleWorld;
+struct ItemWorld;
 using Json = nlohmann::ordered_json;
 
 inline constexpr int kMaxBattleInfoCount = 8;
 
+// The battle points a fight earns go to the shop purse the character spends them from.
 std::shared_ptr<BattleWorld> InstallBattleAnswers(Server& server, std::shared_ptr<ZoneState> zone,
+                                                  std::shared_ptr<ItemWorld> items,
                                                   std::shared_ptr<const DemoTables> tables);
 
 // The snapshot of demo fighter `n` (taken modulo the roster) with key `key`.

@@ -165,6 +165,12 @@ DemoTables DemoTables::Load(const std::string& dataDir) {
         qv::GetBool(r, "enable").value_or(false))
       t.basicAttack.try_emplace(qv::GetInt(r, "cls").value_or(0), *id);
   }
+  for (const Json& r : Rows(tables, "Map", "MapInfos"))
+    if (const auto id = qv::GetInt(r, "id")) t.mapTypes[*id] = qv::GetString(r, "type").value_or("");
+  for (const Json& r : Rows(tables, "Portal", "PortalInfos"))
+    if (const auto id = qv::GetInt(r, "id"))
+      t.portals[*id] = PortalRow{qv::GetInt(r, "mapid").value_or(0), qv::GetDouble(r, "posx").value_or(0),
+                                 qv::GetDouble(r, "posy").value_or(0), qv::GetDouble(r, "posz").value_or(0)};
   for (const Json& r : Rows(tables, "Level", "levelInfos"))
     if (const auto level = qv::GetInt(r, "level"))
       t.levels[*level] =

@@ -132,8 +132,16 @@ struct LevelPoints {
   int statPoint = 0;
 };
 
+// Where a portal puts a character.
+struct PortalRow {
+  int map = 0;
+  double x = 0, y = 0, z = 0;
+};
+
 struct DemoTables {
   std::map<int, NpcRow> npcs;
+  std::map<int, std::string> mapTypes;  // map id -> "General", "PVP", "PVE", ...
+  std::map<int, PortalRow> portals;
   std::map<int, SkillRow> skills;
   std::map<int, LevelPoints> levels;
   std::map<int, double> attackCoeff;    // skill id -> coefficient

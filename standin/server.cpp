@@ -451,7 +451,7 @@ std::unique_ptr<Server> Server::Start(const Options& options) {
     raw->social = InstallSocialAnswers(*server, raw->zone, raw->others, raw->items);
     raw->skills = InstallSkillAnswers(*server, raw->zone, tables);
     raw->parties = InstallPartyAnswers(*server, raw->others);
-    raw->battle = InstallBattleAnswers(*server, raw->zone, tables);
+    raw->battle = InstallBattleAnswers(*server, raw->zone, raw->items, tables);
     // A kill counts for the killer's hunting quests and achievements and may pay a weapon; rewards go
     // to the store.
     std::weak_ptr<QuestWorld> quests = raw->quests;

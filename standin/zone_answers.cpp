@@ -52,6 +52,8 @@ struct ZoneState {
   std::map<std::pair<std::string, int>, std::map<int, Place>> lastPlace;
   // The map each character is heading for after "save".
   std::map<std::string, int> nextZone;
+  // The last general map each character stood in, where the modes send it back.
+  std::map<std::pair<std::string, int>, int> lastGeneral;
   std::map<int, int> forcedCounts;  // channel -> count
   QuestListSource questList;
   InventorySource inventory;
@@ -115,7 +117,8 @@ ClassKit KitOf(const DemoTables* tables, const Json& record) {
 
 // The "character" of the reply, every member the client reads, from the stored record and what the
 // character carries.
-Json CharacterOf(const Json& record, const Json& carried, int zone, const Place& at, const ClassKit& kit) {
+Json CharacterOf(const Json& record, const Json& carried, int zone, int lastZone, const Place& at,
+                 const ClassKit& kit) {
   Json c = Json::object();
   c["id"] = qv::GetString(record, "name").value_or("") + "-id";
   c["name"] = qv::GetString(record, "name").value_or("");
@@ -123,7 +126,7 @@ Json CharacterOf(const Json& record, const Json& carried, int zone, const Place&
     c[k] = qv::GetInt64(record, k).value_or(0);
   c["zone"] = zone;
   c["position"] = Vec(at);
-  c["lastZone"] = zone;
+  c["lastZone"] = lastZone;
   c["lastPosition"] = Vec(at);
   c["loginCount"] = 1;
   c["exp"] = 0;
@@ -259,6 +262,7 @@ void OnInitChar(ZoneState& z, DemoWorld& world, Session& s, const Json& data) {
   const std::string key = "c" + std::to_string(s.id());
   const Json& record = characters[static_cast<std::size_t>(index)];
   Place at;
+  int lastZone = zone;
   ZonePlayer entered;
   std::vector<std::function<void(Session&, const ZonePlayer&)>> listeners;
   std::vector<int> replaced;
@@ -276,6 +280,21 @@ void OnInitChar(ZoneState& z, DemoWorld& world, Session& s, const Json& data) {
     }
     const auto& places = z.lastPlace[{account, index}];
     if (auto p = places.find(zone); p != places.end()) at = p->second;
+    // A portal of this map puts the character at its place (the two ends of a versus duel).
+    const int portalId = qv::GetInt(data, "portalId").value_or(0);
+    if (z.tables)
+      if (auto portal = z.tables->portals.find(portalId);
+          portal != z.tables->portals.end() && portal->second.map == zone)
+        at = Place{portal->second.x, portal->second.y, portal->second.z};
+    bool isGeneral = true;  // without tables every map counts
+    if (z.tables) {
+      const auto type = z.tables->mapTypes.find(zone);
+      isGeneral = type != z.tables->mapTypes.end() && type->second == "General";
+    }
+    int& general = z.lastGeneral[{account, index}];
+    if (isGeneral) general = zone;
+    if (general == 0) general = DemoWorld::kFirstMap;
+    lastZone = general;
     Player player;
     player.session = s.id();
     player.account = account;
@@ -310,7 +329,7 @@ void OnInitChar(ZoneState& z, DemoWorld& world, Session& s, const Json& data) {
   Json reply = Json::object();
   reply["result"] = true;
   reply["keyId"] = key;
-  reply["character"] = CharacterOf(record, carried, zone, at, KitOf(z.tables.get(), record));
+  reply["character"] = CharacterOf(record, carried, zone, lastZone, at, KitOf(z.tables.get(), record));
   if (const Json* kept = qv::GetObject(events, "character"))
     for (const auto& [member, value] : kept->items()) reply["character"][member] = value;
   Json skills = Json::array();

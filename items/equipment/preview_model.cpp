@@ -39,7 +39,8 @@ qv::Vec3 CameraPosition(int cls, int sex) {
   return {0, 0, 0};
 }
 
-qv::Sequence<> Build(std::shared_ptr<const CharacterBasicInfo> record, Names names, Made made) {
+qv::Sequence<> Build(std::shared_ptr<const CharacterBasicInfo> record, Names names, Made made,
+                     Placement placement) {
   made.Destroy();
   const std::string code = Global::MakeShortcutName(record->Sex, record->Class);
   auto load = std::make_shared<Global::PrefabLoad>();
@@ -51,7 +52,8 @@ qv::Sequence<> Build(std::shared_ptr<const CharacterBasicInfo> record, Names nam
   }
   model->SetPosition({0, 0, 0});
   model->SetRotation(qv::Quat::Identity());
-  ArmorEquip::SetLayer(model, qv::LayerMask::NameToLayer("CharacterView"));
+  ArmorEquip::SetLayer(model, qv::LayerMask::NameToLayer(placement.layer));
+  if (!placement.tag.empty()) model->SetTag(placement.tag);
   if (qv::Object* group = qv::Object::Find("ObjectGroup")) model->SetParent(group, true);
   *made.model = model;
   // Looked up again after every wait: the model may have gone meanwhile.
@@ -94,7 +96,7 @@ qv::Sequence<> Build(std::shared_ptr<const CharacterBasicInfo> record, Names nam
   qv::Asset templ = Global::LoadPrefab("ui", names.cameraTemplate);
   qv::Object* camera = templ ? qv::Assets::Instantiate(templ, nullptr, names.camera) : nullptr;
   if (camera) {
-    camera->SetPosition(CameraPosition(cls, record->Sex));
+    camera->SetPosition(placement.cameraAt.value_or(CameraPosition(cls, record->Sex)));
     camera->SetRotation(qv::Quat::Euler(7, 0, 0));
     camera->SetActive(true);
     *made.camera = camera;

@@ -4,6 +4,7 @@
 // with the class's starter pieces where nothing is worn, and the weapon at the class's back socket),
 // then a camera placed by class and sex, pitched 7° down. Costume positions are not dressed.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/player_records.h"
@@ -33,7 +34,15 @@ std::shared_ptr<CharacterBasicInfo> PlayerRecord();
 // The camera's position by class and sex; the origin outside the table.
 qv::Vec3 CameraPosition(int cls, int sex);
 
+// Where the model stands out of the default: its layer, a tag, the camera's place.
+struct Placement {
+  std::string layer = "CharacterView";
+  std::string tag;                   // empty: untagged
+  std::optional<qv::Vec3> cameraAt;  // none: CameraPosition by class and sex
+};
+
 // Runs on the window that owns `made`: the window's end ends the build where it is.
-qv::Sequence<> Build(std::shared_ptr<const CharacterBasicInfo> record, Names names, Made made);
+qv::Sequence<> Build(std::shared_ptr<const CharacterBasicInfo> record, Names names, Made made,
+                     Placement placement = {});
 
 }  // namespace preview_model

@@ -13,6 +13,7 @@
 #include "engine/assets/assets.h"
 #include "engine/log.h"
 #include "modes/battle/net_obj_battle_char_info.h"
+#include "modes/battle/wnd_battle.h"
 #include "modes/battle_handlers.h"
 #include "screen/ui_notice_group.h"
 #include "screen/wnd_popup_type01.h"
@@ -37,8 +38,10 @@ class BattleHandlers : public testsupport::HandlerHarness {
                       {"type": "CallProbe", "answers": ["AZ_VSResultInfo", "AZ_SetScores"]}]})"}};
     return s;
   }
+
  public:
   using ScreenHarness::canvas_;
+  using ScreenHarness::Step;
   using ScreenHarness::StepGame;
   CallProbe* Probe(const char* name, std::initializer_list<std::string_view> answers) {
     return CallProbe::On(qv::Object::Create(name, canvas_), answers);
@@ -108,7 +111,7 @@ TEST_F(BattleHandlers, EachAnswerStoresAndReachesItsScreen) {
          EXPECT_EQ(
              t.Child("VS_Result")->GetComponent<CallProbe>()->calls,
              (std::vector<std::string>{
-                 R"(AZ_VSResultInfo {"IsWin":true,"successive":0,"totalScore":0,"weeklyScore":0,"rank":0})"}));
+                 R"(AZ_VSResultInfo {"IsWin":true,"SuccessiveVictories":0,"OrigScore":0,"GetScore":0,"WeeklyScore":0})"}));
        }},
       {"a second verdict while the result is open is ignored",
        [](BattleHandlers& t) { t.Probe("VS_Result", {"AZ_VSResultInfo"}); },
@@ -156,15 +159,25 @@ TEST_F(BattleHandlers, EachAnswerStoresAndReachesItsScreen) {
          EXPECT_EQ(PlayerInfo::BattlePointStack, 1750);
          EXPECT_EQ(t.Child("Wnd_Battle")->GetComponent<CallProbe>()->Count("AZ_SetBattlePoint"), 1u);
        }},
-      {"a ranking page goes to the battle window whole",
-       [](BattleHandlers& t) { t.Probe("Wnd_Battle", {"AZ_SetRank"}); },
-       "dualranks",
-       {{"prevscore", 0}, {"rank", 0}, {"count", 0}, {"list", Json::array()}},
+      {"a ranking page goes to the waiting window of its mode",
        [](BattleHandlers& t) {
-         EXPECT_EQ(t.Child("Wnd_Battle")->GetComponent<CallProbe>()->calls,
-                   (std::vector<std::string>{R"(AZ_SetRank {"prevscore":0,"rank":0,"count":0,"list":[]})"}));
+         Wnd_Battle::Open(Wnd_Battle::kDuel);
+         t.Step();
+       },
+       "dualranks",
+       {{"prevscore", 0}, {"rank", 0}, {"count", 1}, {"list", Json::array({{{"name", "A"}, {"score", 5}}})}},
+       [](BattleHandlers& t) {
+         EXPECT_EQ(t.Child("Wnd_Battle")->GetComponent<Wnd_Battle>()->m_CurRank, 1);
          EXPECT_TRUE(qv::Log::Contains("OnDualRanks: "));
        }},
+      {"a ranking page of the other mode is dropped",
+       [](BattleHandlers& t) {
+         Wnd_Battle::Open(Wnd_Battle::kDuel);
+         t.Step();
+       },
+       "meleeranks",
+       {{"prevscore", 0}, {"rank", 0}, {"count", 1}, {"list", Json::array({{{"name", "A"}, {"score", 5}}})}},
+       [](BattleHandlers& t) { EXPECT_EQ(t.Child("Wnd_Battle")->GetComponent<Wnd_Battle>()->m_CurRank, 0); }},
       {"a refused ranking reward shows 80706",
        [](BattleHandlers&) {},
        "rankreward",

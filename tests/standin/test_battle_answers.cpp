@@ -80,3 +80,75 @@ TEST_F(BattleAnswers, TheRosterDressesEachFighterForItsClass) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BattleAnswers, AResultAddsTheFightAndPushesTheDayAndThePoints) {
+  struct Case {
+    Json ask;
+    const char* score;
+    int total;
+    const char* conquest;
+    int count;
+  } cases[] = {
+      {{{"type", "dual"}, {"win", true}, {"killCount", 0}, {"rank", 1}}, "dualScore", 30, "C0001", 1},
+      {{{"type", "dual"}, {"win", false}, {"killCount", 0}, {"rank", 1}}, "dualScore", 40, "C0001", 2},
+      {{{"type", "melee"}, {"win", false}, {"killCount", 3}, {"rank", 2}}, "meleeScore", 55, "C0002", 1},
+  };
+  int stack = 0;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.ask.dump());
+    c->Send("battleresult", k.ask);
+    const Json answer = c->Next("battleresult");
+    EXPECT_EQ(answer["type"], k.ask["type"]);
+    EXPECT_EQ(answer[k.score], k.total);
+    const Json day = c->Next("conquestinfo");
+    EXPECT_EQ(day["id"], k.conquest);
+    EXPECT_EQ(day["count"], k.count);
+    const Json points = c->Next("battlepoint");
+    EXPECT_GT(points["battlepointstack"].get<int>(), stack);
+    stack = points["battlepointstack"].get<int>();
+    EXPECT_EQ(points["battlepoint"], stack);  // the purse started empty
+  }
+  c->Send("battleresult", {{"type", "team"}});
+  EXPECT_FALSE(c->Next("battleresult").contains("dualScore"));
+}
+
+TEST_F(BattleAnswers, TheRankingPagesAndTheWeeksReward) {
+  c->Send("dualranks", {{"from", 0}, {"to", 19}});
+  Json page = c->Next("dualranks");
+  EXPECT_EQ(page["count"], 5);
+  EXPECT_EQ(page["rank"], 5);  // not ranked this week: after the last
+  EXPECT_EQ(page["prevscore"], 0);
+  ASSERT_EQ(page["list"].size(), 5u);
+  EXPECT_EQ(page["list"][0]["name"], "Rowan");
+  EXPECT_EQ(page["list"][0]["equipment"]["weapon"]["intension"], 0);
+  c->Send("rankreward", {{"type", "dual"}});
+  EXPECT_EQ(c->Next("rankreward")["result"], false);  // no score this week
+
+  for (int i = 0; i < 20; ++i) {
+    c->Send("battleresult", {{"type", "dual"}, {"win", true}, {"killCount", 0}, {"rank", 1}});
+    c->Next("battleresult");
+  }
+  c->Send("dualranks", {{"from", 0}, {"to", 19}});
+  page = c->Next("dualranks");
+  EXPECT_EQ(page["count"], 6);
+  EXPECT_EQ(page["rank"], 4);  // 600 points: after 1480, 1210, 960 and 720
+  EXPECT_EQ(page["prevscore"], 600);
+  c->Send("dualranks", {{"from", 20}, {"to", 39}});
+  EXPECT_EQ(c->Next("dualranks")["list"].size(), 0u);
+  c->Send("rankreward", {{"type", "dual"}});
+  EXPECT_EQ(c->Next("rankreward")["result"], true);
+  c->Send("rankreward", {{"type", "dual"}});
+  EXPECT_EQ(c->Next("rankreward")["result"], false);  // once a week
+}
+
+TEST_F(BattleAnswers, AModeMapKeepsTheLastGeneralZoneAndAPortalPlacesTheCharacter) {
+  c->Send("initchar", {{"id", kAccount}, {"index", 0}, {"zoneId", 500100}, {"portalId", 5001020}});
+  const Json duel = c->Next("initchar")["character"];
+  EXPECT_EQ(duel["lastZone"], 101000);
+  EXPECT_NEAR(duel["position"]["x"].get<double>(), 105.0, 1e-6);
+  EXPECT_NEAR(duel["position"]["z"].get<double>(), 100.0, 1e-6);
+}
+
+}  // namespace

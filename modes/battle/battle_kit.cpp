@@ -1,0 +1,113 @@
+#include "modes/battle/battle_kit.h"
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+#include "character/character_basic_info.h"
+#include "core/global.h"
+#include "core/player_info.h"
+#include "core/tables/table_info.h"
+#include "core/tables/world_tables.h"
+#include "engine/log.h"
+#include "hud/hud_util.h"
+#include "net/client_socket.h"
+#include "screen/notice_util.h"
+#include "screen/window_kit.h"
+#include "screen/zone_move_fade.h"
+
+namespace battle_kit {
+
+CharacterBasicInfo* Opponent() {
+  return Global::BattleCharList.empty() ? nullptr : Global::BattleCharList[0].get();
+}
+
+void SetEmblem(qv::Object* root, std::string_view path, int cls) {
+  static constexpr const char* kEmblems[] = {"Icon/Logo/Emblem_Class_Warrior.png",
+                                             "Icon/Logo/Emblem_Class_Ghost.png",
+                                             "Icon/Logo/Emblem_Class_Esper.png"};
+  if (cls >= 1 && cls <= 3) notice_util::SetPicture(root, path, kEmblems[cls - 1]);
+}
+
+double BattleLevel(const CharacterBasicInfo& info) {
+  const auto s = info.GetBattleStats();
+  return static_cast<double>(s[0]) + s[1] + s[2] + s[3];
+}
+
+void ForEachFighter(const std::function<void(qv::Object*, bool)>& each) {
+  for (qv::Object* o : qv::Object::FindAllWithTag("Object"))
+    if (o) each(o, o->name() == "MainCharacter");
+}
+
+void SetFighting(bool on) {
+  ForEachFighter([on](qv::Object* fighter, bool mine) {
+    if (!mine) {
+      fighter->SendMessage("AZ_AI_ON", on);
+    } else if (qv::Object* chat = hud_util::CanvasChild("Chatting")) {
+      chat->SendMessage(on ? "AZ_OnAutoCombat" : "AZ_CancelAutoCombat");
+    }
+  });
+}
+
+void DestroyOthers() {
+  ForEachFighter([](qv::Object* fighter, bool mine) {
+    if (!mine) qv::Object::Destroy(fighter);
+  });
+}
+
+void Regenerate(int map) {
+  const Table_Map* maps = TableInfo::Map();
+  const MapInfo* info = maps ? maps->Item(map, 1) : nullptr;
+  if (ClientSocket* socket = ClientSocket::GetInstance())
+    socket->ReqRegen(info ? qv::Vec3{info->startx, info->starty, info->startz} : qv::Vec3{}, false);
+}
+
+bool EnterByPortal(int portal) {
+  const Table_Portal* portals = TableInfo::Portal();
+  if (!portals || !portals->Item(portal)) {
+    qv::Log::Warning("battle: portal " + std::to_string(portal) + " is not in the portal table; no move");
+    return false;
+  }
+  return qv::screen::StartZoneMoveFade({.kind = qv::screen::ZoneMove::Kind::Entry, .portal = portal});
+}
+
+bool ExitToLastZone() {
+  const Table_Map* maps = TableInfo::Map();
+  if (!maps || !maps->Item(PlayerInfo::LastZoneId, 1)) {
+    qv::Log::Warning("battle: the last zone " + std::to_string(PlayerInfo::LastZoneId) +
+                     " is not in the map table; back to " + std::to_string(kHomeMap));
+    PlayerInfo::LastZoneId = kHomeMap;
+  }
+  return qv::screen::StartZoneMoveFade({.kind = qv::screen::ZoneMove::Kind::Exit});
+}
+
+qv::Object* OpenOnTop(std::string_view templ, std::string_view name) {
+  qv::Object* canvas = hud_util::Canvas();
+  qv::Object* o = qv::screen::OpenObject({"ui", std::string(templ), ""}, canvas, name,
+                                         qv::screen::Policy::New, qv::screen::Place::Own);
+  if (o) o->SetAsLastSibling();
+  return o;
+}
+
+double HpRatio(double cur, double max) {
+  return max > 0 ? cur / max : 0.0;
+}
+
+void OpenDuelResult(bool won) {
+  if (!hud_util::Canvas() || hud_util::CanvasChild("VS_Result")) return;
+  qv::Object* screen = OpenOnTop("Prefab/VS_Result", "VS_Result");
+  if (!screen) return;
+  nlohmann::ordered_json info = nlohmann::ordered_json::object();
+  info["IsWin"] = won;
+  for (const char* k : {"SuccessiveVictories", "OrigScore", "GetScore", "WeeklyScore"}) info[k] = 0;
+  screen->SendMessage("AZ_VSResultInfo", qv::ShareJson(std::move(info)));
+}
+
+void OpenBrawlResult() {
+  if (!hud_util::Canvas() || hud_util::CanvasChild("UI_PVPResult")) return;
+  if (qv::Object* screen = OpenOnTop("Prefab/UI_PVP_Result", "UI_PVPResult"))
+    screen->SendMessage("AZ_VSResultInfo", 0);
+}
+
+}  // namespace battle_kit

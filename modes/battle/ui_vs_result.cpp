@@ -1,0 +1,120 @@
+#include "modes/battle/ui_vs_result.h"
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+#include "core/global.h"
+#include "core/player_info.h"
+#include "core/tables/texts.h"
+#include "engine/text/format.h"
+#include "engine/ui/controls.h"
+#include "hud/hud_util.h"
+#include "modes/battle/battle_kit.h"
+#include "modes/battle/net_obj_battle_char_info.h"
+#include "net/client_socket.h"
+#include "net/payload.h"
+#include "screen/notice_util.h"
+#include "screen/zone_move_fade.h"
+
+namespace {
+constexpr int kDuelMap = 500200;
+constexpr int kDailyDuels = 10;
+constexpr int kTextAgain = 80490;
+}  // namespace
+
+void UI_VSResult::Methods(qv::MethodTable<UI_VSResult>& m) {
+  m.Add<&UI_VSResult::AZ_VSResultInfoByName>("AZ_VSResultInfo");
+  m.Add<&UI_VSResult::AZ_SetScoresByName>("AZ_SetScores");
+  m.Add<&UI_VSResult::AZ_OnClick_Again>("AZ_OnClick_Again");
+  m.Add<&UI_VSResult::AZ_OnClick_Exit>("AZ_OnClick_Exit");
+}
+
+void UI_VSResult::AZ_VSResultInfo(bool IsWin, int SuccessiveVictories, int OrigScore, int GetScore,
+                                  int WeeklyScore) {
+  qv::Object* self = object();
+  battle_kit::SetFighting(false);
+  notice_util::SetActive(hud_util::Canvas(), "UI_PVP_TimeAttack", false);
+  notice_util::SetActive(hud_util::Canvas(), "VS_Mode", false);
+  if (qv::Object* canvas = hud_util::Canvas()) canvas->SendMessage("AZ_HideInGameUI", false);
+  if (qv::Object* camera = qv::Object::Find("Main Camera")) camera->SendMessage("AZ_SetMissionClearEffect");
+  const bool duel = PlayerInfo::MapID == kDuelMap;
+  if (duel) {
+    const auto entry = PlayerInfo::conquestInfo.find(Global::ConquestDual);
+    const int used = entry == PlayerInfo::conquestInfo.end() ? 0 : entry->second.count;
+    notice_util::SetText(self, "Btn_Group/Btn_Again/Text",
+                         qv::Format("{0} {1} / 10", Texts::Get(kTextAgain), kDailyDuels - used));
+    if (qv::Object* again = self->FindChild("Btn_Group/Btn_Again"))
+      if (auto* button = again->GetComponent<qv::Button>()) button->SetInteractable(used <= 9);
+  } else {
+    notice_util::SetActive(self, "Btn_Group/Btn_Again", false);
+  }
+  m_IsWin = IsWin;
+  notice_util::SetActive(self, "Outcome/Win", IsWin);
+  notice_util::SetActive(self, "Outcome/Lose", !IsWin);
+  hud_util::Trigger(self, "Result_Appear");
+  // The versus duel was judged by the server; a report would count it as a fight of another mode.
+  if (duel)
+    if (ClientSocket* socket = ClientSocket::GetInstance()) socket->ReqBattleResult("dual", IsWin, 0, 1);
+  notice_util::SetText(self, "Score/SuccessiveVictories/Value", std::to_string(SuccessiveVictories));
+  notice_util::SetText(self, "Score/Value_GetScore",
+                       std::to_string(OrigScore) + " + " + std::to_string(GetScore));
+  notice_util::SetText(self, "Score/Value_TotalScore", std::to_string(GetScore + OrigScore));
+  notice_util::SetText(self, "Score/Weekly_Score_Value", std::to_string(WeeklyScore));
+  Report();
+}
+
+void UI_VSResult::AZ_SetScores(int successive, int totalScore, int weeklyScore) {
+  qv::Object* self = object();
+  const int gain = weeklyScore - Global::PrevBattleScore;
+  notice_util::SetText(self, "Score/SuccessiveVictories/Value", std::to_string(successive));
+  notice_util::SetText(self, "Score/Value_GetScore", std::to_string(gain));
+  notice_util::SetText(self, "Score/Value_TotalScore", std::to_string(totalScore));
+  notice_util::SetText(self, "Score/Weekly_Score_Value", std::to_string(weeklyScore));
+  notice_util::SetText(self, "Score/Weekly_Score_Value/BasicAbility", "(" + hud_util::N0(gain));
+  notice_util::SetActive(self, "Score/Weekly_Score_Value/BasicAbility/Arrow/Arrow_Up", gain > 0);
+  Redrawn();
+}
+
+void UI_VSResult::AZ_OnClick_Again() {
+  if (PlayerInfo::MapID != kDuelMap || !TakePress()) return;
+  qv::Object* canvas = hud_util::Canvas();
+  hud_util::ShowHide(hud_util::CanvasChild("FX_Screen_Effect"), false);
+  battle_kit::DestroyOthers();
+  if (qv::Object* clock = hud_util::CanvasChild("UI_PVP_TimeAttack")) qv::Object::Destroy(clock);
+  notice_util::SetActive(canvas, "Joypad", true);
+  notice_util::SetActive(canvas, "ActionBtn", true);
+  NetObj_BattleCharInfo::Create(Global::BattleCharCount);
+  if (qv::Object* camera = qv::Object::Find("Main Camera")) camera->SendMessage("AZ_InitEffectCamera");
+  Global::PrevBattleScore = PlayerInfo::weeklyRecord.dualScore;
+  qv::Object::Destroy(object());
+}
+
+void UI_VSResult::AZ_OnClick_Exit() {
+  if (!TakePress()) return;
+  StartSequence(AZ_ExitZone(), "AZ_ExitZone");
+}
+
+qv::Sequence<> UI_VSResult::AZ_ExitZone() {
+  hud_util::Trigger(object(), "Result_Disappear");
+  co_await qv::Seconds(0.5f);
+  if (!battle_kit::ExitToLastZone()) co_return;
+  co_await qv::Seconds(static_cast<float>(qv::screen::kZoneMoveWait));
+  qv::Object::Destroy(object());
+}
+
+void UI_VSResult::AZ_VSResultInfoByName(const qv::JsonPtr& args) {
+  if (!args) return;
+  qv::net::Payload p("AZ_VSResultInfo", *args);
+  const bool win = p.Bool("IsWin");
+  const int streak = p.OptInt("SuccessiveVictories"), orig = p.OptInt("OrigScore");
+  const int get = p.OptInt("GetScore"), weekly = p.OptInt("WeeklyScore");
+  if (p) AZ_VSResultInfo(win, streak, orig, get, weekly);
+}
+
+void UI_VSResult::AZ_SetScoresByName(const qv::JsonPtr& args) {
+  if (!args) return;
+  qv::net::Payload p("AZ_SetScores", *args);
+  const int streak = p.Int("successive"), total = p.Int("totalScore"), weekly = p.Int("weeklyScore");
+  if (p) AZ_SetScores(streak, total, weekly);
+}
