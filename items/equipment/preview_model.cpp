@@ -1,5 +1,7 @@
 #include "items/equipment/preview_model.h"
 
+#include <utility>
+
 #include "character/armor_equip.h"
 #include "character/character_basic_info.h"
 #include "core/global.h"
@@ -37,6 +39,11 @@ qv::Vec3 CameraPosition(int cls, int sex) {
   if (cls == 2 && sex == 2) return {0, 1.2f, -2.47f};
   if (cls == 3 && (sex == 1 || sex == 2)) return {0, 0.98f, -2.2f};
   return {0, 0, 0};
+}
+
+qv::Sequence<> Build(std::shared_ptr<const CharacterBasicInfo> record, Names names, Made made) {
+  Placement placement;
+  return Build(std::move(record), std::move(names), made, std::move(placement));
 }
 
 qv::Sequence<> Build(std::shared_ptr<const CharacterBasicInfo> record, Names names, Made made,

@@ -43,6 +43,9 @@ struct Placement {
 
 // Runs on the window that owns `made`: the window's end ends the build where it is.
 qv::Sequence<> Build(std::shared_ptr<const CharacterBasicInfo> record, Names names, Made made,
-                     Placement placement = {});
+                     Placement placement);
+// The same in the default placement. (Not a default argument: the compiler destroys a coroutine's
+// defaulted argument twice.)
+qv::Sequence<> Build(std::shared_ptr<const CharacterBasicInfo> record, Names names, Made made);
 
 }  // namespace preview_model
