@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "character/character_basic_info.h"
 #include "core/global.h"
 #include "core/player_info.h"
 #include "modes/battle/ui_vs_mode.h"
@@ -48,7 +49,8 @@ TEST_F(DuelRoadTest, FromTheTrainingCentreToTheResultAndBackToTheVillage) {
   EXPECT_EQ(PlayerInfo::weeklyRecord.dualWin, 1);
   ASSERT_TRUE(Tap(Canvas("VS_Result/Btn_Group/Btn_Exit")));
   ASSERT_TRUE(StepUntil([] { return HasLine("send", "\"nextzone\":101000"); }, 10));
-  ASSERT_TRUE(StepUntil([] { return PlayerInfo::MapID == 101000 && Canvas("MainMenu") != nullptr; }, 40));
+  ASSERT_TRUE(
+      StepUntil([] { return Global::mapInfo && Global::mapInfo->id == 101000 && Canvas("MainMenu"); }, 40));
   EXPECT_TRUE(Global::BattleCharList.empty());
 }
 
