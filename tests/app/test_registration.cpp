@@ -88,12 +88,32 @@ TEST(Registration, EverySlotOfTheFoldersBuiltSoFarIsFilledExactlyOnce) {
                                                 "updateparty",
                                                 "joinPartyDungeon",
                                                 "partydungeonstate"};
-  const std::set<std::string_view> modesKeys = {
-      "achievementprogress", "achievementreward", "attend",       "twuserstate", "twstate",    "triniumcharge",
-      "triniumraidstate",    "exploreresult",     "enterphase",   "conquest",    "openflag",   "conquestinfo",
-      "supportcharge",       "levelupbox",        "eventBuff",    "adreward",    "reqversus",  "respversus",
-      "versusready",         "versusresult",      "battleinfo",   "battleresult", "battlepoint", "dualranks",
-      "meleeranks",          "rankreward"};
+  const std::set<std::string_view> modesKeys = {"achievementprogress",
+                                                "achievementreward",
+                                                "attend",
+                                                "twuserstate",
+                                                "twstate",
+                                                "triniumcharge",
+                                                "triniumraidstate",
+                                                "exploreresult",
+                                                "enterphase",
+                                                "conquest",
+                                                "openflag",
+                                                "conquestinfo",
+                                                "supportcharge",
+                                                "levelupbox",
+                                                "eventBuff",
+                                                "adreward",
+                                                "reqversus",
+                                                "respversus",
+                                                "versusready",
+                                                "versusresult",
+                                                "battleinfo",
+                                                "battleresult",
+                                                "battlepoint",
+                                                "dualranks",
+                                                "meleeranks",
+                                                "rankreward"};
   MessageCatalog::Reset();
   qv::app::RegisterEverything();
   for (const auto& k : MessageCatalog::Keys()) {
