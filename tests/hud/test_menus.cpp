@@ -33,8 +33,10 @@ class MenusTest : public HudTest {
   Screen Build() const override {
     Screen s;
     // A stand-in of a window of a later wave, so that the grid has one to open.
+    // And a window the bundle lacks.
     s.uiFiles = {{"Prefab/Wnd/Wnd_Quest.prefab.json",
-                  R"({"name": "Wnd_Quest", "components": [{"type": "CallProbe"}]})"}};
+                  R"({"name": "Wnd_Quest", "components": [{"type": "CallProbe"}]})"},
+                 {"Prefab/Wnd/Wnd_TrainingCenter.prefab.json", ""}};
     return s;
   }
   void SetUp() override {
@@ -230,7 +232,7 @@ TEST_F(MenusTest, TheGridOpensAWindowAfterItsDisappearAndRefusesWhatIsMissingOrB
   EXPECT_EQ(hudProbe->calls, std::vector<std::string>{"AZ_HideInGameUI true"});
   StepGame(0.5);
   EXPECT_TRUE(Shown(canvas_, "Wnd_Panel"));
-  // A window of a later wave that the bundle lacks: the notice, the grid stays, nothing hidden again.
+  // A window the bundle lacks: the notice, the grid stays, nothing hidden again.
   PlayerInfo::QuestList = {{10021400, 1, 0}};
   ASSERT_TRUE(testsupport::Press(grid, "Btn_TrainingCenter"));
   StepGame(1.5);

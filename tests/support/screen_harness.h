@@ -128,7 +128,8 @@ inline std::vector<std::string> SentTypes() {
 
 // ---- The "ui" bundle --------------------------------------------------------------------------
 
-// Files added to the bundle's sources: path below the bundle folder, and the file's text.
+// Files added to the bundle's sources: path below the bundle folder, and the file's text; an empty
+// text takes the shipped file away.
 using UiFiles = std::vector<std::pair<std::string, std::string>>;
 
 // The shipped "ui" sources plus `extra`, packed once per set of extra files in a test binary; the
@@ -141,7 +142,14 @@ inline const std::string& PackedUi(const UiFiles& extra = {}) {
   const fs::path src = dir / ("src" + std::to_string(packed.size()));
   std::error_code ec;
   fs::copy(qv::build_paths::DataDir() + "/bundles/ui", src, fs::copy_options::recursive, ec);
-  for (const auto& [path, text] : extra) WriteFile(src / path, text);
+  for (const auto& [path, text] : extra) {
+    if (text.empty()) {
+      std::error_code gone;
+      fs::remove(src / path, gone);
+    } else {
+      WriteFile(src / path, text);
+    }
+  }
   const std::string out = (dir / ("ui" + std::to_string(packed.size()))).string();
   const bool ok = !ec && qv::PackBundle(src.string(), "ui", out);
   return packed[extra] = ok ? out : std::string();
