@@ -587,9 +587,15 @@ std::shared_ptr<SocialWorld> InstallSocialAnswers(Server& server, std::shared_pt
   server.demo().Add("charinfo",
                     [](DemoWorld&, Session& s, const Json&) { s.Send("charinfo", Json::object()); });
   DemoWorld* demo = &server.demo();
-  AddEntrySource(*zone, [weak, demo](Session&, const std::string&, int, const Json& record) {
+  AddEntrySource(*zone, [weak, demo](Session&, const std::string& account, int index, const Json& record) {
     auto world = weak.lock();
-    return world ? GuildEntry(*world, *demo, record) : Json::object();
+    if (!world) return Json::object();
+    Json out = GuildEntry(*world, *demo, record);
+    // The record carries the kept gold: the client applies the record once its zone has loaded, so
+    // a separate "expinfo" sent with it would be overwritten.
+    if (const std::int64_t kept = KeptGold(*demo, Slot{account, index}); kept > 0)
+      out["character"]["gold"] = kDemoStartGold + kept;
+    return out;
   });
   OnZoneEntered(*zone, [weak](Session& s, const ZonePlayer& me) {
     auto world = weak.lock();
@@ -600,8 +606,9 @@ std::shared_ptr<SocialWorld> InstallSocialAnswers(Server& server, std::shared_pt
       world->slots[s.id()] = Slot{s.account(), me.index};
       first = world->noticed.insert(s.account()).second;
     }
+    // The link's purse starts from the world's; the kept gold joins it as the record said.
     if (const std::int64_t kept = KeptGold(world->server->demo(), Slot{s.account(), me.index}); kept > 0)
-      s.Send("expinfo", Earn(*world->zone, s.id(), 0, kept));
+      Earn(*world->zone, s.id(), 0, kept);
     if (me.map == kBotMap) s.Send("chat", ChatPush(kBotName, Area, 0, kGreeting));
     if (first) {
       Json notice = Json::object();
