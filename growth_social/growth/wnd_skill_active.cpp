@@ -326,23 +326,20 @@ void Wnd_SkillActive::SetSkillInfo(const MySkillInfo& skill) {
 void Wnd_SkillActive::AZ_OnSelectActiveSkill(int k) {
   screen_calls::DestroyInCanvas("UIBlocker");
   growth_kit::QuestCheck("UsingSkillPoint");
-  qv::Object* toggleObject = object()->FindChild(AttributePath(k));
-  const qv::Toggle* toggle = toggleObject ? toggleObject->GetComponent<qv::Toggle>() : nullptr;
-  if (!toggle) return;
-  Trigger(toggleObject, toggle->isOn() ? "Select" : "UnSelect");
-  if (!toggle->isOn()) return;
-  m_SkillAttrIdx = k;
-  SetSkillDesc();
-  Redrawn();
+  SelectToggle(AttributePath(k), k);
 }
 
 void Wnd_SkillActive::AZ_OnSelectPassiveSkill(int i) {
-  qv::Object* toggleObject = object()->FindChild(PassivePath(i));
+  SelectToggle(PassivePath(i), i);
+}
+
+void Wnd_SkillActive::SelectToggle(const std::string& path, int index) {
+  qv::Object* toggleObject = object()->FindChild(path);
   const qv::Toggle* toggle = toggleObject ? toggleObject->GetComponent<qv::Toggle>() : nullptr;
   if (!toggle) return;
   Trigger(toggleObject, toggle->isOn() ? "Select" : "UnSelect");
   if (!toggle->isOn()) return;
-  m_SkillAttrIdx = i;
+  m_SkillAttrIdx = index;
   SetSkillDesc();
   Redrawn();
 }

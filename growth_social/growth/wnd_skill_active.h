@@ -75,6 +75,8 @@ class Wnd_SkillActive : public qv::screen::Window {
   void SetSkillInfo(const MySkillInfo& skill);
   void SetSkillList(bool resetSel);
   void SetSkillDesc();
+  // An attribute's or a passive's toggle changed: its look follows, and a toggle turned on is shown.
+  void SelectToggle(const std::string& path, int index);
   qv::Sequence<> AZ_FocusForSkillPoint();
   // A refused save: the values it replaced come back into the working copy.
   void PutBack(const std::vector<std::pair<int, std::array<int, 4>>>& active, const PassiveLevels& passive);
