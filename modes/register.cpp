@@ -5,7 +5,9 @@
 #include "engine/resets.h"
 #include "hud/hud_util.h"
 #include "modes/achievement_handlers.h"
+#include "modes/adventure/ui_btn_event_map.h"
 #include "modes/adventure/wnd_adventure.h"
+#include "modes/adventure/wnd_event_map.h"
 #include "modes/adventure_handlers.h"
 #include "modes/attend_handler.h"
 #include "modes/battle/net_obj_battle_char_info.h"
@@ -42,6 +44,8 @@ void RegisterModes() {
   };
   qv::ComponentRegistry::Register<Wnd_Achievement>();
   qv::ComponentRegistry::Register<Wnd_Adventure>();
+  qv::ComponentRegistry::Register<Wnd_EventMap>();
+  qv::ComponentRegistry::Register<UI_BtnEventMap>();
   qv::ComponentRegistry::Register<UI_AchievementEntry>();
   qv::ComponentRegistry::Register<Wnd_Event_RollBook>();
   qv::Resets::Add("modes.roll_book", [] { Wnd_Event_RollBook::isShown = false; });

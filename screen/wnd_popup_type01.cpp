@@ -14,10 +14,10 @@
 #include "platform/platform.h"
 #include "screen/box_common.h"
 #include "screen/fx_fade_out.h"
+#include "screen/zone_move_fade.h"
 
 namespace {
 
-constexpr float kLeaveZoneSeconds = 1.0f;
 constexpr float kDismountSeconds = 1.0f;
 constexpr float kSignOutCheckSeconds = 1.0f;
 constexpr float kSignOutQuitSeconds = 0.5f;
@@ -266,10 +266,7 @@ void Wnd_Popup_Type01::AZ_OnClick_Cafe() {
 }
 
 qv::Sequence<> Wnd_Popup_Type01::AZ_ExitEventZone() {
-  qv::Object* canvas = boxes::CanvasOf(object());
-  boxes::BeginLeaveZoneFade(canvas ? canvas : qv::screen::ScreenRoot());
-  co_await qv::Seconds(kLeaveZoneSeconds);
-  boxes::ReturnToLastZone();
+  co_await qv::screen::ZoneMoveFade(qv::screen::ZoneMove{});
   qv::Object::Destroy(object());
 }
 

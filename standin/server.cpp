@@ -19,6 +19,7 @@
 #include "engine/log.h"
 #include "platform/build_settings.h"
 #include "standin/battle_answers.h"
+#include "standin/conquest_answers.h"
 #include "standin/demo_tables.h"
 #include "standin/demo_world.h"
 #include "standin/event_answers.h"
@@ -411,6 +412,7 @@ struct Server::Impl {
   std::shared_ptr<SkillWorld> skills;
   std::shared_ptr<PartyWorld> parties;  // its timed steps on a thread of their own
   std::shared_ptr<BattleWorld> battle;
+  std::shared_ptr<ConquestWorld> conquests;
 };
 
 Server::Server(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -452,6 +454,7 @@ std::unique_ptr<Server> Server::Start(const Options& options) {
     raw->skills = InstallSkillAnswers(*server, raw->zone, tables);
     raw->parties = InstallPartyAnswers(*server, raw->others);
     raw->battle = InstallBattleAnswers(*server, raw->zone, raw->items, tables);
+    raw->conquests = InstallConquestAnswers(*server, *raw->zone, options.dataDir);
     // A kill counts for the killer's hunting quests and achievements and may pay a weapon; rewards go
     // to the store.
     std::weak_ptr<QuestWorld> quests = raw->quests;

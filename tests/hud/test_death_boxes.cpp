@@ -89,8 +89,8 @@ TEST_F(DeathBoxesTest, AConquestDeathIsFailureModeAndItsExitOpensTheDungeonChoic
   qv::Ref<qv::Object> ref(box->object());
   testsupport::Press(box->object(), "Btn/Btn_Exit");
   Step();
-  EXPECT_EQ(ref.get(), nullptr);  // the dungeon choice (missing here: its notice) and closed at once
-  EXPECT_EQ(Notices().back(), hud_util::Text(72079));
+  EXPECT_EQ(ref.get(), nullptr);  // the dungeon choice, and closed at once
+  EXPECT_NE(canvas_->FindChild("Wnd_EventMap"), nullptr);
   // With a shortcut chosen it leaves the zone instead.
   PlayerInfo::LastZoneId = 101000;
   box = UI_PopupFail::OpenAfterDeath();

@@ -90,7 +90,7 @@ TEST_F(MinimapWidgetsTest, ChannelAndMapRefusals) {
   m.type = "Instant";
   Global::mapInfo = m;
   map->AZ_OnClickChannel();
-  PlayerInfo::MapID = 200100;  // a "Conquest" map
+  PlayerInfo::MapID = 301010;  // a "Conquest" map
   map->AZ_OnClick_Map();
   Step();
   EXPECT_EQ(Notices(), (std::vector<std::string>{hud_util::Text(72087), hud_util::Text(72088)}));
@@ -98,7 +98,7 @@ TEST_F(MinimapWidgetsTest, ChannelAndMapRefusals) {
   m.type = "General";
   Global::mapInfo = m;
   map->AZ_OnClickChannel();
-  EXPECT_EQ(net->Sent("channelinfo")[0]["data"]["zoneId"], 200100);
+  EXPECT_EQ(net->Sent("channelinfo")[0]["data"]["zoneId"], 301010);
 }
 
 TEST_F(MinimapWidgetsTest, MoveRowsPortalTextsTeleportCountAndRequiredQuests) {

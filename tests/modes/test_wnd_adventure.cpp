@@ -25,8 +25,7 @@ class AdventureMenu : public testsupport::ScreenHarness {
  protected:
   Screen Build() const override {
     Screen s;
-    s.uiFiles = {{"Prefab/Wnd/Wnd_Event_Map.prefab.json", R"({"name": "Wnd_Event_Map"})"},
-                 {"Prefab/Wnd/Wnd_Catacomb.prefab.json", R"({"name": "Wnd_Catacomb"})"}};
+    s.uiFiles = {{"Prefab/Wnd/Wnd_Catacomb.prefab.json", R"({"name": "Wnd_Catacomb"})"}};
     return s;
   }
   void SetUp() override {

@@ -64,7 +64,7 @@ TEST_F(CanvasTest, ShowByMapKind) {
   const std::vector<Case> cases = {
       {101000, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, nullptr},    // General
       {0, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, nullptr},         // no map record: a General map
-      {200200, {1, 1, 1, 1, 1, 1, 0, 0, 1, 1}, nullptr},    // Conquest
+      {301010, {1, 1, 1, 1, 1, 1, 0, 0, 1, 1}, nullptr},    // Conquest
       {500200, {0, 0, 0, 0, 0, 0, 0, 0, 1, 1}, "VS_Mode"},  // the duel against battle characters
       {500300, {0, 0, 0, 0, 0, 0, 0, 0, 1, 1}, "UI_PVP_Ranking"},
   };
@@ -82,7 +82,7 @@ TEST_F(CanvasTest, ShowByMapKind) {
     }
     EXPECT_FALSE(On("Wnd_Panel"));
     EXPECT_FALSE(On("MenuLink"));
-    EXPECT_EQ(On("MainMenu/Menu/Btn_IM_Exit"), c.map == 200200 || c.map == 500200 || c.map == 500300)
+    EXPECT_EQ(On("MainMenu/Menu/Btn_IM_Exit"), c.map == 301010 || c.map == 500200 || c.map == 500300)
         << c.map;
   }
 }
@@ -123,14 +123,14 @@ TEST_F(CanvasTest, HideRemovesTheToastsOnly) {
 }
 
 TEST_F(CanvasTest, AutomaticCombatSwitchesOnOnlyOnConquestMaps) {
-  for (const int map : {200200, 101000}) {
+  for (const int map : {301010, 101000}) {
     Make(map);
     auto* probe = testsupport::CallProbe::On(canvas->FindChild("Chatting"), {"AZ_OnAutoCombat"});
     screen->AZ_ShowInGameUI(false);
     StepGame(1.4);
     EXPECT_EQ(probe->Count("AZ_OnAutoCombat"), 0u) << map;
     StepGame(0.2);
-    EXPECT_EQ(probe->Count("AZ_OnAutoCombat"), map == 200200 ? 1u : 0u) << map;
+    EXPECT_EQ(probe->Count("AZ_OnAutoCombat"), map == 301010 ? 1u : 0u) << map;
   }
 }
 
