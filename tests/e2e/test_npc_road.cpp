@@ -18,20 +18,28 @@ using e2e::RoadTest;
 
 class NpcRoadTest : public RoadTest {
  protected:
-  // Guest sign-in and the start button, up to the village's last NPC.
+  static constexpr const char* kVillage[] = {"n-elder",  "n-merchant", "n-smith",  "n-gate",
+                                             "m-wolf-1", "m-wolf-2",   "m-wolf-3", "o-crate-1"};
+
+  // Guest sign-in and the start button, until every villager has appeared: they appear as their
+  // models load, in no fixed order.
   void EnterVillage() {
     SignInAndStart("guest-0091", standin::DemoWorld::NewCharacter("Kai", 1, 1, 1, 1, 0, 0));
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(StepUntil([] { return NpcLines("o-crate-1", " appears") == 1; }, 30));
+    StepUntil(
+        [] {
+          for (const char* key : kVillage)
+            if (NpcLines(key, " appears") < 1) return false;
+          return true;
+        },
+        30);
   }
 };
 
 TEST_F(NpcRoadTest, TheVillageAppearsAfterZoneEntryAndAKilledWolfComesBack) {
   EnterVillage();
   if (HasFatalFailure()) return;
-  for (const char* key :
-       {"n-elder", "n-merchant", "n-smith", "n-gate", "m-wolf-1", "m-wolf-2", "m-wolf-3", "o-crate-1"})
-    EXPECT_EQ(NpcLines(key, " appears"), 1) << key;
+  for (const char* key : kVillage) EXPECT_EQ(NpcLines(key, " appears"), 1) << key;
   EXPECT_LT(IndexOf("recv {\"type\":\"initachievement\""), IndexOf(" npc n-elder "));
 
   NPC_Manager* npcs = NPC_Manager::Instance();
