@@ -49,9 +49,9 @@ TEST_F(PartyRoadTest, RowanJoinsFromTheMenuAndTheMatchingMovesThePartyIntoTheDun
   EXPECT_TRUE(HasLine("recv", "\"type\":\"respjoinparty\",\"data\":{\"result\":true,\"accept\":true"));
   EXPECT_FALSE(HasLine("send", standin::kBotUserId)) << "account ids are masked";
 
-  const InstantDungeonInfo* dungeon = TableInfo::InstantDungeon()->Item(4);
+  const InstantDungeonInfo* dungeon = TableInfo::InstantDungeon()->Item(510010);
   ASSERT_NE(dungeon, nullptr);
-  ClientSocket::GetInstance()->ReqJoinPartyDungeon(4, 4);
+  ClientSocket::GetInstance()->ReqJoinPartyDungeon(510010, 4);
   ASSERT_TRUE(StepUntil([] { return HasLine("hud", "UI_PartyMatching: 2/4"); }, 5));
   ASSERT_TRUE(StepUntil([] { return HasLine("hud", "UI_PartyMatching: 3/4"); }, 5));
   ASSERT_TRUE(StepUntil([&] { return server->Count("save") >= 2; }, 6));

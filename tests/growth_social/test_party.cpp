@@ -178,7 +178,7 @@ TEST_F(Party, AnInvitationOpensABoxWhoseAnswerGoesOut) {
 
 class Matching : public Party {
  protected:
-  void State(Json members, int maxCount, int dungeonId = 4, const char* partyId = "p1") {
+  void State(Json members, int maxCount, int dungeonId = 510010, const char* partyId = "p1") {
     net->Deliver("partydungeonstate", {{"members", std::move(members)},
                                        {"maxCount", maxCount},
                                        {"dungeonId", dungeonId},
@@ -202,10 +202,10 @@ TEST_F(Matching, APanelCountsThePlacesUntilThePartyIsFullThenMoves) {
             (std::vector<std::string>{"UI_PartyMatching: 2/4", "UI_PartyMatching: 3/4"}));
   EXPECT_TRUE(Press(waiting, "Btn_Cancel"));
   EXPECT_EQ(net->Sent("cancelpartydungeon").size(), 1u);
-  State(Json::array({kMe, "a", "b", "c"}), 4, 4, "p9");
+  State(Json::array({kMe, "a", "b", "c"}), 4, 510010, "p9");
   Step();
   EXPECT_EQ(PanelOfMatching(), nullptr);
-  const InstantDungeonInfo* row = TableInfo::InstantDungeon()->Item(4);
+  const InstantDungeonInfo* row = TableInfo::InstantDungeon()->Item(510010);
   ASSERT_NE(row, nullptr);
   EXPECT_EQ(PlayerInfo::PhaseUniqueId, std::optional<std::string>("p9"));
   EXPECT_EQ(PlayerInfo::MapID, row->mapid);
@@ -216,7 +216,7 @@ TEST_F(Matching, APanelCountsThePlacesUntilThePartyIsFullThenMoves) {
   EXPECT_EQ(saves[0]["nextzone"], row->mapid);
   EXPECT_EQ(saves[0]["channelId"], 0);
   // The same full state again moves nobody twice.
-  State(Json::array({kMe, "a", "b", "c"}), 4, 4, "p9");
+  State(Json::array({kMe, "a", "b", "c"}), 4, 510010, "p9");
   EXPECT_EQ(Payloads("save").size(), 1u);
 }
 
