@@ -173,6 +173,8 @@ TEST(Executable, TheDemoRoadPlaysAgainstTheInProcessStandIn) {
                            "/demo/returning.txt" + " --transcript " + second + " --seconds 240");
   EXPECT_EQ(again.code, 0) << again.out;
   const std::string text = ReadText(second);
+  // Rowan walks his square beside the start point all the while.
+  EXPECT_NE(text.find("recv {\"type\":\"action\",\"data\":{\"keyId\":\"bot-1\""), std::string::npos);
   ExpectInOrder(
       text,
       {
@@ -208,8 +210,15 @@ TEST(Executable, TheDemoRoadPlaysAgainstTheInProcessStandIn) {
           "window Wnd_Event_RollBook got monthly 1",
           "input tap Canvas_InGame/Wnd_Event_RollBook/Contents/Btn_Close",
           "window Wnd_Event_RollBook closed",
+          // The walk to the merchant, whose shop sells one potion through the count box.
           "input joystick",
-          "recv {\"type\":\"action\",\"data\":{\"keyId\":\"bot-1\"",
+          "input tap Canvas_InGame/NpcPanel/NPC_PopupMenu/Guide_Shop/Button",
+          "window NPCShop shown: ",
+          "input tap Canvas_InGame/NPCShop/ItemGroup/Contents/ShopItemIcon/Btn_Buy",
+          "box Wnd_Popup_Buy_Sale_Count: ",
+          "send {\"type\":\"itembuy\",\"data\":{\"id\":300110010,\"count\":1}}",
+          "recv {\"type\":\"itembuy\",\"data\":{\"result\":true",
+          "window NPCShop closed",
           "input tap Canvas_InGame/MainMenu/Potion/Btn_Slot",
           "send {\"type\":\"itemuse\",\"data\":{\"keyId\":\"i2\"}}",
           "recv {\"type\":\"status\"",

@@ -204,7 +204,7 @@ TEST_F(NpcAnswersTest, AKillIsAnsweredWithDeathExperienceRemovalAndTheNewAppeara
   EXPECT_EQ(back["keyId"], "m-wolf-1");
   EXPECT_EQ(back["regen"], true);
   EXPECT_EQ(back["curHP"], 300);
-  EXPECT_EQ(back["position"], (Json{{"x", -30.0}, {"y", 0.0}, {"z", 30.0}}));
+  EXPECT_EQ(back["position"], (Json{{"x", -14.0}, {"y", 0.0}, {"z", 20.0}}));
   EXPECT_EQ(late->Next("npcappear", 1)["keyId"], "m-wolf-1");
 }
 
@@ -241,7 +241,7 @@ TEST_F(NpcAnswersTest, AnAttackedMonsterStrikesBackWhileItsAttackerStaysInRange)
   EXPECT_EQ(first["state"], "Attack");
   EXPECT_EQ(first["skill"], 0);
   EXPECT_EQ(first["targetKeyId"], ka);
-  EXPECT_EQ(first["curPos"], (Json{{"x", -30.0}, {"y", 0.0}, {"z", 30.0}}));
+  EXPECT_EQ(first["curPos"], (Json{{"x", -14.0}, {"y", 0.0}, {"z", 20.0}}));
   // It runs to its reach (attackrange 2) of the player.
   const double dx = first["targetPos"]["x"].get<double>() + 26,
                dz = first["targetPos"]["z"].get<double>() - 26;
@@ -250,7 +250,7 @@ TEST_F(NpcAnswersTest, AnAttackedMonsterStrikesBackWhileItsAttackerStaysInRange)
   ASSERT_TRUE(second.is_object());
   EXPECT_EQ(second["curPos"], first["targetPos"]) << "the next attack starts where it ran to";
 
-  a->Send("action", Json{{"curPos", "0,0,0"}, {"targetPos", "0,0,0"}});  // 42 from its place: out of range
+  a->Send("action", Json{{"curPos", "0,0,0"}, {"targetPos", "0,0,0"}});  // 24 from its place: out of range
   a->All("actioncontrol", 0.1);
   EXPECT_TRUE(a->Next("actioncontrol", 2.5).is_null());
 }
