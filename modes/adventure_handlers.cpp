@@ -212,6 +212,7 @@ void OnConquest(ClientSocket&, const Json& e) {
   p.OptInt64("exp");
   p.OptInt64("gold");
   for (qv::net::Payload item : p.Array("items", kMaxConquestItems)) {
+    if (item.json().is_null()) continue;  // a null entry is no item
     item.Int("id");
     item.Int("count");
   }

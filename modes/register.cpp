@@ -7,6 +7,7 @@
 #include "modes/achievement_handlers.h"
 #include "modes/adventure/ui_btn_event_map.h"
 #include "modes/adventure/wnd_adventure.h"
+#include "modes/adventure/wnd_clear.h"
 #include "modes/adventure/wnd_event_map.h"
 #include "modes/adventure_handlers.h"
 #include "modes/attend_handler.h"
@@ -45,6 +46,7 @@ void RegisterModes() {
   qv::ComponentRegistry::Register<Wnd_Achievement>();
   qv::ComponentRegistry::Register<Wnd_Adventure>();
   qv::ComponentRegistry::Register<Wnd_EventMap>();
+  qv::ComponentRegistry::Register<Wnd_ClearEventMap>();
   qv::ComponentRegistry::Register<UI_BtnEventMap>();
   qv::ComponentRegistry::Register<UI_AchievementEntry>();
   qv::ComponentRegistry::Register<Wnd_Event_RollBook>();

@@ -72,7 +72,7 @@ TEST_F(BuffGaugeTest, ATimeLimitGaugeOpensTheResultOrTheFailureBoxAtZero) {
   struct Case {
     int map;
     const char* opened;
-  } cases[] = {{401031, nullptr}, {102000, "WndMissionFaild"}};  // no result window in the bundle yet
+  } cases[] = {{401031, "Wnd_Clear"}, {102000, "WndMissionFaild"}};
   for (const Case& c : cases) {
     MapInfo m;
     m.id = c.map;
@@ -84,11 +84,7 @@ TEST_F(BuffGaugeTest, ATimeLimitGaugeOpensTheResultOrTheFailureBoxAtZero) {
     StepGame(150.6);
     EXPECT_EQ(gauge.get(), nullptr);
     EXPECT_FALSE(net->Sent("immortal").empty());
-    if (c.opened) {
-      EXPECT_NE(canvas_->FindChild(c.opened), nullptr);
-    } else {
-      EXPECT_EQ(Notices().back(), hud_util::Text(72079));
-    }
+    EXPECT_NE(canvas_->FindChild(c.opened), nullptr) << c.map;
     net->ClearSent();
   }
 }
