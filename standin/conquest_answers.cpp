@@ -2,12 +2,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <fstream>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <sstream>
 #include <utility>
+#include <vector>
 
 #include "engine/assets/build_paths.h"
 #include "engine/clock.h"
@@ -15,6 +19,7 @@
 #include "engine/json/wire.h"
 #include "engine/log.h"
 #include "engine/text/format.h"
+#include "standin/npc_answers.h"
 #include "standin/server.h"
 #include "standin/zone_answers.h"
 
@@ -38,57 +43,242 @@ std::optional<Json> ReadTable(const std::string& dataDir, const std::string& nam
 }  // namespace
 
 struct ConquestWorld {
-  std::mutex mutex;
-  std::map<int, std::string> keyByMap;  // a dungeon map -> its base row's count key
+  struct Row {
+    std::string key;   // the count key
+    std::string type;  // "Bossfight", "GoldDungeon", "PartyDungeon", ...
+    std::int64_t exp = 0, gold = 0;
+    int timeLimit = 0;
+    std::vector<std::pair<int, int>> items;  // the fixed rewards: id, count
+  };
   struct Count {
     qv::DateTime day;
     int count = 0;
   };
-  std::map<std::pair<std::string, int>, std::map<std::string, Count>> counts;  // (account, slot)
-  std::map<int, std::pair<std::string, int>> characterBySession;
+  using Character = std::pair<std::string, int>;  // (account, slot)
+
+  Server* server = nullptr;
+  std::shared_ptr<ZoneState> zone;
+  std::shared_ptr<NpcWorld> npcs;
+  std::mutex mutex;
+  std::map<int, Row> rowByMap;  // a dungeon map -> its base row
+  std::map<Character, std::map<std::string, Count>> counts;
+  std::map<int, Character> characterBySession;
+  std::map<int, std::chrono::steady_clock::time_point> enteredAt;  // by session, in a dungeon map
+  std::vector<ClearListener> onClear;
+
+  // Caller holds the lock. The day's entries of the character for the key (a new day: 0).
+  Count& CountOf(const Character& who, const std::string& key) {
+    const qv::DateTime today = qv::WallClock::NowLocal().Date();
+    Count& c = counts[who][key];
+    if (c.day != today) c = {today, 0};
+    return c;
+  }
 };
 
-std::shared_ptr<ConquestWorld> InstallConquestAnswers(Server&, ZoneState& zone, const std::string& dataDir) {
-  auto world = std::make_shared<ConquestWorld>();
-  std::map<int, std::string> keyByRow;
+namespace {
+
+// Who stands where in each dungeon map. The Queen's Nest is cleared in a few blows: one weak queen
+// a few steps from the entry point (0, 0, -20).
+struct Placed {
+  int map;
+  std::vector<NpcPlacement> npcs;
+};
+
+const std::vector<Placed>& Placements() {
+  static const std::vector<Placed> kAll = [] {
+    std::vector<Placed> all = {
+        {301010, {{"m-queen", 200101, 0, 0, -14}}},
+        {301110, {{"m-golem-1", 200003, -4, 0, -8}, {"m-golem-2", 200003, 4, 0, -8}}},
+        {301210,
+         {{"m-goblin-1", 200002, -5, 0, -10},
+          {"m-goblin-2", 200002, 0, 0, -6},
+          {"m-goblin-3", 200002, 5, 0, -10}}},
+        {510010, {{"m-goblin-1", 200002, -3, 0, -10}, {"m-goblin-2", 200002, 3, 0, -10}}},
+        {510020, {{"m-golem-1", 200003, 0, 0, -8}}},
+        {510030, {{"m-golem-1", 200003, -3, 0, -8}, {"m-golem-2", 200003, 3, 0, -8}}},
+        {kCatacombMap,
+         {{"m-goblin-1", 200002, -4, 0, 6},
+          {"m-goblin-2", 200002, 0, 0, 8},
+          {"m-goblin-3", 200002, 4, 0, 6}}},
+    };
+    for (int map : {401030, 401031, 401032}) {
+      Placed vault{map, {}};
+      for (int i = 0; i < 6; ++i)
+        vault.npcs.push_back({"o-crate-" + std::to_string(i + 1), 200007, -10.0 + 4 * i, 0,
+                              i % 2 == 0 ? -10.0 : -4.0, kCrateReturnSeconds});
+      all.push_back(std::move(vault));
+    }
+    return all;
+  }();
+  return kAll;
+}
+
+}  // namespace
+
+std::string RankOf(double seconds, int timeLimit) {
+  const double limit = timeLimit > 0 ? timeLimit : 600;
+  struct Step {
+    double part;
+    const char* rank;
+  };
+  for (const Step& s :
+       {Step{0.1, "SSS"}, Step{0.2, "SS"}, Step{1.0 / 3, "S"}, Step{0.5, "A"}, Step{0.75, "B"}})
+    if (seconds <= limit * s.part) return s.rank;
+  return "C";
+}
+
+void OnDungeonCleared(ConquestWorld& world, ClearListener listener) {
+  std::lock_guard lock(world.mutex);
+  world.onClear.push_back(std::move(listener));
+}
+
+namespace {
+
+void ReadRows(ConquestWorld& world, const std::string& dataDir) {
+  std::map<int, ConquestWorld::Row> byRow;
   if (auto dungeons = ReadTable(dataDir, "InstantDungeon.json"))
     if (const Json* rows = qv::GetArray(*dungeons, "InstantDungeons"))
-      for (const Json& r : *rows)
-        if (auto id = qv::GetInt(r, "id")) keyByRow[*id] = qv::GetString(r, "conquestid").value_or("");
+      for (const Json& r : *rows) {
+        const auto id = qv::GetInt(r, "id");
+        if (!id) continue;
+        ConquestWorld::Row row;
+        row.key = qv::GetString(r, "conquestid").value_or("");
+        row.type = qv::GetString(r, "type").value_or("");
+        row.exp = std::max<std::int64_t>(0, qv::GetInt64(r, "rewardexp").value_or(0));
+        row.gold = std::max<std::int64_t>(0, qv::GetInt64(r, "rewardgold").value_or(0));
+        row.timeLimit = qv::GetInt(r, "timelimit").value_or(0);
+        const Json* items = qv::GetArray(r, "rewarditem");
+        const Json* counts = qv::GetArray(r, "rewarditemcount");
+        for (std::size_t k = 0; items && k < items->size() && k < 4; ++k) {
+          const int item = (*items)[k].is_number_integer() ? (*items)[k].get<int>() : 0;
+          const int count =
+              counts && k < counts->size() && (*counts)[k].is_number_integer() ? (*counts)[k].get<int>() : 0;
+          if (item > 0 && count > 0) row.items.emplace_back(item, count);
+        }
+        byRow[*id] = std::move(row);
+      }
   if (auto maps = ReadTable(dataDir, "Map.json"))
     if (const Json* rows = qv::GetArray(*maps, "MapInfos"))
       for (const Json& r : *rows) {
         const auto id = qv::GetInt(r, "id");
-        const auto it = keyByRow.find(qv::GetInt(r, "instantdungeonid").value_or(0));
-        if (id && it != keyByRow.end() && !it->second.empty()) world->keyByMap[*id] = it->second;
+        const auto it = byRow.find(qv::GetInt(r, "instantdungeonid").value_or(0));
+        if (id && it != byRow.end() && !it->second.key.empty()) world.rowByMap[*id] = it->second;
       }
+}
+
+std::string Stamp(const qv::DateTime& t) {
+  return qv::Format("{0:0000}-{1:00}-{2:00} {3:00}:{4:00}:{5:00}", t.year, t.month, t.day, t.hour, t.minute,
+                    t.second);
+}
+
+// "save" into a dungeon's map: the day's count decides the price.
+std::optional<std::string> Charge(ConquestWorld& w, Session& s, int nextZone) {
+  int price = 0;
+  {
+    std::lock_guard lock(w.mutex);
+    const auto row = w.rowByMap.find(nextZone);
+    const auto who = w.characterBySession.find(s.id());
+    if (row == w.rowByMap.end() || who == w.characterBySession.end()) return std::nullopt;
+    const int count = w.CountOf(who->second, row->second.key).count;
+    if (count < 1) return std::nullopt;
+    if (row->second.type == "PartyDungeon") {
+      price = kEntryGems;
+    } else if (count > kMaxPaidEntries) {
+      return "CountFull";
+    } else {
+      price = count * kEntryGems;
+    }
+  }
+  if (!Pay(*w.zone, s.id(), 0, price, 0)) return "NotEnoughGem";
+  return std::nullopt;
+}
+
+// A kill in a dungeon map: the last one clears it.
+void Killed(ConquestWorld& w, int session) {
+  const auto me = PlayerOf(*w.zone, session);
+  if (!me || LiveMonsters(*w.npcs, session) > 0) return;
+  Json push = Json::object();
+  std::vector<ClearListener> listeners;
+  std::int64_t exp = 0, gold = 0;
+  {
+    std::lock_guard lock(w.mutex);
+    const auto row = w.rowByMap.find(me->map);
+    if (row == w.rowByMap.end() && me->map != kCatacombMap) return;
+    if (row != w.rowByMap.end() && row->second.type == "GoldDungeon") return;  // it ends on its clock
+    const auto at = w.enteredAt.find(session);
+    const double seconds =
+        at == w.enteredAt.end()
+            ? 0
+            : std::chrono::duration<double>(std::chrono::steady_clock::now() - at->second).count();
+    push["rank"] = "";
+    if (row != w.rowByMap.end()) {
+      push["rank"] = RankOf(seconds, row->second.timeLimit);
+      exp = row->second.exp;
+      gold = row->second.gold;
+    }
+    push["exp"] = exp;
+    push["gold"] = gold;
+    Json items = Json::array();
+    if (row != w.rowByMap.end())
+      for (const auto& [id, count] : row->second.items) items.push_back(Json{{"id", id}, {"count", count}});
+    push["items"] = std::move(items);
+    listeners = w.onClear;
+  }
+  for (const ClearListener& l : listeners) l(session, me->map, push);
+  if (exp > 0 || gold > 0) w.server->Push("expinfo", Earn(*w.zone, session, exp, gold), session);
+  w.server->Push("conquest", push, session);
+}
+
+}  // namespace
+
+std::shared_ptr<ConquestWorld> InstallConquestAnswers(Server& server, std::shared_ptr<ZoneState> zone,
+                                                      std::shared_ptr<NpcWorld> npcs,
+                                                      const std::string& dataDir) {
+  auto world = std::make_shared<ConquestWorld>();
+  world->server = &server;
+  world->zone = zone;
+  world->npcs = npcs;
+  ReadRows(*world, dataDir);
+  for (const Placed& p : Placements()) {
+    if (p.map != kCatacombMap && world->rowByMap.count(p.map) == 0) {
+      qv::Log::Warning("standin: map " + std::to_string(p.map) +
+                       " names no dungeon row; no population there");
+      continue;
+    }
+    AddPopulation(*npcs, p.map, p.npcs);
+  }
   std::weak_ptr<ConquestWorld> weak = world;
-  AddEntrySource(zone, [weak](Session& s, const std::string& account, int index, const Json&) {
+  AddEntrySource(*zone, [weak](Session& s, const std::string& account, int index, const Json&) {
     if (auto w = weak.lock()) {
       std::lock_guard lock(w->mutex);
       w->characterBySession[s.id()] = {account, index};
     }
     return Json::object();
   });
-  OnZoneEntered(zone, [weak](Session& s, const ZonePlayer& player) {
+  OnZoneEntered(*zone, [weak](Session& s, const ZonePlayer& player) {
     auto w = weak.lock();
     if (!w) return;
     Json push = Json::object();
     {
       std::lock_guard lock(w->mutex);
-      const auto key = w->keyByMap.find(player.map);
+      w->enteredAt[s.id()] = std::chrono::steady_clock::now();
+      const auto row = w->rowByMap.find(player.map);
       const auto who = w->characterBySession.find(s.id());
-      if (key == w->keyByMap.end() || who == w->characterBySession.end()) return;
-      const qv::DateTime now = qv::WallClock::NowLocal();
-      ConquestWorld::Count& c = w->counts[who->second][key->second];
-      if (c.day != now.Date()) c = {now.Date(), 0};
+      if (row == w->rowByMap.end() || who == w->characterBySession.end()) return;
+      ConquestWorld::Count& c = w->CountOf(who->second, row->second.key);
       ++c.count;
-      push["id"] = key->second;
-      push["time"] = qv::Format("{0:0000}-{1:00}-{2:00} {3:00}:{4:00}:{5:00}", now.year, now.month, now.day,
-                                now.hour, now.minute, now.second);
+      push["id"] = row->second.key;
+      push["time"] = Stamp(qv::WallClock::NowLocal());
       push["count"] = c.count;
     }
     s.Send("conquestinfo", push);
+  });
+  SetMoveGate(*zone, [weak](Session& s, int nextZone) -> std::optional<std::string> {
+    auto w = weak.lock();
+    return w ? Charge(*w, s, nextZone) : std::nullopt;
+  });
+  OnKill(*npcs, [weak](int session, const std::string&, int) {
+    if (auto w = weak.lock()) Killed(*w, session);
   });
   return world;
 }

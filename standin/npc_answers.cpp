@@ -5,10 +5,12 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -82,6 +84,8 @@ struct Npc {
   Vec at;
   double rotation = 0;
   std::vector<int> functions;
+  std::optional<double> returnSeconds;  // none: the row's regentime; below 0: never
+  bool returns = true;
   std::int64_t hp = 0;
   bool live = true;
   // The fight: whom it attacks, and when next.
@@ -163,6 +167,7 @@ struct NpcWorld {
 
   std::mutex mutex;
   std::map<std::pair<int, int>, Population> populations;  // by map and channel, made on first entry
+  std::map<int, std::vector<NpcPlacement>> added;         // the dungeons' populations, by map
   std::vector<KillListener> onKill;
   std::condition_variable wake;
   bool stopping = false;
@@ -201,7 +206,35 @@ struct NpcWorld {
         it->second.npcs.push_back(std::move(n));
       }
     }
+    if (auto extra = added.find(map); extra != added.end()) {
+      for (const NpcPlacement& p : extra->second) {
+        const NpcRow* row = tables->Npc(p.id);
+        if (!row) {
+          qv::Log::Warning("standin: the NPC table has no row " + std::to_string(p.id) + "; " + p.key +
+                           " is left out");
+          continue;
+        }
+        Npc n;
+        n.keyId = p.key;
+        n.id = p.id;
+        n.row = row;
+        n.home = n.at = Vec{p.x, p.y, p.z};
+        n.rotation = 180;  // facing the entry
+        n.returnSeconds = p.returnSeconds;
+        n.hp = std::max<std::int64_t>(row->maxhp, 1);
+        it->second.npcs.push_back(std::move(n));
+      }
+    }
     return it->second;
+  }
+
+  // A dungeon entered with no one else there starts anew.
+  void Renew(const ZonePlayer& me) {
+    const std::vector<ZonePlayer> there = PlayersIn(*zone, me.map, me.channel);
+    const bool alone = std::none_of(there.begin(), there.end(),
+                                    [&](const ZonePlayer& p) { return p.session != me.session; });
+    std::lock_guard lock(mutex);
+    if (alone && added.count(me.map) != 0) populations.erase({me.map, me.channel});
   }
 
   void Send(std::vector<Out>& outs) {
@@ -236,8 +269,10 @@ struct NpcWorld {
     n.foeKey.clear();
     n.goneAt = now + std::chrono::duration_cast<Clock::duration>(
                          std::chrono::duration<double>(kNpcDisappearSeconds));
-    n.backAt = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
-                         std::max<double>(n.row->regentime, kNpcDisappearSeconds)));
+    const double back = n.returnSeconds.value_or(static_cast<double>(n.row->regentime));
+    n.returns = back >= 0;
+    n.backAt = now + std::chrono::duration_cast<Clock::duration>(
+                         std::chrono::duration<double>(std::max<double>(back, kNpcDisappearSeconds)));
     Json state = Json::object();
     state["keyId"] = n.keyId;
     state["type"] = "area";
@@ -303,7 +338,7 @@ struct NpcWorld {
             n.gone = true;
             ToMap(outs, players, "npcdisappear", Json{{"keyId", n.keyId}});
           }
-          if (!n.live && n.gone && now >= n.backAt) {
+          if (!n.live && n.gone && n.returns && now >= n.backAt) {
             n.live = true;
             n.gone = false;
             n.hp = std::max<std::int64_t>(n.row->maxhp, 1);
@@ -492,7 +527,10 @@ std::shared_ptr<NpcWorld> InstallNpcAnswers(Server& server, std::shared_ptr<Zone
   world->tables = std::move(tables);
   std::weak_ptr<NpcWorld> weak = world;
   OnZoneEntered(*zone, [weak](Session&, const ZonePlayer& me) {
-    if (auto w = weak.lock()) w->ShowTo(me);
+    if (auto w = weak.lock()) {
+      w->Renew(me);
+      w->ShowTo(me);
+    }
   });
   using Answer = void (NpcWorld::*)(Session&, const Json&);
   const std::pair<const char*, Answer> answers[] = {
@@ -521,6 +559,22 @@ void OnKill(NpcWorld& npcs, KillListener listener) {
 
 void ShowNpcs(NpcWorld& npcs, int session) {
   if (const auto me = PlayerOf(*npcs.zone, session)) npcs.ShowTo(*me);
+}
+
+void AddPopulation(NpcWorld& npcs, int map, std::vector<NpcPlacement> placements) {
+  std::lock_guard lock(npcs.mutex);
+  npcs.added[map] = std::move(placements);
+  for (auto it = npcs.populations.begin(); it != npcs.populations.end();)
+    it = it->first.first == map ? npcs.populations.erase(it) : std::next(it);
+}
+
+int LiveMonsters(NpcWorld& npcs, int session) {
+  const auto me = PlayerOf(*npcs.zone, session);
+  if (!me) return 0;
+  std::lock_guard lock(npcs.mutex);
+  const Population& population = npcs.PopulationOf(me->map, me->channel);
+  return static_cast<int>(std::count_if(population.npcs.begin(), population.npcs.end(),
+                                        [](const Npc& n) { return n.live && n.IsMonster(); }));
 }
 
 std::optional<Json> NearestNpc(NpcWorld& npcs, int session, int npcId) {

@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace standin {
 
@@ -48,6 +49,19 @@ void ShowNpcs(NpcWorld& npcs, int session);
 // The nearest live record to the session's character in its map and channel: of table id `npcId`,
 // or for 0 any monster that fights back. {"keyId", "id", "position" {"x", "y", "z"}}; nullopt when none.
 std::optional<Json> NearestNpc(NpcWorld& npcs, int session, int npcId);
+
+// A map's population beyond the world's own, as a dungeon has it: made afresh whenever a character
+// enters the map with no one else there. A record comes back `returnSeconds` after its death (at
+// the earliest once it is removed); below 0 it does not come back.
+struct NpcPlacement {
+  std::string key;
+  int id = 0;
+  double x = 0, y = 0, z = 0;
+  double returnSeconds = -1;
+};
+void AddPopulation(NpcWorld& npcs, int map, std::vector<NpcPlacement> placements);
+// The live monsters of the session's map and channel; 0 before its zone entry.
+int LiveMonsters(NpcWorld& npcs, int session);
 
 // A record of the session's map and channel as the world holds it: {"keyId", "id", "hp", "live",
 // "position"}; nullopt when there is none of that key.

@@ -454,7 +454,7 @@ std::unique_ptr<Server> Server::Start(const Options& options) {
     raw->skills = InstallSkillAnswers(*server, raw->zone, tables);
     raw->parties = InstallPartyAnswers(*server, raw->others);
     raw->battle = InstallBattleAnswers(*server, raw->zone, raw->items, tables);
-    raw->conquests = InstallConquestAnswers(*server, *raw->zone, options.dataDir);
+    raw->conquests = InstallConquestAnswers(*server, raw->zone, raw->npcs, options.dataDir);
     // A kill counts for the killer's hunting quests and achievements and may pay a weapon; rewards go
     // to the store.
     std::weak_ptr<QuestWorld> quests = raw->quests;
@@ -640,6 +640,10 @@ ItemWorld* Server::items() {
 
 NpcWorld* Server::npcs() {
   return impl_->npcs.get();
+}
+
+ConquestWorld* Server::conquests() {
+  return impl_->conquests.get();
 }
 
 std::shared_ptr<OtherPlayers> Server::otherPlayers() const {

@@ -21,6 +21,7 @@ class DemoWorld;
 struct QuestWorld;
 struct ItemWorld;
 struct NpcWorld;
+struct ConquestWorld;
 struct OtherPlayers;
 
 struct Options {
@@ -137,6 +138,8 @@ class Server {
   void SetZoneUserCount(int channel, int count);
   // The demo world's quest answers (standin/quest_answers.h); nullptr without the demo world.
   QuestWorld* quests();
+  // The demo world's dungeons (standin/conquest_answers.h); nullptr without the demo world.
+  ConquestWorld* conquests();
   // The demo world's item answers (standin/item_answers.h); nullptr without the demo world.
   ItemWorld* items();
   // The demo world's other players (standin/other_players.h); null without the demo world.

@@ -59,6 +59,7 @@ struct ZoneState {
   InventorySource inventory;
   EventSource events;
   std::vector<EventSource> more;  // further members of the character, and its skills
+  MoveGate moveGate;
   std::map<int, int> hpBySession;
   struct Purse {
     int level = 1;
@@ -219,6 +220,21 @@ void OnSave(ZoneState& z, DemoWorld&, Session& s, const Json& data) {
   reply["type"] = type;
   reply["nextzone"] = next;
   reply["channelId"] = qv::GetInt(data, "channelId").value_or(0);
+  MoveGate gate;
+  {
+    std::lock_guard lock(z.mutex);
+    gate = z.moveGate;
+  }
+  if (type == "MoveZone" && gate) {
+    if (const std::optional<std::string> refusal = gate(s, next)) {
+      Json refused = Json::object();
+      refused["result"] = false;
+      refused["type"] = type;
+      refused["message"] = *refusal;
+      s.Send("save", refused);
+      return;
+    }
+  }
   Json channels = Json::array();
   LeftZone(*z.others, s.id());
   {
@@ -455,6 +471,11 @@ std::shared_ptr<ZoneState> InstallZoneAnswers(Server& server, std::shared_ptr<Ot
 void SetQuestListSource(ZoneState& zone, QuestListSource source) {
   std::lock_guard lock(zone.mutex);
   zone.questList = std::move(source);
+}
+
+void SetMoveGate(ZoneState& zone, MoveGate gate) {
+  std::lock_guard lock(zone.mutex);
+  zone.moveGate = std::move(gate);
 }
 
 void SetInventorySource(ZoneState& zone, InventorySource source) {

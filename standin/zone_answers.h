@@ -74,6 +74,12 @@ void SetEventSource(ZoneState& zone, EventSource source);
 // place of the earlier ones and its "skills", when it has them, are the "initskills" list.
 void AddEntrySource(ZoneState& zone, EventSource source);
 
+// Asked before a zone move ("save" "MoveZone") of the session's character to `nextZone`: a refusal
+// word ("NotEnoughGem", "CountFull") refuses the move with it; nullopt lets it go. Without a gate
+// every move goes.
+using MoveGate = std::function<std::optional<std::string>(Session& session, int nextZone)>;
+void SetMoveGate(ZoneState& zone, MoveGate gate);
+
 std::optional<ZonePlayer> PlayerOf(ZoneState& zone, int session);
 std::optional<ZonePlayer> PlayerOfKey(ZoneState& zone, std::string_view keyId);
 // The players in that map and channel; map 0: every player in a zone.
