@@ -182,6 +182,23 @@ struct NpcWorld {
     if (ticker.joinable()) ticker.join();
   }
 
+  // A new record of the table row `id`; nullopt (one warning) when the table lacks the row.
+  std::optional<Npc> Make(const std::string& key, int id, const Vec& at) const {
+    const NpcRow* row = tables->Npc(id);
+    if (!row) {
+      qv::Log::Warning("standin: the NPC table has no row " + std::to_string(id) + "; " + key +
+                       " is left out");
+      return std::nullopt;
+    }
+    Npc n;
+    n.keyId = key;
+    n.id = id;
+    n.row = row;
+    n.home = n.at = at;
+    n.hp = std::max<std::int64_t>(row->maxhp, 1);
+    return n;
+  }
+
   // Caller holds the lock.
   Population& PopulationOf(int map, int channel) {
     auto [it, made] = populations.try_emplace({map, channel});
@@ -189,40 +206,20 @@ struct NpcWorld {
     for (const MapPopulation& m : Populations()) {
       if (m.map != map) continue;
       for (const Placement& p : m.npcs) {
-        const NpcRow* row = tables->Npc(p.id);
-        if (!row) {
-          qv::Log::Warning("standin: the NPC table has no row " + std::to_string(p.id) + "; " + p.key +
-                           " is left out");
-          continue;
-        }
-        Npc n;
-        n.keyId = p.key;
-        n.id = p.id;
-        n.row = row;
-        n.home = n.at = p.at;
-        n.rotation = std::atan2(m.start.x - p.at.x, m.start.z - p.at.z) * 180.0 / 3.14159265358979323846;
-        n.functions = p.functions;
-        n.hp = std::max<std::int64_t>(row->maxhp, 1);
-        it->second.npcs.push_back(std::move(n));
+        std::optional<Npc> n = Make(p.key, p.id, p.at);
+        if (!n) continue;
+        n->rotation = std::atan2(m.start.x - p.at.x, m.start.z - p.at.z) * 180.0 / 3.14159265358979323846;
+        n->functions = p.functions;
+        it->second.npcs.push_back(std::move(*n));
       }
     }
     if (auto extra = added.find(map); extra != added.end()) {
       for (const NpcPlacement& p : extra->second) {
-        const NpcRow* row = tables->Npc(p.id);
-        if (!row) {
-          qv::Log::Warning("standin: the NPC table has no row " + std::to_string(p.id) + "; " + p.key +
-                           " is left out");
-          continue;
-        }
-        Npc n;
-        n.keyId = p.key;
-        n.id = p.id;
-        n.row = row;
-        n.home = n.at = Vec{p.x, p.y, p.z};
-        n.rotation = 180;  // facing the entry
-        n.returnSeconds = p.returnSeconds;
-        n.hp = std::max<std::int64_t>(row->maxhp, 1);
-        it->second.npcs.push_back(std::move(n));
+        std::optional<Npc> n = Make(p.key, p.id, Vec{p.x, p.y, p.z});
+        if (!n) continue;
+        n->rotation = 180;  // facing the entry
+        n->returnSeconds = p.returnSeconds;
+        it->second.npcs.push_back(std::move(*n));
       }
     }
     return it->second;

@@ -126,7 +126,7 @@ qv::Sequence<> Wnd_ClearEventMap::AZ_SetResult(qv::JsonPtr jsonObj) {
   if (row && row->type == "GoldDungeon") {
     Gold();
   } else {
-    Ranked(row, payload);
+    Ranked(payload);  // a map without its row too
   }
   co_await qv::EndOfFrame{};
   if (Veteran()) notice_util::SetText(self, "Btn_Group/Btn_Ok/Text", Texts::Get(kTextConfirm));
@@ -145,8 +145,7 @@ void Wnd_ClearEventMap::Gold() {
   SendExploreResult(points_);
 }
 
-void Wnd_ClearEventMap::Ranked(const InstantDungeonInfo* row, const qv::Json& payload) {
-  (void)row;  // a map without its row still shows what the clear sent
+void Wnd_ClearEventMap::Ranked(const qv::Json& payload) {
   qv::Object* self = object();
   // An empty payload (a time-out clear) has no rank and no rewards to show.
   const bool sent = !payload.empty();
@@ -219,13 +218,8 @@ void Wnd_ClearEventMap::FillItems(const qv::Json& payload, std::size_t most) {
       qv::Log::Warning("Wnd_Clear: reward item " + std::to_string(id) + " is not in the item table; skipped");
       continue;
     }
-    qv::Object* slot = qv::screen::OpenObject({"ui", "Prefab/Btn_ItemSlot", ""}, parent, "SelectBtnIcon");
+    qv::Object* slot = Wnd_EventMap::ItemSlot(parent, *item, hud_util::N0(static_cast<double>(count)));
     if (!slot) return;
-    notice_util::SetPicture(slot, "Icon_Item",
-                            "Icon/Item/" + item->GetIconName(PlayerInfo::Sex, item->grade) + ".png");
-    notice_util::SetActive(slot, "EA", false);
-    notice_util::SetText(slot, "Count", hud_util::N0(static_cast<double>(count)));
-    notice_util::SetColor(slot, "Tier", Global::GetGradeColor(item->grade));
     slot->SetLocalScale({1, 1, 1});
   }
 }

@@ -11,8 +11,6 @@
 #include "engine/value.h"
 #include "screen/window_kit.h"
 
-struct InstantDungeonInfo;
-
 class Wnd_ClearEventMap : public qv::screen::Window {
   QV_COMPONENT(Wnd_ClearEventMap)
  public:
@@ -43,7 +41,7 @@ class Wnd_ClearEventMap : public qv::screen::Window {
   int points() const { return points_; }
 
  private:
-  void Ranked(const InstantDungeonInfo* row, const qv::Json& payload);
+  void Ranked(const qv::Json& payload);
   void Gold();
   void Catacomb(const qv::Json& payload);
   void FillItems(const qv::Json& payload, std::size_t most);

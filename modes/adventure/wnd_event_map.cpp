@@ -116,6 +116,17 @@ bool Wnd_EventMap::InEventZone(int mapId) {
   return (mapId >= 301000 && mapId <= 301999) || (mapId >= 401000 && mapId <= 401999);
 }
 
+qv::Object* Wnd_EventMap::ItemSlot(qv::Object* parent, const ItemInfo& item, const std::string& count) {
+  qv::Object* slot = qv::screen::OpenObject({"ui", "Prefab/Btn_ItemSlot", ""}, parent, "SelectBtnIcon");
+  if (!slot) return nullptr;
+  notice_util::SetPicture(slot, "Icon_Item",
+                          "Icon/Item/" + item.GetIconName(PlayerInfo::Sex, item.grade) + ".png");
+  notice_util::SetActive(slot, "EA", false);
+  notice_util::SetText(slot, "Count", count);
+  notice_util::SetColor(slot, "Tier", Global::GetGradeColor(item.grade));
+  return slot;
+}
+
 const InstantDungeonInfo* Wnd_EventMap::Selected() const {
   return Row(m_SelectDungeonID, m_Difficulty_Level);
 }
@@ -253,13 +264,8 @@ void Wnd_EventMap::FillRewards(std::string_view list, const int* items, const in
       qv::Log::Warning("Wnd_EventMap: reward item " + std::to_string(items[k]) + " is not in the item table");
       continue;
     }
-    qv::Object* slot = qv::screen::OpenObject({"ui", "Prefab/Btn_ItemSlot", ""}, parent, "SelectBtnIcon");
+    qv::Object* slot = ItemSlot(parent, *item, std::to_string(counts[k]));
     if (!slot) return;
-    notice_util::SetPicture(slot, "Icon_Item",
-                            "Icon/Item/" + item->GetIconName(PlayerInfo::Sex, item->grade) + ".png");
-    notice_util::SetActive(slot, "EA", false);
-    notice_util::SetText(slot, "Count", std::to_string(counts[k]));
-    notice_util::SetColor(slot, "Tier", Global::GetGradeColor(item->grade));
     if (auto* button = slot->GetComponent<qv::Button>()) {
       const int id = item->id;
       button->onClick.AddListener([id] {

@@ -12,6 +12,7 @@
 #include "screen/window_kit.h"
 
 struct InstantDungeonInfo;
+struct ItemInfo;
 
 class Wnd_EventMap : public qv::screen::Window {
   QV_COMPONENT(Wnd_EventMap)
@@ -33,6 +34,9 @@ class Wnd_EventMap : public qv::screen::Window {
   static qv::Color BattleColor(int battleLevel, int needPower);
   // Whether the map is an event dungeon zone (301000-301999, 401000-401999).
   static bool InEventZone(int mapId);
+  // A reward slot "SelectBtnIcon" of the item under parent: its icon, count and grade colour;
+  // nullptr (one warning) without the slot template.
+  static qv::Object* ItemSlot(qv::Object* parent, const ItemInfo& item, const std::string& count);
 
   int m_SelectDungeonID = 0;
   int m_Difficulty_Level = 0;

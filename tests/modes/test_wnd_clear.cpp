@@ -14,6 +14,7 @@
 #include "core/player_info.h"
 #include "core/tables/table_info.h"
 #include "core/tables/texts.h"
+#include "dungeon_harness.h"
 #include "engine/assets/assets.h"
 #include "engine/assets/build_paths.h"
 #include "engine/assets/resources.h"
@@ -22,8 +23,6 @@
 #include "hud/ui_buff_gauge.h"
 #include "modes/adventure/wnd_clear.h"
 #include "screen/notice_util.h"
-#include "support/message_harness.h"
-#include "support/screen_harness.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -37,26 +36,12 @@ constexpr int kQueenMap = 301010;
 constexpr int kVaultMap = 401030;
 constexpr int kPotion = 300110012;
 
-class ClearResult : public testsupport::ScreenHarness {
+class ClearResult : public testsupport::DungeonHarness {
  protected:
   void SetUp() override {
-    ScreenHarness::SetUp();
-    Global::LanguageNo = 1;
+    DungeonHarness::SetUp();
     PlayerInfo::Level = 40;
     PlayerInfo::QuestList.clear();
-    for (const char* part : {"Prefab/InGame/NoticeGroup", "Prefab/InGame/FX_FadeEffect"}) {
-      qv::Object* o = qv::Assets::Instantiate(Global::LoadPrefab("ui", part), canvas_);
-      ASSERT_NE(o, nullptr) << part;
-      if (std::string_view(part).ends_with("FX_FadeEffect")) {
-        o->SetName("FX_FadeEffect");
-        o->SetActive(false);
-      }
-    }
-    net = std::make_unique<testsupport::MessageHarness>(*world);
-  }
-  void TearDown() override {
-    net.reset();
-    ScreenHarness::TearDown();
   }
   static void OnMap(int id) {
     const MapInfo* map = TableInfo::Map()->Item(id, 0);
@@ -93,8 +78,6 @@ class ClearResult : public testsupport::ScreenHarness {
       if (!slot->destroyed()) out.push_back(TextOf(slot, "Count"));
     return out;
   }
-
-  std::unique_ptr<testsupport::MessageHarness> net;
 };
 
 TEST_F(ClearResult, RankPointsAndClearTimesFollowTheirTables) {

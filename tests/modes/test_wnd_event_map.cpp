@@ -11,12 +11,11 @@
 #include "core/player_info.h"
 #include "core/tables/table_info.h"
 #include "core/tables/texts.h"
+#include "dungeon_harness.h"
 #include "engine/assets/assets.h"
 #include "engine/ui/controls.h"
 #include "modes/adventure/ui_btn_event_map.h"
 #include "modes/adventure/wnd_event_map.h"
-#include "support/message_harness.h"
-#include "support/screen_harness.h"
 
 namespace {
 
@@ -31,26 +30,11 @@ std::string Std(std::string_view s) {
 }
 constexpr int kGolem = 301110;
 
-class EventMap : public testsupport::ScreenHarness {
+class EventMap : public testsupport::DungeonHarness {
  protected:
   void SetUp() override {
-    ScreenHarness::SetUp();
-    Global::LanguageNo = 1;
+    DungeonHarness::SetUp();
     PlayerInfo::Level = 30;
-    for (const char* part : {"Prefab/InGame/NoticeGroup", "Prefab/InGame/FX_FadeEffect"}) {
-      qv::Asset t = Global::LoadPrefab("ui", part);
-      ASSERT_TRUE(t) << part;
-      qv::Object* o = qv::Assets::Instantiate(t, canvas_);
-      if (std::string_view(part).ends_with("FX_FadeEffect")) {
-        o->SetName("FX_FadeEffect");
-        o->SetActive(false);
-      }
-    }
-    net = std::make_unique<testsupport::MessageHarness>(*world);
-  }
-  void TearDown() override {
-    net.reset();
-    ScreenHarness::TearDown();
   }
   Wnd_EventMap* OpenKind(const char* kind) {
     if (qv::Object* old = canvas_->FindChild("Wnd_EventMap")) qv::Object::Destroy(old);
@@ -69,8 +53,6 @@ class EventMap : public testsupport::ScreenHarness {
       if (!row->destroyed()) out.push_back(row->GetComponent<UI_BtnEventMap>()->m_InstantDungeonID);
     return out;
   }
-
-  std::unique_ptr<testsupport::MessageHarness> net;
 };
 
 TEST_F(EventMap, EveryShippedDungeonHasItsThreeDifficultyRows) {
