@@ -320,6 +320,23 @@ TEST(Executable, TheDemoRoadPlaysAgainstTheInProcessStandIn) {
           "send {\"type\":\"invenshop\",\"data\":{\"id\":70007,\"count\":1}}",
           "recv {\"type\":\"invenshop\",\"data\":{\"result\":true,\"shopId\":70007",
           "recv {\"type\":\"gacha\",\"data\":{\"result\":true,\"items\":[{",
+          // The grid's explore button, the boss fight's dungeon window and the Queen's Nest, cleared
+          // under automatic combat; OK brings the dungeon window again and its close leaves.
+          "input tap Canvas_InGame/MenuLink/Btn_Explore",
+          "window Wnd_Adventure shown: ",
+          "input tap Canvas_InGame/Wnd_Adventure/ScrollView/Viewport/Content/Menu_Bossfight/Btn_Enter",
+          "window Wnd_EventMap shown: ",
+          "input tap Canvas_InGame/Wnd_EventMap/Btn_Start",
+          "send {\"type\":\"save\",\"data\":{\"type\":\"MoveZone\",\"nextzone\":301010,",
+          "scene Dungeon_QueensNest",
+          "auto auto combat",
+          "recv {\"type\":\"conquest\",\"data\":{\"rank\":",
+          "window Wnd_Clear redrawn: 여왕의 둥지 | ",
+          "input tap Canvas_InGame/Wnd_Clear/Btn_Group/Btn_Ok",
+          "window Wnd_EventMap shown: ",
+          "input tap Canvas_InGame/Wnd_EventMap/Btn_Close",
+          "send {\"type\":\"save\",\"data\":{\"type\":\"MoveZone\",\"nextzone\":101000,",
+          "scene Zone_Dawnmere",
           // Rowan touched, invited from his menu, and shown in the party panel.
           "input touch OtherCharacter",
           "send {\"type\":\"reqjoinparty\",\"data\":{\"userId\":\"bo***\"}}",
