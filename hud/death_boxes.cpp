@@ -294,8 +294,8 @@ qv::Sequence<> Wnd_Popup_Regen::AZ_Disappear_PositionRightNow(bool isGem) {
     point.z += qv::Random::Range(-kBrawlSpread, kBrawlSpread);
     if (qv::Object* ranking = hud_util::CanvasChild("UI_PVP_Ranking")) {
       qv::Json args = qv::Json::object();
-      args["keyId"] = PlayerInfo::keyId;
-      args["hp"] = PlayerInfo::MaxHP;
+      args["KeyID"] = PlayerInfo::keyId;
+      args["CurHP"] = PlayerInfo::MaxHP;
       ranking->SendMessage("AZ_SetRevival", qv::ShareJson(args));
     }
     hud_util::CallOnCanvas("Chatting", "AZ_OnAutoCombat");

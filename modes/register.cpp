@@ -14,6 +14,8 @@
 #include "modes/battle/net_obj_battle_char_info.h"
 #include "modes/battle/ui_dual_user_info.h"
 #include "modes/battle/ui_list_battle_ranking.h"
+#include "modes/battle/ui_pvp_ranking.h"
+#include "modes/battle/ui_pvp_result.h"
 #include "modes/battle/ui_pvp_time_attack.h"
 #include "modes/battle/ui_vs_mode.h"
 #include "modes/battle/ui_vs_result.h"
@@ -38,6 +40,8 @@ void RegisterModes() {
   qv::ComponentRegistry::Register<UI_VSMode>();
   qv::ComponentRegistry::Register<UI_PVP_TimeAttack>();
   qv::ComponentRegistry::Register<UI_VSResult>();
+  qv::ComponentRegistry::Register<UI_PVP_Ranking>();
+  qv::ComponentRegistry::Register<UI_PVP_Result>();
   // The brawl's revival box waits while the match clock runs.
   hud_util::HudQueries::Hooks().brawlClockRunning = [] {
     auto* clock = hud_util::CanvasComponent<UI_PVP_TimeAttack>(UI_PVP_TimeAttack::kName);

@@ -151,8 +151,8 @@ void Character_AI::RevivalStep(float dt) {
   c->AZ_CharRegen();
   c->AZ_SetCharacterState(CharState::Combat);
   qv::Json args = qv::Json::object();
-  args["keyId"] = c->m_KeyID;
-  args["hp"] = c->m_MaxHP;
+  args["KeyID"] = c->m_KeyID.str();
+  args["CurHP"] = c->m_MaxHP;
   canvas_calls::Call("UI_PVP_Ranking", "AZ_SetRevival", canvas_calls::Arg(std::move(args)));
   m_IsAIOn = true;
   m_AIReactionTime = kRevivalWait;

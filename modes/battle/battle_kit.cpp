@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,8 +12,12 @@
 #include "core/tables/table_info.h"
 #include "core/tables/world_tables.h"
 #include "engine/log.h"
+#include "engine/transcript.h"
+#include "engine/world.h"
 #include "hud/hud_util.h"
+#include "modes/battle/ui_pvp_time_attack.h"
 #include "net/client_socket.h"
+#include "net/payload.h"
 #include "screen/notice_util.h"
 #include "screen/window_kit.h"
 #include "screen/zone_move_fade.h"
@@ -38,6 +43,24 @@ double BattleLevel(const CharacterBasicInfo& info) {
 void ForEachFighter(const std::function<void(qv::Object*, bool)>& each) {
   for (qv::Object* o : qv::Object::FindAllWithTag("Object"))
     if (o) each(o, o->name() == "MainCharacter");
+}
+
+qv::Sequence<bool> AwaitFighters(float limit) {
+  const std::size_t wanted = static_cast<std::size_t>(std::max(0, Global::BattleCharCount)) + 1;
+  const double until = qv::Time::time() + limit;
+  while (qv::Object::FindAllWithTag("Object").size() < wanted) {
+    if (qv::Time::time() >= until) co_return false;
+    co_await qv::EndOfFrame{};
+  }
+  co_return true;
+}
+
+std::optional<Hit> ReadHit(const qv::JsonPtr& args) {
+  if (!args) return std::nullopt;
+  qv::net::Payload p("AZ_ClientHPInfo", *args);
+  Hit hit{p.String("AttackerKeyID"), p.String("TargetKeyID"), p.Int("Damage"), p.OptBool("isCritical")};
+  if (!p) return std::nullopt;
+  return hit;
 }
 
 void SetFighting(bool on) {
@@ -88,6 +111,43 @@ qv::Object* OpenOnTop(std::string_view templ, std::string_view name) {
                                          qv::screen::Policy::New, qv::screen::Place::Own);
   if (o) o->SetAsLastSibling();
   return o;
+}
+
+void ShowCountDown() {
+  if (qv::Object* old = hud_util::CanvasChild("VS_CountDown")) qv::Object::Destroy(old);
+  if (OpenOnTop("Prefab/VS_CountDown", "VS_CountDown")) qv::Transcript::Emit("hud", "VS_CountDown shown");
+}
+
+void HideCountDown() {
+  if (qv::Object* count = hud_util::CanvasChild("VS_CountDown")) {
+    qv::Object::Destroy(count);
+    qv::Transcript::Emit("hud", "VS_CountDown hidden");
+  }
+}
+
+UI_PVP_TimeAttack* OpenClock(float seconds) {
+  if (qv::Object* old = hud_util::CanvasChild(UI_PVP_TimeAttack::kName)) qv::Object::Destroy(old);
+  qv::Object* o = OpenOnTop("Prefab/UI_PVP_TimeAttack", UI_PVP_TimeAttack::kName);
+  auto* clock = o ? o->GetComponent<UI_PVP_TimeAttack>() : nullptr;
+  if (clock) clock->m_CombatTime = seconds;  // before its first frame, which shows it
+  return clock;
+}
+
+void StartClock(float seconds) {
+  qv::Object* o = hud_util::CanvasChild(UI_PVP_TimeAttack::kName);
+  if (auto* clock = o ? o->GetComponent<UI_PVP_TimeAttack>() : nullptr) {
+    o->SetActive(true);
+    clock->m_CombatTime = seconds;
+    clock->Begin();
+  }
+}
+
+qv::Sequence<> LeaveResult(qv::Object* screen) {
+  hud_util::Trigger(screen, "Result_Disappear");
+  co_await qv::Seconds(0.5f);
+  if (!ExitToLastZone()) co_return;
+  co_await qv::Seconds(static_cast<float>(qv::screen::kZoneMoveWait));
+  qv::Object::Destroy(screen);
 }
 
 double HpRatio(double cur, double max) {

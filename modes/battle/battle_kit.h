@@ -3,11 +3,16 @@
 // fighters tagged "Object", stopping and starting the fight, the regeneration at a map's start, and
 // the moves in and out of the battle maps through the one zone-move fade.
 #include <functional>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "engine/object.h"
+#include "engine/sequence.h"
+#include "engine/value.h"
 
 struct CharacterBasicInfo;
+class UI_PVP_TimeAttack;
 
 namespace battle_kit {
 
@@ -22,6 +27,18 @@ double BattleLevel(const CharacterBasicInfo& info);
 
 // The characters tagged "Object", the player's ("MainCharacter") told apart.
 void ForEachFighter(const std::function<void(qv::Object* fighter, bool mine)>& each);
+// True once Global::BattleCharCount + 1 fighters are there; false when `limit` seconds passed first.
+qv::Sequence<bool> AwaitFighters(float limit);
+
+// One client hit as the screens take it by name: {AttackerKeyID, TargetKeyID, Damage, isCritical};
+// nullopt (one warning) for a malformed one.
+struct Hit {
+  std::string attacker, target;
+  int damage = 0;
+  bool critical = false;
+};
+std::optional<Hit> ReadHit(const qv::JsonPtr& args);
+
 // Automatic combat off for the player, the battle characters' AI off; `on` the other way round.
 void SetFighting(bool on);
 // Every fighter but the player's destroyed (the battle characters, the preview models).
@@ -38,6 +55,19 @@ bool ExitToLastZone();
 
 // A screen of the canvas opened from its template, named, drawn last; nullptr with one warning.
 qv::Object* OpenOnTop(std::string_view templ, std::string_view name);
+
+// The countdown "VS_CountDown" on top, in place of one left over ("hud VS_CountDown shown"), and
+// taken down again ("hud VS_CountDown hidden").
+void ShowCountDown();
+void HideCountDown();
+// A new match clock "UI_PVP_TimeAttack" of `seconds`, in place of one left over; nullptr without
+// its template. StartClock shows it and starts it now.
+UI_PVP_TimeAttack* OpenClock(float seconds);
+void StartClock(float seconds);
+
+// The result screens' leave: "Result_Disappear", half a second, then the exit to the last zone;
+// the screen goes once the move is under way.
+qv::Sequence<> LeaveResult(qv::Object* screen);
 
 // Current over maximum HP; 0 for a maximum of 0 or less.
 double HpRatio(double cur, double max);

@@ -15,11 +15,9 @@
 #include "core/tables/world_tables.h"
 #include "engine/log.h"
 #include "engine/text/format.h"
-#include "engine/transcript.h"
 #include "engine/ui/graphics.h"
 #include "engine/world.h"
 #include "modes/battle/battle_kit.h"
-#include "modes/battle/ui_pvp_time_attack.h"
 #include "net/client_socket.h"
 #include "net/payload.h"
 #include "screen/notice_util.h"
@@ -63,15 +61,11 @@ qv::Sequence<> UI_VSMode::AZ_ClientStart() {
   StartSequence(AZ_SetCameraView(), "AZ_SetCameraView");
   notice_util::SetActive(hud_util::Canvas(), "ActionBtn", false);
   co_await qv::Seconds(1.5f);
-  const std::size_t wanted = static_cast<std::size_t>(std::max(0, Global::BattleCharCount)) + 1;
-  const double until = qv::Time::time() + kFighterWait;
-  while (Fighters().size() < wanted) {
-    if (qv::Time::time() >= until) {
-      qv::Log::Warning("VS_Mode: the fighters did not all appear within 10 s; leaving the duel");
-      StartSequence(AZ_ExitZone(), "AZ_ExitZone");
-      co_return;
-    }
-    co_await qv::EndOfFrame{};
+  qv::Sequence<bool> wait = battle_kit::AwaitFighters(kFighterWait);
+  if (!co_await std::move(wait)) {
+    qv::Log::Warning("VS_Mode: the fighters did not all appear within 10 s; leaving the duel");
+    StartSequence(AZ_ExitZone(), "AZ_ExitZone");
+    co_return;
   }
   for (qv::Object* o : Fighters())
     if (auto* c = o->GetComponent<Character_Object>()) c->AZ_SetCharacterState(CharState::Combat);
@@ -166,30 +160,18 @@ void UI_VSMode::AZ_ClientHPInfo(const std::string& AttackerKeyID, const std::str
 }
 
 qv::Sequence<> UI_VSMode::AZ_StartCountDown() {
-  if (qv::Object* old = hud_util::CanvasChild("VS_CountDown")) qv::Object::Destroy(old);
-  if (battle_kit::OpenOnTop("Prefab/VS_CountDown", "VS_CountDown"))
-    qv::Transcript::Emit("hud", "VS_CountDown shown");
+  battle_kit::ShowCountDown();
   co_await qv::Seconds(kCountDown);
   if (ClientSocket* socket = ClientSocket::GetInstance()) socket->ReqImmortal(false);
-  if (qv::Object* count = hud_util::CanvasChild("VS_CountDown")) {
-    qv::Object::Destroy(count);
-    qv::Transcript::Emit("hud", "VS_CountDown hidden");
-  }
+  battle_kit::HideCountDown();
   co_await qv::EndOfFrame{};
-  if (qv::Object* old = hud_util::CanvasChild(UI_PVP_TimeAttack::kName)) qv::Object::Destroy(old);
-  qv::Object* clockObj = battle_kit::OpenOnTop("Prefab/UI_PVP_TimeAttack", UI_PVP_TimeAttack::kName);
-  if (auto* clock = clockObj ? clockObj->GetComponent<UI_PVP_TimeAttack>() : nullptr)
-    clock->m_CombatTime = kMatchTime;
+  battle_kit::OpenClock(kMatchTime);
   co_await qv::EndOfFrame{};
   if (auto* group = object()->GetComponent<qv::CanvasGroup>()) group->SetAlpha(1);
   for (const char* shown : {"Joypad", "ActionBtn", "Chatting", "ExpInfo", "Phone_Info"})
     notice_util::SetActive(hud_util::Canvas(), shown, true);
   co_await qv::EndOfFrame{};
-  qv::Object* again = hud_util::CanvasChild(UI_PVP_TimeAttack::kName);
-  if (auto* clock = again ? again->GetComponent<UI_PVP_TimeAttack>() : nullptr) {
-    again->SetActive(true);
-    clock->Begin();
-  }
+  battle_kit::StartClock(kMatchTime);
   battle_kit::SetFighting(true);
 }
 
@@ -229,10 +211,6 @@ void UI_VSMode::AZ_SetOtherHPByName(const qv::JsonPtr& args) {
 }
 
 void UI_VSMode::AZ_ClientHPInfoByName(const qv::JsonPtr& args) {
-  if (!args) return;
-  qv::net::Payload p("AZ_ClientHPInfo", *args);
-  const std::string attacker = p.String("AttackerKeyID"), target = p.String("TargetKeyID");
-  const int damage = p.Int("Damage");
-  const bool critical = p.OptBool("isCritical");
-  if (p) AZ_ClientHPInfo(attacker, target, damage, critical);
+  if (const auto hit = battle_kit::ReadHit(args))
+    AZ_ClientHPInfo(hit->attacker, hit->target, hit->damage, hit->critical);
 }

@@ -15,7 +15,6 @@
 #include "net/client_socket.h"
 #include "net/payload.h"
 #include "screen/notice_util.h"
-#include "screen/zone_move_fade.h"
 
 namespace {
 constexpr int kDuelMap = 500200;
@@ -96,11 +95,7 @@ void UI_VSResult::AZ_OnClick_Exit() {
 }
 
 qv::Sequence<> UI_VSResult::AZ_ExitZone() {
-  hud_util::Trigger(object(), "Result_Disappear");
-  co_await qv::Seconds(0.5f);
-  if (!battle_kit::ExitToLastZone()) co_return;
-  co_await qv::Seconds(static_cast<float>(qv::screen::kZoneMoveWait));
-  qv::Object::Destroy(object());
+  return battle_kit::LeaveResult(object());
 }
 
 void UI_VSResult::AZ_VSResultInfoByName(const qv::JsonPtr& args) {

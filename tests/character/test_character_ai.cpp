@@ -234,7 +234,7 @@ TEST(CharacterAI, ArmedRevivalBringsItBackTenSecondsLater) {
   EXPECT_LE(std::abs(p.x - Character_AI::kBrawlCentre.x), 25.0f);
   EXPECT_LE(std::abs(p.z - Character_AI::kBrawlCentre.z), 25.0f);
   EXPECT_FLOAT_EQ(p.y, Character_AI::kBrawlCentre.y);
-  EXPECT_EQ(a.brawl->calls, (std::vector<std::string>{R"(AZ_SetRevival {"keyId":"b1","hp":740})"}));
+  EXPECT_EQ(a.brawl->calls, (std::vector<std::string>{R"(AZ_SetRevival {"KeyID":"b1","CurHP":740})"}));
 
   a.ai->AZ_AI_Revival(true);
   a.ai->AZ_AI_Revival(false);

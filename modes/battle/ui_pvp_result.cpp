@@ -1,0 +1,130 @@
+#include "modes/battle/ui_pvp_result.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <string>
+
+#include "character/auto/character_ai.h"
+#include "character/character_key.h"
+#include "character/character_object.h"
+#include "core/global.h"
+#include "core/player_info.h"
+#include "core/tables/texts.h"
+#include "engine/text/format.h"
+#include "engine/ui/controls.h"
+#include "hud/hud_util.h"
+#include "modes/battle/battle_kit.h"
+#include "modes/battle/net_obj_battle_char_info.h"
+#include "modes/battle/ui_pvp_ranking.h"
+#include "net/client_socket.h"
+#include "net/payload.h"
+#include "screen/notice_util.h"
+
+namespace {
+constexpr int kTextAgain = 80490;
+constexpr int kTextPoints = 80489;
+}  // namespace
+
+void UI_PVP_Result::Methods(qv::MethodTable<UI_PVP_Result>& m) {
+  m.Add<&UI_PVP_Result::AZ_VSResultInfo>("AZ_VSResultInfo");
+  m.Add<&UI_PVP_Result::AZ_SetScoresByName>("AZ_SetScores");
+  m.Add<&UI_PVP_Result::AZ_OnClick_Again>("AZ_OnClick_Again");
+  m.Add<&UI_PVP_Result::AZ_OnClick_Exit>("AZ_OnClick_Exit");
+}
+
+int UI_PVP_Result::BrawlScore(int position, int kills) {
+  return kills * 3 + 3 + std::max(3 - position, 0);
+}
+
+void UI_PVP_Result::AZ_VSResultInfo(int WeeklyScore) {
+  qv::Object* self = object();
+  battle_kit::ForEachFighter([](qv::Object* fighter, bool mine) {
+    if (mine) {
+      hud_util::CancelAutoCombat();
+      return;
+    }
+    fighter->SendMessage("AZ_AI_ON", false);
+    fighter->SendMessage("AZ_AI_Revival", false);
+    // Off entirely, so that a dead battle character stays dead.
+    if (auto* ai = fighter->GetComponent<Character_AI>()) ai->m_TotalControl = false;
+  });
+  qv::Object* canvas = hud_util::Canvas();
+  notice_util::SetActive(canvas, "UI_PVP_TimeAttack", false);
+  qv::Object* rankingObj = hud_util::CanvasChild(UI_PVP_Ranking::kName);
+  if (rankingObj && rankingObj->activeSelf()) rankingObj->SetActive(false);
+  if (canvas) canvas->SendMessage("AZ_HideInGameUI", false);
+  if (qv::Object* camera = qv::Object::Find("Main Camera")) camera->SendMessage("AZ_SetMissionClearEffect");
+
+  const auto entry = PlayerInfo::conquestInfo.find(Global::ConquestMelee);
+  const int used = entry == PlayerInfo::conquestInfo.end() ? 0 : entry->second.count;
+  notice_util::SetText(self, "Btn_Group/Btn_Again/Text",
+                       qv::Format("{0} {1} / 10", Texts::Get(kTextAgain), kDailyBrawls - used));
+  if (qv::Object* again = self->FindChild("Btn_Group/Btn_Again"))
+    if (auto* button = again->GetComponent<qv::Button>()) button->SetInteractable(used <= 9);
+
+  const auto* ranking = rankingObj ? rankingObj->GetComponent<UI_PVP_Ranking>() : nullptr;
+  const std::size_t count = ranking ? ranking->m_BattleList.size() : 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const UI_PVP_Ranking::PvPMemberInfo& m = ranking->m_BattleList[i];
+    const Character_Object* c = CharacterKey::Find<Character_Object>(m.KeyID, "Object");
+    if (!c) continue;
+    const int position = static_cast<int>(i);
+    const bool player = m.KeyID == PlayerInfo::keyId;
+    if (position < kRows) {
+      const std::string row = "Score/Rank/List" + std::to_string(position + 1);
+      notice_util::SetText(self, row + "/Name", c->m_CharName);
+      notice_util::SetText(self, row + "/KillCount", std::to_string(m.KillCount));
+      notice_util::SetText(self, row + "/Get_Score",
+                           std::to_string(BrawlScore(position, m.KillCount)) + " " + Texts::Get(kTextPoints));
+      notice_util::SetActive(self, row + "/Mark", player);
+    }
+    if (player)
+      if (ClientSocket* socket = ClientSocket::GetInstance())
+        socket->ReqBattleResult("melee", position == 0, m.KillCount, position + 1);
+  }
+  notice_util::SetText(self, "Score/Weekly_BattlePoint/Weekly_Battle_Point", hud_util::N0(WeeklyScore));
+  Report();
+}
+
+void UI_PVP_Result::AZ_SetScores(int weeklyScore) {
+  qv::Object* self = object();
+  const int gain = weeklyScore - Global::PrevBattleScore;
+  notice_util::SetText(self, "Score/Weekly_BattlePoint/Weekly_Battle_Point", hud_util::N0(weeklyScore));
+  notice_util::SetText(self, "Score/Weekly_BattlePoint/Weekly_Battle_Point/BasicAbility",
+                       "(" + hud_util::N0(gain));
+  notice_util::SetActive(self, "Score/Weekly_BattlePoint/Weekly_Battle_Point/BasicAbility/Arrow/Arrow_Up",
+                         gain > 0);
+  Redrawn();
+}
+
+void UI_PVP_Result::AZ_OnClick_Again() {
+  if (!TakePress()) return;
+  qv::Object* canvas = hud_util::Canvas();
+  if (qv::Object* effect = hud_util::CanvasChild("FX_Screen_Effect"); effect && effect->activeSelf())
+    hud_util::ShowHide(effect, false);
+  battle_kit::DestroyOthers();
+  if (qv::Object* clock = hud_util::CanvasChild("UI_PVP_TimeAttack")) qv::Object::Destroy(clock);
+  NetObj_BattleCharInfo::Create(Global::BattleCharCount);
+  if (qv::Object* camera = qv::Object::Find("Main Camera")) camera->SendMessage("AZ_InitEffectCamera");
+  Global::PrevBattleScore = PlayerInfo::weeklyRecord.meleeScore;
+  notice_util::SetActive(canvas, "Joypad", true);
+  notice_util::SetActive(canvas, "ActionBtn", true);
+  qv::Object::Destroy(object());
+}
+
+void UI_PVP_Result::AZ_OnClick_Exit() {
+  if (!TakePress()) return;
+  StartSequence(AZ_ExitZone(), "AZ_ExitZone");
+}
+
+qv::Sequence<> UI_PVP_Result::AZ_ExitZone() {
+  return battle_kit::LeaveResult(object());
+}
+
+void UI_PVP_Result::AZ_SetScoresByName(const qv::JsonPtr& args) {
+  if (!args) return;
+  qv::net::Payload p("AZ_SetScores", *args);
+  const int weekly = p.Int("weeklyScore");
+  if (p) AZ_SetScores(weekly);
+}
