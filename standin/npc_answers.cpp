@@ -169,6 +169,7 @@ struct NpcWorld {
   std::map<std::pair<int, int>, Population> populations;  // by map and channel, made on first entry
   std::map<int, std::vector<NpcPlacement>> added;         // the dungeons' populations, by map
   std::vector<KillListener> onKill;
+  std::vector<SkillAtPlayerListener> onSkillAtPlayer;
   std::condition_variable wake;
   bool stopping = false;
   std::thread ticker;
@@ -376,13 +377,20 @@ struct NpcWorld {
     const std::vector<ZonePlayer> players = PlayersIn(*zone, me->map, me->channel);
     std::vector<Out> outs;
     int killed = 0;
+    std::vector<SkillAtPlayerListener> atPlayer;
+    {
+      std::lock_guard lock(mutex);
+      if (!PopulationOf(me->map, me->channel).Find(*target)) atPlayer = onSkillAtPlayer;
+    }
+    if (!atPlayer.empty()) {  // no NPC of that key: another player, whom the listeners may let it hit
+      for (const auto& listener : atPlayer) listener(s, me->keyId, *target, skill);
+      return;
+    }
     {
       std::lock_guard lock(mutex);
       Npc* n = PopulationOf(me->map, me->channel).Find(*target);
       if (!n || !n->live || !n->IsMonster()) return;  // a player, a villager or the dead: nothing to answer
-      const auto coeff = tables->attackCoeff.find(skill);
-      const double factor = coeff == tables->attackCoeff.end() ? 1.0 : std::max(0.0, coeff->second);
-      const int damage = static_cast<int>(std::lround(kBaseDamage * factor));
+      const int damage = SkillDamage(*tables, skill);
       n->hp = std::max<std::int64_t>(0, n->hp - damage);
       Json push = Json::object();
       push["type"] = "charattack";
@@ -552,6 +560,17 @@ std::shared_ptr<NpcWorld> InstallNpcAnswers(Server& server, std::shared_ptr<Zone
 void OnKill(NpcWorld& npcs, KillListener listener) {
   std::lock_guard lock(npcs.mutex);
   npcs.onKill.push_back(std::move(listener));
+}
+
+int SkillDamage(const DemoTables& tables, int skillId) {
+  const auto coeff = tables.attackCoeff.find(skillId);
+  const double factor = coeff == tables.attackCoeff.end() ? 1.0 : std::max(0.0, coeff->second);
+  return static_cast<int>(std::lround(kBaseDamage * factor));
+}
+
+void OnSkillAtPlayer(NpcWorld& npcs, SkillAtPlayerListener listener) {
+  std::lock_guard lock(npcs.mutex);
+  npcs.onSkillAtPlayer.push_back(std::move(listener));
 }
 
 void ShowNpcs(NpcWorld& npcs, int session) {

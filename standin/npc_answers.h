@@ -23,6 +23,7 @@
 namespace standin {
 
 class Server;
+class Session;
 struct ZoneState;
 struct DemoTables;
 struct NpcWorld;
@@ -41,6 +42,16 @@ std::shared_ptr<NpcWorld> InstallNpcAnswers(Server& server, std::shared_ptr<Zone
 // key and the monster's table id (what a "Hunt" quest counts).
 using KillListener = std::function<void(int session, const std::string& characterKey, int npcId)>;
 void OnKill(NpcWorld& npcs, KillListener listener);
+
+// The damage a skill of that table id deals (kBaseDamage times its attack coefficient, 1 for a
+// skill the table lacks, never below 0).
+int SkillDamage(const DemoTables& tables, int skillId);
+
+// Called on the network thread for a "skill" of the sender's own character whose target is no NPC
+// of its map (another player, whom the versus answers may let it hit).
+using SkillAtPlayerListener = std::function<void(Session& session, const std::string& attackerKey,
+                                                 const std::string& targetKey, int skillId)>;
+void OnSkillAtPlayer(NpcWorld& npcs, SkillAtPlayerListener listener);
 
 // Pushes the live records of the session's map and channel to it with "npcappear", as zone entry
 // and the "enterphase" answer do (for a phase answer of another part of the world).

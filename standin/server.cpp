@@ -33,6 +33,7 @@
 #include "standin/skill_answers.h"
 #include "standin/social_answers.h"
 #include "standin/store_answers.h"
+#include "standin/versus_answers.h"
 #include "standin/zone_answers.h"
 
 namespace standin {
@@ -413,6 +414,7 @@ struct Server::Impl {
   std::shared_ptr<PartyWorld> parties;  // its timed steps on a thread of their own
   std::shared_ptr<BattleWorld> battle;
   std::shared_ptr<ConquestWorld> conquests;
+  std::shared_ptr<VersusWorld> versus;  // its timed steps on a thread of their own
 };
 
 Server::Server(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -455,6 +457,7 @@ std::unique_ptr<Server> Server::Start(const Options& options) {
     raw->parties = InstallPartyAnswers(*server, raw->others);
     raw->battle = InstallBattleAnswers(*server, raw->zone, raw->items, tables);
     raw->conquests = InstallConquestAnswers(*server, raw->zone, raw->npcs, options.dataDir);
+    raw->versus = InstallVersusAnswers(*server, raw->zone, raw->others, raw->npcs, tables, options.clock);
     // A kill counts for the killer's hunting quests and achievements and may pay a weapon; rewards go
     // to the store.
     std::weak_ptr<QuestWorld> quests = raw->quests;
@@ -490,6 +493,7 @@ void Server::Stop() {
   if (!impl_ || impl_->stopped) return;
   impl_->stopped = true;
   impl_->npcs.reset();  // its thread pushes no more
+  impl_->versus.reset();
   Impl* impl = impl_.get();
   asio::post(impl->io, [impl] {
     for (auto& l : impl->listeners) {

@@ -36,6 +36,8 @@ struct Options {
   // Whether an enhancement at `chance` percent succeeds (standin/growth_answers.h); empty: a source
   // seeded with a fixed number, so a run repeats.
   std::function<bool(int chance)> luck;
+  // The seconds the timed versus answers count by (standin/versus_answers.h); empty: the steady clock.
+  std::function<double()> clock;
 };
 
 // Which listener a connection came in on: 0 the main server, 1.. the channel servers.

@@ -38,6 +38,7 @@ struct Player {
   int channel = 1;
   int level = 1;
   Place position;
+  std::string phase;
 };
 
 }  // namespace
@@ -70,6 +71,7 @@ struct ZoneState {
   };
   std::map<int, Purse> purses;  // by session
   std::vector<std::function<void(Session&, const ZonePlayer&)>> entered;
+  std::vector<std::function<void(int)>> left;
 };
 
 namespace {
@@ -202,6 +204,7 @@ ZonePlayer Public(const Player& p) {
   out.x = p.position.x;
   out.y = p.position.y;
   out.z = p.position.z;
+  out.phase = p.phase;
   return out;
 }
 
@@ -210,6 +213,15 @@ Json WithKey(const std::string& key, const char* member, Json value) {
   p["keyId"] = key;
   p[member] = std::move(value);
   return p;
+}
+
+void TellLeft(ZoneState& z, int session) {
+  std::vector<std::function<void(int)>> listeners;
+  {
+    std::lock_guard lock(z.mutex);
+    listeners = z.left;
+  }
+  for (const auto& listener : listeners) listener(session);
 }
 
 void OnSave(ZoneState& z, DemoWorld&, Session& s, const Json& data) {
@@ -262,6 +274,7 @@ void OnSave(ZoneState& z, DemoWorld&, Session& s, const Json& data) {
   }
   reply["channelData"] = std::move(channels);
   s.Send("save", reply);
+  TellLeft(z, s.id());
 }
 
 void OnInitChar(ZoneState& z, DemoWorld& world, Session& s, const Json& data) {
@@ -320,6 +333,8 @@ void OnInitChar(ZoneState& z, DemoWorld& world, Session& s, const Json& data) {
     player.channel = s.listener() > 0 ? s.listener() : 1;
     player.level = qv::GetInt(record, "level").value_or(1);
     player.position = at;
+    if (qv::GetInt(data, "phaseIndex").value_or(0) == 1)
+      player.phase = qv::GetString(data, "phaseUniqueId").value_or("");
     channel = player.channel;
     z.bySession[s.id()] = player;
     z.hpBySession[s.id()] = kDemoHp;
@@ -587,12 +602,18 @@ Json Earn(ZoneState& zone, int session, std::int64_t exp, std::int64_t gold) {
   return push;
 }
 
+void OnZoneLeft(ZoneState& zone, std::function<void(int session)> listener) {
+  std::lock_guard lock(zone.mutex);
+  zone.left.push_back(std::move(listener));
+}
+
 void SessionClosed(ZoneState& zone, int session) {
   {
     std::lock_guard lock(zone.mutex);
     zone.bySession.erase(session);
   }
   LeftZone(*zone.others, session);
+  TellLeft(zone, session);
 }
 
 void SetZoneUserCount(ZoneState& zone, int channel, int count) {

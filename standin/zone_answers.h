@@ -42,6 +42,7 @@ struct ZonePlayer {
   int channel = 1;
   int level = 1;
   double x = 0, y = 0, z = 0;
+  std::string phase;  // the instance joined: "phaseUniqueId" of an "initchar" with "phaseIndex" 1
 };
 
 // Adds the answers to the server's demo world; the server keeps the state they share. With tables,
@@ -86,6 +87,8 @@ std::optional<ZonePlayer> PlayerOfKey(ZoneState& zone, std::string_view keyId);
 std::vector<ZonePlayer> PlayersIn(ZoneState& zone, int map, int channel);
 // Called on the network thread after a client's "initchar" reply and its four init pushes.
 void OnZoneEntered(ZoneState& zone, std::function<void(Session&, const ZonePlayer&)> listener);
+// Called on the network thread when a link leaves its zone: its "save" was answered or it closed.
+void OnZoneLeft(ZoneState& zone, std::function<void(int session)> listener);
 // Changes the HP the world keeps of the session's character by `delta`, held to floor..kDemoMaxHp; a
 // link whose character has not entered a zone starts from `start`. Returns the new HP.
 int ChangeHp(ZoneState& zone, int session, int delta, int floor, int start);
