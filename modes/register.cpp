@@ -6,7 +6,9 @@
 #include "hud/hud_util.h"
 #include "modes/achievement_handlers.h"
 #include "modes/adventure/ui_btn_event_map.h"
+#include "modes/adventure/ui_catacomb_scroll.h"
 #include "modes/adventure/wnd_adventure.h"
+#include "modes/adventure/wnd_catacomb.h"
 #include "modes/adventure/wnd_clear.h"
 #include "modes/adventure/wnd_event_map.h"
 #include "modes/adventure_handlers.h"
@@ -52,6 +54,8 @@ void RegisterModes() {
   qv::ComponentRegistry::Register<Wnd_EventMap>();
   qv::ComponentRegistry::Register<Wnd_ClearEventMap>();
   qv::ComponentRegistry::Register<UI_BtnEventMap>();
+  qv::ComponentRegistry::Register<Wnd_Catacomb>();
+  qv::ComponentRegistry::Register<UI_CatacombScroll>();
   qv::ComponentRegistry::Register<UI_AchievementEntry>();
   qv::ComponentRegistry::Register<Wnd_Event_RollBook>();
   qv::Resets::Add("modes.roll_book", [] { Wnd_Event_RollBook::isShown = false; });

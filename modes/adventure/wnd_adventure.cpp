@@ -56,17 +56,21 @@ Wnd_Adventure* Wnd_Adventure::Open() {
                                          "Wnd_Adventure");
 }
 
-void Wnd_Adventure::Started() {
-  object()->SetLocalScale({1, 1, 1});
-  SetLocks();
-  AZ_SetExplorePoint();
+void Wnd_Adventure::SetExploreHeader(qv::Object* root) {
+  notice_util::SetText(root, "My_Explore_Point/Explore_Point/Count", hud_util::N0(PlayerInfo::ExplorePoint));
   const int grade = PlayerInfo::ExploreGrade();
   const auto& names = Global::ExploreGradeNames;
   if (grade >= 0 && static_cast<std::size_t>(grade) < names.size())
-    notice_util::SetText(object(), "My_Explore_Point/Explore_Grade/Grade",
+    notice_util::SetText(root, "My_Explore_Point/Explore_Grade/Grade",
                          Texts::Get(names[static_cast<std::size_t>(grade)]));
-  notice_util::SetPicture(object(), "My_Explore_Point/Explore_Grade/Icon_Grade",
+  notice_util::SetPicture(root, "My_Explore_Point/Explore_Grade/Icon_Grade",
                           qv::Format("Icon/Mark/Icon_ExploreGrade_{0}.png", grade + 1));
+}
+
+void Wnd_Adventure::Started() {
+  object()->SetLocalScale({1, 1, 1});
+  SetLocks();
+  SetExploreHeader(object());
   growth_kit::GuideEvent("OpenAdventure");
 }
 

@@ -20,6 +20,9 @@ class Wnd_Adventure : public qv::screen::Window {
 
   // "Canvas_InGame/Wnd_Adventure" from its template; nullptr (one warning) without either.
   static Wnd_Adventure* Open();
+  // The exploration points, grade name and grade picture under root's "My_Explore_Point" (the
+  // catacomb window shows the same header).
+  static void SetExploreHeader(qv::Object* root);
 
   void AZ_OnClick_BossFight();
   void AZ_OnClick_Resourcedeungeon();
