@@ -165,8 +165,12 @@ DemoTables DemoTables::Load(const std::string& dataDir) {
         qv::GetBool(r, "enable").value_or(false))
       t.basicAttack.try_emplace(qv::GetInt(r, "cls").value_or(0), *id);
   }
+  std::map<int, int> dungeonOfMap;
   for (const Json& r : Rows(tables, "Map", "MapInfos"))
-    if (const auto id = qv::GetInt(r, "id")) t.mapTypes[*id] = qv::GetString(r, "type").value_or("");
+    if (const auto id = qv::GetInt(r, "id")) {
+      t.mapTypes[*id] = qv::GetString(r, "type").value_or("");
+      dungeonOfMap[*id] = qv::GetInt(r, "instantdungeonid").value_or(0);
+    }
   for (const Json& r : Rows(tables, "Portal", "PortalInfos"))
     if (const auto id = qv::GetInt(r, "id"))
       t.portals[*id] = PortalRow{qv::GetInt(r, "mapid").value_or(0), qv::GetDouble(r, "posx").value_or(0),
@@ -334,6 +338,21 @@ DemoTables DemoTables::Load(const std::string& dataDir) {
     for (std::size_t i = 0; i < sold->size() && i < kMaxShopItems; ++i)
       if (const int item = qv::AsInt((*sold)[i]).value_or(0); item > 0) list.push_back(item);
   }
+  for (const Json& r : Rows(tables, "LevelUpBox", "LevelUpBoxInfoes")) {
+    LevelUpBoxRow box{qv::GetInt(r, "level").value_or(0), {}};
+    if (const Json* rewards = qv::GetArray(r, "rewards"))
+      for (const Json& item : *rewards)
+        if (const int id = qv::GetInt(item, "itemId").value_or(0); id > 0)
+          box.items.emplace_back(id, qv::GetInt(item, "count").value_or(0));
+    if (box.level > 0) t.levelUpBoxes.push_back(std::move(box));
+  }
+  std::map<int, std::string> dungeonTypes;  // by dungeon row
+  for (const Json& r : Rows(tables, "InstantDungeon", "InstantDungeons"))
+    if (const auto id = qv::GetInt(r, "id")) dungeonTypes[*id] = qv::GetString(r, "type").value_or("");
+  for (const auto& [map, row] : dungeonOfMap)
+    if (const auto dungeon = dungeonTypes.find(row);
+        dungeon != dungeonTypes.end() && !dungeon->second.empty())
+      t.dungeonTypes[map] = dungeon->second;
   return t;
 }
 

@@ -138,6 +138,12 @@ struct PortalRow {
   double x = 0, y = 0, z = 0;
 };
 
+// A level-up box: the level it opens at and the items (id, count) it holds.
+struct LevelUpBoxRow {
+  int level = 0;
+  std::vector<std::pair<int, int>> items;
+};
+
 struct DemoTables {
   std::map<int, NpcRow> npcs;
   std::map<int, std::string> mapTypes;  // map id -> "General", "PVP", "PVE", ...
@@ -158,6 +164,8 @@ struct DemoTables {
   std::map<int, PackageRow> packages;
   std::map<int, GachaRow> gachas;
   std::map<int, std::vector<int>> npcShops;  // the items each NPC shop row sells, 0s left out
+  std::vector<LevelUpBoxRow> levelUpBoxes;   // table order
+  std::map<int, std::string> dungeonTypes;   // a dungeon map -> its dungeon row's type ("Bossfight", ...)
 
   const NpcRow* Npc(int id) const;
   const ItemRow* Item(int id) const;

@@ -184,6 +184,10 @@ void CountAchievement(EventWorld& events, int session, const std::string& type, 
   events.Count(events.server->demo(), session, type, by);
 }
 
+bool ChangeEventBook(EventWorld& events, int session, const std::function<void(EventBook&)>& change) {
+  return events.Change(events.server->demo(), session, "a book change", change);
+}
+
 void SetEventItemGiver(EventWorld& events, EventItemGiver giver) {
   std::lock_guard lock(events.mutex);
   events.give = std::move(giver);

@@ -19,6 +19,7 @@ class Server;
 struct ZoneState;
 struct DemoTables;
 struct EventWorld;
+struct EventBook;
 
 std::shared_ptr<EventWorld> InstallEventAnswers(Server& server, std::shared_ptr<ZoneState> zone,
                                                 std::shared_ptr<const DemoTables> tables);
@@ -29,5 +30,9 @@ void CountAchievement(EventWorld& events, int session, const std::string& type, 
 // Where reward items go: the "itemadd" push for (link, item id, count), nullopt when not given.
 using EventItemGiver = std::function<std::optional<nlohmann::ordered_json>(int session, int id, int count)>;
 void SetEventItemGiver(EventWorld& events, EventItemGiver giver);
+
+// Runs `change` on the book of the link's character and keeps it; false (nothing run) when the link
+// has no character in a zone. For the other answers that pay or read its bound amounts and points.
+bool ChangeEventBook(EventWorld& events, int session, const std::function<void(EventBook&)>& change);
 
 }  // namespace standin

@@ -33,7 +33,8 @@ struct QuestWorld {
   QuestRows rows;
   std::mutex mutex;
   std::map<int, Player> bySession;
-  QuestItemGiver give;  // guarded by mutex
+  QuestItemGiver give;                        // guarded by mutex
+  std::vector<QuestRewardListener> rewarded;  // guarded by mutex
 
   // What a link sends after a step, in order.
   struct Out {
@@ -75,6 +76,8 @@ struct QuestWorld {
       return;
     }
     std::vector<Out> outs;
+    std::vector<QuestRewardListener> listeners;
+    int done = 0;
     {
       std::lock_guard lock(mutex);
       auto it = bySession.find(s.id());
@@ -90,9 +93,14 @@ struct QuestWorld {
       answer["changed"] = QuestEntryJson(step->changed);
       if (step->offered) answer["new"] = QuestEntryJson(*step->offered);
       outs.push_back({"questprogress", std::move(answer)});
-      if (step->rewarded) Pay(s.id(), *step, outs);
+      if (step->rewarded) {
+        Pay(s.id(), *step, outs);
+        listeners = rewarded;
+        done = step->changed.id;
+      }
     }
     for (const Out& o : outs) s.Send(o.type, o.data);
+    for (const QuestRewardListener& listener : listeners) listener(s, done);
   }
 
   void OnRelease(DemoWorld& world, Session& s, const Json& data) {
@@ -174,6 +182,11 @@ std::shared_ptr<QuestWorld> InstallQuestAnswers(Server& server, ZoneState& zone,
 void SetQuestItemGiver(QuestWorld& quests, QuestItemGiver giver) {
   std::lock_guard lock(quests.mutex);
   quests.give = std::move(giver);
+}
+
+void OnQuestRewarded(QuestWorld& quests, QuestRewardListener listener) {
+  std::lock_guard lock(quests.mutex);
+  quests.rewarded.push_back(std::move(listener));
 }
 
 void CountQuestKill(QuestWorld& quests, int session, int npcId) {

@@ -15,6 +15,7 @@
 namespace standin {
 
 class Server;
+class Session;
 struct ZoneState;
 struct QuestWorld;
 
@@ -29,5 +30,9 @@ void CountQuestKill(QuestWorld& quests, int session, int npcId);
 // be given. Without a giver a reward pays no items.
 using QuestItemGiver = std::function<std::optional<nlohmann::ordered_json>(int session, int id, int count)>;
 void SetQuestItemGiver(QuestWorld& quests, QuestItemGiver giver);
+
+// Called on the network thread once a quest's reward went to the link, with the quest's id.
+using QuestRewardListener = std::function<void(Session& session, int questId)>;
+void OnQuestRewarded(QuestWorld& quests, QuestRewardListener listener);
 
 }  // namespace standin

@@ -19,6 +19,7 @@
 #include "engine/log.h"
 #include "platform/build_settings.h"
 #include "standin/battle_answers.h"
+#include "standin/catacomb_answers.h"
 #include "standin/conquest_answers.h"
 #include "standin/demo_tables.h"
 #include "standin/demo_world.h"
@@ -415,6 +416,7 @@ struct Server::Impl {
   std::shared_ptr<BattleWorld> battle;
   std::shared_ptr<ConquestWorld> conquests;
   std::shared_ptr<VersusWorld> versus;  // its timed steps on a thread of their own
+  std::shared_ptr<CatacombWorld> catacomb;
 };
 
 Server::Server(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -458,6 +460,8 @@ std::unique_ptr<Server> Server::Start(const Options& options) {
     raw->battle = InstallBattleAnswers(*server, raw->zone, raw->items, tables);
     raw->conquests = InstallConquestAnswers(*server, raw->zone, raw->npcs, options.dataDir);
     raw->versus = InstallVersusAnswers(*server, raw->zone, raw->others, raw->npcs, tables, options.clock);
+    raw->catacomb =
+        InstallCatacombAnswers(*server, {raw->zone, raw->items, raw->events, raw->quests, tables});
     // A kill counts for the killer's hunting quests and achievements and may pay a weapon; rewards go
     // to the store.
     std::weak_ptr<QuestWorld> quests = raw->quests;
@@ -636,6 +640,10 @@ DemoWorld& Server::demo() {
 
 QuestWorld* Server::quests() {
   return impl_->quests.get();
+}
+
+CatacombWorld* Server::catacomb() {
+  return impl_->catacomb.get();
 }
 
 ItemWorld* Server::items() {

@@ -21,6 +21,7 @@ class DemoWorld;
 struct QuestWorld;
 struct ItemWorld;
 struct NpcWorld;
+struct CatacombWorld;
 struct ConquestWorld;
 struct OtherPlayers;
 
@@ -144,6 +145,8 @@ class Server {
   ConquestWorld* conquests();
   // The demo world's item answers (standin/item_answers.h); nullptr without the demo world.
   ItemWorld* items();
+  // The demo world's progress answers (standin/catacomb_answers.h); nullptr without the demo world.
+  CatacombWorld* catacomb();
   // The demo world's other players (standin/other_players.h); null without the demo world.
   std::shared_ptr<OtherPlayers> otherPlayers() const;
 

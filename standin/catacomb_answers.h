@@ -1,0 +1,51 @@
+#pragma once
+// The demo world's progress answers, kept with each character: its catacomb floor (the floors
+// cleared; the catacomb plays the next one), its progress flag (pushed as "openflag" when quest 1001
+// or 1005 is rewarded), its exploration points ("exploreresult" {point} adds them, to the week's
+// record of the dungeon it stands in as well), its support points ("supportcharge" {index}: offer
+// index + 1 times 10 points for as many times 10,000 gold) and the level-up boxes it claimed
+// ("levelupbox" {level}, refused as "LevelNotEnough", "AlreadyReceived", "InvalidLevel" or
+// "NotEnoughInventory"). All go into "initchar" at zone entry. Thread-safe.
+#include <memory>
+#include <optional>
+
+namespace standin {
+
+class Server;
+struct ZoneState;
+struct DemoTables;
+struct ItemWorld;
+struct EventWorld;
+struct QuestWorld;
+struct CatacombWorld;
+
+inline constexpr int kCatacombFloors = 100;
+inline constexpr int kCatacombMap = 403010;
+// The progress flags and the quests whose reward raises them.
+inline constexpr int kFlagQuestA = 1001;
+inline constexpr int kFlagA = 101000;
+inline constexpr int kFlagQuestB = 1005;
+inline constexpr int kFlagB = 300100;
+inline constexpr int kSupportPointsPerOffer = 10;
+inline constexpr int kSupportGoldPerOffer = 10000;
+inline constexpr int kSupportOffers = 3;
+inline constexpr int kMaxExplorePoint = 100000;  // the most one result may add
+
+struct CatacombAnswersDeps {
+  std::shared_ptr<ZoneState> zone;
+  std::shared_ptr<ItemWorld> items;
+  std::shared_ptr<EventWorld> events;
+  std::shared_ptr<QuestWorld> quests;
+  std::shared_ptr<const DemoTables> tables;
+};
+
+std::shared_ptr<CatacombWorld> InstallCatacombAnswers(Server& server, const CatacombAnswersDeps& deps);
+
+// The floor the link's character plays in the catacomb: its cleared floors + 1; nullopt when it
+// has no character in a zone or has cleared every floor.
+std::optional<int> CatacombFloorPlayed(CatacombWorld& world, int session);
+// A clear of the floor it plays: one more floor cleared (at most every floor). Returns the floor
+// cleared; nullopt (nothing changed) as CatacombFloorPlayed.
+std::optional<int> ClearCatacombFloor(CatacombWorld& world, int session);
+
+}  // namespace standin
