@@ -10,11 +10,15 @@
 #include "core/global.h"
 #include "core/player_info.h"
 #include "core/tables/table_info.h"
+#include "core/tables/texts.h"
 #include "core/tables/world_tables.h"
 #include "engine/log.h"
+#include "engine/text/format.h"
 #include "engine/transcript.h"
+#include "engine/ui/controls.h"
 #include "engine/world.h"
 #include "hud/hud_util.h"
+#include "modes/battle/net_obj_battle_char_info.h"
 #include "modes/battle/ui_pvp_time_attack.h"
 #include "net/client_socket.h"
 #include "net/payload.h"
@@ -148,6 +152,35 @@ qv::Sequence<> LeaveResult(qv::Object* screen) {
   if (!ExitToLastZone()) co_return;
   co_await qv::Seconds(static_cast<float>(qv::screen::kZoneMoveWait));
   qv::Object::Destroy(screen);
+}
+
+void ShowEntriesLeft(qv::Object* screen, const std::string& conquest) {
+  constexpr int kDaily = 10;
+  const auto entry = PlayerInfo::conquestInfo.find(conquest);
+  const int used = entry == PlayerInfo::conquestInfo.end() ? 0 : entry->second.count;
+  notice_util::SetText(screen, "Btn_Group/Btn_Again/Text",
+                       qv::Format("{0} {1} / 10", Texts::Get(80490), kDaily - used));
+  if (qv::Object* again = screen ? screen->FindChild("Btn_Group/Btn_Again") : nullptr)
+    if (auto* button = again->GetComponent<qv::Button>()) button->SetInteractable(used <= 9);
+}
+
+void ShowGain(qv::Object* screen, const std::string& path, int weeklyScore) {
+  const int gain = weeklyScore - Global::PrevBattleScore;
+  notice_util::SetText(screen, path, "(" + hud_util::N0(gain));
+  notice_util::SetActive(screen, path + "/Arrow/Arrow_Up", gain > 0);
+}
+
+void Rematch(int weeklyScore) {
+  qv::Object* canvas = hud_util::Canvas();
+  if (qv::Object* effect = hud_util::CanvasChild("FX_Screen_Effect"); effect && effect->activeSelf())
+    hud_util::ShowHide(effect, false);
+  DestroyOthers();
+  if (qv::Object* clock = hud_util::CanvasChild(UI_PVP_TimeAttack::kName)) qv::Object::Destroy(clock);
+  NetObj_BattleCharInfo::Create(Global::BattleCharCount);
+  if (qv::Object* camera = qv::Object::Find("Main Camera")) camera->SendMessage("AZ_InitEffectCamera");
+  Global::PrevBattleScore = weeklyScore;
+  notice_util::SetActive(canvas, "Joypad", true);
+  notice_util::SetActive(canvas, "ActionBtn", true);
 }
 
 double HpRatio(double cur, double max) {

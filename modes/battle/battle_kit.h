@@ -69,6 +69,16 @@ void StartClock(float seconds);
 // the screen goes once the move is under way.
 qv::Sequence<> LeaveResult(qv::Object* screen);
 
+// The results' rematch button "Btn_Group/Btn_Again": text 80490 and the entries left of 10 by the
+// day's count of that conquest key; not pressable from the tenth on.
+void ShowEntriesLeft(qv::Object* screen, const std::string& conquest);
+// The weekly score's gain over Global::PrevBattleScore at `path` ("(" and N0), its up arrow
+// `path`/Arrow/Arrow_Up shown only for a gain above 0.
+void ShowGain(qv::Object* screen, const std::string& path, int weeklyScore);
+// A rematch in the arena: the battle characters and the clock gone, a new snapshot loader,
+// the camera's effects reset, the previous score the mode's weekly score now, the pad back.
+void Rematch(int weeklyScore);
+
 // Current over maximum HP; 0 for a maximum of 0 or less.
 double HpRatio(double cur, double max);
 // The duel's result "VS_Result" with the outcome (the scores follow from the server); nothing while

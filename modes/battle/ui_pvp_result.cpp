@@ -11,18 +11,14 @@
 #include "core/global.h"
 #include "core/player_info.h"
 #include "core/tables/texts.h"
-#include "engine/text/format.h"
-#include "engine/ui/controls.h"
 #include "hud/hud_util.h"
 #include "modes/battle/battle_kit.h"
-#include "modes/battle/net_obj_battle_char_info.h"
 #include "modes/battle/ui_pvp_ranking.h"
 #include "net/client_socket.h"
 #include "net/payload.h"
 #include "screen/notice_util.h"
 
 namespace {
-constexpr int kTextAgain = 80490;
 constexpr int kTextPoints = 80489;
 }  // namespace
 
@@ -56,12 +52,7 @@ void UI_PVP_Result::AZ_VSResultInfo(int WeeklyScore) {
   if (canvas) canvas->SendMessage("AZ_HideInGameUI", false);
   if (qv::Object* camera = qv::Object::Find("Main Camera")) camera->SendMessage("AZ_SetMissionClearEffect");
 
-  const auto entry = PlayerInfo::conquestInfo.find(Global::ConquestMelee);
-  const int used = entry == PlayerInfo::conquestInfo.end() ? 0 : entry->second.count;
-  notice_util::SetText(self, "Btn_Group/Btn_Again/Text",
-                       qv::Format("{0} {1} / 10", Texts::Get(kTextAgain), kDailyBrawls - used));
-  if (qv::Object* again = self->FindChild("Btn_Group/Btn_Again"))
-    if (auto* button = again->GetComponent<qv::Button>()) button->SetInteractable(used <= 9);
+  battle_kit::ShowEntriesLeft(self, Global::ConquestMelee);
 
   const auto* ranking = rankingObj ? rankingObj->GetComponent<UI_PVP_Ranking>() : nullptr;
   const std::size_t count = ranking ? ranking->m_BattleList.size() : 0;
@@ -89,27 +80,14 @@ void UI_PVP_Result::AZ_VSResultInfo(int WeeklyScore) {
 
 void UI_PVP_Result::AZ_SetScores(int weeklyScore) {
   qv::Object* self = object();
-  const int gain = weeklyScore - Global::PrevBattleScore;
   notice_util::SetText(self, "Score/Weekly_BattlePoint/Weekly_Battle_Point", hud_util::N0(weeklyScore));
-  notice_util::SetText(self, "Score/Weekly_BattlePoint/Weekly_Battle_Point/BasicAbility",
-                       "(" + hud_util::N0(gain));
-  notice_util::SetActive(self, "Score/Weekly_BattlePoint/Weekly_Battle_Point/BasicAbility/Arrow/Arrow_Up",
-                         gain > 0);
+  battle_kit::ShowGain(self, "Score/Weekly_BattlePoint/Weekly_Battle_Point/BasicAbility", weeklyScore);
   Redrawn();
 }
 
 void UI_PVP_Result::AZ_OnClick_Again() {
   if (!TakePress()) return;
-  qv::Object* canvas = hud_util::Canvas();
-  if (qv::Object* effect = hud_util::CanvasChild("FX_Screen_Effect"); effect && effect->activeSelf())
-    hud_util::ShowHide(effect, false);
-  battle_kit::DestroyOthers();
-  if (qv::Object* clock = hud_util::CanvasChild("UI_PVP_TimeAttack")) qv::Object::Destroy(clock);
-  NetObj_BattleCharInfo::Create(Global::BattleCharCount);
-  if (qv::Object* camera = qv::Object::Find("Main Camera")) camera->SendMessage("AZ_InitEffectCamera");
-  Global::PrevBattleScore = PlayerInfo::weeklyRecord.meleeScore;
-  notice_util::SetActive(canvas, "Joypad", true);
-  notice_util::SetActive(canvas, "ActionBtn", true);
+  battle_kit::Rematch(PlayerInfo::weeklyRecord.meleeScore);
   qv::Object::Destroy(object());
 }
 

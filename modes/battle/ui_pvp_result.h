@@ -14,7 +14,6 @@ class UI_PVP_Result : public qv::screen::Window {
   static void Methods(qv::MethodTable<UI_PVP_Result>& m);
   static constexpr const char* kName = "UI_PVPResult";
   static constexpr int kRows = 5;
-  static constexpr int kDailyBrawls = 10;
 
   // The brawl score of list position i (from 0) with that many kills.
   static int BrawlScore(int position, int kills);

@@ -6,20 +6,14 @@
 
 #include "core/global.h"
 #include "core/player_info.h"
-#include "core/tables/texts.h"
-#include "engine/text/format.h"
-#include "engine/ui/controls.h"
 #include "hud/hud_util.h"
 #include "modes/battle/battle_kit.h"
-#include "modes/battle/net_obj_battle_char_info.h"
 #include "net/client_socket.h"
 #include "net/payload.h"
 #include "screen/notice_util.h"
 
 namespace {
 constexpr int kDuelMap = 500200;
-constexpr int kDailyDuels = 10;
-constexpr int kTextAgain = 80490;
 }  // namespace
 
 void UI_VSResult::Methods(qv::MethodTable<UI_VSResult>& m) {
@@ -39,12 +33,7 @@ void UI_VSResult::AZ_VSResultInfo(bool IsWin, int SuccessiveVictories, int OrigS
   if (qv::Object* camera = qv::Object::Find("Main Camera")) camera->SendMessage("AZ_SetMissionClearEffect");
   const bool duel = PlayerInfo::MapID == kDuelMap;
   if (duel) {
-    const auto entry = PlayerInfo::conquestInfo.find(Global::ConquestDual);
-    const int used = entry == PlayerInfo::conquestInfo.end() ? 0 : entry->second.count;
-    notice_util::SetText(self, "Btn_Group/Btn_Again/Text",
-                         qv::Format("{0} {1} / 10", Texts::Get(kTextAgain), kDailyDuels - used));
-    if (qv::Object* again = self->FindChild("Btn_Group/Btn_Again"))
-      if (auto* button = again->GetComponent<qv::Button>()) button->SetInteractable(used <= 9);
+    battle_kit::ShowEntriesLeft(self, Global::ConquestDual);
   } else {
     notice_util::SetActive(self, "Btn_Group/Btn_Again", false);
   }
@@ -70,22 +59,13 @@ void UI_VSResult::AZ_SetScores(int successive, int totalScore, int weeklyScore) 
   notice_util::SetText(self, "Score/Value_GetScore", std::to_string(gain));
   notice_util::SetText(self, "Score/Value_TotalScore", std::to_string(totalScore));
   notice_util::SetText(self, "Score/Weekly_Score_Value", std::to_string(weeklyScore));
-  notice_util::SetText(self, "Score/Weekly_Score_Value/BasicAbility", "(" + hud_util::N0(gain));
-  notice_util::SetActive(self, "Score/Weekly_Score_Value/BasicAbility/Arrow/Arrow_Up", gain > 0);
+  battle_kit::ShowGain(self, "Score/Weekly_Score_Value/BasicAbility", weeklyScore);
   Redrawn();
 }
 
 void UI_VSResult::AZ_OnClick_Again() {
   if (PlayerInfo::MapID != kDuelMap || !TakePress()) return;
-  qv::Object* canvas = hud_util::Canvas();
-  hud_util::ShowHide(hud_util::CanvasChild("FX_Screen_Effect"), false);
-  battle_kit::DestroyOthers();
-  if (qv::Object* clock = hud_util::CanvasChild("UI_PVP_TimeAttack")) qv::Object::Destroy(clock);
-  notice_util::SetActive(canvas, "Joypad", true);
-  notice_util::SetActive(canvas, "ActionBtn", true);
-  NetObj_BattleCharInfo::Create(Global::BattleCharCount);
-  if (qv::Object* camera = qv::Object::Find("Main Camera")) camera->SendMessage("AZ_InitEffectCamera");
-  Global::PrevBattleScore = PlayerInfo::weeklyRecord.dualScore;
+  battle_kit::Rematch(PlayerInfo::weeklyRecord.dualScore);
   qv::Object::Destroy(object());
 }
 
