@@ -177,7 +177,7 @@ void UI_MainMenu::AZ_NetRev_TriniumRaid(bool RaidOn, float RaidTime) {
   qv::Object* raid = hud_util::CanvasChild("Trinium_Accrue");
   if (raid && raid->activeInHierarchy()) {
     qv::Json args = qv::Json::object();
-    args["RaidOn"] = RaidOn;
+    args["TriniumRaid"] = RaidOn;
     args["RaidTime"] = RaidTime;
     raid->SendMessage("AZ_ShowKeeperInfo", qv::ShareJson(args));
   }

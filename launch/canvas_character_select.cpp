@@ -8,6 +8,7 @@
 #include "character/character_basic_info.h"
 #include "core/global.h"
 #include "core/player_info.h"
+#include "core/tables/alliance_names.h"
 #include "core/tables/table_info.h"
 #include "core/tables/texts.h"
 #include "engine/assets/assets.h"
@@ -37,7 +38,6 @@ constexpr std::array<const char*, 3> kEmblems{"Icon/Logo/Emblem_White_Warrior.pn
 constexpr std::array<int, 3> kClassNames{80121, 80122, 80123};
 constexpr std::array<const char*, 3> kAllianceMarks{"Icon/Logo/Alliance_1.png", "Icon/Logo/Alliance_2.png",
                                                     "Icon/Logo/Alliance_3.png"};
-constexpr std::array<int, 3> kAllianceNames{80118, 80120, 80119};
 // Sheath bone of the selection preview's weapon by class 1..3.
 constexpr std::array<const char*, 3> kWeaponBones{"WeaponSocket_B", "WeaponSocket_B_Gun", "WeaponSocket_R"};
 
@@ -158,8 +158,7 @@ void Canvas_CharacterSelect::DrawPanel(int index) {
   boxes::Show(panel, "Alliance_Name", marked);
   if (marked) {
     SetPicture(panel, "Alliance", kAllianceMarks[static_cast<std::size_t>(c.Alliance - 1)]);
-    boxes::SetLabel(panel, "Alliance_Name",
-                    Texts::Get(kAllianceNames[static_cast<std::size_t>(c.Alliance - 1)]));
+    boxes::SetLabel(panel, "Alliance_Name", Texts::Get(alliance_names::TextId(c.Alliance)));
   }
   if (ValidClass(c.Class)) {
     SetPicture(panel, "Class_Emblem", kEmblems[static_cast<std::size_t>(c.Class - 1)]);

@@ -7,10 +7,14 @@
 #include "modes/achievement_handlers.h"
 #include "modes/adventure/ui_btn_event_map.h"
 #include "modes/adventure/ui_catacomb_scroll.h"
+#include "modes/adventure/ui_trinium_raid.h"
+#include "modes/adventure/ui_trinium_raid_notice.h"
 #include "modes/adventure/wnd_adventure.h"
 #include "modes/adventure/wnd_catacomb.h"
 #include "modes/adventure/wnd_clear.h"
 #include "modes/adventure/wnd_event_map.h"
+#include "modes/adventure/wnd_tr_enter.h"
+#include "modes/adventure/wnd_tw_stat.h"
 #include "modes/adventure_handlers.h"
 #include "modes/attend_handler.h"
 #include "modes/battle/net_obj_battle_char_info.h"
@@ -56,6 +60,12 @@ void RegisterModes() {
   qv::ComponentRegistry::Register<UI_BtnEventMap>();
   qv::ComponentRegistry::Register<Wnd_Catacomb>();
   qv::ComponentRegistry::Register<UI_CatacombScroll>();
+  qv::ComponentRegistry::Register<Wnd_EnterTriniumMine>();
+  qv::ComponentRegistry::Register<UI_TriniumRaid>();
+  qv::ComponentRegistry::Register<UI_TriniumRaidNotice>();
+  qv::ComponentRegistry::Register<UI_TWStatBtn>();
+  qv::ComponentRegistry::Register<Wnd_TW_Stat>();
+  qv::ComponentRegistry::Register<Wnd_TriniumRaidRewardList>();
   qv::ComponentRegistry::Register<UI_AchievementEntry>();
   qv::ComponentRegistry::Register<Wnd_Event_RollBook>();
   qv::Resets::Add("modes.roll_book", [] { Wnd_Event_RollBook::isShown = false; });

@@ -6,6 +6,7 @@
 #include "character/character_basic_info.h"
 #include "core/color32.h"
 #include "core/global.h"
+#include "core/tables/alliance_names.h"
 #include "core/tables/table_info.h"
 #include "core/tables/texts.h"
 #include "engine/clock.h"
@@ -27,19 +28,6 @@ constexpr const char* kHistory = "Right/History/Scroll View/Viewport/Content/Obj
 
 std::string Grouped(double value) {
   return qv::Format("{0:N0}", {value});
-}
-
-int AllianceText(int alliance) {
-  switch (alliance) {
-    case 1:
-      return 80118;
-    case 2:
-      return 80120;
-    case 3:
-      return 80119;
-    default:
-      return 0;
-  }
 }
 
 void SetColour(qv::Object* root, std::string_view path, std::int64_t wire) {
@@ -134,7 +122,7 @@ void Wnd_OtherCharInfo::AZ_SetOtherCharInfo(const qv::JsonPtr& profile) {
   notice_util::SetPicture(self, "Left/Player_Alliance", "Icon/Logo/Alliance_" + side + ".png");
   notice_util::SetPicture(self, "Right/Player_Info/Icon_Alliance",
                           "Icon/Mark/Mark_Raid_Alliance_" + side + ".png");
-  const int allianceText = AllianceText(alliance);
+  const int allianceText = alliance_names::TextId(alliance);
   notice_util::SetText(self, "Right/Player_Info/Icon_Alliance/Alliance",
                        allianceText ? Texts::Get(allianceText) : std::string());
 

@@ -274,7 +274,7 @@ void NPC_Manager::AZ_OnNpcState(const qv::JsonPtr& payload) {
     if (id == kRaidKeeperId) {
       if (qv::Object* raid = qv::Object::Find("Canvas_InGame/Trinium_Accrue");
           raid && raid->activeInHierarchy())
-        raid->SendMessage("AZ_NetRev_KeeperHP", qv::ShareJson(qv::Json{{"maxhp", maxhp}, {"curhp", curhp}}));
+        raid->SendMessage("AZ_NetRev_KeeperHP", qv::ShareJson(qv::Json{{"MaxHP", maxhp}, {"CurHP", curhp}}));
       if (NPC_Object* keeper = Placed(key)) keeper->m_Alliance = alliance;
     }
     if (state == "arrive") {
