@@ -71,6 +71,14 @@ const std::vector<MapPopulation>& Populations() {
            {"m-goblin-3", 200002, {-4, 0, 2}, {}},
            {"m-golem-1", 200003, {-40, 0, 15}, {}},
        }},
+      // The war's keeper in the middle of the map, and wolves of the mine for the war's kills.
+      {200100,
+       {0, 0, -20},
+       {
+           {"n-keeper", 2020240, {0, 0, 20}, {}},
+           {"m-wolf-1", 200001, {-15, 0, 0}, {}},
+           {"m-wolf-2", 200001, {15, 0, 0}, {}},
+       }},
   };
   return kAll;
 }
@@ -170,6 +178,7 @@ struct NpcWorld {
   std::map<int, std::vector<NpcPlacement>> added;         // the dungeons' populations, by map
   std::vector<KillListener> onKill;
   std::vector<SkillAtPlayerListener> onSkillAtPlayer;
+  std::vector<HitListener> onHit;
   std::condition_variable wake;
   bool stopping = false;
   std::thread ticker;
@@ -386,6 +395,7 @@ struct NpcWorld {
       for (const auto& listener : atPlayer) listener(s, me->keyId, *target, skill);
       return;
     }
+    NpcHit hit;
     {
       std::lock_guard lock(mutex);
       Npc* n = PopulationOf(me->map, me->channel).Find(*target);
@@ -402,6 +412,7 @@ struct NpcWorld {
       push["targethp"] = Int32(n->hp);
       push["targetmaxhp"] = Int32(n->row->maxhp);
       ToMap(outs, players, "skill", push);
+      hit = NpcHit{me->session, n->keyId, n->id, damage, n->hp, n->row->maxhp};
       if (n->hp == 0) {
         Kill(*n, *me, damage, players, outs);
         killed = n->id;
@@ -413,12 +424,14 @@ struct NpcWorld {
     }
     Send(outs);
     wake.notify_all();
-    if (killed == 0) return;
+    std::vector<HitListener> hitListeners;
     std::vector<KillListener> listeners;
     {
       std::lock_guard lock(mutex);
-      listeners = onKill;
+      hitListeners = onHit;
+      if (killed != 0) listeners = onKill;
     }
+    for (const auto& listener : hitListeners) listener(hit);
     for (const auto& listener : listeners) listener(me->session, me->keyId, killed);
   }
 
@@ -571,6 +584,9 @@ int SkillDamage(const DemoTables& tables, int skillId) {
 void OnSkillAtPlayer(NpcWorld& npcs, SkillAtPlayerListener listener) {
   std::lock_guard lock(npcs.mutex);
   npcs.onSkillAtPlayer.push_back(std::move(listener));
+void OnHit(NpcWorld& npcs, HitListener listener) {
+  std::lock_guard lock(npcs.mutex);
+  npcs.onHit.push_back(std::move(listener));
 }
 
 void ShowNpcs(NpcWorld& npcs, int session) {

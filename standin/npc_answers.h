@@ -14,6 +14,7 @@
 // thread of its own.
 #include <nlohmann/json_fwd.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -52,6 +53,18 @@ int SkillDamage(const DemoTables& tables, int skillId);
 using SkillAtPlayerListener = std::function<void(Session& session, const std::string& attackerKey,
                                                  const std::string& targetKey, int skillId)>;
 void OnSkillAtPlayer(NpcWorld& npcs, SkillAtPlayerListener listener);
+// Called on the network thread for every hit of a player's skill on a monster, after its pushes: the
+// attacker's link, the monster's key and table id, the damage, and its hit points after the hit.
+struct NpcHit {
+  int session = 0;
+  std::string keyId;
+  int npcId = 0;
+  int damage = 0;
+  std::int64_t hp = 0;
+  std::int64_t maxhp = 0;
+};
+using HitListener = std::function<void(const NpcHit& hit)>;
+void OnHit(NpcWorld& npcs, HitListener listener);
 
 // Pushes the live records of the session's map and channel to it with "npcappear", as zone entry
 // and the "enterphase" answer do (for a phase answer of another part of the world).

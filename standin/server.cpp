@@ -35,6 +35,7 @@
 #include "standin/social_answers.h"
 #include "standin/store_answers.h"
 #include "standin/versus_answers.h"
+#include "standin/war_answers.h"
 #include "standin/zone_answers.h"
 
 namespace standin {
@@ -417,6 +418,7 @@ struct Server::Impl {
   std::shared_ptr<ConquestWorld> conquests;
   std::shared_ptr<VersusWorld> versus;  // its timed steps on a thread of their own
   std::shared_ptr<CatacombWorld> catacomb;
+  std::shared_ptr<WarWorld> war;  // its timed steps on a thread of their own
 };
 
 Server::Server(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -462,6 +464,7 @@ std::unique_ptr<Server> Server::Start(const Options& options) {
     raw->versus = InstallVersusAnswers(*server, raw->zone, raw->others, raw->npcs, tables, options.clock);
     raw->catacomb =
         InstallCatacombAnswers(*server, {raw->zone, raw->items, raw->events, raw->quests, tables});
+    raw->war = InstallWarAnswers(*server, raw->zone, *raw->npcs);
     // A kill counts for the killer's hunting quests and achievements and may pay a weapon; rewards go
     // to the store.
     std::weak_ptr<QuestWorld> quests = raw->quests;
@@ -496,7 +499,8 @@ std::unique_ptr<Server> Server::Start(const Options& options) {
 void Server::Stop() {
   if (!impl_ || impl_->stopped) return;
   impl_->stopped = true;
-  impl_->npcs.reset();  // its thread pushes no more
+  impl_->war.reset();   // its thread pushes no more
+  impl_->npcs.reset();  // nor this one's
   impl_->versus.reset();
   Impl* impl = impl_.get();
   asio::post(impl->io, [impl] {
@@ -656,6 +660,8 @@ NpcWorld* Server::npcs() {
 
 ConquestWorld* Server::conquests() {
   return impl_->conquests.get();
+WarWorld* Server::war() {
+  return impl_->war.get();
 }
 
 std::shared_ptr<OtherPlayers> Server::otherPlayers() const {

@@ -24,6 +24,7 @@ struct NpcWorld;
 struct CatacombWorld;
 struct ConquestWorld;
 struct OtherPlayers;
+struct WarWorld;
 
 struct Options {
   std::string host = "127.0.0.1";
@@ -136,6 +137,9 @@ class Server {
   // The demo world's monsters and villagers (standin/npc_answers.h); nullptr without the demo world
   // or once stopped.
   NpcWorld* npcs();
+  // The demo world's trinium war (standin/war_answers.h); nullptr without the demo world or once
+  // stopped.
+  WarWorld* war();
   // The player count "save" reports for a channel (1..) of every map; negative: the demo world's
   // own count of the players there.
   void SetZoneUserCount(int channel, int count);

@@ -1,0 +1,265 @@
+#include "standin/war_answers.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/clock.h"
+#include "engine/json/json_access.h"
+#include "standin/demo_world.h"
+#include "standin/npc_answers.h"
+#include "standin/server.h"
+#include "standin/zone_answers.h"
+
+namespace standin {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b) {
+  if (b > 0 && a > std::numeric_limits<std::int64_t>::max() - b)
+    return std::numeric_limits<std::int64_t>::max();
+  return a + b;
+}
+
+}  // namespace
+
+struct WarWorld {
+  Server* server = nullptr;
+  std::shared_ptr<ZoneState> zone;
+
+  std::mutex mutex;
+  std::condition_variable wake;
+  bool stopping = false;
+  std::thread ticker;
+
+  // The war's own clock: seconds since the start, moved by the thread or by AdvanceWar.
+  double elapsed = 0;
+  double nextCharge = kChargeSeconds;
+  std::int64_t startMillis = 0;
+  bool raid = true;
+  int guard = 0;
+  std::array<std::int64_t, 4> damage{};  // entry k: alliance k
+
+  struct Fighter {
+    int alliance = 0;
+    int kill = 0;
+    int death = 0;
+    std::int64_t point = 0;
+    std::int64_t trinium = 0;
+  };
+  std::map<int, Fighter> fighters;  // by link
+  std::set<int> onMap;              // the links whose character is on the war map
+
+  ~WarWorld() {
+    {
+      std::lock_guard lock(mutex);
+      stopping = true;
+    }
+    wake.notify_all();
+    if (ticker.joinable()) ticker.join();
+  }
+
+  // Caller holds the lock.
+  Json RaidState() const {
+    Json s = Json::object();
+    s["state"] = raid;
+    s["alliance"] = raid ? 0 : guard;
+    s["startTime"] = startMillis;
+    s["endTime"] = startMillis + static_cast<std::int64_t>(kRaidSeconds * 1000);
+    return s;
+  }
+
+  // The links still on the war map; caller holds the lock.
+  std::vector<int> Present() {
+    std::vector<int> out;
+    for (int session : onMap) {
+      const auto p = PlayerOf(*zone, session);
+      if (p && p->map == kWarMap) out.push_back(session);
+    }
+    return out;
+  }
+
+  struct Push {
+    int session;
+    const char* type;
+    Json data;
+  };
+
+  // What became due by `elapsed`; caller holds the lock.
+  std::vector<Push> Due() {
+    std::vector<Push> out;
+    const std::vector<int> present = Present();
+    while (elapsed >= nextCharge) {
+      nextCharge += kChargeSeconds;
+      for (int session : present) {
+        Fighter& f = fighters[session];
+        f.trinium = SaturatingAdd(f.trinium, kChargeAmount);
+        out.push_back({session, "triniumcharge",
+                       Json{{"amount", static_cast<int>(std::min<std::int64_t>(f.trinium, 0x7fffffff))}}});
+      }
+    }
+    if (raid && elapsed >= kRaidSeconds) {
+      raid = false;
+      guard = 0;
+      std::int64_t top = 0;
+      for (int k = 1; k <= 3; ++k)
+        if (damage[static_cast<std::size_t>(k)] > top) {
+          top = damage[static_cast<std::size_t>(k)];
+          guard = k;
+        }
+      const Json state = RaidState();
+      for (int session : present) out.push_back({session, "triniumraidstate", state});
+    }
+    return out;
+  }
+
+  void Send(std::vector<Push>& pushes) {
+    for (Push& p : pushes) server->Push(p.type, p.data, p.session);
+    pushes.clear();
+  }
+
+  void Tick() {
+    auto last = std::chrono::steady_clock::now();
+    std::unique_lock lock(mutex);
+    while (!stopping) {
+      wake.wait_for(lock, std::chrono::milliseconds(250));
+      if (stopping) return;
+      const auto now = std::chrono::steady_clock::now();
+      elapsed += std::chrono::duration<double>(now - last).count();
+      last = now;
+      std::vector<Push> pushes = Due();
+      lock.unlock();
+      Send(pushes);
+      lock.lock();
+    }
+  }
+
+  void OnEntered(Session& s, const ZonePlayer& me) {
+    Json state;
+    {
+      std::lock_guard lock(mutex);
+      if (me.map != kWarMap) {
+        onMap.erase(s.id());
+        return;
+      }
+      onMap.insert(s.id());
+      state = RaidState();
+    }
+    s.Send("triniumraidstate", state);
+  }
+
+  void OnKeeperHit(const NpcHit& hit) {
+    if (hit.npcId != kKeeperId) return;
+    const auto me = PlayerOf(*zone, hit.session);
+    if (!me || me->map != kWarMap) return;
+    Json push = Json::object();
+    {
+      std::lock_guard lock(mutex);
+      Fighter& f = fighters[hit.session];
+      if (f.alliance >= 1 && f.alliance <= 3) {
+        auto& sum = damage[static_cast<std::size_t>(f.alliance)];
+        sum = SaturatingAdd(sum, std::max(hit.damage, 0));
+      }
+      f.point = SaturatingAdd(f.point, std::max(hit.damage, 0));
+      push["type"] = "broadcast";
+      push["keyId"] = hit.keyId;
+      push["id"] = hit.npcId;
+      push["maxhp"] = hit.maxhp;
+      push["curhp"] = hit.hp;
+      push["alliance"] = raid ? 0 : guard;
+      push["state"] = "";
+    }
+    for (const ZonePlayer& p : PlayersIn(*zone, me->map, me->channel))
+      server->Push("npcstate", push, p.session);
+  }
+
+  void OnKill(int session) {
+    const auto me = PlayerOf(*zone, session);
+    if (!me || me->map != kWarMap) return;
+    Json push;
+    {
+      std::lock_guard lock(mutex);
+      Fighter& f = fighters[session];
+      ++f.kill;
+      push = Json{{"kill", f.kill}, {"death", f.death}};
+    }
+    server->Push("twuserstate", push, session);
+  }
+
+  void OnState(Session& s) {
+    Json answer = Json::object();
+    {
+      std::lock_guard lock(mutex);
+      const Fighter& f = fighters[s.id()];
+      std::array<int, 4> count{};
+      for (int session : Present()) {
+        const int a = fighters[session].alliance;
+        if (a >= 1 && a <= 3) ++count[static_cast<std::size_t>(a)];
+      }
+      answer["kill"] = f.kill;
+      answer["death"] = f.death;
+      answer["battlepoint"] = f.point;
+      answer["allianceCount"] = count;
+      answer["damageSum"] = damage;
+    }
+    s.Send("twstate", answer);
+  }
+};
+
+std::shared_ptr<WarWorld> InstallWarAnswers(Server& server, std::shared_ptr<ZoneState> zone, NpcWorld& npcs) {
+  auto world = std::make_shared<WarWorld>();
+  world->server = &server;
+  world->zone = zone;
+  world->startMillis = qv::WallClock::UnixMillis();
+  std::weak_ptr<WarWorld> weak = world;
+  AddEntrySource(*zone, [weak](Session& s, const std::string&, int, const Json& record) {
+    if (auto w = weak.lock()) {
+      std::lock_guard lock(w->mutex);
+      // A new character on this link starts its war counts afresh.
+      WarWorld::Fighter& f = w->fighters[s.id()];
+      f = {};
+      f.alliance = static_cast<int>(qv::GetInt64(record, "alliance").value_or(0));
+    }
+    return Json::object();
+  });
+  OnZoneEntered(*zone, [weak](Session& s, const ZonePlayer& me) {
+    if (auto w = weak.lock()) w->OnEntered(s, me);
+  });
+  OnHit(npcs, [weak](const NpcHit& hit) {
+    if (auto w = weak.lock()) w->OnKeeperHit(hit);
+  });
+  OnKill(npcs, [weak](int session, const std::string&, int) {
+    if (auto w = weak.lock()) w->OnKill(session);
+  });
+  server.demo().Add("twstate", [weak](DemoWorld&, Session& s, const Json&) {
+    if (auto w = weak.lock()) w->OnState(s);
+  });
+  WarWorld* raw = world.get();
+  world->ticker = std::thread([raw] { raw->Tick(); });
+  return world;
+}
+
+void AdvanceWar(WarWorld& war, double seconds) {
+  std::vector<WarWorld::Push> pushes;
+  {
+    std::lock_guard lock(war.mutex);
+    war.elapsed += std::max(seconds, 0.0);
+    pushes = war.Due();
+  }
+  war.Send(pushes);
+}
+
+}  // namespace standin

@@ -1,0 +1,32 @@
+#pragma once
+// The demo world's trinium war on map 200100. A raid on the keeper (NPC 2020240, "n-keeper") runs
+// for the first 600 s from the start; then the keeper guards the alliance that dealt it the most
+// damage (none when no one hit it). "triniumraidstate" {state, alliance, startTime, endTime} goes to
+// a player entering the map and to every player there when the raid ends; each hit on the keeper is
+// pushed to the map as "npcstate" of type "broadcast" and counts for the attacker's alliance and
+// battle points; every 10 s a player on the map accrues trinium, told by "triniumcharge"; a kill
+// there adds to the player's count, told by "twuserstate" {kill, death}; "twstate" answers the
+// standing {kill, death, battlepoint, allianceCount, damageSum}, entry k of both arrays for alliance k.
+// Thread-safe; the timed steps run on a thread of their own.
+#include <memory>
+
+namespace standin {
+
+class Server;
+struct ZoneState;
+struct NpcWorld;
+struct WarWorld;
+
+inline constexpr int kWarMap = 200100;
+inline constexpr int kKeeperId = 2020240;
+inline constexpr double kRaidSeconds = 600;
+inline constexpr double kChargeSeconds = 10;
+inline constexpr int kChargeAmount = 10;
+
+std::shared_ptr<WarWorld> InstallWarAnswers(Server& server, std::shared_ptr<ZoneState> zone, NpcWorld& npcs);
+
+// Moves the war's clock on by `seconds` and runs what became due (the charges, the raid's end) at
+// once, as the timed thread would.
+void AdvanceWar(WarWorld& war, double seconds);
+
+}  // namespace standin
