@@ -17,6 +17,8 @@
 #include <string>
 #include <string_view>
 
+#include "standin/catacomb_answers.h"  // kCatacombMap
+
 namespace standin {
 
 class Server;
@@ -27,7 +29,6 @@ struct ConquestWorld;
 inline constexpr int kEntryGems = 100;  // per entry already made that day
 inline constexpr int kMaxPaidEntries = 3;
 inline constexpr double kCrateReturnSeconds = 5.0;
-inline constexpr int kCatacombMap = 403010;
 
 std::shared_ptr<ConquestWorld> InstallConquestAnswers(Server& server, std::shared_ptr<ZoneState> zone,
                                                       std::shared_ptr<NpcWorld> npcs,
