@@ -584,6 +584,8 @@ int SkillDamage(const DemoTables& tables, int skillId) {
 void OnSkillAtPlayer(NpcWorld& npcs, SkillAtPlayerListener listener) {
   std::lock_guard lock(npcs.mutex);
   npcs.onSkillAtPlayer.push_back(std::move(listener));
+}
+
 void OnHit(NpcWorld& npcs, HitListener listener) {
   std::lock_guard lock(npcs.mutex);
   npcs.onHit.push_back(std::move(listener));
