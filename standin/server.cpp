@@ -465,6 +465,12 @@ std::unique_ptr<Server> Server::Start(const Options& options) {
     raw->catacomb =
         InstallCatacombAnswers(*server, {raw->zone, raw->items, raw->events, raw->quests, tables});
     raw->war = InstallWarAnswers(*server, raw->zone, *raw->npcs);
+    // The catacomb's last monster clears the floor the character plays, before the clear goes out.
+    std::weak_ptr<CatacombWorld> catacomb = raw->catacomb;
+    OnDungeonCleared(*raw->conquests, [catacomb](int session, int map, nlohmann::ordered_json&) {
+      if (map != kCatacombMap) return;
+      if (auto c = catacomb.lock()) ClearCatacombFloor(*c, session);
+    });
     // A kill counts for the killer's hunting quests and achievements and may pay a weapon; rewards go
     // to the store.
     std::weak_ptr<QuestWorld> quests = raw->quests;
@@ -660,6 +666,8 @@ NpcWorld* Server::npcs() {
 
 ConquestWorld* Server::conquests() {
   return impl_->conquests.get();
+}
+
 WarWorld* Server::war() {
   return impl_->war.get();
 }

@@ -183,6 +183,13 @@ TEST_F(ConquestAnswers, AClearListenerFillsTheCatacombsPush) {
   ASSERT_TRUE(conquest.is_object());
   EXPECT_EQ(conquest["gold"], 4321);
   EXPECT_EQ(conquest["rank"], "");
+
+  // The clear raised the floors: the next entry plays the second floor.
+  auto next = std::make_unique<Client>(server->mainPort());
+  next->Send("initchar", {{"id", "first"}, {"index", 0}, {"zoneId", standin::kCatacombMap}});
+  const Json reply = next->Next("initchar");
+  ASSERT_TRUE(reply.is_object());
+  EXPECT_EQ(reply["character"]["catacombFloor"], 1);
 }
 
 }  // namespace
