@@ -374,8 +374,15 @@ TEST(Executable, TheDemoRoadPlaysAgainstTheInProcessStandIn) {
   // The terms and the download are behind it: neither asks again.
   EXPECT_EQ(text.find("box Wnd_TOC"), std::string::npos) << text;
   EXPECT_EQ(text.find("box Wnd_Popup_Download"), std::string::npos) << text;
-  // One start, one zone move.
-  EXPECT_EQ(text.find("send {\"type\":\"save\""), text.rfind("send {\"type\":\"save\"")) << text;
+  // One start, one zone move into the village; the only other moves are the Queen's Nest's way in
+  // and out.
+  const std::string save = "send {\"type\":\"save\"";
+  const std::size_t village = text.find("scene Zone_Dawnmere");
+  ASSERT_NE(village, std::string::npos);
+  EXPECT_EQ(text.find(save), text.rfind(save, village)) << text;
+  std::size_t saves = 0;
+  for (std::size_t at = text.find(save); at != std::string::npos; at = text.find(save, at + 1)) ++saves;
+  EXPECT_EQ(saves, 3u) << text;
   std::filesystem::remove_all(dir);
 }
 
