@@ -5,6 +5,7 @@
 
 #include "core/global.h"
 #include "core/player_info.h"
+#include "core/tables/class_emblems.h"
 #include "core/tables/table_info.h"
 #include "core/tables/texts.h"
 #include "engine/text/format.h"
@@ -28,19 +29,6 @@ void SetFill(qv::Object* root, std::string_view path, float fill) {
 // A fraction whose whole is not positive is 0.
 float Fraction(double part, double whole) {
   return whole > 0 ? static_cast<float>(part / whole) : 0.0f;
-}
-
-std::string ClassEmblem(int cls) {
-  switch (cls) {
-    case 1:
-      return "Icon/Logo/Emblem_Class_Warrior.png";
-    case 2:
-      return "Icon/Logo/Emblem_Class_Ghost.png";
-    case 3:
-      return "Icon/Logo/Emblem_Class_Esper.png";
-    default:
-      return {};
-  }
 }
 
 bool ShownOnCanvas(std::string_view path) {
@@ -83,7 +71,7 @@ void UI_PlayerInfo::AZ_SetPlayerInfo() {
   } else {
     notice_util::SetText(me, "CharName", PlayerInfo::CharName);
     notice_util::SetText(me, "CharLevel", std::to_string(PlayerInfo::Level));
-    if (const std::string emblem = ClassEmblem(PlayerInfo::Class); !emblem.empty())
+    if (const char* emblem = class_emblems::Picture(PlayerInfo::Class))
       notice_util::SetPicture(me, "CharClass", emblem);
     const int power = PlayerInfo::GetBattleLevel();
     if (Global::m_FirstPower < 0) Global::m_FirstPower = static_cast<float>(power);

@@ -4,6 +4,7 @@
 
 #include "core/color32.h"
 #include "core/player_info.h"
+#include "core/tables/class_emblems.h"
 #include "core/tables/texts.h"
 #include "hud/hud_util.h"
 #include "screen/notice_util.h"
@@ -44,10 +45,8 @@ const char* RankMark(std::string_view rank) {
 }
 
 std::string ClassEmblem(int cls) {
-  static constexpr const char* kEmblems[] = {"Icon/Logo/Emblem_Class_Warrior.png",
-                                             "Icon/Logo/Emblem_Class_Ghost.png",
-                                             "Icon/Logo/Emblem_Class_Esper.png"};
-  return cls >= 1 && cls <= 3 ? kEmblems[cls - 1] : "";
+  const char* picture = class_emblems::Picture(cls);
+  return picture ? picture : "";
 }
 
 bool MayManage(std::string_view ownRank, std::string_view rank) {

@@ -6,6 +6,7 @@
 
 #include "core/global.h"
 #include "core/player_info.h"
+#include "core/tables/class_emblems.h"
 #include "core/tables/table_info.h"
 #include "core/tables/texts.h"
 #include "engine/log.h"
@@ -63,19 +64,6 @@ void SetPressable(qv::Object* root, std::string_view path, bool on) {
 void ScrollToStart(qv::Object* root, std::string_view path) {
   qv::Object* o = root ? root->FindChild(path) : nullptr;
   if (auto* scroll = o ? o->GetComponent<qv::ScrollRect>() : nullptr) scroll->SetNormalizedPosition({0, 0});
-}
-
-const char* ClassEmblem(int cls) {
-  switch (cls) {
-    case 1:
-      return "Icon/Logo/Emblem_Class_Warrior.png";
-    case 2:
-      return "Icon/Logo/Emblem_Class_Ghost.png";
-    case 3:
-      return "Icon/Logo/Emblem_Class_Esper.png";
-    default:
-      return nullptr;
-  }
 }
 
 }  // namespace
@@ -141,7 +129,7 @@ void Wnd_EventMap::Started() {
                     : kind == "GoldDungeon"      ? 80210
                                                  : 0;
   if (title != 0) notice_util::SetText(self, "Title", Texts::Get(title));
-  if (const char* emblem = ClassEmblem(PlayerInfo::Class))
+  if (const char* emblem = class_emblems::Picture(PlayerInfo::Class))
     notice_util::SetPicture(self, "PlayerInfo/Class_Emblem", emblem);
   notice_util::SetText(self, "PlayerInfo/Level", std::to_string(PlayerInfo::Level));
   notice_util::SetText(self, "PlayerInfo/NickName", PlayerInfo::CharName);

@@ -9,6 +9,7 @@
 #include "character/character_basic_info.h"
 #include "core/global.h"
 #include "core/player_info.h"
+#include "core/tables/class_emblems.h"
 #include "core/tables/table_info.h"
 #include "core/tables/texts.h"
 #include "core/tables/world_tables.h"
@@ -33,10 +34,7 @@ CharacterBasicInfo* Opponent() {
 }
 
 void SetEmblem(qv::Object* root, std::string_view path, int cls) {
-  static constexpr const char* kEmblems[] = {"Icon/Logo/Emblem_Class_Warrior.png",
-                                             "Icon/Logo/Emblem_Class_Ghost.png",
-                                             "Icon/Logo/Emblem_Class_Esper.png"};
-  if (cls >= 1 && cls <= 3) notice_util::SetPicture(root, path, kEmblems[cls - 1]);
+  if (const char* picture = class_emblems::Picture(cls)) notice_util::SetPicture(root, path, picture);
 }
 
 double BattleLevel(const CharacterBasicInfo& info) {

@@ -18,6 +18,7 @@
 #include "engine/ui/scroll_rect.h"
 #include "hud/hud_util.h"
 #include "items/improvement/growth_kit.h"
+#include "modes/battle/battle_kit.h"
 #include "modes/battle/net_obj_battle_char_info.h"
 #include "modes/battle/wnd_battle_reward_list.h"
 #include "modes/battle/wnd_training_center.h"
@@ -123,11 +124,7 @@ void Wnd_Battle::Started() {
     RequestPage();
   }
   AZ_SetBattlePoint();
-  static constexpr const char* kEmblems[] = {"Icon/Logo/Emblem_Class_Warrior.png",
-                                             "Icon/Logo/Emblem_Class_Ghost.png",
-                                             "Icon/Logo/Emblem_Class_Esper.png"};
-  if (PlayerInfo::Class >= 1 && PlayerInfo::Class <= 3)
-    notice_util::SetPicture(self, Path("PlayerInfo/Class_Emblem"), kEmblems[PlayerInfo::Class - 1]);
+  battle_kit::SetEmblem(self, Path("PlayerInfo/Class_Emblem"), PlayerInfo::Class);
   notice_util::SetText(self, Path("PlayerInfo/Level"), "Lv." + std::to_string(PlayerInfo::Level));
   notice_util::SetText(self, Path("PlayerInfo/NickName"), PlayerInfo::CharName);
   notice_util::SetText(self, Path("PlayerInfo/Battle_Value"), hud_util::N0(PlayerInfo::GetBattleLevel()));
