@@ -245,6 +245,11 @@ int Run(const std::vector<std::string>& args) {
     if (!r.ok) Transcript::Emit("error", r.action + " " + r.path + ": " + r.message);
   });
   world.SetSceneObserver([](std::string_view name) { Transcript::Emit("scene", std::string(name)); });
+#ifndef NDEBUG
+  // A debug build writes each call by name that reached no one, so a road can be held to the
+  // expected ones.
+  DroppedCalls::SetObserver([](const DroppedCall& d) { Transcript::Emit("drop", d.Text()); });
+#endif
 
   ScriptRunner runner(script.commands, BindActions());
   bool scriptQuit = false;
@@ -287,6 +292,7 @@ int Run(const std::vector<std::string>& args) {
   world.SetInputPump(nullptr);
   platform::CallRecord::SetObserver(nullptr);
   Input::SetResultObserver(nullptr);
+  DroppedCalls::SetObserver(nullptr);
   Preferences::Close();
   Http::Shutdown();
   Background::Shutdown();

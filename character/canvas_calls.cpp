@@ -11,6 +11,7 @@
 #include "engine/log.h"
 #include "engine/text/format.h"
 #include "engine/ui/graphics.h"
+#include "screen/in_game.h"
 
 namespace canvas_calls {
 
@@ -23,8 +24,8 @@ qv::Object* Child(std::string_view path) {
   return canvas ? canvas->FindChild(path) : nullptr;
 }
 
-void Call(std::string_view path, std::string_view method, const qv::Value& arg) {
-  if (qv::Object* obj = Child(path)) obj->SendMessage(method, arg);
+void Call(std::string_view path, std::string_view method, const qv::Value& arg, qv::CallSite site) {
+  qv::screen::CallInGame(path, method, arg, site);
 }
 
 qv::JsonPtr Arg(qv::Json value) {
@@ -32,7 +33,7 @@ qv::JsonPtr Arg(qv::Json value) {
 }
 
 void RefreshGoodsAndSupport() {
-  Call("Wnd_MyGoods", "AZ_SetGoodsInfo");
+  canvas_calls::Call("Wnd_MyGoods", "AZ_SetGoodsInfo");
   const int points = PlayerInfo::SupportPoint;
   if (qv::Object* off = Child("Btn_Support/Support_Off")) off->SetActive(points == 0);
   if (qv::Object* on = Child("Btn_Support/Support_On")) on->SetActive(points > 0);

@@ -15,7 +15,8 @@ qv::Object* Canvas();
 // A child of the canvas by path; null when either is missing.
 qv::Object* Child(std::string_view path);
 // Calls a method by name on a canvas child; nothing when the child is missing.
-void Call(std::string_view path, std::string_view method, const qv::Value& arg = {});
+void Call(std::string_view path, std::string_view method, const qv::Value& arg = {},
+          qv::CallSite site = qv::CallSite::current());
 // A JSON argument for a call by name.
 qv::JsonPtr Arg(qv::Json value);
 // The template `path` of the "ui" bundle under the canvas, named, at the origin, scale 1; null with

@@ -17,6 +17,7 @@
 #include "engine/physics/physics.h"
 #include "engine/world.h"
 #include "net/client_socket.h"
+#include "screen/in_game.h"
 
 namespace {
 
@@ -108,7 +109,7 @@ void Character_Control::JoystickStep(float dt) {
         quest->SendMessage("AZ_CancelAutoQuest");
     }
     if (Global::IsAutoCombat) {
-      if (qv::Object* chat = CanvasChild("Chatting")) chat->SendMessage("AZ_CancelAutoCombat");
+      qv::screen::CallInGame("Chatting", "AZ_CancelAutoCombat");
     }
     if (autoCombat) autoCombat->m_WhenAutoCombatHitCount = 0;
     c->m_IsRotateDirection = false;

@@ -26,6 +26,7 @@
 #include "engine/smooth_damp.h"
 #include "engine/world.h"
 #include "net/client_socket.h"
+#include "screen/in_game.h"
 #include "screen/ui_notice_group.h"
 
 namespace {
@@ -83,6 +84,7 @@ float MoveTowards(float current, float target, float maxDelta) {
 
 void Character_Object::Methods(qv::MethodTable<Character_Object>& m) {
   m.Add<&Character_Object::AZ_OnHit>("AZ_OnHit");
+  m.Add<&Character_Object::AZ_SetRotateDirection>("AZ_SetRotateDirection");
   m.Add<&Character_Object::OnSkillTrigger>("OnSkillTrigger");
   m.Add<&Character_Object::AZ_OnCharacterDie>("AZ_OnCharacterDie");
   m.Add<&Character_Object::AZ_CharRegen>("AZ_CharRegen");
@@ -244,7 +246,7 @@ void Character_Object::AZ_SetCharacterState(CharState state, qv::Object* target)
     OnSkillStart(kMiningSkillId);
   }
   if (old == CharState::ProgressBar) {
-    if (qv::Object* bar = CanvasChild("UI_ProgressBar")) bar->SendMessage("AZ_CancelProgressBar");
+    qv::screen::CallInGame("UI_ProgressBar", "AZ_CancelProgressBar");
   } else if (state == CharState::ProgressBar) {
     const int npcId = ZoneHooks::NpcId(target);
     const Table_NPC* npcs = TableInfo::NPC();
@@ -265,10 +267,7 @@ void Character_Object::AZ_SetCollect(qv::Object* trinium) {
     return;
   }
   if (qv::Vec3::Distance(object()->position(), trinium->position()) > kMiningReach) {
-    if (qv::Object* notice = CanvasChild(UI_NoticeGroup::kNormal))
-      notice->SendMessage("AZ_SetNoticeInfo",
-                          std::make_shared<const qv::Json>(
-                              qv::Json{{"Priority", 3}, {"Message", Texts::Get(72070)}, {"ShowTime", 3.5f}}));
+    UI_NoticeGroup::PostNormal(Texts::Get(72070), 3, 3.5f);
     return;
   }
   AZ_SetRotateDirection(object()->position() - trinium->position());
@@ -342,8 +341,8 @@ qv::Sequence<> Character_Object::AZ_OnCharacterDie() {
     Model("SetTrigger", std::string("DIE"));
     co_return;
   }
-  if (qv::Object* chat = CanvasChild("Chatting")) chat->SendMessage("AZ_CancelAutoCombat");
-  if (qv::Object* quest = CanvasChild("QuestAndParty/QuestInfo")) quest->SendMessage("AZ_CancelAutoQuest");
+  qv::screen::CallInGame("Chatting", "AZ_CancelAutoCombat");
+  qv::screen::CallInGame("QuestAndParty/QuestInfo", "AZ_CancelAutoQuest");
   object()->SendMessage("AZ_StopAutoMove", false);
   Model("SetTrigger", std::string("DIE"));
   co_await qv::Seconds(2);
@@ -421,7 +420,7 @@ void Character_Object::AZ_SetStopMove() {
     if (IsLocalPlayer()) {
       qv::Object* info = CanvasChild("PlayerInfo");
       if (info && !info->activeSelf()) {
-        if (qv::Object* canvas = canvas_calls::Canvas()) canvas->SendMessage("AZ_ShowInGameUI", true);
+        qv::SendAt(qv::screen::kInGame, "AZ_ShowInGameUI", true);
         ZoneHooks::QuestProgressCheck("MoveForce", 0, 0, 1);
       }
     }

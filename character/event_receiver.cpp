@@ -209,6 +209,7 @@ void EventReceiver::PlaySound(const std::string& sound) {
 
 void EventReceiver::AttackPoint(const qv::Asset& effect) {
   if (auto* character = object()->GetComponentInParent<Character_Object>()) character->OnAttackPoint(effect);
+  // A monster above answers by name, when there is one.
   qv::Asset shared = effect;
   if (shared) {
     object()->SendMessageUpwards("OnAttackPoint", qv::RecordPtr::Of(&shared));

@@ -303,7 +303,7 @@ void AfterLocalTransform(qv::Object& character, const PushedSkills& pushed,
                          const TransformTableInfo* record) {
   PlayerInfo::SkillList = pushed.skills;
   PlayerInfo::SkillSlot = pushed.slots;
-  if (qv::Object* chat = qv::Object::Find("Canvas_InGame/Chatting")) chat->SendMessage("AZ_CancelAutoCombat");
+  qv::SendAt("Canvas_InGame/Chatting", "AZ_CancelAutoCombat");
   if (qv::Object* quest = qv::Object::Find("Canvas_InGame/QuestAndParty/QuestInfo"))
     quest->SendMessage("AZ_CancelAutoQuest");
   if (ZoneHooks::IsShowDialogBox()) {
@@ -438,14 +438,14 @@ qv::Sequence<> Character_Manager::AZ_SetBattleCharList() {
     }
     StartSequence(AZ_CreateBattleChar(snapshot, point), "AZ_CreateBattleChar");
   }
-  if (qv::Object* canvas = qv::Object::Find("Canvas_InGame")) canvas->SendMessage("AZ_ShowInGameUI", true);
+  qv::SendAt("Canvas_InGame", "AZ_ShowInGameUI", true);
   co_await qv::EndOfFrame{};
   const char* screen = map == kDuelMap    ? "Canvas_InGame/VS_Mode"
                        : map == kBrawlMap ? "Canvas_InGame/UI_PVP_Ranking"
                                           : nullptr;
   if (!screen) co_return;
   // The match screen's own sequence runs on its object; it starts now, at the end of this frame.
-  if (qv::Object* obj = qv::Object::Find(screen)) obj->SendMessage("AZ_ClientStart");
+  qv::SendAt(screen, "AZ_ClientStart");
 }
 
 qv::Sequence<> Character_Manager::AZ_CreateBattleChar(std::shared_ptr<CharacterBasicInfo> info,

@@ -25,6 +25,7 @@
 #include "engine/world.h"
 #include "net/client_socket.h"
 #include "net/payload.h"
+#include "screen/in_game.h"
 #include "screen/ui_notice_group.h"
 #include "settings/auto_options.h"
 
@@ -47,8 +48,9 @@ qv::Object* InGame(std::string_view path) {
 }
 
 // A hook-free call on an in-game screen widget by name; nothing when the widget is absent.
-void CallInGame(std::string_view path, std::string_view method, const qv::Value& arg = {}) {
-  if (qv::Object* obj = InGame(path)) obj->SendMessage(method, arg);
+void CallInGame(std::string_view path, std::string_view method, const qv::Value& arg = {},
+                qv::CallSite site = qv::CallSite::current()) {
+  qv::screen::CallInGame(path, method, arg, site);
 }
 
 qv::Vec3 ReadPoint(Payload p) {

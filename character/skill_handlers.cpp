@@ -12,6 +12,7 @@
 #include "net/payload.h"
 #include "platform/platform.h"
 #include "screen/failure_forms.h"
+#include "screen/in_game.h"
 
 namespace {
 
@@ -37,8 +38,9 @@ qv::Object* ScreenPart(std::string_view path) {
   return canvas ? canvas->FindChild(path) : nullptr;
 }
 
-void Call(std::string_view path, std::string_view method, const qv::Value& arg = {}) {
-  if (qv::Object* part = ScreenPart(path)) part->SendMessage(method, arg);
+void CallInGame(std::string_view path, std::string_view method, const qv::Value& arg = {},
+                qv::CallSite site = qv::CallSite::current()) {
+  qv::screen::CallInGame(path, method, arg, site);
 }
 
 void Notice(int textId) {
@@ -46,12 +48,12 @@ void Notice(int textId) {
 }
 
 void RedrawGoods() {
-  Call("PlayerInfo", "AZ_SetPlayerInfo");
-  Call("Wnd_MyGoods", "AZ_SetGoodsInfo");
+  CallInGame("PlayerInfo", "AZ_SetPlayerInfo");
+  CallInGame("Wnd_MyGoods", "AZ_SetGoodsInfo");
 }
 
-void ToManager(std::string_view method, const qv::Json& e) {
-  if (qv::Object* mgr = qv::Object::Find("CharacterManager")) mgr->SendMessage(method, qv::ShareJson(e));
+void ToManager(std::string_view method, const qv::Json& e, qv::CallSite site = qv::CallSite::current()) {
+  qv::SendAt("CharacterManager", method, qv::ShareJson(e), site);
 }
 
 void OnTransform(ClientSocket&, const qv::Json& e) {
@@ -71,8 +73,8 @@ void OnSaveSkill(ClientSocket&, const qv::Json& e) {
     Notice(kSaveSkillFailed);
     return;
   }
-  Call("ActionBtn", "AZ_EquipGeneralSkill");
-  Call("ActionBtn", "AZ_ActionBtnLockUnlock");
+  CallInGame("ActionBtn", "AZ_EquipGeneralSkill");
+  CallInGame("ActionBtn", "AZ_ActionBtnLockUnlock");
   Notice(kSaveSkillDone);
 }
 
@@ -118,7 +120,7 @@ void OnResetSkillStat(ClientSocket&, const qv::Json& e) {
   PlayerInfo::Gold = p.Int64("gold", PlayerInfo::Gold);
   PlayerInfo::BindGold = p.Int("bindgold", static_cast<int>(PlayerInfo::BindGold));
   RedrawGoods();
-  Call("Wnd_SkillActive", "AZ_OnSkillReset", p.Bool("active"));
+  CallInGame("Wnd_SkillActive", "AZ_OnSkillReset", p.Bool("active"));
   Notice(kResetDone);
 }
 
@@ -129,7 +131,7 @@ void OnBuySkillPoint(ClientSocket&, const qv::Json& e) {
   PlayerInfo::BuySkillPoints = p.Int("skillpoint", PlayerInfo::BuySkillPoints);
   PlayerInfo::Gem = p.Int("gem", PlayerInfo::Gem);
   PlayerInfo::BindGem = p.Int("bindgem", PlayerInfo::BindGem);
-  Call("Wnd_SkillActive", "SetSkillPoints");
+  CallInGame("Wnd_SkillActive", "SetSkillPoints");
   RedrawGoods();
   Platform::Analytics().LogCustomEvent("Buy Skill",
                                        {{"Total", static_cast<std::int64_t>(PlayerInfo::BuySkillPoints)}});

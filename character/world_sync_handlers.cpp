@@ -26,15 +26,16 @@ constexpr std::string_view kNpcManager = "NPCManager";
 constexpr std::string_view kOtherCharWindow = "Prefab/Wnd/Wnd_OtherCharacter";
 
 // The whole payload, by name, to the receiver object when it exists.
-void Forward(std::string_view receiver, std::string_view method, const Json& data) {
-  if (qv::Object* obj = qv::Object::Find(receiver)) obj->SendMessage(method, qv::ShareJson(data));
+void Forward(std::string_view receiver, std::string_view method, const Json& data,
+             qv::CallSite site = qv::CallSite::current()) {
+  qv::SendAt(receiver, method, qv::ShareJson(data), site);
 }
 
 // A payload that is no object is refused here (one warning); a receiver reads the members.
-void ForwardObject(std::string_view key, std::string_view receiver, std::string_view method,
-                   const Json& data) {
+void ForwardObject(std::string_view key, std::string_view receiver, std::string_view method, const Json& data,
+                   qv::CallSite site = qv::CallSite::current()) {
   if (!Payload(key, data).ExpectObject()) return;
-  Forward(receiver, method, data);
+  Forward(receiver, method, data, site);
 }
 
 template <const char* Key, const char* Receiver, const char* Method>

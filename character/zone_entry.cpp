@@ -36,6 +36,7 @@
 #include "platform/build_settings.h"
 #include "platform/platform.h"
 #include "screen/fx_fade_out.h"
+#include "screen/in_game.h"
 #include "screen/ui_notice_group.h"
 #include "screen/ui_notice_group_side.h"
 #include "settings/auto_options.h"
@@ -52,12 +53,14 @@ qv::Object* CanvasChild(std::string_view path) {
   return canvas_calls::Child(path);
 }
 
-void CallOnCanvas(std::string_view path, std::string_view method, const qv::Value& arg = {}) {
-  canvas_calls::Call(path, method, arg);
+void CallOnCanvas(std::string_view path, std::string_view method, const qv::Value& arg = {},
+                  qv::CallSite site = qv::CallSite::current()) {
+  canvas_calls::Call(path, method, arg, site);
 }
 
-void CallOnObject(std::string_view name, std::string_view method, const qv::Value& arg = {}) {
-  if (qv::Object* obj = qv::Object::Find(name)) obj->SendMessage(method, arg);
+void CallOnObject(std::string_view name, std::string_view method, const qv::Value& arg = {},
+                  qv::CallSite site = qv::CallSite::current()) {
+  qv::SendAt(name, method, arg, site);
 }
 
 void SetText(qv::Object* obj, const std::string& text) {
@@ -126,7 +129,7 @@ int NextLevelBox() {
 }
 
 void ShowInGameScreen() {
-  if (qv::Object* canvas = Canvas()) canvas->SendMessage("AZ_ShowInGameUI", true);
+  qv::SendAt(qv::screen::kInGame, "AZ_ShowInGameUI", true);
   CallOnCanvas("ActionBtn", "AZ_EquipSkillIcon");
   CallOnCanvas("PlayerInfo", "AZ_SetPlayerInfo");
   CallOnCanvas("Minimap", "AZ_CreateMinimapInfo");
@@ -373,8 +376,9 @@ qv::Sequence<> Character_Manager::InitSkills(qv::JsonPtr payload) {
       for (int slot = 0; slot < 4 && !posted; ++slot) {
         if (PlayerInfo::SkillSlot.slots[static_cast<std::size_t>(row)][static_cast<std::size_t>(slot)] == 0 &&
             kUnlockLevel[row] <= PlayerInfo::Level) {
-          CallOnCanvas(UI_NoticeGroupSide::kPath, "AZ_OnSideNotice",
-                       Arg({{"Priority", 10}, {"NoticeType", "Skill"}, {"Message", Texts::Get(80660)}}));
+          // The side notices show themselves when posted, hidden or not.
+          if (UI_NoticeGroupSide* side = UI_NoticeGroupSide::Find())
+            side->AZ_OnSideNotice(10, "Skill", Texts::Get(80660));
           posted = true;
         }
       }
@@ -451,15 +455,10 @@ qv::Sequence<> Character_Manager::InitQuest(qv::JsonPtr payload) {
     if (!self) co_return;
     const std::string subtype = CurrentSubtype();
     const MapInfo* map = Global::mapInfo ? &*Global::mapInfo : nullptr;
+    // The zone channel is hidden between notices and shows itself when posted.
     auto zoneNotice = [map](const std::string& message) {
-      CallOnCanvas(UI_NoticeGroup::kZone, "AZ_SetNoticeInfo",
-                   Arg({{"Priority", 1},
-                        {"Message", message},
-                        {"SubMsg", map ? Texts::Of(map->desc) : std::string()},
-                        {"ObjectID", 0},
-                        {"ObjectGrade", 0},
-                        {"ShowTime", 2.5f},
-                        {"IconName", ""}}));
+      if (UI_NoticeGroup* zone = UI_NoticeGroup::Find(UI_NoticeGroup::kZone))
+        zone->AZ_SetNoticeInfo(1, message, map ? Texts::Of(map->desc) : std::string(), 0, 0, 2.5f, "");
     };
     const std::string mapName = map ? Texts::Of(map->name) : std::string();
     if (subtype == "General") {
@@ -486,8 +485,7 @@ qv::Sequence<> Character_Manager::InitQuest(qv::JsonPtr payload) {
   }
   CallOnObject("QuestSystem", "AZ_NetRev_UpdateQuestInfo", 0);
   CallOnObject("QuestSystem", "AZ_QuestProgressCheck_MoveMap");
-  if (!Global::QuestFaildEvent.empty())
-    if (qv::Object* canvas = Canvas()) canvas->SendMessage("AZ_QuestFaildEvent");
+  if (!Global::QuestFaildEvent.empty()) qv::SendAt(qv::screen::kInGame, "AZ_QuestFaildEvent");
 }
 
 void Character_Manager::AZ_OnInitAchievement(const Json& payload) {

@@ -180,7 +180,7 @@ void DeliverBeginDrag(const std::string& path, Vec2 position) {
   }
   s.dragging = true;
   s.dragTarget = target;
-  target->SendMessage("OnBeginDrag", V3(position));
+  target->SendMessage("OnBeginDrag", V3(position), {.event = true});
   Done("drag", path, "began on " + target->Path());
 }
 
@@ -191,7 +191,7 @@ void DeliverDragBy(Vec2 delta) {
   Object* target = s.dragTarget.get();
   if (!target || !target->activeInHierarchy()) return;
   if (auto* sr = EnabledOn<ScrollRect>(target)) sr->DragBy(delta);
-  if (Object* still = s.dragTarget.get()) still->SendMessage("OnDrag", V3(delta));
+  if (Object* still = s.dragTarget.get()) still->SendMessage("OnDrag", V3(delta), {.event = true});
 }
 
 void DeliverEndDrag() {
@@ -199,7 +199,7 @@ void DeliverEndDrag() {
   if (!s.dragging) return;
   s.dragging = false;
   if (Object* target = s.dragTarget.get(); target && target->activeInHierarchy())
-    target->SendMessage("OnEndDrag", V3(s.pointer));
+    target->SendMessage("OnEndDrag", V3(s.pointer), {.event = true});
   s.dragTarget.Reset();
 }
 
@@ -464,7 +464,7 @@ InputResult Input::TapNow(std::string_view path) {
       if (!GraphicRaycaster::AllowsPointer(o))
         return Fail("tap", path, o->Path() + " is on a canvas whose pointer input is off");
       std::string where = o->Path();
-      o->SendMessage("OnPointerClick", Vec3{});
+      o->SendMessage("OnPointerClick", Vec3{}, {.event = true});
       return Done("tap", path, "clicked " + where);
     }
     if (EnabledOn<Dropdown>(o) || EnabledOn<Slider>(o) || EnabledOn<InputField>(o))

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <optional>
+
 #include "engine/component_registry.h"
 #include "engine/log.h"
 #include "engine/world.h"
@@ -240,46 +242,87 @@ Component* Object::AddComponentByType(std::string_view typeName) {
   return c;
 }
 
-bool Object::SendTo(std::string_view method, const Value& arg) {
-  if (!activeInHierarchy()) return false;
-  bool received = false;
-  ArgKind kind = KindOf(arg);
+Object::Delivery Object::SendTo(std::string_view method, const Value& arg) {
+  if (destroyed()) return {false, CallMiss::Destroyed};
+  if (!activeInHierarchy()) return {false, activeSelf_ ? CallMiss::InactiveParent : CallMiss::Inactive};
+  Delivery d;
+  bool disabled = false, otherKind = false, refused = false;
+  const ArgKind kind = KindOf(arg);
   auto comps = components_;
   for (Component* c : comps) {
-    if (c->destroyed() || !c->enabled()) continue;
-    if (auto* e = c->MethodsTable().Find(method, kind)) {
-      e->thunk(c, arg, method);
-      received = true;
+    if (c->destroyed()) continue;
+    const MethodTableBase& table = c->MethodsTable();
+    if (!c->enabled()) {
+      disabled = disabled || table.Has(method);
+      continue;
+    }
+    if (auto* e = table.Find(method, kind)) {
+      if (e->Call(c, arg, method)) {
+        d.received = true;
+      } else {
+        refused = true;
+      }
+    } else {
+      otherKind = otherKind || table.Has(method);
     }
   }
-  return received;
+  if (refused) {
+    d.miss = CallMiss::BadArguments;
+  } else if (otherKind) {
+    d.miss = CallMiss::NoOverload;
+  } else if (disabled) {
+    d.miss = CallMiss::Disabled;
+  }
+  return d;
 }
 
-static void ReportMissing(const Object* o, std::string_view method, SendOptions opt, bool received) {
+namespace {
+
+void ReportMissing(const Object* o, std::string_view method, SendOptions opt, bool received) {
   if (!received && opt.requireReceiver) {
     Log::Warning("no receiver for " + std::string(method) + " on " + (o ? o->Path() : std::string("(none)")));
   }
 }
 
-bool Object::SendMessage(std::string_view method, const Value& arg, SendOptions opt) {
-  bool r = SendTo(method, arg);
-  ReportMissing(this, method, opt, r);
-  return r;
+// A refused argument is noted even when another component took the call: its warning is a fault.
+void Note(const Object* o, std::string_view method, SendOptions opt, bool received, CallMiss miss,
+          const CallSite& site) {
+  ReportMissing(o, method, opt, received);
+  if (opt.event || (received && miss != CallMiss::BadArguments)) return;
+  DroppedCalls::Note(method, o->Path(), miss, site);
 }
 
-bool Object::SendMessageUpwards(std::string_view method, const Value& arg, SendOptions opt) {
+}  // namespace
+
+bool Object::SendMessage(std::string_view method, const Value& arg, SendOptions opt, CallSite site) {
+  const Delivery d = SendTo(method, arg);
+  Note(this, method, opt, d.received, d.miss, site);
+  return d.received;
+}
+
+bool Object::SendMessageUpwards(std::string_view method, const Value& arg, SendOptions opt, CallSite site) {
   bool r = false;
+  std::optional<CallMiss> first;
   Ref<Object> cur(this);
   while (Object* o = cur.get()) {
-    r = o->SendTo(method, arg) || r;
+    const Delivery d = o->SendTo(method, arg);
+    r = d.received || r;
+    if (!first) first = d.miss;
     cur = Ref<Object>(o->parent_);
   }
-  ReportMissing(this, method, opt, r);
+  Note(this, method, opt, r, first.value_or(destroyed() ? CallMiss::Destroyed : CallMiss::NoAnswer), site);
   return r;
 }
 
-bool Object::BroadcastMessage(std::string_view method, const Value& arg, SendOptions opt) {
+bool Object::BroadcastMessage(std::string_view method, const Value& arg, SendOptions opt, CallSite site) {
+  if (!activeInHierarchy()) {
+    const CallMiss miss =
+        destroyed() ? CallMiss::Destroyed : (activeSelf_ ? CallMiss::InactiveParent : CallMiss::Inactive);
+    Note(this, method, opt, false, miss, site);
+    return false;
+  }
   bool r = false;
+  CallMiss miss = CallMiss::NoAnswer;
   std::vector<Ref<Object>> order;
   std::function<void(Object*)> collect = [&](Object* o) {
     if (!o->activeInHierarchy()) return;
@@ -287,9 +330,15 @@ bool Object::BroadcastMessage(std::string_view method, const Value& arg, SendOpt
     for (Object* c : o->children_) collect(c);
   };
   collect(this);
-  for (auto& ref : order)
-    if (Object* o = ref.get()) r = o->SendTo(method, arg) || r;
-  ReportMissing(this, method, opt, r);
+  for (auto& ref : order) {
+    if (Object* o = ref.get()) {
+      const Delivery d = o->SendTo(method, arg);
+      r = d.received || r;
+      // The most telling reason wins: a refused argument, then a wrong kind, then a disabled receiver.
+      if (static_cast<int>(d.miss) > static_cast<int>(miss)) miss = d.miss;
+    }
+  }
+  Note(this, method, opt, r, miss, site);
   return r;
 }
 
@@ -316,11 +365,11 @@ void Component::StopAllSequences() {
   World::Current()->StopSequences(this, {});
 }
 
-void Component::Invoke(std::string_view method, float seconds) {
-  World::Current()->Invoke(this, method, seconds, 0);
+void Component::Invoke(std::string_view method, float seconds, CallSite site) {
+  World::Current()->Invoke(this, method, seconds, 0, site);
 }
-void Component::InvokeRepeating(std::string_view method, float seconds, float repeatSeconds) {
-  World::Current()->Invoke(this, method, seconds, repeatSeconds > 0 ? repeatSeconds : 0.001f);
+void Component::InvokeRepeating(std::string_view method, float seconds, float repeatSeconds, CallSite site) {
+  World::Current()->Invoke(this, method, seconds, repeatSeconds > 0 ? repeatSeconds : 0.001f, site);
 }
 void Component::CancelInvoke(std::string_view method) {
   World::Current()->CancelInvoke(this, method);

@@ -10,6 +10,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/calls.h"
 #include "engine/math.h"
 #include "engine/methods.h"
 #include "engine/ref.h"
@@ -25,6 +26,7 @@ constexpr int kSurviveScene = -1;
 
 struct SendOptions {
   bool requireReceiver = false;  // one warning when nothing received the call
+  bool event = false;            // an engine event objects answer if they care: a miss is no drop
 };
 
 class Object final : public Entity {
@@ -147,10 +149,13 @@ class Object final : public Entity {
   // Creates a component by registered type name; nullptr (with a warning) for an unknown type.
   Component* AddComponentByType(std::string_view typeName);
 
-  // Calls by method name.
-  bool SendMessage(std::string_view method, const Value& arg = {}, SendOptions opt = {});
-  bool SendMessageUpwards(std::string_view method, const Value& arg = {}, SendOptions opt = {});
-  bool BroadcastMessage(std::string_view method, const Value& arg = {}, SendOptions opt = {});
+  // Calls by method name (a miss is noted in DroppedCalls, engine/calls.h).
+  bool SendMessage(std::string_view method, const Value& arg = {}, SendOptions opt = {},
+                   CallSite site = CallSite::current());
+  bool SendMessageUpwards(std::string_view method, const Value& arg = {}, SendOptions opt = {},
+                          CallSite site = CallSite::current());
+  bool BroadcastMessage(std::string_view method, const Value& arg = {}, SendOptions opt = {},
+                        CallSite site = CallSite::current());
 
   // Sequences hosted here (started by any component, or by code that names this host).
   std::size_t runningSequenceCount() const;
@@ -163,7 +168,12 @@ class Object final : public Entity {
   static T* Cast(Component* c);
   void AttachComponent(Component* c, bool callAwake);
   void ForEachInSubtree(const std::function<void(Object*)>& fn);
-  bool SendTo(std::string_view method, const Value& arg);
+  // What a call reached: received, or the reason it reached no one.
+  struct Delivery {
+    bool received = false;
+    CallMiss miss = CallMiss::NoAnswer;
+  };
+  Delivery SendTo(std::string_view method, const Value& arg);
   void TransformChanged() { transformStamp_ = ++transformClock_; }
   static inline std::uint64_t transformClock_ = 0;  // main thread only, like every transform
 
@@ -239,8 +249,9 @@ class Component : public Entity {
   void StopAllSequences();
 
   // Delayed calls by name on this component; cancelled when it is destroyed.
-  void Invoke(std::string_view method, float seconds);
-  void InvokeRepeating(std::string_view method, float seconds, float repeatSeconds);
+  void Invoke(std::string_view method, float seconds, CallSite site = CallSite::current());
+  void InvokeRepeating(std::string_view method, float seconds, float repeatSeconds,
+                       CallSite site = CallSite::current());
   void CancelInvoke(std::string_view method = {});
   bool IsInvoking(std::string_view method = {}) const;
 

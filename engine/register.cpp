@@ -6,6 +6,7 @@
 #include "engine/assets/resources.h"
 #include "engine/assets/scenes.h"
 #include "engine/background.h"
+#include "engine/calls.h"
 #include "engine/clock.h"
 #include "engine/component_registry.h"
 #include "engine/display.h"
@@ -33,6 +34,10 @@ void RegisterEngine() {
   Resets::Add("engine.background", [] { Background::Shutdown(); });
   Resets::Add("engine.preferences", [] { Preferences::Close(); });
   Resets::Add("engine.components", [] { ComponentRegistry::Clear(); });
+  Resets::Add("engine.dropped_calls", [] {
+    DroppedCalls::Clear();
+    DroppedCalls::SetObserver(nullptr);
+  });
   Resets::Add("engine.scenes", [] {
     SceneRegistry::Clear();
     Scenes::Reset();

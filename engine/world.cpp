@@ -716,9 +716,9 @@ void World::RunEndOfFramePhase() {
 
 // ---- delayed calls -----------------------------------------------------------------------
 
-void World::Invoke(Component* c, std::string_view method, float seconds, float repeat) {
+void World::Invoke(Component* c, std::string_view method, float seconds, float repeat, CallSite site) {
   CheckThread("Invoke");
-  invokes_.push_back({Ref<Component>(c), std::string(method), clock_.time + seconds, repeat, false});
+  invokes_.push_back({Ref<Component>(c), std::string(method), clock_.time + seconds, repeat, false, site});
 }
 
 void World::CancelInvoke(Component* c, std::string_view method) {
@@ -748,11 +748,18 @@ void World::RunInvokes() {
     } else {
       invokes_[i].cancelled = true;
     }
-    if (!c->object()->activeInHierarchy()) continue;
+    const CallSite site = invokes_[i].site;
+    Object* host = c->object();
+    if (!host->activeInHierarchy()) {
+      DroppedCalls::Note(method, host->Path(),
+                         host->activeSelf() ? CallMiss::InactiveParent : CallMiss::Inactive, site);
+      continue;
+    }
     if (auto* e = c->MethodsTable().Find(method, ArgKind::None)) {
-      e->thunk(c, Value{}, method);
+      e->Call(c, Value{}, method);
     } else {
       Log::Warning("Invoke: " + std::string(c->TypeName()) + " has no method " + method);
+      DroppedCalls::Note(method, host->Path(), CallMiss::NoAnswer, site);
     }
   }
   invokes_.erase(

@@ -156,7 +156,8 @@ class World {
   void Unhandled(std::uint32_t id, std::string_view what);
   bool inEndOfFrame() const { return inEndOfFrame_; }
 
-  void Invoke(Component* c, std::string_view method, float seconds, float repeat);
+  void Invoke(Component* c, std::string_view method, float seconds, float repeat,
+              CallSite site = CallSite::current());
   void CancelInvoke(Component* c, std::string_view method);
   bool IsInvoking(const Component* c, std::string_view method) const;
 
@@ -189,6 +190,7 @@ class World {
     double due = 0;
     float repeat = 0;
     bool cancelled = false;
+    CallSite site;
   };
   struct TimedDestroy {
     Ref<Object> target;

@@ -12,6 +12,7 @@
 #include "net/message_catalog.h"
 #include "net/payload.h"
 #include "screen/box_common.h"
+#include "screen/in_game.h"
 #include "screen/ui_notice_group.h"
 #include "screen/ui_notice_group_side.h"
 #include "screen/window_kit.h"
@@ -59,9 +60,9 @@ void StoreStats(const Stats& s) {
 }
 
 void RefreshStatViews() {
-  if (qv::Object* frame = InCanvas("PlayerInfo")) frame->SendMessage("AZ_SetPlayerInfo");
-  if (qv::Object* goods = InCanvas("Wnd_MyGoods")) goods->SendMessage("AZ_SetGoodsInfo");
-  if (qv::Object* stat = InCanvas("Wnd_Stat")) stat->SendMessage("OnStatRestore");
+  qv::screen::CallInGame("PlayerInfo", "AZ_SetPlayerInfo");
+  qv::screen::CallInGame("Wnd_MyGoods", "AZ_SetGoodsInfo");
+  qv::screen::CallInGame("Wnd_Stat", "OnStatRestore");
 }
 
 void Notice(int textId) {
@@ -85,7 +86,7 @@ void OnMails(ClientSocket&, const Json& e) {
   const Json* mails = e.contains("mails") ? &e["mails"] : nullptr;
   const bool any = mails && mails->is_array() && !mails->empty();
   if (!p || !result) return;
-  if (qv::Object* window = InCanvas("Wnd_Mail")) window->SendMessage("AZ_SetMails", qv::ShareJson(e));
+  qv::screen::CallInGame("Wnd_Mail", "AZ_SetMails", qv::ShareJson(e));
   if (qv::Object* badge = InCanvas("MainMenu/Menu/Btn_Quick_Mail/Icon_New")) badge->SetActive(any);
   if (any)
     if (UI_NoticeGroupSide* side = UI_NoticeGroupSide::Find())

@@ -13,6 +13,7 @@
 #include "net/client_socket.h"
 #include "net/message_catalog.h"
 #include "net/payload.h"
+#include "screen/in_game.h"
 #include "screen/ui_notice_group.h"
 #include "screen/window_kit.h"
 #include "screen/wnd_popup_confirm.h"
@@ -86,7 +87,7 @@ bool Refused(qv::net::Payload& p, const Reason (&reasons)[N]) {
 }
 
 void ShowInGameScreen() {
-  if (qv::Object* canvas = qv::Object::Find("Canvas_InGame")) canvas->SendMessage("AZ_ShowInGameUI", true);
+  qv::SendAt("Canvas_InGame", "AZ_ShowInGameUI", true);
 }
 
 void DestroyInCanvas(std::string_view name) {
@@ -188,7 +189,7 @@ void OnCreateGuild(ClientSocket&, const Json& e) {
     args["isLevelup"] = false;
     frame->SendMessage("AZ_RevNet_PlayerInfo", qv::ShareJson(args));
   }
-  if (qv::Object* goods = InCanvas("Wnd_MyGoods")) goods->SendMessage("AZ_SetGoodsInfo");
+  qv::screen::CallInGame("Wnd_MyGoods", "AZ_SetGoodsInfo");
 }
 
 void OnGuildList(ClientSocket&, const Json& e) {

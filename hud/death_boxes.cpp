@@ -65,7 +65,7 @@ bool CanPayGems() {
 
 void UI_PopupFail::Methods(qv::MethodTable<UI_PopupFail>& m) {
   BaseMethods(m);
-  m.Add<&UI_PopupFail::AZ_SetFaildInfo>("AZ_SetFaildInfo");
+  m.Add<&UI_PopupFail::AZ_SetFaildInfo>("AZ_SetFaildInfo", {"m_FaildType", "m_FaildQuestID"});
   m.Add<&UI_PopupFail::AZ_OnClick_PositionRegen>("AZ_OnClick_PositionRegen");
   m.Add<&UI_PopupFail::AZ_OnClick_RightNowRegen>("AZ_OnClick_RightNowRegen");
   m.Add<&UI_PopupFail::AZ_OnClick_Exit>("AZ_OnClick_Exit");
@@ -97,8 +97,9 @@ void UI_PopupFail::LoadFields(const qv::Json& fields) {
     m_FaildQuestID = it->get<int>();
 }
 
-void UI_PopupFail::AZ_SetFaildInfo(const qv::JsonPtr& args) {
-  if (args && args->is_object()) LoadFields(*args);
+void UI_PopupFail::AZ_SetFaildInfo(std::optional<std::string> FaildType, int FaildQuestID) {
+  if (FaildType) m_FaildType = *FaildType;
+  m_FaildQuestID = FaildQuestID;
 }
 
 void UI_PopupFail::Started() {

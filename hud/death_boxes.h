@@ -4,6 +4,7 @@
 // quest or a time limit, and the brawl revival box "Wnd_Popup_Regen_N" (`Wnd_Popup_Regen`) after a
 // death in the brawl (map 500300). Both end in "regen" and go; each acts on at most one press that
 // does something, and a revival started in the brawl box stops its countdown.
+#include <optional>
 #include <string>
 
 #include "engine/object.h"
@@ -27,8 +28,9 @@ class UI_PopupFail : public qv::screen::Box {
   // The box a death outside the duel and brawl maps opens: death mode unless on a "Conquest" map.
   static UI_PopupFail* OpenAfterDeath();
 
-  // By name: {"m_FaildType", "m_FaildQuestID"}, before the box's first frame.
-  void AZ_SetFaildInfo(const qv::JsonPtr& args);
+  // By name {"m_FaildType", "m_FaildQuestID"} (the mode may be left out), before the box's first
+  // frame: the opener below the screen names the failed quest.
+  void AZ_SetFaildInfo(std::optional<std::string> m_FaildType, int m_FaildQuestID);
 
   void AZ_OnClick_PositionRegen();
   void AZ_OnClick_RightNowRegen();

@@ -8,6 +8,7 @@
 #include "engine/text/format.h"
 #include "engine/transcript.h"
 #include "engine/ui/controls.h"
+#include "screen/in_game.h"
 #include "screen/ui_notice_group.h"
 #include "screen/window_kit.h"
 
@@ -42,14 +43,12 @@ void NoticeText(const std::string& text, int priority, float seconds) {
   UI_NoticeGroup::PostNormal(text, priority, seconds);
 }
 
-bool CallOnCanvas(std::string_view path, std::string_view method, const qv::Value& arg) {
-  qv::Object* o = CanvasChild(path);
-  return o && o->SendMessage(method, arg);
+bool CallOnCanvas(std::string_view path, std::string_view method, const qv::Value& arg, qv::CallSite site) {
+  return qv::screen::CallInGame(path, method, arg, site);
 }
 
-bool CallOnMainCharacter(std::string_view method, const qv::Value& arg) {
-  qv::Object* c = Global::MainCharObject.get();
-  return c && c->SendMessage(method, arg);
+bool CallOnMainCharacter(std::string_view method, const qv::Value& arg, qv::CallSite site) {
+  return qv::Send(Global::MainCharObject.get(), method, arg, site);
 }
 
 void CancelAutoQuest() {
@@ -125,11 +124,11 @@ qv::Object* OpenShop(std::string_view tabPath) {
 }
 
 void HideInGameUI(bool value) {
-  if (qv::Object* canvas = Canvas()) canvas->SendMessage("AZ_HideInGameUI", value);
+  qv::SendAt(qv::screen::kInGame, "AZ_HideInGameUI", value);
 }
 
 void ShowInGameUI(bool value) {
-  if (qv::Object* canvas = Canvas()) canvas->SendMessage("AZ_ShowInGameUI", value);
+  qv::SendAt(qv::screen::kInGame, "AZ_ShowInGameUI", value);
 }
 
 void NoticesOnTop() {

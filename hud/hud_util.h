@@ -38,8 +38,10 @@ void NoticeText(const std::string& text, int priority = 3, float seconds = 3.5f)
 std::string Text(int textId);
 
 // Calls by name on the canvas child at path, or on the local character; skipped when absent.
-bool CallOnCanvas(std::string_view path, std::string_view method, const qv::Value& arg = {});
-bool CallOnMainCharacter(std::string_view method, const qv::Value& arg = {});
+bool CallOnCanvas(std::string_view path, std::string_view method, const qv::Value& arg = {},
+                  qv::CallSite site = qv::CallSite::current());
+bool CallOnMainCharacter(std::string_view method, const qv::Value& arg = {},
+                         qv::CallSite site = qv::CallSite::current());
 // Automatic questing and combat stopped through their owners ("QuestAndParty/QuestInfo", "Chatting").
 void CancelAutoQuest();
 void CancelAutoCombat();

@@ -203,7 +203,7 @@ qv::Sequence<> UI_ActionBtn::AZ_SetSkillChange(float ShowTime) {
     if (skill == m_NowGeneralSkillID[i - 1]) continue;
     if (ShowTime > 0) m_ChangeSkillCheckTime = ShowTime + 0.05f;
     m_NowGeneralSkillID[i - 1] = skill;
-    if (qv::Object* b = SkillButton(i)) b->SendMessage("StopCooldown");
+    qv::Send(SkillButton(i), "StopCooldown");
     if (ShowTime > 0) {
       co_await qv::Seconds(ShowTime);
     } else {

@@ -13,6 +13,7 @@
 #include "screen/box_common.h"
 #include "screen/notice_util.h"
 #include "screen/wnd_popup_type01.h"
+#include "world/quest/ui_quest_trace.h"
 
 namespace {
 
@@ -142,6 +143,8 @@ void UI_MainMenu::AZ_OnClick_TriniumWar(const std::string& ButtonName) {
 }
 
 void UI_MainMenu::AZ_OnClick_ExitPhase() {
+  const UI_QuestTrace* trace = UI_QuestTrace::Find();
+  m_ExitQuestID = trace ? trace->m_ExitQuestID : 0;
   if (m_ExitQuestID != 0) {
     const QuestInfo* tracked = QuestOf(m_ExitQuestID);
     const int named = tracked && tracked->group > 2 ? tracked->group : m_ExitQuestID;

@@ -68,7 +68,7 @@ qv::Object* Open(const std::string& templ, const std::string& name = {}) {
 }
 
 void Inventory(const std::string& tab) {
-  if (qv::Object* inventory = Open("Wnd_Inventory")) inventory->SendMessage("AZ_SetTapInfo", tab);
+  qv::Send(Open("Wnd_Inventory"), "AZ_SetTapInfo", tab);
 }
 
 }  // namespace
@@ -213,13 +213,13 @@ bool UI_MenuLink::OpenFor(const std::string& b) {
     }
     Open(FirstTemplate(b));
   } else if (b == "Btn_CashShop") {
-    if (qv::Object* shop = Open("Wnd_Shop_N", "Wnd_Shop")) shop->SendMessage("AZ_SetIsFromMenu", true);
+    qv::Send(Open("Wnd_Shop_N", "Wnd_Shop"), "AZ_SetIsFromMenu", true);
   } else if (b == "Btn_Combine") {
     qv::Object* combine = Open("Wnd_Combine");
     Inventory("Consumable");
     if (combine) combine->SetAsLastSibling();
   } else if (b == "Btn_Split") {
-    if (qv::Object* split = Open("Wnd_Split")) split->SendMessage("AZ_SetItemInfo");
+    qv::Send(Open("Wnd_Split"), "AZ_SetItemInfo");
     Inventory("Weapon");
   } else if (b == "Btn_Community") {
     boxes::OpenPage(boxes::CommunityPageUrl());

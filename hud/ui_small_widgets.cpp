@@ -273,5 +273,5 @@ void UI_BtnScript::Methods(qv::MethodTable<UI_BtnScript>& m) {
 }
 
 void UI_BtnScript::PlaySound(const std::string& clip) {
-  if (qv::Object* sound = qv::Object::Find("GeneratorSound")) sound->SendMessage("AZ_vPlayEffectSound", clip);
+  qv::SendAt("GeneratorSound", "AZ_vPlayEffectSound", clip);
 }

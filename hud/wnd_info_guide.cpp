@@ -26,8 +26,8 @@ std::string IconOf(const ItemInfo& item) {
   return "Icon/Item/" + item.GetIconName(PlayerInfo::Sex, 1) + ".png";
 }
 
-void ReportToQuests(const char* method, const qv::Json& args) {
-  if (qv::Object* quests = qv::Object::Find("QuestSystem")) quests->SendMessage(method, qv::ShareJson(args));
+void ReportToQuests(const char* method, const qv::Json& args, qv::CallSite site = qv::CallSite::current()) {
+  qv::SendAt("QuestSystem", method, qv::ShareJson(args), site);
 }
 
 }  // namespace

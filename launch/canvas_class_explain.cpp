@@ -174,7 +174,7 @@ qv::Sequence<> Canvas_ClassExplain::AZ_ChangeToShowClassSkill() {
   boxes::SetTrigger(object(), "Disappear");
   co_await qv::Seconds(0.75f);
   creation::SetShown("Intro_Skill_View", true);
-  if (qv::Object* view = creation::Screen("Intro_Skill_View")) view->SendMessage("AZ_SetViewSkillInfo");
+  qv::Send(creation::Screen("Intro_Skill_View"), "AZ_SetViewSkillInfo");
   creation::SetShown(kScreen, false);
 }
 

@@ -369,7 +369,7 @@ qv::Sequence<> Canvas_Customize::AZ_SuccessCreateCharacter(qv::JsonPtr reply) {
   if (Character_Customize* preview = Character_Customize::Find())
     preview->AZ_SetCamera_CharCustomize(Global::SelectCharNo);
   co_await qv::Seconds(0.75f);
-  if (qv::Object* login = qv::Object::Find("LoginSystem")) login->SendMessage("AZ_OnCreateCharacter", reply);
+  qv::SendAt("LoginSystem", "AZ_OnCreateCharacter", reply);
   creation::SetShown(kScreen, false);
 }
 

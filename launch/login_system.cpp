@@ -235,7 +235,7 @@ qv::Sequence<> LoginSystem::AZ_ChangeToClassExplain() {
   boxes::SetTrigger(SignIn::Screen(kSkillView), "Disappear");
   co_await qv::Seconds(0.5f);
   SignIn::SetShown(kClassExplain, true);
-  if (qv::Object* explain = SignIn::Screen(kClassExplain)) explain->SendMessage("AZ_SetClassInfo");
+  qv::Send(SignIn::Screen(kClassExplain), "AZ_SetClassInfo");
   SignIn::SetShown(kSkillView, false);
 }
 

@@ -108,7 +108,7 @@ void SignIn::CompleteVersionCheck(qv::Component& controller) {
     return;
   }
   if (IsShown(kUpdate)) {
-    if (qv::Object* update = Screen(kUpdate)) update->SendMessage("AZ_StopStoryScroll");
+    qv::Send(Screen(kUpdate), "AZ_StopStoryScroll");
   }
   if (LoginSentOnThisLink()) {
     // Chosen on the panel before the version answer: that "login" stands; a second one would ask
@@ -220,7 +220,7 @@ void SignIn::NetRevCharList(qv::Component& controller, const Json& reply) {
 qv::Sequence<> SignIn::HideTitleScreen(float BurnTime) {
   if (IsShown(kTitle)) {
     qv::Object* title = Screen(kTitle);
-    if (qv::Object* bg = title->FindChild("BG")) bg->SendMessage("BurnOut", BurnTime);
+    qv::Send(title->FindChild("BG"), "BurnOut", BurnTime);
     // The logos, the version and the rights notice: everything on the title but its picture.
     const std::vector<qv::Object*> children = title->children();
     for (qv::Object* child : children) {

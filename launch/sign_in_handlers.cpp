@@ -72,7 +72,7 @@ void SignInHandlers::OnLogin(ClientSocket& socket, const Json& e) {
   Payload p("login", e);
   const auto result = ResultOf(socket, p);
   if (!result) return;
-  if (qv::Object* controller = qv::Object::Find(kController)) controller->SendMessage("OnLogin", *result);
+  qv::SendAt(kController, "OnLogin", *result);
 }
 
 void SignInHandlers::OnCharList(ClientSocket&, const Json& e) {
@@ -129,7 +129,7 @@ void SignInHandlers::OnAccountMove(ClientSocket& socket, const Json& e) {
   // Stored now: the move must survive a quit even when the settings window was closed meanwhile.
   PlayerInfo::StoreSettingsRecord();
   if (qv::Object* canvas = qv::Object::Find("Canvas_InGame")) {
-    if (qv::Object* window = canvas->FindChild("Wnd_Options")) window->SendMessage("AZ_OnAccountMove", id);
+    qv::Send(canvas->FindChild("Wnd_Options"), "AZ_OnAccountMove", id);
   }
   Notice("Canvas_InGame", kTextAccountMoved, 0, 3.5f);
 }

@@ -134,7 +134,7 @@ void Wnd_Achievement::AZ_OnToggleChanged(bool isOn) {
 
 void Wnd_Achievement::AZ_OnClick_Close() {
   if (!TakePress()) return;
-  if (qv::Object* canvas = qv::Object::Find("Canvas_InGame")) canvas->SendMessage("AZ_ShowInGameUI", true);
+  qv::SendAt("Canvas_InGame", "AZ_ShowInGameUI", true);
   qv::Object::Destroy(object());
 }
 

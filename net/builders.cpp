@@ -125,8 +125,8 @@ void ClientSocket::ReqImmortal(bool immortal) {
 
 void ClientSocket::ReqEnterPhase(int phaseIndex, std::string_view uniqueId) {
   // The server sends the phase's contents afresh.
-  if (qv::Object* npcs = qv::Object::Find("NPCManager")) npcs->SendMessage("AZ_RemoveAll");
-  if (qv::Object* chars = qv::Object::Find("CharacterManager")) chars->SendMessage("AZ_RemoveAll");
+  qv::SendAt("NPCManager", "AZ_RemoveAll");
+  qv::SendAt("CharacterManager", "AZ_RemoveAll");
   Emit("enterphase", Payload("phaseIndex", phaseIndex, "uniqueId", uniqueId));
 }
 

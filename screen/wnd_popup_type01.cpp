@@ -192,7 +192,7 @@ void Wnd_Popup_Type01::AZ_OnClick_OK() {
       return;
     case PopupType::GoldPortalMove:
       TakePress();
-      if (qv::Object* w = boxes::OpenInGame("Wnd_Map")) w->SendMessage("AZ_Confirm_MoveGoldPortal");
+      qv::Send(boxes::OpenInGame("Wnd_Map"), "AZ_Confirm_MoveGoldPortal");
       Close();
       return;
     case PopupType::BuyCharacterSlot:
@@ -271,7 +271,7 @@ qv::Sequence<> Wnd_Popup_Type01::AZ_ExitEventZone() {
 }
 
 qv::Sequence<> Wnd_Popup_Type01::AZ_ReqReleaseQuest() {
-  if (qv::Object* chat = boxes::OpenInGame("Chatting")) chat->SendMessage("AZ_CancelAutoCombat");
+  qv::Send(boxes::OpenInGame("Chatting"), "AZ_CancelAutoCombat");
   if (qv::Object* tracker = boxes::OpenInGame("QuestAndParty/QuestInfo"))
     tracker->SendMessage("AZ_CancelAutoQuest");
 
@@ -300,7 +300,7 @@ qv::Sequence<> Wnd_Popup_Type01::AZ_ReqReleaseQuest() {
 
   if (qv::Object* regen = qv::Object::Find("QuestInfo/" + std::to_string(release) + "/RegenPosition"))
     Socket().ReqRegen(regen->position(), false);
-  if (qv::Object* journal = boxes::OpenInGame("Wnd_Quest")) journal->SendMessage("AZ_OnClick_Close");
+  qv::Send(boxes::OpenInGame("Wnd_Quest"), "AZ_OnClick_Close");
   Close();
 }
 

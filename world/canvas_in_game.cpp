@@ -10,8 +10,10 @@
 #include "engine/log.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/graphics.h"
+#include "screen/in_game.h"
 #include "screen/ui_notice_group_side.h"
 #include "screen/window_kit.h"
+#include "world/quest/ui_quest_trace.h"
 
 namespace {
 
@@ -93,7 +95,7 @@ void Canvas_InGame::AZ_ShowInGameUI(bool IsHideDialogWnd) {
   if (UI_NoticeGroupSide* side = UI_NoticeGroupSide::Find(object()->name());
       side && !side->m_NoticeSideList.empty())
     side->object()->SetActive(true);
-  if (qv::Object* menu = Child("MainMenu")) menu->SendMessage("AZ_ShowMainMenu");
+  qv::screen::CallInGame("MainMenu", "AZ_ShowMainMenu");
 
   // An absent map record reads as a "General" map of id 0.
   MapInfo map;
@@ -116,13 +118,7 @@ void Canvas_InGame::AZ_ShowInGameUI(bool IsHideDialogWnd) {
         MakeDwellTime(dungeon->timelimit);
     }
     Show("MainMenu/Menu/Btn_IM_Exit", true);
-    if (qv::Object* menu = object()->FindChild("MainMenu")) {
-      nlohmann::ordered_json fields = nlohmann::ordered_json::object();
-      fields["m_ExitQuestID"] = 0;
-      for (qv::Component* c : menu->components()) {
-        if (c->TypeName() == "UI_MainMenu") c->LoadFields(fields);
-      }
-    }
+    if (UI_QuestTrace* trace = UI_QuestTrace::Find()) trace->m_ExitQuestID = 0;
   } else {
     if (qv::Object* raid = Child("Trinium_Accrue"); raid && raid->activeSelf())
       raid->SendMessage("AZ_ShowTriniumRaidUI");
@@ -147,7 +143,7 @@ void Canvas_InGame::AZ_ShowInGameUI(bool IsHideDialogWnd) {
       dialog->SendMessage("AZ_HideDialogWnd");
     }
   }
-  if (qv::Object* menuLink = Child("MenuLink")) menuLink->SendMessage("SetNewIcons");
+  qv::screen::CallInGame("MenuLink", "SetNewIcons");
 }
 
 void Canvas_InGame::AZ_HideInGameUI(bool IsShowMenu) {
@@ -171,7 +167,7 @@ void Canvas_InGame::AZ_HideInGameUI(bool IsShowMenu) {
 qv::Sequence<> Canvas_InGame::AZ_ActiveAutCombat() {
   co_await qv::Seconds(kAutoCombatDelay);
   if (Global::IsAutoCombat) co_return;
-  if (qv::Object* chatting = Child("Chatting")) chatting->SendMessage("AZ_OnAutoCombat");
+  qv::screen::CallInGame("Chatting", "AZ_OnAutoCombat");
 }
 
 void Canvas_InGame::AZ_OnClickBtnSupport() {

@@ -23,6 +23,7 @@
 #include "screen/ui_notice_group_side.h"
 #include "screen/window_kit.h"
 #include "world/map_props.h"
+#include "world/quest/quest_system.h"
 #include "world/zone_entry.h"
 
 namespace {
@@ -242,8 +243,8 @@ void GameSystem::AZ_BackBtnFunctionExceptions() {
     }
     // The alliance quest in the quest system's first slot is given up with the window; without a
     // quest system there is none to give up.
-    if (qv::Object* quests = qv::Object::Find(ZoneEntry::kQuestSystem))
-      quests->SendMessage("AZ_ReleaseQuestSlot", 0);
+    if (Quest_System* quests = Quest_System::Find(); quests && quests->m_QuestID[0] > 0)
+      ClientSocket::GetInstance()->ReqQuestRelease(quests->m_QuestID[0], false);
     qv::Object::Destroy(alliance);
     return;
   }

@@ -8,6 +8,7 @@
 #include "engine/anim/animator.h"
 #include "engine/json/json_access.h"
 #include "engine/ui/controls.h"
+#include "screen/in_game.h"
 #include "screen/popup_get_item.h"
 #include "screen/ui_notice_group.h"
 #include "world/zone_entry.h"
@@ -44,8 +45,9 @@ bool IsTransformItem(const ItemInfo& item) {
   return false;
 }
 
-void Call(std::string_view path, std::string_view method, const Json& args) {
-  if (qv::Object* target = CanvasChild(path)) target->SendMessage(method, qv::ShareJson(args));
+void CallInGame(std::string_view path, std::string_view method, const Json& args,
+                qv::CallSite site = qv::CallSite::current()) {
+  qv::screen::CallInGame(path, method, qv::ShareJson(args), site);
 }
 
 void Toast(int itemId, int count, int grade) {
@@ -110,7 +112,7 @@ void Item_Manager::AZ_OnAddItem(const std::string& ItemKeyID, int ItemID, int It
     args["SubType"] = item->subType;
     args["KeyID"] = ItemKeyID;
     args["ItemID"] = ItemID;
-    Call("MechanicInfo", "AZ_SetTransformInfo", args);
+    CallInGame("MechanicInfo", "AZ_SetTransformInfo", args);
   }
   if (!notice) return;
   qv::Object* group = CanvasChild("NoticeGroupBeforeMenu");
@@ -137,7 +139,7 @@ void Item_Manager::AZ_OnRemoveItem(const std::string& ItemKeyID, int) {
   }
   if (qv::Object* potion = CanvasChild("MainMenu/Potion"))
     potion->SendMessage("AZ_HPPotionRemove", ItemKeyID);
-  if (qv::Object* pack = CanvasChild("MainMenu/EnergyPack")) pack->SendMessage("AZ_RemoveItem", ItemKeyID);
+  qv::screen::CallInGame("MainMenu/EnergyPack", "AZ_RemoveItem", ItemKeyID);
   if (qv::Object* detail = CanvasChild("Wnd_ItemDetail_Inventory"))
     detail->SendMessage("AZ_OnRemoveItem", ItemKeyID);
   if (qv::Object* intension = CanvasChild("Wnd_Intension"))
@@ -153,8 +155,8 @@ void Item_Manager::AZ_OnUpdateItem(const std::string& ItemKeyID, int itemID, int
     costume->SendMessage("AZ_SetInventoryItem");
   }
   if (isAdded) Toast(itemID, ItemCount - prevCount, ItemGrade);
-  Call("MainMenu/Potion", "AZ_HPUpdateItem", Slot(ItemKeyID, itemID, ItemCount));
-  Call("MainMenu/EnergyPack", "AZ_UpdateItem", Slot(ItemKeyID, itemID, ItemCount));
+  CallInGame("MainMenu/Potion", "AZ_HPUpdateItem", Slot(ItemKeyID, itemID, ItemCount));
+  CallInGame("MainMenu/EnergyPack", "AZ_UpdateItem", Slot(ItemKeyID, itemID, ItemCount));
   if (qv::Object* intension = CanvasChild("Wnd_Intension"))
     intension->SendMessage("AZ_OnUpdateItem", ItemKeyID);
 }

@@ -22,6 +22,7 @@
 #include "net/payload.h"
 #include "platform/platform.h"
 #include "screen/box_common.h"
+#include "screen/in_game.h"
 #include "screen/wnd_popup_confirm.h"
 #include "screen/wnd_popup_type01.h"
 #include "world/canvas_in_game.h"
@@ -44,7 +45,7 @@ qv::Object* CanvasChild(std::string_view path) {
 }
 
 void RefreshPlayerFrame() {
-  if (qv::Object* frame = CanvasChild("PlayerInfo")) frame->SendMessage("AZ_SetPlayerInfo");
+  qv::screen::CallInGame("PlayerInfo", "AZ_SetPlayerInfo");
 }
 
 // A refusal's box by reason: the charge box or the general message box; nothing outside a zone.

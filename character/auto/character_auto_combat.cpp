@@ -22,6 +22,7 @@
 #include "engine/world.h"
 #include "net/client_socket.h"
 #include "net/payload.h"
+#include "screen/in_game.h"
 #include "settings/auto_options.h"
 
 namespace {
@@ -44,8 +45,9 @@ bool Shown(std::string_view path) {
   return o && o->activeInHierarchy();
 }
 
-void PressButton(std::string_view method, const qv::Value& arg = {}) {
-  if (qv::Object* panel = CanvasPart("ActionBtn")) panel->SendMessage(method, arg);
+void PressButton(std::string_view method, const qv::Value& arg = {},
+                 qv::CallSite site = qv::CallSite::current()) {
+  qv::screen::CallInGame("ActionBtn", method, arg, site);
 }
 
 const NPCInfo* NpcRow(qv::Object* npc) {
@@ -152,7 +154,7 @@ void Character_AutoCombat::AZ_CancelAttckCombat() {
   if (Global::IsAutoQuest) {
     if (qv::Object* quests = qv::Object::Find("QuestSystem")) {
       quests->SendMessage("AZ_FindQuestCodinate",
-                          qv::ShareJson(qv::Json{{"QuestID", m_AutoQuestID}, {"Type", 0}}));
+                          qv::ShareJson(qv::Json{{"QuestID", m_AutoQuestID}, {"FromQuestTrace", false}}));
     }
   }
 }
@@ -463,7 +465,7 @@ void Character_AutoCombat::AZ_SetTemporaryAutoCombat(const std::string& keyId) {
   if (!Global::IsAutoCombat && !Global::IsAutoQuest) {
     if (++m_WhenAutoCombatHitCount > 2) {
       m_WhenAutoCombatHitCount = 0;
-      if (qv::Object* chat = CanvasPart("Chatting")) chat->SendMessage("AZ_OnAutoCombat");
+      qv::screen::CallInGame("Chatting", "AZ_OnAutoCombat");
     }
     return;
   }

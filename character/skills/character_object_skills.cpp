@@ -59,6 +59,7 @@ void Character_Object::OnSkillStart(int skillId) {
   Model("SetSkillSpeed", speed);
   const std::string trigger = "SKILL_" + std::to_string(row->id);
   Model("SetTrigger", trigger);
+  // Only some vehicles carry a turret.
   if (qv::Object* turret = m_TopTurret.get()) turret->SendMessage("SetTrigger", trigger);
   m_FirstAtkPoint = true;
 

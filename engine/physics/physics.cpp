@@ -139,8 +139,8 @@ void PhysicsScene::Dispatch(const Event& e) {
   const char* method = e.kind == EventKind::Enter ? "OnTriggerEnter" : "OnTriggerExit";
   auto tell = [&](const Ref<Object>& self, const Ref<Object>& body, const Ref<Object>& other) {
     Value arg{other};
-    if (Object* o = self.get()) o->SendMessage(method, arg);
-    if (Object* o = body.get()) o->SendMessage(method, arg);
+    if (Object* o = self.get()) o->SendMessage(method, arg, {.event = true});
+    if (Object* o = body.get()) o->SendMessage(method, arg, {.event = true});
   };
   tell(e.pair.a, e.pair.bodyA, e.pair.b);
   tell(e.pair.b, e.pair.bodyB, e.pair.a);

@@ -1,5 +1,6 @@
 #include "engine/ui/events.h"
 
+#include "engine/calls.h"
 #include "engine/log.h"
 
 namespace qv {
@@ -12,6 +13,8 @@ bool InvokeBinding(const Binding& b, Object* owner, const Value& eventValue, std
   if (target && target->destroyed()) return false;
   if (!target) {
     Log::Warning(where() + ": no target '" + b.target + "' for " + b.method);
+    DroppedCalls::Note(b.method, owner->Path() + "/" + b.target, CallMiss::ObjectMissing,
+                       CallSite::current());
     return false;
   }
   const Value& arg = b.hasArg ? b.arg : eventValue;
@@ -20,10 +23,8 @@ bool InvokeBinding(const Binding& b, Object* owner, const Value& eventValue, std
   auto comps = target->components();  // a receiver may add or remove components
   for (Component* c : comps) {
     if (c->destroyed() || (!b.component.empty() && c->TypeName() != b.component)) continue;
-    if (const auto* e = c->MethodsTable().Find(b.method, kind)) {
-      e->thunk(c, arg, b.method);
-      received = true;
-    }
+    if (const auto* e = c->MethodsTable().Find(b.method, kind))
+      received = e->Call(c, arg, b.method) || received;
   }
   if (!received && b.component.empty() && b.method == "SetActive" && kind == ArgKind::Bool) {
     target->SetActive(std::get<bool>(arg));
@@ -32,6 +33,7 @@ bool InvokeBinding(const Binding& b, Object* owner, const Value& eventValue, std
   if (!received) {
     Log::Warning(where() + ": nothing on " + target->Path() + " answers " + b.method + "(" +
                  ArgKindName(kind) + ")");
+    DroppedCalls::Note(b.method, target->Path(), CallMiss::NoAnswer, CallSite::current());
   }
   return received;
 }

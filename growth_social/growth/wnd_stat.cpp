@@ -163,7 +163,7 @@ void Wnd_Stat::OnStatReset() {
 
 void Wnd_Stat::AZ_OnClick_Close() {
   if (!TakePress()) return;
-  if (qv::Object* canvas = qv::Object::Find("Canvas_InGame")) canvas->SendMessage("AZ_ShowInGameUI", true);
+  qv::SendAt("Canvas_InGame", "AZ_ShowInGameUI", true);
   Close();
 }
 

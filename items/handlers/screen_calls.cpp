@@ -10,6 +10,7 @@
 #include "engine/anim/animator.h"
 #include "engine/assets/assets.h"
 #include "engine/text/format.h"
+#include "screen/in_game.h"
 #include "screen/notice_util.h"
 #include "screen/window_kit.h"
 #include "world/item_manager.h"
@@ -19,8 +20,9 @@ namespace screen_calls {
 namespace {
 
 // A scene object's method by name, several values as one object.
-void CallOn(std::string_view object, std::string_view method, const nlohmann::ordered_json& args) {
-  if (qv::Object* o = qv::Object::Find(object)) o->SendMessage(method, qv::ShareJson(args));
+void CallOnObject(std::string_view object, std::string_view method, const nlohmann::ordered_json& args,
+                  qv::CallSite site = qv::CallSite::current()) {
+  qv::SendAt(object, method, qv::ShareJson(args), site);
 }
 
 }  // namespace
@@ -74,16 +76,18 @@ void CloseWindow(qv::Object* window) {
   }
 }
 
-void Call(std::string_view path, std::string_view method) {
-  if (qv::Object* o = InCanvas(path)) o->SendMessage(method);
+void Call(std::string_view path, std::string_view method, qv::CallSite site) {
+  qv::screen::CallInGame(path, method, {}, site);
 }
 
-void Call(std::string_view path, std::string_view method, const nlohmann::ordered_json& args) {
-  if (qv::Object* o = InCanvas(path)) o->SendMessage(method, qv::ShareJson(args));
+void Call(std::string_view path, std::string_view method, const nlohmann::ordered_json& args,
+          qv::CallSite site) {
+  qv::screen::CallInGame(path, method, qv::ShareJson(args), site);
 }
 
-void CallWithText(std::string_view path, std::string_view method, const std::string& text) {
-  if (qv::Object* o = InCanvas(path)) o->SendMessage(method, text);
+void CallWithText(std::string_view path, std::string_view method, const std::string& text,
+                  qv::CallSite site) {
+  qv::screen::CallInGame(path, method, text, site);
 }
 
 void ShowMenuGrid() {
@@ -94,11 +98,11 @@ void ShowMenuGrid() {
 }
 
 void RedrawFrame() {
-  Call("PlayerInfo", "AZ_SetPlayerInfo");
+  screen_calls::Call("PlayerInfo", "AZ_SetPlayerInfo");
 }
 
 void RedrawGoods() {
-  Call("Wnd_MyGoods", "AZ_SetGoodsInfo");
+  screen_calls::Call("Wnd_MyGoods", "AZ_SetGoodsInfo");
 }
 
 void RedrawInventory(bool shownOnly) {
@@ -110,39 +114,39 @@ void RedrawEquipment(bool shownOnly) {
 }
 
 void RedrawCostume() {
-  Call("Wnd_Costume", "AZ_SetEquipItemInfo");
-  Call("Wnd_Costume", "AZ_SetInventoryItem");
+  screen_calls::Call("Wnd_Costume", "AZ_SetEquipItemInfo");
+  screen_calls::Call("Wnd_Costume", "AZ_SetInventoryItem");
 }
 
 void AddItem(const MyItemInfo& item) {
-  CallOn("ItemManager", "AZ_OnAddItem",
-         {{"ItemKeyID", item.keyId},
-          {"ItemID", item.ID},
-          {"ItemCount", item.Count},
-          {"ItemGrade", item.Grade},
-          {"notice", true}});
+  CallOnObject("ItemManager", "AZ_OnAddItem",
+               {{"ItemKeyID", item.keyId},
+                {"ItemID", item.ID},
+                {"ItemCount", item.Count},
+                {"ItemGrade", item.Grade},
+                {"notice", true}});
 }
 
 void RemoveItem(const std::string& keyId, int foundIndex) {
-  CallOn("ItemManager", "AZ_OnRemoveItem", {{"ItemKeyID", keyId}, {"ItemID", foundIndex}});
+  CallOnObject("ItemManager", "AZ_OnRemoveItem", {{"ItemKeyID", keyId}, {"ItemID", foundIndex}});
 }
 
 void UpdateItem(const MyItemInfo& item, int prevCount) {
-  CallOn("ItemManager", "AZ_OnUpdateItem",
-         {{"ItemKeyID", item.keyId},
-          {"itemID", item.ID},
-          {"ItemCount", item.Count},
-          {"ItemGrade", item.Grade},
-          {"prevCount", prevCount},
-          {"isAdded", item.Count > prevCount}});
+  CallOnObject("ItemManager", "AZ_OnUpdateItem",
+               {{"ItemKeyID", item.keyId},
+                {"itemID", item.ID},
+                {"ItemCount", item.Count},
+                {"ItemGrade", item.Grade},
+                {"prevCount", prevCount},
+                {"isAdded", item.Count > prevCount}});
 }
 
 void QuestCheck(std::string_view condition, int targetId, int subTargetId, int count) {
-  CallOn("QuestSystem", "AZ_QuestProgressCheck",
-         {{"progresscondition", condition},
-          {"TargetID", targetId},
-          {"SubTargetID", subTargetId},
-          {"Count", count}});
+  CallOnObject("QuestSystem", "AZ_QuestProgressCheck",
+               {{"progresscondition", condition},
+                {"TargetID", targetId},
+                {"SubTargetID", subTargetId},
+                {"Count", count}});
 }
 
 void Equip(const MyItemInfoPtr& item) {

@@ -38,9 +38,11 @@ void PurchaseToast(const std::string& name);
 void CloseWindow(qv::Object* window);
 
 // Calls `method` by name on the window at `path`, when there is one.
-void Call(std::string_view path, std::string_view method);
-void Call(std::string_view path, std::string_view method, const nlohmann::ordered_json& args);
-void CallWithText(std::string_view path, std::string_view method, const std::string& text);
+void Call(std::string_view path, std::string_view method, qv::CallSite site = qv::CallSite::current());
+void Call(std::string_view path, std::string_view method, const nlohmann::ordered_json& args,
+          qv::CallSite site = qv::CallSite::current());
+void CallWithText(std::string_view path, std::string_view method, const std::string& text,
+                  qv::CallSite site = qv::CallSite::current());
 
 // The menu grid "MenuLink" shown again, with its "Appear" animation.
 void ShowMenuGrid();

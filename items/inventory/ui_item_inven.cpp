@@ -36,7 +36,9 @@ bool IsConsumableKind(const ItemInfo& row) {
 void UncheckSiblings(qv::Object* slot, const std::string& subtype) {
   qv::Object* parent = slot->parent();
   if (!parent) return;
-  for (qv::Object* child : parent->children()) child->BroadcastMessage("UncheckItem", subtype);
+  // Hidden rows too: a row shown again later must not come back checked.
+  for (qv::Object* child : parent->children())
+    for (UI_ItemInven* row : child->GetComponentsInChildren<UI_ItemInven>(true)) row->UncheckItem(subtype);
 }
 
 }  // namespace

@@ -248,7 +248,7 @@ void Wnd_Shop::AZ_OnClickBuyMonthly() {
 }
 
 void Wnd_Shop::AZ_OnClick_Close() {
-  if (qv::Object* canvas = qv::Object::Find("Canvas_InGame")) canvas->SendMessage("AZ_ShowInGameUI", true);
+  qv::SendAt("Canvas_InGame", "AZ_ShowInGameUI", true);
   qv::Object::Destroy(object());
 }
 

@@ -108,7 +108,7 @@ qv::Sequence<> Wnd_ClearEventMap::AZ_SetResult(qv::JsonPtr jsonObj) {
   hud_util::Trigger(self, "Appear");
   hud_util::CancelAutoCombat();
   hud_util::CancelAutoQuest();
-  if (qv::Object* camera = qv::Object::Find("Main Camera")) camera->SendMessage("AZ_SetMissionClearEffect");
+  qv::SendAt("Main Camera", "AZ_SetMissionClearEffect");
   LocalCharacter::SetCharState(LocalCharacter::Idle);
   if (qv::Object* group = self->FindChild("Btn_Group")) qv::LayoutRebuilder::ForceRebuild(group);
   points_ = 0;

@@ -175,7 +175,7 @@ void Rematch(int weeklyScore) {
   DestroyOthers();
   if (qv::Object* clock = hud_util::CanvasChild(UI_PVP_TimeAttack::kName)) qv::Object::Destroy(clock);
   NetObj_BattleCharInfo::Create(Global::BattleCharCount);
-  if (qv::Object* camera = qv::Object::Find("Main Camera")) camera->SendMessage("AZ_InitEffectCamera");
+  qv::SendAt("Main Camera", "AZ_InitEffectCamera");
   Global::PrevBattleScore = weeklyScore;
   notice_util::SetActive(canvas, "Joypad", true);
   notice_util::SetActive(canvas, "ActionBtn", true);

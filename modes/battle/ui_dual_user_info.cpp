@@ -22,7 +22,7 @@ constexpr qv::Vec3 kCameraAt{0, 1.82f, -4.27f};
 
 void DrawWeapon(const qv::Ref<qv::Object>& model) {
   // A model still loading has nothing to draw yet.
-  if (qv::Object* m = model.get()) m->SendMessage("SetWeaponState", true);
+  qv::Send(model.get(), "SetWeaponState", true);
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ void UI_PVP_Result::AZ_VSResultInfo(int WeeklyScore) {
   qv::Object* rankingObj = hud_util::CanvasChild(UI_PVP_Ranking::kName);
   if (rankingObj && rankingObj->activeSelf()) rankingObj->SetActive(false);
   if (canvas) canvas->SendMessage("AZ_HideInGameUI", false);
-  if (qv::Object* camera = qv::Object::Find("Main Camera")) camera->SendMessage("AZ_SetMissionClearEffect");
+  qv::SendAt("Main Camera", "AZ_SetMissionClearEffect");
 
   battle_kit::ShowEntriesLeft(self, Global::ConquestMelee);
 

@@ -52,7 +52,7 @@ void UI_PVP_TimeAttack::Update() {
 void UI_PVP_TimeAttack::TimeOut() {
   m_IsTimeAttack = false;
   battle_kit::SetFighting(false);
-  if (qv::Object* camera = qv::Object::Find("Main Camera")) camera->SendMessage("AZ_SetMissionClearEffect");
+  qv::SendAt("Main Camera", "AZ_SetMissionClearEffect");
   const int map = PlayerInfo::MapID;
   if (map == kDuelMap) {
     const CharacterBasicInfo* other = battle_kit::Opponent();

@@ -148,7 +148,7 @@ void UI_VSMode::AZ_ClientHPInfo(const std::string& AttackerKeyID, const std::str
     PlayerInfo::CurHP -= Damage;
     AZ_SetMyHP(PlayerInfo::CurHP, PlayerInfo::MaxHP);
     if (PlayerInfo::CurHP > 0) return;
-    if (qv::Object* me = Global::MainCharObject.get()) me->SendMessage("AZ_OnCharacterDie");
+    qv::Send(Global::MainCharObject.get(), "AZ_OnCharacterDie");
   } else {
     other->CurHP -= static_cast<float>(Damage);
     AZ_SetOtherHP(static_cast<int>(other->CurHP), static_cast<int>(other->MaxHP));

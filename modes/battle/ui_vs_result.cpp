@@ -10,6 +10,7 @@
 #include "modes/battle/battle_kit.h"
 #include "net/client_socket.h"
 #include "net/payload.h"
+#include "screen/in_game.h"
 #include "screen/notice_util.h"
 
 namespace {
@@ -29,8 +30,8 @@ void UI_VSResult::AZ_VSResultInfo(bool IsWin, int SuccessiveVictories, int OrigS
   battle_kit::SetFighting(false);
   notice_util::SetActive(hud_util::Canvas(), "UI_PVP_TimeAttack", false);
   notice_util::SetActive(hud_util::Canvas(), "VS_Mode", false);
-  if (qv::Object* canvas = hud_util::Canvas()) canvas->SendMessage("AZ_HideInGameUI", false);
-  if (qv::Object* camera = qv::Object::Find("Main Camera")) camera->SendMessage("AZ_SetMissionClearEffect");
+  qv::SendAt(qv::screen::kInGame, "AZ_HideInGameUI", false);
+  qv::SendAt("Main Camera", "AZ_SetMissionClearEffect");
   const bool duel = PlayerInfo::MapID == kDuelMap;
   if (duel) {
     battle_kit::ShowEntriesLeft(self, Global::ConquestDual);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/assets/build_paths.h"
+#include "support/allowed_drops.h"
 
 namespace {
 
@@ -125,6 +126,9 @@ void ExpectInOrder(const std::string& text, std::initializer_list<const char*> r
     at = found;
   }
   EXPECT_EQ(text.find("error "), std::string::npos) << text;
+  // The debug executable writes each call by name that reached no one.
+  for (const std::string& drop : testsupport::UnexpectedDropLines(text))
+    ADD_FAILURE() << "call dropped: " << drop;
 }
 
 TEST(Executable, TheDemoRoadPlaysAgainstTheInProcessStandIn) {

@@ -15,8 +15,10 @@
 #include "character/character_parts.h"
 #include "character/companions.h"
 #include "character/zone_hooks.h"
+#include "core/tables/texts.h"
 #include "engine/anim/animator.h"
 #include "engine/log.h"
+#include "engine/transcript.h"
 #include "zone_fixture.h"
 
 namespace zone_test {
@@ -105,12 +107,12 @@ TEST_F(CharacterObject, MiningANodeInReachThenEndingIt) {
   ZoneHooks::Get().findNpcByKey = [node, &nodeAlive](const std::string& key) {
     return key == "n1" && nodeAlive ? node : nullptr;
   };
-  auto* normal = ProbeAt("NoticeGroup/Noticetype_Normal");
+  qv::Transcript::Clear();
 
   character->AZ_SetCollect(far);
   EXPECT_EQ(character->m_CharState, CharState::Idle);
-  ASSERT_EQ(normal->Count("AZ_SetNoticeInfo"), 1u);
-  EXPECT_NE(normal->calls[0].find("\"Priority\":3"), std::string::npos);
+  // Out of reach: the shipped normal channel tells the player so.
+  EXPECT_EQ(testsupport::Lines("notice"), std::vector<std::string>{Texts::Get(72070)});
 
   character->AZ_SetCollect(node);
   EXPECT_EQ(character->m_CharState, CharState::TriniumMining);

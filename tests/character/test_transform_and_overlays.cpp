@@ -353,7 +353,9 @@ TEST_F(DeathEffects, TheSoulBallCatchesItsTargetAtCappedSpeedAndGoesWithoutOne) 
   Object* ball = qv::Resources::Instantiate("Effect/SoulBall_Exp");
   ASSERT_NE(ball, nullptr);
   const qv::Ref<Object> ballRef(ball);
-  auto* soul = ball->AddComponent<Effect_SoulBall>();
+  // The shipped template carries the ball's component, so the calls by name reach it.
+  auto* soul = ball->GetComponent<Effect_SoulBall>();
+  ASSERT_NE(soul, nullptr);
   ball->SendMessage("SetTarget", qv::Ref<Object>(hand));
   ball->SendMessage("SetExp", 30);
   float fastest = 0;

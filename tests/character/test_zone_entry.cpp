@@ -2,6 +2,7 @@
 // deferred pushes behind them, and the reply's faults.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,16 +12,14 @@
 #include "engine/log.h"
 #include "engine/nav/nav_agent.h"
 #include "engine/physics/collider.h"
+#include "engine/transcript.h"
+#include "screen/ui_notice_group_side.h"
 #include "zone_fixture.h"
 
 namespace zone_test {
 namespace {
 
 class ZoneEntry : public ZoneFixture {};
-
-Json SkillNotice() {
-  return {{"Priority", 10}, {"NoticeType", "Skill"}, {"Message", Texts::Get(80660)}};
-}
 
 std::vector<std::string> ComponentTypes(qv::Object* obj) {
   std::vector<std::string> out;
@@ -305,16 +304,15 @@ TEST_F(ZoneEntry, TheSkillReminderFollowsLevelAndFreeSlots) {
     SCOPED_TRACE(k.level);
     PlayerInfo::Level = k.level;
     PlayerInfo::SkillSlot.slots = {std::array<int, 4>{1, 1, 1, 1}, k.row1, k.row2};
-    auto* side = ProbeAt("NoticeGroupBeforeMenu/Noticetype_Side");
-    side->calls.clear();
-    side->received.clear();
+    qv::Transcript::Clear();
+    // The side channel keeps one notice a type: the last case's goes first.
+    if (UI_NoticeGroupSide* side = UI_NoticeGroupSide::Find()) side->AZ_RemoveNoticeSide("Skill");
     manager->StartSequence(
         manager->AZ_OnInitSkills(std::make_shared<const Json>(Json{{"keyId", "x"}, {"skills", nullptr}})));
     Step(2);
-    EXPECT_EQ(side->Count("AZ_OnSideNotice"), k.notices);
-    if (k.notices && !side->calls.empty()) {
-      EXPECT_EQ(side->calls[0], "AZ_OnSideNotice " + SkillNotice().dump());
-    }
+    // The side channel shows the reminder on the shipped screen.
+    const std::vector<std::string> shown = testsupport::Lines("notice");
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), Texts::Get(80660)), static_cast<long>(k.notices));
   }
 }
 
@@ -353,8 +351,7 @@ TEST_F(ZoneEntry, QuestPathTutorialOrFull) {
     SCOPED_TRACE(k.map * 10 + k.state);
     SetMap(k.map);
     sent.clear();
-    auto* zone = ProbeAt("NoticeGroupBeforeMenu/Noticetype_Zone");
-    zone->received.clear();
+    qv::Transcript::Clear();
     auto* quests = ProbeOn("QuestSystem");
     quests->received.clear();
     auto* sound = ProbeOn("GeneratorSound");
@@ -366,7 +363,13 @@ TEST_F(ZoneEntry, QuestPathTutorialOrFull) {
     EXPECT_EQ(quests->Count("AZ_NetRev_UpdateQuestInfo"), 1u);
     EXPECT_EQ(quests->Count("AZ_QuestProgressCheck_MoveMap"), 1u);
     EXPECT_EQ(sound->Count("AZ_PlayBGMMap"), k.full ? 1u : 0u);
-    EXPECT_EQ(zone->Count("AZ_SetNoticeInfo"), k.zoneNotices);
+    // The zone channel shows the map's name on the shipped screen.
+    const MapInfo* map = TableInfo::Map() ? TableInfo::Map()->Item(k.map, 0) : nullptr;
+    ASSERT_NE(map, nullptr);
+    std::size_t zoneNotices = 0;
+    for (const std::string& line : testsupport::Lines("notice"))
+      zoneNotices += line.rfind(Texts::Of(map->name), 0) == 0 ? 1 : 0;
+    EXPECT_EQ(zoneNotices, k.zoneNotices);
     EXPECT_EQ(Sent("versusready").size(), k.versusReady);
     EXPECT_EQ(!PlayerInfo::PhaseUniqueId.has_value(), k.versusReady == 1);
   }

@@ -23,6 +23,7 @@
 #include "engine/nav/nav_mesh.h"
 #include "engine/ui/graphics.h"
 #include "net/client_socket.h"
+#include "screen/window_kit.h"
 #include "support/packed_bundles.h"
 #include "support/screen_harness.h"
 
@@ -114,9 +115,6 @@ class ZoneFixture : public testsupport::ScreenHarness {
   // Canvas children standing in for the in-game screen's pieces, with the methods they answer.
   static const std::vector<std::pair<std::string, std::vector<std::string_view>>>& CanvasProbes() {
     static const std::vector<std::pair<std::string, std::vector<std::string_view>>> probes = {
-        {"NoticeGroupBeforeMenu/Noticetype_Side", {"AZ_OnSideNotice"}},
-        {"NoticeGroupBeforeMenu/Noticetype_Zone", {"AZ_SetNoticeInfo"}},
-        {"NoticeGroup/Noticetype_Normal", {"AZ_SetNoticeInfo"}},
         {"ActionBtn", {"AZ_EquipSkillIcon"}},
         {"PlayerInfo", {"AZ_SetPlayerInfo", "AZ_ShowHP"}},
         {"Minimap", {"AZ_CreateMinimapInfo"}},
@@ -142,6 +140,9 @@ class ZoneFixture : public testsupport::ScreenHarness {
     qv::Object::Create("ObjectGroup");
     qv::Object::Create("PetGroup");
     CallProbe::On(canvas_, {"AZ_ShowInGameUI", "AZ_QuestFaildEvent"});
+    // The shipped notice channels: hidden between notices, they show themselves when posted.
+    for (const char* group : {"NoticeGroupBeforeMenu", "NoticeGroup"})
+      qv::screen::OpenObject({"ui", std::string("Prefab/InGame/") + group, ""}, canvas_, group);
     qv::Object* fade = Child(canvas_, "FX_FadeEffect");
     Child(fade, "NowLoading")->AddComponent<qv::Text>();
     for (const auto& [path, methods] : CanvasProbes()) {

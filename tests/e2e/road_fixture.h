@@ -49,6 +49,7 @@
 #include "standin/content_folder.h"
 #include "standin/demo_world.h"
 #include "standin/server.h"
+#include "support/allowed_drops.h"
 #include "support/temp_dir.h"
 #include "world/npc/npc_manager.h"
 #include "world/npc/npc_object.h"
@@ -83,6 +84,8 @@ class RoadTest : public ::testing::Test {
   }
 
   void TearDown() override {
+    // Every call by name made along the road reached its receiver, or is an expected miss.
+    for (const std::string& drop : testsupport::UnexpectedDrops()) ADD_FAILURE() << "call dropped: " << drop;
     world.reset();
     server.reset();
     content.Stop();

@@ -12,6 +12,9 @@
 #include "screen/register_notices.h"
 #include "settings/register.h"
 #include "support/test_main.h"
+#include "world/npc/register_npc.h"
+#include "world/quest/register_quest.h"
+#include "world/register.h"
 
 void testsupport::RegisterForTests() {
   qv::RegisterEngine();
@@ -26,5 +29,8 @@ void testsupport::RegisterForTests() {
   RegisterBoxComponents();
   RegisterSettings();
   RegisterCharacterComponents();
+  RegisterNpc();
+  RegisterWorld();
+  RegisterQuest();
   RegisterHud();
 }

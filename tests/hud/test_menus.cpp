@@ -19,6 +19,7 @@
 #include "hud/ui_main_menu.h"
 #include "hud/ui_menu_link.h"
 #include "hud_fixture.h"
+#include "world/quest/ui_quest_trace.h"
 
 using namespace hud_testing;
 using testsupport::Shown;
@@ -44,6 +45,7 @@ class MenusTest : public HudTest {
     if (HasFatalFailure()) return;
     hudProbe = testsupport::CallProbe::On(canvas_, {"AZ_HideInGameUI", "AZ_ShowInGameUI"});
     menu = Group("MainMenu");
+    trace = Group("QuestAndParty")->FindChild("QuestInfo")->GetComponent<UI_QuestTrace>();
     grid = Group("MenuLink");
     Group("Wnd_Panel");
     quick = menu->GetComponent<UI_MainMenu>();
@@ -58,6 +60,7 @@ class MenusTest : public HudTest {
     Global::mapInfo = m;
   }
   testsupport::CallProbe* hudProbe = nullptr;
+  UI_QuestTrace* trace = nullptr;
   qv::Object* menu = nullptr;
   qv::Object* grid = nullptr;
   UI_MainMenu* quick = nullptr;
@@ -142,7 +145,7 @@ TEST_F(MenusTest, LeavingNamesTheGroupQuestRefusesGroupTwoAndAMissingQuest) {
   });
   const Table_Quest* quests = TableInfo::Quest();
   ASSERT_NE(quests->Item(inGroup), nullptr);
-  quick->m_ExitQuestID = inGroup;
+  trace->m_ExitQuestID = inGroup;
   quick->AZ_OnClick_ExitPhase();
   Step();
   qv::Object* box = canvas_->FindChild("Wnd_Popup_N");
@@ -155,10 +158,10 @@ TEST_F(MenusTest, LeavingNamesTheGroupQuestRefusesGroupTwoAndAMissingQuest) {
       std::string::npos);
   qv::Object::Destroy(box);
   if (groupTwo) {
-    quick->m_ExitQuestID = groupTwo;
+    trace->m_ExitQuestID = groupTwo;
     quick->AZ_OnClick_ExitPhase();
   }
-  quick->m_ExitQuestID = 99999999;  // not in the table
+  trace->m_ExitQuestID = 99999999;  // not in the table
   quick->AZ_OnClick_ExitPhase();
   Step();
   std::vector<std::string> expected;

@@ -93,7 +93,8 @@ class CallProbe : public qv::Component {
     void Answer(std::string_view name) {
       auto& list = entries_[std::string(name)];
       if (list.empty())
-        list.push_back({qv::ArgKind::None, [](qv::Component* c, const qv::Value& v, std::string_view called) {
+        list.push_back({qv::ArgKind::None,
+                        [](qv::Component* c, const qv::Value& v, const Entry&, std::string_view called) {
                           auto* probe = static_cast<CallProbe*>(c);
                           const std::string text = Text(v);
                           const std::string call =
@@ -101,7 +102,9 @@ class CallProbe : public qv::Component {
                           probe->calls.push_back(call);
                           probe->received.push_back({std::string(called), v});
                           Journal().push_back(probe->name() + "." + call);
-                        }});
+                          return true;
+                        },
+                        {}});
     }
   };
   Table table_;

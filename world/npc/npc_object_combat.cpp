@@ -319,7 +319,7 @@ qv::Sequence<> NPC_Object::SoulBallSteps() {
   co_await qv::Seconds(0.1f);
   const std::int64_t gold = PlayerInfo::Gold;
   co_await qv::Seconds(1.9f);
-  const auto ball = [this](const char* resource, const char* setter, int value) {
+  const auto SendSoulBall = [this](const char* resource, const char* setter, int value) {
     qv::Asset templ = qv::Resources::Load(resource);
     if (!templ) return;
     qv::Object* o = qv::Assets::Instantiate(templ, nullptr, "SoulBall");
@@ -332,11 +332,12 @@ qv::Sequence<> NPC_Object::SoulBallSteps() {
         o->SendMessage("SetTarget", qv::Ref<qv::Object>(hand));
   };
   if (m_NPCInfo && m_NPCInfo->exp > 0) {
-    ball("Effect/SoulBall_Exp", "SetExp", 1);
+    SendSoulBall("Effect/SoulBall_Exp", "SetExp", 1);
     co_await qv::Seconds(qv::Random::Range(0.25f, 0.75f));
   }
   if (!m_NPCInfo || m_NPCInfo->gold <= 0) co_return;
-  ball("Effect/SoulBall_Gold", "SetGold", static_cast<int>(std::clamp<std::int64_t>(gold, 0, INT_MAX)));
+  SendSoulBall("Effect/SoulBall_Gold", "SetGold",
+               static_cast<int>(std::clamp<std::int64_t>(gold, 0, INT_MAX)));
   qv::Object* canvas = qv::Object::Find("Canvas_InGame");
   qv::Asset templ = canvas ? Global::LoadPrefab("ui", "Prefab/Current_Have") : nullptr;
   qv::Object* shown = templ ? qv::Assets::Instantiate(templ, canvas, "currentGold") : nullptr;

@@ -1,5 +1,6 @@
 // Objective counting, the failure check, arrival, mining, proximity and the countdowns.
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "character/character_object.h"
@@ -74,7 +75,7 @@ bool Quest_System::AZ_QuestProgressCheck_QuestFaild(const std::string& FaildCond
   qv::Object* popup =
       qv::screen::OpenObject(qv::screen::Source::Wnd("Wnd_Popup_Fail"), canvas, "WndMissionFaild");
   if (!popup) return false;
-  popup->SendMessage("AZ_SetFaildQuestID", m_QuestID[slot]);
+  popup->SendMessage("AZ_SetFaildInfo", qv::ShareJson(qv::Json{{"m_FaildQuestID", m_QuestID[slot]}}));
   popup->SetAsLastSibling();
   return true;
 }

@@ -15,6 +15,7 @@
 #include "engine/ui/controls.h"
 #include "engine/world.h"
 #include "net/client_socket.h"
+#include "screen/in_game.h"
 #include "screen/ui_notice_group.h"
 #include "screen/window_kit.h"
 #include "world/quest/quest_common.h"
@@ -206,7 +207,7 @@ void Quest_System::AZ_ShowFxFocusInGameScreen(int SlotNo) {
     }
   }
   if (q->progresscondition == "QuestTrace") {
-    if (qv::Object* panel = InCanvas("QuestAndParty")) panel->SendMessage("AZ_OnClick_Quest");
+    qv::screen::CallInGame("QuestAndParty", "AZ_OnClick_Quest");
     if (qv::Object* tab = InCanvas("QuestAndParty/Btn_Tab_Quest"))
       if (auto* toggle = tab->GetComponent<qv::Toggle>()) toggle->SetIsOn(true);
     AZ_QuestProgressCheck("QuestTrace", 0, 0, 1);

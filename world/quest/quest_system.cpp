@@ -19,6 +19,7 @@
 #include "platform/platform.h"
 #include "screen/box_common.h"
 #include "screen/fx_fade_out.h"
+#include "screen/in_game.h"
 #include "screen/ui_notice_group.h"
 #include "screen/window_kit.h"
 #include "world/map_props.h"
@@ -51,8 +52,8 @@ void SendTransform(int transformId) {
   if (ClientSocket* socket = ClientSocket::GetInstance()) socket->ReqTransform(transformId);
 }
 
-void CallOnNpcManager(std::string_view method) {
-  if (qv::Object* npcs = qv::Object::Find("NPCManager")) npcs->SendMessage(method);
+void CallOnNpcManager(std::string_view method, qv::CallSite site = qv::CallSite::current()) {
+  qv::SendAt("NPCManager", method, {}, site);
 }
 
 // Puts the character on a position: through its agent when it has one.
@@ -79,6 +80,7 @@ void Quest_System::Methods(qv::MethodTable<Quest_System>& m) {
   m.Add<&Quest_System::ByNameFocusInDetail>("AZ_ShowFxFocusInDetail");
   m.Add<&Quest_System::AZ_StopKillingTime>("AZ_StopKillingTime");
   m.Add<&Quest_System::AZ_WaitingMenuLinkQuest>("AZ_WaitingMenuLinkQuest");
+  m.Add<&Quest_System::AZ_FindQuestCodinate>("AZ_FindQuestCodinate", {"QuestID", "FromQuestTrace"});
 }
 
 Quest_System* Quest_System::Find() {
@@ -261,7 +263,7 @@ qv::Sequence<> Quest_System::AZ_QuestProcess_Start(int QuestID, int SlotNo) {
     Global::IsOnAir = true;
     CallOnNpcManager("AZ_HideNPCInfo");
     if (GeneratorSound* sound = GeneratorSound::Find()) sound->AZ_StopBGM();
-    if (qv::Object* canvas = Canvas()) canvas->SendMessage("AZ_HideInGameUI", false);
+    qv::SendAt(qv::screen::kInGame, "AZ_HideInGameUI", false);
     qv::AsyncOp load = qv::World::Current()->LoadSceneAsync(direct, qv::LoadMode::Additive);
     if (qv::Object* canvas = Canvas()) {
       if (qv::Object* fade = canvas->FindChild(FX_FadeOut::kObjectName)) {
@@ -279,8 +281,7 @@ qv::Sequence<> Quest_System::AZ_QuestProcess_Start(int QuestID, int SlotNo) {
       CutscenePlay::BindPlayer(direct, character);
     }
     co_await qv::Seconds(directTime);
-    if (direct != "CutScene_Start")
-      if (qv::Object* canvas = Canvas()) canvas->SendMessage("AZ_ShowInGameUI", true);
+    if (direct != "CutScene_Start") qv::SendAt(qv::screen::kInGame, "AZ_ShowInGameUI", true);
     if (qv::Object* character = LocalCharObject()) {
       PlaceCharacter(character, position);
       character->SetRotation(rotation);
@@ -349,7 +350,7 @@ qv::Sequence<> Quest_System::AZ_QuestProcess_Progress(int QuestID, int SlotNo) {
   const std::string progressMarker = "QuestInfo/" + std::to_string(QuestID) + "/ProgressPosition";
   if (condition == "MoveForce") {
     if (qv::Object* marker = qv::Object::Find(progressMarker)) {
-      if (qv::Object* canvas = Canvas()) canvas->SendMessage("AZ_HideInGameUI", false);
+      qv::SendAt(qv::screen::kInGame, "AZ_HideInGameUI", false);
       if (Character_Object* character = LocalChar())
         character->AZ_SetStartMove(marker->position(), 7.5f, true);
     }
@@ -437,7 +438,7 @@ qv::Sequence<> Quest_System::AZ_QuestProcess_Complete(int QuestID, int SlotNo) {
   if (condition == "Meet") {
     qv::Object* menu = InCanvas("MenuLink");
     if (!menu || !menu->activeInHierarchy()) {
-      if (qv::Object* character = LocalCharObject()) character->SendMessage("AZ_SetAutoQuest", QuestID);
+      qv::Send(LocalCharObject(), "AZ_SetAutoQuest", QuestID);
       AZ_FindQuestCodinate(QuestID, false);
     }
   } else if (condition.find("Talk") != std::string::npos && q->completemap > 0 && Script(q->completetalk)) {
@@ -454,9 +455,9 @@ qv::Sequence<> Quest_System::AZ_QuestProcess_Reward(int QuestID) {
   if (RewardPending(QuestID)) co_return;
   qv::platform::Platform::Analytics().LogEvent(
       "Quest ID", qv::platform::EventParam{"id", static_cast<std::int64_t>(QuestID)});
-  if (qv::Object* character = LocalCharObject()) character->SendMessage("AZ_HideDecalArrow");
+  qv::Send(LocalCharObject(), "AZ_HideDecalArrow");
   if (UI_QuestTrace* trace = Trace()) trace->AZ_CancelAutoQuest();
-  if (qv::Object* chat = InCanvas("Chatting")) chat->SendMessage("AZ_CancelAutoCombat");
+  qv::screen::CallInGame("Chatting", "AZ_CancelAutoCombat");
   const int slot = AZ_GetSlotNoFromQuestID(QuestID);
   const QuestInfo* q = Quest(QuestID);
   if (slot < 0 || !q) co_return;
@@ -486,7 +487,7 @@ qv::Sequence<> Quest_System::AZ_QuestProcess_Reward(int QuestID) {
       socket->ReqRegen(point, false);
     }
   } else if (condition.find("UpdateMainMenu") != std::string::npos) {
-    if (qv::Object* menu = InCanvas("MainMenu")) menu->SendMessage("AZ_ShowMainMenu");
+    qv::screen::CallInGame("MainMenu", "AZ_ShowMainMenu");
   }
   q = Quest(QuestID);
   if (!q) {
@@ -602,7 +603,7 @@ qv::Sequence<> Quest_System::AZ_CloseOpenWindowForCondition(std::string CloseCon
     if (qv::Object* menu = InCanvas("MenuLink")) menu->SetActive(false);
   }
   if (CloseCondition.find("ShowInGame") != std::string::npos) {
-    if (qv::Object* canvas = Canvas()) canvas->SendMessage("AZ_ShowInGameUI", false);
+    qv::SendAt(qv::screen::kInGame, "AZ_ShowInGameUI", false);
   } else if (CloseCondition.find("ShowMenuLink") != std::string::npos) {
     qv::Object* menu = InCanvas("MenuLink");
     if (menu && !menu->activeInHierarchy()) {

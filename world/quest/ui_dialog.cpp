@@ -140,10 +140,10 @@ void UI_Dialog::AZ_ShowDialogBox() {
       m_CameraOrigAngle = Global::CameraAngle;
     }
     Immortal(true);
-    if (qv::Object* character = LocalCharObject()) character->SendMessage("AZ_StopAutoMove", true);
+    qv::Send(LocalCharObject(), "AZ_StopAutoMove", true);
     if (qv::Object* trace = canvas->FindChild("QuestAndParty/QuestInfo"))
       if (auto* t = trace->GetComponent<UI_QuestTrace>()) t->AZ_CancelAutoQuest();
-    if (qv::Object* chat = canvas->FindChild("Chatting")) chat->SendMessage("AZ_CancelAutoCombat");
+    qv::Send(canvas->FindChild("Chatting"), "AZ_CancelAutoCombat");
   }
   if (m_DialogBoxType == 1) {
     boxes::Show(box, "Panel", false);
@@ -318,13 +318,13 @@ void UI_Dialog::AZ_SetCloseUp(int QuestID, int CloseUpID, float CloseUpZoom) {
     const qv::Object* character = LocalCharObject();
     Global::CameraAngle = {0, character ? character->eulerAngles().y : 0, 0};
     ZoneHooks::SetCamTargetTransform(nullptr, true);
-    if (qv::Object* npcs = qv::Object::Find("NPCManager")) npcs->SendMessage("AZ_HideHPBar");
+    qv::SendAt("NPCManager", "AZ_HideHPBar");
     return;
   }
   const QuestInfo* q = Quest(QuestID);
   if (q && q->phaseoption == "Allience") CloseUpID += PlayerInfo::Alliance - 1;
   Global::CameraCloseUp = true;
-  if (qv::Object* npcs = qv::Object::Find("NPCManager")) npcs->SendMessage("AZ_HideHPBar");
+  qv::SendAt("NPCManager", "AZ_HideHPBar");
   qv::Object* npc = NearestNpc(CloseUpID);
   if (!npc) return;
   Global::CameraParam = CloseUpZoom;

@@ -12,6 +12,7 @@
 #include "engine/ui/graphics.h"
 #include "engine/ui/rect_transform.h"
 #include "screen/box_common.h"
+#include "screen/in_game.h"
 #include "screen/window_kit.h"
 #include "world/quest/quest_common.h"
 #include "world/quest/quest_system.h"
@@ -46,7 +47,7 @@ qv::Object* MakeUnder(qv::Object* parent, std::string_view path, std::string_vie
 }
 
 void CancelCharacterAutoQuest() {
-  if (qv::Object* character = LocalCharObject()) character->SendMessage("AZ_CancelAutoQuest");
+  qv::Send(LocalCharObject(), "AZ_CancelAutoQuest");
 }
 
 }  // namespace
@@ -66,6 +67,11 @@ std::string UI_QuestTrace::RowPath(int slot) {
 qv::Object* UI_QuestTrace::Row(int slot) const {
   if (slot < 0 || slot >= 3) return nullptr;
   return object()->FindChild(RowPath(slot));
+}
+
+UI_QuestTrace* UI_QuestTrace::Find() {
+  qv::Object* o = qv::screen::InGame("QuestAndParty/QuestInfo");
+  return o ? o->GetComponent<UI_QuestTrace>() : nullptr;
 }
 
 void UI_QuestTrace::Start() {
@@ -127,8 +133,7 @@ void UI_QuestTrace::AZ_SetQuestInfo(const QuestInfo& questInfo, int QuestState, 
   if (qv::Object* exit = InCanvas("MainMenu/Menu/Btn_IM_Exit")) {
     if (PhaseNo > 0 || subtype == "Conquest") {
       exit->SetActive(true);
-      if (subtype != "Conquest")
-        if (qv::Object* menu = InCanvas("MainMenu")) menu->SendMessage("AZ_SetExitQuestID", questInfo.id);
+      if (subtype != "Conquest") m_ExitQuestID = questInfo.id;
     } else {
       exit->SetActive(false);
     }
@@ -212,9 +217,8 @@ void UI_QuestTrace::AZ_OnClick_OK(int BtnNo) {
       continue;
     }
     if (quests && quests->AZ_FindQuestCodinate(questId, true)) {
-      if (Global::IsAutoCombat)
-        if (qv::Object* chat = InCanvas("Chatting")) chat->SendMessage("AZ_CancelAutoCombat");
-      if (qv::Object* character = LocalCharObject()) character->SendMessage("AZ_SetAutoQuest", questId);
+      if (Global::IsAutoCombat) qv::screen::CallInGame("Chatting", "AZ_CancelAutoCombat");
+      qv::Send(LocalCharObject(), "AZ_SetAutoQuest", questId);
       boxes::Show(row, "FX_Auto_Quest", true);
     } else {
       boxes::Show(row, "FX_Auto_Quest", false);

@@ -20,6 +20,11 @@ class UI_QuestTrace : public qv::Component {
   static void Methods(qv::MethodTable<UI_QuestTrace>& m);
 
   std::array<int, 3> m_QuestID{};
+  // The quest whose phase the quick menu's leave button gives up (0: the button leaves the zone),
+  // decided by every row fill; the menu reads it when pressed, hidden or not meanwhile.
+  int m_ExitQuestID = 0;
+  // The tracker under "Canvas_InGame/QuestAndParty/QuestInfo", hidden or not; nullptr without one.
+  static UI_QuestTrace* Find();
 
   void Start() override;
   void OnEnable() override;

@@ -39,7 +39,7 @@ void Wnd_Popup_RewardItem::Methods(qv::MethodTable<Wnd_Popup_RewardItem>& m) {
 
 void Wnd_Popup_RewardItem::OnEnable() {
   closing_ = false;
-  if (qv::Object* character = LocalCharObject()) character->SendMessage("AZ_StopAutoMove", true);
+  qv::Send(LocalCharObject(), "AZ_StopAutoMove", true);
   object()->SetAsLastSibling();
   boxes::SetTrigger(object(), "Wnd_Popup_Reward_Item_Appear");
 }

@@ -16,6 +16,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
 #include "screen/box_common.h"
+#include "screen/in_game.h"
 #include "screen/wnd_popup_type01.h"
 #include "world/quest/quest_common.h"
 #include "world/quest/quest_journal.h"
@@ -296,7 +297,7 @@ void Wnd_Quest::AZ_OnClick_Giveup() {
 
 void Wnd_Quest::AZ_OnClick_Close() {
   if (!TakePress()) return;
-  if (qv::Object* canvas = Canvas()) canvas->SendMessage("AZ_ShowInGameUI", true);
+  qv::SendAt(qv::screen::kInGame, "AZ_ShowInGameUI", true);
   qv::Object::Destroy(object());
 }
 

@@ -1,0 +1,21 @@
+#pragma once
+// The in-game screen "Canvas_InGame" and its parts by path, for the code above it that finds them
+// by name, and calls by name to those parts.
+#include <string_view>
+
+#include "engine/calls.h"
+#include "engine/object.h"
+
+namespace qv::screen {
+
+inline constexpr std::string_view kInGame = "Canvas_InGame";
+
+// The in-game canvas; nullptr outside a zone.
+Object* InGame();
+// Its part at `path` (inactive parts too); nullptr when either is missing.
+Object* InGame(std::string_view path);
+// A call by name to the part at `path`; a miss is noted as every call by name's is.
+bool CallInGame(std::string_view path, std::string_view method, const Value& arg = {},
+                CallSite site = CallSite::current());
+
+}  // namespace qv::screen

@@ -1,0 +1,121 @@
+#pragma once
+// The one list of calls by name that may reach no one in play, each with why. The end-to-end roads
+// and the executable's roads fail on any other miss the engine noted (engine/calls.h).
+//
+// An entry names the method and the target (a path) where "*" matches any run of characters, and
+// the reason; a miss matches when all three do.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/calls.h"
+
+namespace testsupport {
+
+struct AllowedDrop {
+  std::string_view method;
+  std::string_view target;
+  qv::CallMiss reason;
+  std::string_view why;
+};
+
+inline constexpr AllowedDrop kAllowedDrops[] = {
+    // Windows that are refreshed only while open: each builds itself from the state when it opens.
+    {"AZ_SetMails", "Canvas_InGame/Wnd_Mail", qv::CallMiss::ObjectMissing,
+     "the mail list fills the mailbox only while it is open; the same reply's new-mail notice does not need it"},
+    {"AZ_CreateEquipUIModel", "Canvas_InGame/Wnd_Equipment", qv::CallMiss::ObjectMissing,
+     "the equipment window builds its model when it opens; a zone entry rebuilds only an open one's"},
+    {"AZ_SetAchievements", "Canvas_InGame/Wnd_Achievement", qv::CallMiss::ObjectMissing,
+     "progress redraws the achievement window only while it is open"},
+    {"AZ_ResetItemInfo", "Canvas_InGame/Wnd_ItemDetail_*", qv::CallMiss::ObjectMissing,
+     "an item change redraws an item detail only while one is open"},
+    {"AZ_OnClick_Close", "Canvas_InGame/Wnd_ItemDetail_Inventory", qv::CallMiss::ObjectMissing,
+     "a used item closes the inventory's item detail when one is open"},
+    {"*", "Canvas_InGame/Wnd_Costume", qv::CallMiss::ObjectMissing,
+     "an item change redraws the costume window only while it is open"},
+    {"AZ_SetBattlePoint", "Canvas_InGame/Wnd_Battle", qv::CallMiss::ObjectMissing,
+     "battle points redraw the battle window only while it is open"},
+    {"AZ_SetMileage", "Canvas_InGame/Wnd_Shop", qv::CallMiss::ObjectMissing,
+     "a purchase redraws the shop's mileage only while the shop is open"},
+    {"AZ_SetMyHP", "Canvas_InGame/VS_Mode", qv::CallMiss::ObjectMissing,
+     "the versus screen exists only on the versus map; the status push tells it wherever it is"},
+    {"SetNewIcons", "Canvas_InGame/MenuLink", qv::CallMiss::Inactive,
+     "the menu grid recomputes its icons when it opens"},
+    // Listeners that answer only where they exist.
+    {"OnAttackPoint", "ObjectGroup/*", qv::CallMiss::NoAnswer,
+     "a player's hit moment also tells a monster component above the model, and players have none"},
+    // Widgets of the in-game screen draw themselves from the state when shown again.
+    {"*", "Canvas_InGame/PlayerInfo", qv::CallMiss::Inactive,
+     "the player frame draws itself from the player's state when shown"},
+    {"*", "Canvas_InGame/Wnd_MyGoods", qv::CallMiss::Inactive,
+     "the currency bar draws itself from the purse when shown"},
+    {"*", "Canvas_InGame/MainMenu/Potion", qv::CallMiss::InactiveParent,
+     "the potion slot draws itself from the worn potion and its stack when shown"},
+    {"*", "Canvas_InGame/MainMenu/EnergyPack", qv::CallMiss::InactiveParent,
+     "the energy-pack slot draws itself from the worn pack, its stack and its switch when shown"},
+    {"*", "Canvas_InGame/MainMenu/Btn_Quick_Vehicle", qv::CallMiss::InactiveParent,
+     "the vehicle button draws itself from the worn vehicle when shown"},
+    {"AZ_CreateMinimapInfo", "Canvas_InGame/Minimap", qv::CallMiss::Inactive,
+     "the mode maps hide the minimap for their whole stay"},
+    {"AZ_CancelAutoQuest", "Canvas_InGame/QuestAndParty/QuestInfo", qv::CallMiss::InactiveParent,
+     "the tracker draws its automatic-quest marks from the state when shown"},
+    {"AZ_CancelAutoCombat", "Canvas_InGame/Chatting", qv::CallMiss::Inactive,
+     "the chat panel draws its automatic-combat mark from the state when shown"},
+    {"AZ_OnChatMsg", "Canvas_InGame/Wnd_Chat", qv::CallMiss::Inactive, "(to mend)"},
+    {"AZ_ClientHPInfo", "Canvas_InGame/UI_PVP_Ranking", qv::CallMiss::Inactive, "(to judge)"},
+    {"AZ_AI_ON", "ObjectGroup/OtherCharacter", qv::CallMiss::NoAnswer, "(to judge)"},
+};
+
+// '*' matches any run of characters.
+inline bool GlobMatch(std::string_view pattern, std::string_view text) {
+  if (pattern.empty()) return text.empty();
+  if (pattern.front() == '*') {
+    for (std::size_t i = 0; i <= text.size(); ++i)
+      if (GlobMatch(pattern.substr(1), text.substr(i))) return true;
+    return false;
+  }
+  return !text.empty() && pattern.front() == text.front() && GlobMatch(pattern.substr(1), text.substr(1));
+}
+
+inline bool IsAllowedDrop(std::string_view method, std::string_view target, std::string_view reason) {
+  for (const AllowedDrop& a : kAllowedDrops)
+    if (GlobMatch(a.method, method) && qv::CallMissName(a.reason) == reason && GlobMatch(a.target, target))
+      return true;
+  return false;
+}
+
+// The misses noted so far that no entry allows, one text each.
+inline std::vector<std::string> UnexpectedDrops() {
+  std::vector<std::string> out;
+  for (const qv::DroppedCall& d : qv::DroppedCalls::All())
+    if (!IsAllowedDrop(d.method, d.target, qv::CallMissName(d.reason))) out.push_back(d.Text());
+  return out;
+}
+
+// The same for the executable's transcript lines "STAMP drop METHOD to TARGET: REASON (SITE)".
+inline std::vector<std::string> UnexpectedDropLines(const std::string& transcript) {
+  std::vector<std::string> out;
+  std::size_t at = 0;
+  while (at < transcript.size()) {
+    std::size_t end = transcript.find('\n', at);
+    if (end == std::string::npos) end = transcript.size();
+    std::string_view line(transcript.data() + at, end - at);
+    at = end + 1;
+    const std::size_t kind = line.find_first_not_of(" 0123456789.");
+    if (kind == std::string_view::npos || line.substr(kind, 5) != "drop ") continue;
+    line.remove_prefix(kind + 5);
+    const std::size_t to = line.find(" to ");
+    const std::size_t colon = to == std::string_view::npos ? to : line.find(": ", to);
+    const std::size_t paren = line.rfind(" (");
+    if (colon == std::string_view::npos || paren == std::string_view::npos || paren < colon) {
+      out.emplace_back(line);
+      continue;
+    }
+    std::string_view target = line.substr(to + 4, colon - to - 4);
+    if (target == "(none)") target = {};
+    if (!IsAllowedDrop(line.substr(0, to), target, line.substr(colon + 2, paren - colon - 2))) out.emplace_back(line);
+  }
+  return out;
+}
+
+}  // namespace testsupport
