@@ -301,7 +301,10 @@ TEST(SkillFan, TwentyBombsInTenPairsSpreadToTwentySevenDegreesAndOnlyTheLocalPla
     Character_Object* caster =
         a.scene.Player(c.caster, c.caster == std::string("MainCharacter") ? "me" : "p2", {0, 0, 0}, 2);
     Hands(caster);
-    a.world.Step(kFine);                                // the character's own first frame, before its skill
+    a.world.Step(kFine);  // the character's own first frame, before its skill
+    // Another player's character takes a heading of its own at its start: face +z again.
+    caster->object()->SetRotation(qv::Quat::AngleAxis(180, qv::Vec3::Up()));
+    caster->m_YawRotation = caster->object()->rotation();
     CallProbe* ahead = a.Monster("ahead", {0, 0, 20});  // where the middle pair lands
     const double cast = qv::Time::time();
     Cast(caster, kSpreadShot);
