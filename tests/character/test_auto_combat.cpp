@@ -64,6 +64,20 @@ struct Auto {
   }
   // The character's first frame (its start sets its speed and its idle state).
   void Begin() { world.Step(kFrame); }
+  // A basic attack of range 3 as the character's own (id 9), with these fields over it.
+  void BasicAttack(const Json& over) {
+    Json row = {{"id", 9},
+                {"type", "Basic"},
+                {"actiontype", "General"},
+                {"damagechecktype", "One"},
+                {"hitrange", 3},
+                {"rangemax", 3},
+                {"time", 0.8f},
+                {"targettype", "Enemy"}};
+    for (const auto& [k, v] : over.items()) row[k] = v;
+    scene.AddSkill(row);
+    PlayerInfo::SkillSlot.basicAttack = 9;
+  }
 };
 
 TEST(AutoCombatChoice, ReservedFirstThenTheFirstFreeSlotThenTheBasicAttack) {
@@ -103,15 +117,7 @@ TEST(AutoCombatChoice, ReservedFirstThenTheFirstFreeSlotThenTheBasicAttack) {
 
 TEST(AutoCombatStep, PressesTheBasicAttackOnAMonsterInRange) {
   Auto a;
-  a.scene.AddSkill({{"id", 9},
-                    {"type", "Basic"},
-                    {"actiontype", "General"},
-                    {"damagechecktype", "One"},
-                    {"hitrange", 3},
-                    {"rangemax", 3},
-                    {"time", 0.8f},
-                    {"targettype", "Enemy"}});
-  PlayerInfo::SkillSlot.basicAttack = 9;
+  a.BasicAttack({});
   a.scene.Npc("wolf", 1, {0, 0, 2});
   a.autoCombat->AZ_StartAutoCombat();
   EXPECT_TRUE(Global::IsAutoCombat);
@@ -206,15 +212,7 @@ TEST(AutoCombatFacing, NearLimitsBesideAndBehindAndTheStepAwayFromAMonsterUnderf
     SCOPED_TRACE(c.what);
     testsupport::FreshStart();
     Auto a;
-    a.scene.AddSkill({{"id", 9},
-                      {"type", "Basic"},
-                      {"actiontype", "General"},
-                      {"damagechecktype", c.shape},
-                      {"hitrange", 30},
-                      {"rangemax", 3},
-                      {"time", 0.8f},
-                      {"targettype", "Enemy"}});
-    PlayerInfo::SkillSlot.basicAttack = 9;
+    a.BasicAttack({{"damagechecktype", c.shape}, {"hitrange", 30}});
     a.scene.Npc("wolf", 1, c.wolf);
     a.Begin();
     a.me->object()->SetRotation(qv::Quat::Identity());  // front (0, 0, -1): beside is exactly beside
@@ -254,16 +252,7 @@ TEST(AutoCombatStep, ATargetTheSkillsOwnSearchFindsIsStruckAsTheCharacterStands)
     Auto a;
     a.scene.AddNpcRow(3, "Monster", "General");
     // A circle around the character: one beside it, one behind, and neither makes it turn.
-    a.scene.AddSkill({{"id", 9},
-                      {"type", "Basic"},
-                      {"actiontype", "General"},
-                      {"damagechecktype", "Circle"},
-                      {"hitrange", 3},
-                      {"rangemax", 3},
-                      {"maxtargetcount", 5},
-                      {"time", 0.8f},
-                      {"targettype", "Enemy"}});
-    PlayerInfo::SkillSlot.basicAttack = 9;
+    a.BasicAttack({{"damagechecktype", "Circle"}, {"maxtargetcount", 5}});
     a.scene.Npc("wolf", 1, {1.5f, 0, 0});
     a.scene.Npc("bear", 3, {0, 0, 2});
     a.Begin();
