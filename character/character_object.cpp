@@ -489,10 +489,13 @@ void Character_Object::MoveStep(float dt) {
   }
   if (qv::Object* turret = m_TopTurret.get(); turret && m_TopObjRotateVector.Length() > 0)
     turret->SetRotation(qv::Quat::LookRotation(m_TopObjRotateVector.Normalized()));
-  if (IsLocalPlayer() && Global::CameraView_3D && Global::CameraRotateValue == 0) {
-    Global::CameraAngle.y =
-        Wrap360(MoveTowardsAngle(Global::CameraAngle.y, Yaw() + 180, kCameraFollowDegrees * dt));
-  }
+  FollowWithCamera(dt);
+}
+
+void Character_Object::FollowWithCamera(float dt) const {
+  if (!IsLocalPlayer() || !Global::CameraView_3D || Global::CameraRotateValue != 0) return;
+  Global::CameraAngle.y =
+      Wrap360(MoveTowardsAngle(Global::CameraAngle.y, Yaw() + 180, kCameraFollowDegrees * dt));
 }
 
 void Character_Object::DashStep(float dt) {

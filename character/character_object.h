@@ -142,6 +142,9 @@ class Character_Object : public qv::Component {
   qv::Animator* animator() const;
   // The heading's yaw in degrees, [0, 360).
   float Yaw() const;
+  // The local player's moving character draws the camera behind it (yaw + 180) by at most 90
+  // degrees a second, while the camera is three-dimensional and the player is not turning it.
+  void FollowWithCamera(float dt) const;
 
  private:
   void MoveStep(float dt);

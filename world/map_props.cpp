@@ -17,6 +17,18 @@ bool EndsWith(std::string_view s, std::string_view tail) {
   return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
 }
 
+// The loaded scene that holds the object; empty when none does.
+std::string SceneOf(const qv::Object* obj) {
+  qv::World* world = qv::World::Current();
+  if (!world || !obj) return {};
+  const qv::Object* root = obj;
+  while (root->parent()) root = root->parent();
+  for (const std::string& scene : world->loadedSceneNames())
+    for (const qv::Object* r : world->SceneRoots(scene))
+      if (r == root) return scene;
+  return {};
+}
+
 }  // namespace
 
 // ---- CutscenePlay ----
@@ -37,17 +49,24 @@ void CutscenePlay::Start() {
       }
     }
   }
+  // The cutscene is the one of the scene this component stands in, whatever that scene is called;
+  // only a scene named as a cutscene is taken away at the end.
+  std::string cutscene = SceneOf(object());
+  if (cutscene.empty()) cutscene = m_CutSceneName;
+  if (cutscene.empty() || !qv::Object::Find("Cutscene")) {
+    qv::Log::Warning("cutscene " + cutscene + ": no \"Cutscene\" to play");
+    return;
+  }
   m_PrevFogStart = qv::RenderSettings::fogStartDistance;
   m_PrevFogEnd = qv::RenderSettings::fogEndDistance;
   qv::RenderSettings::fogStartDistance = m_FogStart;
   qv::RenderSettings::fogEndDistance = m_FogEnd;
-  if (m_CutSceneName.empty() || !qv::Object::Find("Cutscene")) return;
   auto& cutscenes = qv::platform::Platform::Cutscenes();
   qv::Ref<CutscenePlay> self = this;
-  handler_ = cutscenes.AddFinishedHandler(m_CutSceneName, [self](const std::string&) {
+  handler_ = cutscenes.AddFinishedHandler(cutscene, [self](const std::string&) {
     if (CutscenePlay* play = self.get()) play->OnCursceneFinished();
   });
-  (void)cutscenes.Play(m_CutSceneName);
+  (void)cutscenes.Play(cutscene);
 }
 
 void CutscenePlay::OnDestroy() {

@@ -1,8 +1,9 @@
 #pragma once
 // Components placed by hand in zone and cutscene scenes.
 //
-// CutscenePlay (in an additive cutscene scene): plays the scene's cutscene under its own fog and
-// unloads the scene when it ends. Template fields: m_FogStart, m_FogEnd. `BindPlayer` gives the
+// CutscenePlay (in an additive cutscene scene): plays the cutscene of the scene it stands in under
+// its own fog, puts the fog back when it ends and unloads the first loaded scene whose name holds
+// "CutScene" (none: the scene stays). Template fields: m_FogStart, m_FogEnd. `BindPlayer` gives the
 // cutscene's actor track "Player" the local character, as whoever loads such a scene does.
 // DoorOpen (on a door with an animator and a trigger volume): "Open" while a character stands in
 // it; the first character to leave closes it.

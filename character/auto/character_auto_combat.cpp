@@ -396,8 +396,8 @@ void Character_AutoCombat::CombatStep(float dt) {
       }
     }
     m_AutoTargetKeyID = key;
-    qv::Object* first = targets->front().Obj.get();
-    Fire(attacker, first ? first->position() - pos : qv::Vec3::Zero(), *skill);
+    // A target the skill's own search found is hit as the character stands: no turn.
+    Fire(attacker, qv::Vec3::Zero(), *skill);
     return;
   }
   qv::Object* closest = nullptr;
@@ -576,9 +576,13 @@ void Character_AutoCombat::MoveStep(float dt) {
     if (m_ScriptCharNet) m_ScriptCharNet->m_NetworkVecMove = toGoal.Normalized();
   }
   if (heading.SqrLength() > 1e-8f) {
+    // The character's own heading turns, so that its yaw (sent to others, followed by the camera)
+    // is the one it shows.
     const qv::Quat want = qv::Quat::LookRotation(heading * -1.0f);
-    self->SetRotation(qv::Quat::RotateTowards(self->rotation(), want, 500 * dt));
+    c->m_YawRotation = qv::Quat::RotateTowards(c->m_YawRotation, want, 500 * dt);
+    self->SetRotation(c->m_YawRotation);
   }
+  c->FollowWithCamera(dt);
 
   // Re-check of the destination.
   if (m_AutoSkillID == 0) {

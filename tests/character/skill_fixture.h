@@ -22,6 +22,9 @@
 #include "engine/assets/resources.h"
 #include "engine/object.h"
 #include "engine/world.h"
+#include "net/client_socket.h"
+#include "support/call_probe.h"
+#include "support/message_harness.h"
 #include "support/temp_dir.h"
 
 namespace skill_test {
@@ -95,6 +98,20 @@ class CombatScene {
     return rows_.back();
   }
 
+  // A shipped skill row by id, with these fields over it.
+  SkillInfo& AddShippedSkill(int id, const Json& fields = Json::object()) {
+    std::ifstream in(qv::build_paths::DataDir() + "/Resources/Tables/Skill.json");
+    const Json all = Json::parse(in).at("Skills");
+    for (const Json& shipped : all) {
+      if (shipped.at("id") != id) continue;
+      Json row = shipped;
+      for (const auto& [k, v] : fields.items()) row[k] = v;
+      return AddSkill(row);
+    }
+    ADD_FAILURE() << "no shipped skill " << id;
+    return AddSkill({{"id", id}});
+  }
+
   void AddNpcRow(int id, const std::string& type, const std::string& function, float radius = 1,
                  bool objstatic = false) {
     Json row = npcRow_;
@@ -125,7 +142,16 @@ class CombatScene {
   void Template(const std::string& path, const std::string& text) {
     testsupport::WriteFile(root_ / ("src/character/" + path + ".prefab.json"), text);
   }
-  bool Pack() {
+  // With `shipped`, the shipped "character" sources lie under the templates written so far.
+  bool Pack(bool shipped = false) {
+    if (shipped) {
+      std::error_code ec;
+      std::filesystem::create_directories(root_ / "src/character", ec);
+      std::filesystem::copy(
+          qv::build_paths::DataDir() + "/bundles/character", root_ / "src/character",
+          std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing, ec);
+      if (ec) return false;
+    }
     const std::string out = (root_ / "out/character").string();
     return qv::PackBundle((root_ / "src/character").string(), "character", out) &&
            Global::RegisterAssetBundle("character", out);
@@ -164,6 +190,26 @@ class CombatScene {
   Json npcRowsJson_ = Json::array();
   std::deque<SkillInfo> rows_;
   std::map<qv::Object*, NpcCombatFacts> npcs_;
+};
+
+// A combat scene in its own world, the requests the client writes, the camera's shake and the NPC
+// manager's knock-backs.
+struct Arena {
+  qv::World world;
+  CombatScene scene;
+  testsupport::MessageHarness net{world};
+  testsupport::CallProbe* camera = nullptr;
+  testsupport::CallProbe* npcManager = nullptr;
+
+  Arena() {
+    ClientSocket::GetInstance();
+    camera = testsupport::CallProbe::On(qv::Object::Create("Main Camera"), {"AZ_CamJitter"});
+    npcManager = testsupport::CallProbe::On(qv::Object::Create("NPCManager"), {"AZ_OnNPCknuckback"});
+  }
+  testsupport::CallProbe* Monster(const std::string& key, qv::Vec3 pos, int row = 1) {
+    return testsupport::CallProbe::On(scene.Npc(key, row, pos), {"AZ_OnHit", "AZ_OnHitEffect"});
+  }
+  std::vector<Json> Skills() const { return net.Sent("skill"); }
 };
 
 }  // namespace skill_test

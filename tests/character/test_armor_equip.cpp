@@ -3,7 +3,13 @@
 // wings and the vehicle, and the receiver's weapon state.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "appearance_fixture.h"
+#include "character/character_object.h"
+#include "core/player_info.h"
+#include "engine/assets/build_paths.h"
+#include "engine/assets/resources.h"
 
 namespace appearance_test {
 namespace {
@@ -228,6 +234,71 @@ TEST_F(AppearanceTest, WeaponSlotsFollowTheAttachment) {
   dresser->EquipWeapon(123, "WeaponSocket_R", 1, 1, 0, Equip::Single, true);
   EXPECT_EQ(name(0), "2001@WeaponSocket_R");
   EXPECT_EQ(reports.back(), "123");
+}
+
+TEST_F(AppearanceTest, ASkillsTemporaryWeaponIsPutBackAfterItsTime) {
+  struct Case {
+    const char* what;
+    const char* actiontype;
+    const char* actionprefab;
+    int item;
+    const char* right;  // during the skill
+    const char* left;
+  };
+  const Case cases[] = {
+      {"both hands", "Dual_Top", "ChangeWeaponDual", kAxe, "2002@WeaponSocket_R", "2002@WeaponSocket_L"},
+      {"both hands by the marker alone", "General", "ChangeWeaponDual", kAxe, "2002@WeaponSocket_R",
+       "2002@WeaponSocket_L"},
+      {"the right hand", "General", "ChangeWeapon", kAxe, "2002@WeaponSocket_R", "-"},
+      {"the right hand emptied", "General", "ChangeWeapon", -1, "-", "-"},
+      {"no item: no change", "General", "ChangeWeapon", 0, "2001@WeaponSocket_R", "-"},
+  };
+  // The shipped two-handed skill (1.5 s, the weapon for all of it), with the test's own items.
+  std::ifstream in(qv::build_paths::DataDir() + "/Resources/Tables/Skill.json");
+  const Json table = Json::parse(in);
+  Json shipped;
+  for (const Json& row : table.at("Skills"))
+    if (row.at("id") == 1100900) shipped = row;
+  ASSERT_TRUE(shipped.is_object());
+  Json rows = Json::array();
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    Json row = shipped;
+    row["id"] = 10 + static_cast<int>(i);
+    row["actiontype"] = cases[i].actiontype;
+    row["actionprefab"] = cases[i].actionprefab;
+    row["actionitemid"] = cases[i].item;
+    row["autorotation"] = 0;
+    rows.push_back(row);
+  }
+  std::ofstream(tables_.root() / "Tables" / "Skill.json") << Json{{"Skills", rows}}.dump();
+  qv::Resources::Refresh();
+  TableInfo::Reset();
+  PlayerInfo::keyId = "me";
+
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.what);
+    ArmorEquip* dresser = MakeModel("MainCharacter");
+    auto* character = dresser->object()->AddComponent<Character_Object>();
+    character->m_KeyID = "me";
+    character->m_WeaponItemID = kSword;
+    auto name = [&](int slot) {
+      Object* w = dresser->m_EquippedWeapon[static_cast<std::size_t>(slot)].get();
+      return w ? w->name() + "@" + w->parent()->name() : std::string("-");
+    };
+    dresser->EquipWeapon(kSword, "WeaponSocket_R", 1, 1, 1, Equip::Single, true);
+    Settle(0.2f);
+    ASSERT_EQ(name(0), "2001@WeaponSocket_R");
+    character->OnSkillStart(10 + static_cast<int>(i));
+    Settle(1.3f);
+    EXPECT_EQ(name(0), c.right) << "while the skill lasts";
+    EXPECT_EQ(name(1), c.left);
+    Settle(0.4f);
+    EXPECT_EQ(name(0), "2001@WeaponSocket_R") << "the own weapon is back";
+    EXPECT_EQ(name(1), "-");
+    Object::Destroy(dresser->object());
+    Settle(0.1f);
+  }
 }
 
 TEST_F(AppearanceTest, WeaponTintAndGlowOnlyInTheWorld) {

@@ -2,6 +2,7 @@
 // the potion timing and the watchdog's one "findnpc".
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -63,6 +64,20 @@ struct Auto {
   }
   // The character's first frame (its start sets its speed and its idle state).
   void Begin() { world.Step(kFrame); }
+  // A basic attack of range 3 as the character's own (id 9), with these fields over it.
+  void BasicAttack(const Json& over) {
+    Json row = {{"id", 9},
+                {"type", "Basic"},
+                {"actiontype", "General"},
+                {"damagechecktype", "One"},
+                {"hitrange", 3},
+                {"rangemax", 3},
+                {"time", 0.8f},
+                {"targettype", "Enemy"}};
+    for (const auto& [k, v] : over.items()) row[k] = v;
+    scene.AddSkill(row);
+    PlayerInfo::SkillSlot.basicAttack = 9;
+  }
 };
 
 TEST(AutoCombatChoice, ReservedFirstThenTheFirstFreeSlotThenTheBasicAttack) {
@@ -102,15 +117,7 @@ TEST(AutoCombatChoice, ReservedFirstThenTheFirstFreeSlotThenTheBasicAttack) {
 
 TEST(AutoCombatStep, PressesTheBasicAttackOnAMonsterInRange) {
   Auto a;
-  a.scene.AddSkill({{"id", 9},
-                    {"type", "Basic"},
-                    {"actiontype", "General"},
-                    {"damagechecktype", "One"},
-                    {"hitrange", 3},
-                    {"rangemax", 3},
-                    {"time", 0.8f},
-                    {"targettype", "Enemy"}});
-  PlayerInfo::SkillSlot.basicAttack = 9;
+  a.BasicAttack({});
   a.scene.Npc("wolf", 1, {0, 0, 2});
   a.autoCombat->AZ_StartAutoCombat();
   EXPECT_TRUE(Global::IsAutoCombat);
@@ -205,15 +212,7 @@ TEST(AutoCombatFacing, NearLimitsBesideAndBehindAndTheStepAwayFromAMonsterUnderf
     SCOPED_TRACE(c.what);
     testsupport::FreshStart();
     Auto a;
-    a.scene.AddSkill({{"id", 9},
-                      {"type", "Basic"},
-                      {"actiontype", "General"},
-                      {"damagechecktype", c.shape},
-                      {"hitrange", 30},
-                      {"rangemax", 3},
-                      {"time", 0.8f},
-                      {"targettype", "Enemy"}});
-    PlayerInfo::SkillSlot.basicAttack = 9;
+    a.BasicAttack({{"damagechecktype", c.shape}, {"hitrange", 30}});
     a.scene.Npc("wolf", 1, c.wolf);
     a.Begin();
     a.me->object()->SetRotation(qv::Quat::Identity());  // front (0, 0, -1): beside is exactly beside
@@ -234,6 +233,40 @@ TEST(AutoCombatFacing, NearLimitsBesideAndBehindAndTheStepAwayFromAMonsterUnderf
       const qv::Vec3 to = a.autoCombat->m_AutoTargetPos;
       EXPECT_LE(std::hypot(to.x, to.z), 10.0f) << "a point within 10 of the character";
     }
+  }
+}
+
+TEST(AutoCombatStep, ATargetTheSkillsOwnSearchFindsIsStruckAsTheCharacterStands) {
+  struct Case {
+    const char* what;
+    int questTarget;
+    const char* key;
+  };
+  const Case cases[] = {
+      {"the first found", 0, "wolf"},
+      {"the quest's monster among those found", 3, "bear"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::FreshStart();
+    Auto a;
+    a.scene.AddNpcRow(3, "Monster", "General");
+    // A circle around the character: one beside it, one behind, and neither makes it turn.
+    a.BasicAttack({{"damagechecktype", "Circle"}, {"maxtargetcount", 5}});
+    a.scene.Npc("wolf", 1, {1.5f, 0, 0});
+    a.scene.Npc("bear", 3, {0, 0, 2});
+    a.Begin();
+    a.me->object()->SetRotation(qv::Quat::Identity());  // front (0, 0, -1)
+    a.me->m_YawRotation = qv::Quat::Identity();
+    a.me->AZ_SetCharacterState(CharState::Combat);
+    a.autoCombat->AZ_StartAutoCombat();
+    a.autoCombat->m_AutoQuestTargetID = c.questTarget;
+    a.world.Step(kFrame);
+    EXPECT_EQ(a.buttons->Count("AZ_OnPointerDown_BasicAttack"), 1u) << "pressed at once";
+    EXPECT_EQ(a.autoCombat->m_AutoTargetKeyID, c.key);
+    a.Run(0.3f);
+    EXPECT_FALSE(a.me->m_IsRotateDirection) << "no turn toward the target";
+    EXPECT_NEAR(a.me->Yaw(), 0, 1e-3);
   }
 }
 
@@ -292,6 +325,46 @@ TEST(AutoMoveRide, TripsOfFortyUseTheVehicleItemFirstUnlessInTheBrawlMapTransfor
     EXPECT_FALSE(a.autoCombat->m_AutoMove) << "the move starts 0.5 s after the item";
     a.Run(0.45f);
     EXPECT_TRUE(a.autoCombat->m_AutoMove);
+  }
+}
+
+TEST(AutoMoveCamera, TheCameraYawFollowsTheWalkingCharacterAtNinetyDegreesASecondUnlessTurnedOrFlat) {
+  struct Case {
+    const char* what;
+    bool view3D;
+    float rotating;  // the player's own camera turn
+    bool follows;
+  };
+  const Case cases[] = {
+      {"three-dimensional view", true, 0, true},
+      {"while the player turns the camera", true, 0.5f, false},
+      {"the flat view", false, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::FreshStart();
+    Auto a;
+    a.Walkable();
+    a.Begin();
+    a.me->m_OrigSpeed = 3;
+    Global::CameraView_3D = c.view3D;
+    Global::CameraRotateValue = c.rotating;
+    Global::CameraAngle = {30, 0, 0};
+    // Walking along +x, the character's yaw becomes 270 (its front is -forward): the camera goes
+    // behind it, at 90.
+    a.autoCombat->StartAutoMove({20, 0, 0});
+    float widest = 0;
+    for (int i = 0; i < 120; ++i) {
+      const float before = Global::CameraAngle.y;
+      a.world.Step(kFrame);
+      float step = std::fabs(Global::CameraAngle.y - before);
+      widest = std::max(widest, std::min(step, 360 - step));
+    }
+    ASSERT_TRUE(a.autoCombat->m_AutoMove);
+    EXPECT_NEAR(a.me->Yaw(), 270, 0.5f);
+    EXPECT_LE(widest, 90 * kFrame + 1e-3f) << "at most 90 degrees a second";
+    EXPECT_NEAR(Global::CameraAngle.y, c.follows ? 90 : 0, 0.5f);
+    EXPECT_EQ(Global::CameraAngle.x, 30) << "only the yaw follows";
   }
 }
 

@@ -17,29 +17,12 @@
 
 namespace {
 
+using skill_test::Arena;
 using skill_test::CombatScene;
 using skill_test::Json;
 using testsupport::CallProbe;
 
 constexpr float kFrame = 1.0f / 60.0f;
-
-struct Arena {
-  qv::World world;
-  CombatScene scene;
-  testsupport::MessageHarness net{world};
-  CallProbe* camera = nullptr;
-  CallProbe* npcManager = nullptr;
-
-  Arena() {
-    ClientSocket::GetInstance();
-    camera = CallProbe::On(qv::Object::Create("Main Camera"), {"AZ_CamJitter"});
-    npcManager = CallProbe::On(qv::Object::Create("NPCManager"), {"AZ_OnNPCknuckback"});
-  }
-  CallProbe* Monster(const std::string& key, qv::Vec3 pos, int row = 1) {
-    return CallProbe::On(scene.Npc(key, row, pos), {"AZ_OnHit", "AZ_OnHitEffect"});
-  }
-  std::vector<Json> Skills() const { return net.Sent("skill"); }
-};
 
 Json General(int id) {
   return {

@@ -1,7 +1,8 @@
 // The Queen's Nest over loopback: the grid's explore button opens the adventure menu, its boss
 // fight entry the dungeon window, whose free start fades into the nest; the automatic combat fells
 // the weak queen, the clear result shows, and OK with the dungeon window's close lead back to the
-// village.
+// village. A death in the nest offers only the exit: to the dungeon choice, or with a shortcut home
+// with its window; a failed quest's exit gives the quest back and revives.
 #include <gtest/gtest.h>
 
 #include <iostream>
@@ -12,16 +13,40 @@
 #include "core/tables/table_info.h"
 #include "core/tables/texts.h"
 #include "engine/world.h"
+#include "hud/death_boxes.h"
 #include "road_fixture.h"
+#include "standin/zone_answers.h"
 
 namespace {
 
+using e2e::Json;
 using e2e::RoadTest;
 
 class DungeonRoadTest : public RoadTest {
  protected:
   static bool OnMap(int id) {
     return Global::mapInfo && Global::mapInfo->id == id && PlayerInfo::MapID == id && Canvas("MainMenu");
+  }
+  // A character that starts in the Queen's Nest dies there: the failure box of a failed run shows.
+  void DieInTheNest(const std::string& guest) {
+    Json character = standin::DemoWorld::NewCharacter("Oda", 1, 1, 1, 1, 0, 0);
+    character["zone"] = 301010;
+    SignInAndStart(guest, std::move(character));
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(StepUntil([] { return OnMap(301010); }, 40));
+    Settle(1.0);
+    // The nest's monsters are strong today: the server tells of a blow that leaves nothing, and of
+    // the death.
+    server->Push("status", standin::StatusPush(PlayerInfo::keyId, 0, 5000));
+    server->Push("characterdie", {{"keyId", PlayerInfo::keyId}, {"name", PlayerInfo::CharName}});
+    ASSERT_TRUE(StepUntil([] { return HasLine("recv", "\"characterdie\""); }, 5));
+    const double died = qv::Time::time();
+    ASSERT_TRUE(StepUntil([] { return IsActive(UI_PopupFail::kName); }, 10));
+    EXPECT_GE(qv::Time::time() - died, 2.9) << "three seconds after the death";
+    Settle(0.3);
+    EXPECT_TRUE(ActiveIn(UI_PopupFail::kName, "Btn_Exit")) << "a failed run offers only the exit";
+    EXPECT_FALSE(ActiveIn(UI_PopupFail::kName, "Btn_Regen"));
+    EXPECT_FALSE(ActiveIn(UI_PopupFail::kName, "Btn_CashRegen"));
   }
   bool TapWhenShown(const std::string& path, double seconds = 10) {
     if (!StepUntil([&] { return Canvas(path) && Canvas(path)->activeInHierarchy(); }, seconds)) {
@@ -64,6 +89,48 @@ TEST_F(DungeonRoadTest, FromTheGridIntoTheQueensNestClearedByAutomaticCombatAndB
   ASSERT_TRUE(StepUntil([] { return HasLine("send", "\"nextzone\":101000"); }, 10));
   ASSERT_TRUE(StepUntil([] { return OnMap(101000); }, 40));
   EXPECT_EQ(Canvas("Wnd_Clear"), nullptr);
+}
+
+TEST_F(DungeonRoadTest, ADeathInTheNestOffersOnlyTheExitWhichOpensTheDungeonChoice) {
+  DieInTheNest("guest-2512");
+  if (HasFatalFailure()) return;
+  const std::size_t saves = server->Count("save");
+  ASSERT_TRUE(Tap(Canvas(std::string(UI_PopupFail::kName) + "/Btn/Btn_Exit")));
+  ASSERT_TRUE(StepUntil([] { return IsActive("Wnd_EventMap"); }, 5)) << "the dungeon choice";
+  EXPECT_EQ(Canvas(UI_PopupFail::kName), nullptr);
+  Settle(1.5);
+  EXPECT_EQ(server->Count("save"), saves) << "nobody leaves yet";
+  EXPECT_EQ(server->Count("regen"), 0u);
+}
+
+TEST_F(DungeonRoadTest, AShortcutFromTheNestsFailureBoxLeavesForHomeAndOpensItsWindowThere) {
+  DieInTheNest("guest-2513");
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(Tap(Canvas(std::string(UI_PopupFail::kName) + "/Btn/Btn_Inventory")));
+  ASSERT_TRUE(StepUntil([] { return HasLine("send", "\"nextzone\":101000"); }, 10)) << "home";
+  ASSERT_TRUE(StepUntil([] { return OnMap(101000); }, 40));
+  ASSERT_TRUE(StepUntil([] { return IsActive("Wnd_Inventory") && IsActive("Wnd_Equipment"); }, 10))
+      << "the shortcut's window opens in the zone reached";
+  EXPECT_TRUE(Global::QuestFaildEvent.empty());
+}
+
+TEST_F(DungeonRoadTest, AFailedQuestsExitGivesTheQuestBackRevivesAndOpensTheChosenWindow) {
+  SignInAndStart("guest-2514", standin::DemoWorld::NewCharacter("Ivo", 1, 1, 1, 1, 0, 0));
+  ASSERT_TRUE(StepUntil([] { return OnMap(101000); }, 30));
+  Settle(1.0);
+  const int quest = PlayerInfo::QuestList.empty() ? 1001 : PlayerInfo::QuestList.front().QuestID;
+  // The quest system's failure check opens the box for its quest.
+  ASSERT_NE(UI_PopupFail::Open("Quest", quest, true), nullptr);
+  Settle(0.3);
+  EXPECT_TRUE(ActiveIn(UI_PopupFail::kName, "Btn_Exit"));
+  ASSERT_TRUE(Tap(Canvas(std::string(UI_PopupFail::kName) + "/Btn/Btn_SkillChange")));
+  ASSERT_TRUE(server->WaitForCount("regen", 1, 10));
+  EXPECT_EQ(server->Count("questrelease"), 1u);
+  const Json release = LastReceived("questrelease");
+  EXPECT_EQ(release["data"].value("id", 0), quest);
+  ASSERT_TRUE(StepUntil([] { return IsActive("Wnd_SkillActive"); }, 10)) << "the window at the revival";
+  EXPECT_EQ(Canvas(UI_PopupFail::kName), nullptr);
+  EXPECT_TRUE(Global::QuestFaildEvent.empty());
 }
 
 }  // namespace

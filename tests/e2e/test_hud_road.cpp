@@ -1,6 +1,7 @@
 // The in-game screen over loopback, played by an input script: the quick menu opens the menu grid
 // and its back button closes it, the potion is drunk (the stand-in answers with a "status" push),
-// and the system menu's return sends "regen" and its character selection "save".
+// and the system menu's return sends "regen" and its character selection "save"; each button of
+// the grid opens its own windows.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +13,11 @@
 #include "engine/input.h"
 #include "engine/world.h"
 #include "hud/ui_slots.h"
+#include "items/inventory/wnd_inventory.h"
+#include "items/shop/wnd_shop.h"
+#include "platform/build_settings.h"
+#include "platform/platform.h"
+#include "platform/standins.h"
 #include "screen/window_kit.h"
 #include "standin/demo_world.h"
 #include "support/screen_harness.h"
@@ -29,8 +35,8 @@ class HudRoadTest : public testsupport::ScreenHarness {
     server_->demo().AddCharacter(ClientSocket::GetInstance()->m_UserId,
                                  standin::DemoWorld::NewCharacter("Road", 1, 1, 1, 1, 0, 0));
     ClientSocket::GetInstance()->ReqInitChar(0, 102000, 1, 0, 0);
-    for (const char* g :
-         {"NoticeGroupBeforeMenu", "NoticeGroup", "FX_FadeEffect", "MainMenu", "MenuLink", "Wnd_Panel"})
+    for (const char* g : {"NoticeGroupBeforeMenu", "NoticeGroup", "FX_FadeEffect", "MainMenu", "MenuLink",
+                          "Wnd_Panel", "Wnd_MyGoods"})
       ASSERT_NE(qv::screen::OpenObject({"ui", std::string("Prefab/InGame/") + g, ""}, canvas_, g,
                                        qv::screen::Policy::New, qv::screen::Place::Own),
                 nullptr)
@@ -91,6 +97,88 @@ TEST_F(HudRoadTest, QuickMenuGridPotionAndSystemMenu) {
   const auto windows = testsupport::Lines("window");
   EXPECT_NE(std::find(windows.begin(), windows.end(), "MenuLink hidden"), windows.end());
   EXPECT_EQ(canvas_->FindChild("MainMenu/Potion")->GetComponent<UI_HealingPotion>()->m_PotionCount, 9);
+}
+
+TEST_F(HudRoadTest, EachButtonOfTheGridOpensItsOwnWindowsAsOneTable) {
+  struct Case {
+    const char* button;
+    bool guildMember;
+    std::vector<std::string> windows;  // created under the canvas, in drawing order
+    const char* tab;                   // the inventory's tab; "" without the inventory
+    bool panelStays;
+    bool goodsStay;
+  };
+  const Case cases[] = {
+      {"Btn_Inventory", false, {"Wnd_Inventory", "Wnd_Equipment"}, "Armor", true, true},
+      {"Btn_Costume", false, {"Wnd_Costume"}, "", true, true},
+      {"Btn_Skill", false, {"Wnd_SkillActive"}, "", true, true},
+      {"Btn_SkillChange", false, {"Wnd_SkillRigister"}, "", true, true},
+      {"Btn_Trinium", false, {"Wnd_Inventory", "Wnd_Trinium"}, "Trinium", true, true},
+      {"Btn_Stat", false, {"Wnd_Stat"}, "", true, true},
+      {"Btn_TrainingCenter", false, {"Wnd_TrainingCenter"}, "", true, true},
+      {"Btn_Explore", false, {"Wnd_Adventure"}, "", true, true},
+      {"Btn_CashShop", false, {"Wnd_Shop"}, "", true, true},
+      {"Btn_Quest", false, {"Wnd_Quest"}, "", true, true},
+      {"Btn_Combine", false, {"Wnd_Inventory", "Wnd_Combine"}, "Consumable", true, true},
+      {"Btn_Split", false, {"Wnd_Split", "Wnd_Inventory"}, "Weapon", true, true},
+      {"Btn_Achievement", false, {"Wnd_Achievement"}, "", true, true},
+      {"Btn_ItemWikiBook", false, {"Wnd_Infomation_Guide"}, "", true, true},
+      {"Btn_Guild", true, {"Wnd_Guild_Lobby"}, "", false, true},
+      {"Btn_Guild", false, {"Wnd_Guild_Main"}, "", false, false},
+      {"Btn_Community", false, {}, "", false, true},
+  };
+  const std::vector<std::string> every = {
+      "Wnd_Inventory",   "Wnd_Equipment", "Wnd_Costume",        "Wnd_SkillActive", "Wnd_SkillRigister",
+      "Wnd_Trinium",     "Wnd_Stat",      "Wnd_TrainingCenter", "Wnd_Adventure",   "Wnd_Shop",
+      "Wnd_Quest",       "Wnd_Combine",   "Wnd_Split",          "Wnd_Achievement", "Wnd_Infomation_Guide",
+      "Wnd_Guild_Lobby", "Wnd_Guild_Main"};
+  PlayerInfo::QuestList = {{10021400, 1, 0}};  // the training centre and the adventures are open
+  qv::platform::BuildSettings::Mutable().communityPageUrl = "https://community.quoravel.invalid/";
+  qv::Object* grid = canvas_->FindChild("MenuLink");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.button) + (c.guildMember ? " (a member)" : ""));
+    if (c.guildMember) {
+      PlayerInfo::GuildInfo = MyGuildinfo{};
+    } else {
+      PlayerInfo::GuildInfo.reset();
+    }
+    const std::size_t pagesBefore = testsupport::Device().OpenedUrls().size();
+    grid->SetActive(true);
+    StepGame(0.5);
+    ASSERT_TRUE(testsupport::Shown(canvas_, "Wnd_Panel"));
+    ASSERT_TRUE(testsupport::Press(grid, c.button));
+    StepGame(1.3);
+    EXPECT_FALSE(grid->activeSelf()) << "the grid makes way";
+    std::vector<std::string> opened;
+    bool noticesAbove = true;
+    for (qv::Object* child : canvas_->children()) {
+      if (child->destroyed()) continue;
+      if (child->name() == "NoticeGroup") noticesAbove = true;
+      if (std::find(every.begin(), every.end(), child->name()) == every.end()) continue;
+      opened.push_back(child->name());
+      noticesAbove = false;
+    }
+    EXPECT_EQ(opened, c.windows);
+    EXPECT_TRUE(noticesAbove) << "notices stay above the new windows";
+    if (*c.tab) {
+      qv::Object* inventory = canvas_->FindChild("Wnd_Inventory");
+      ASSERT_NE(inventory, nullptr);
+      EXPECT_EQ(inventory->GetComponent<Wnd_Inventory>()->m_Tab_ItemType, c.tab);
+    }
+    if (qv::Object* shop = canvas_->FindChild("Wnd_Shop")) {
+      EXPECT_TRUE(shop->GetComponent<Wnd_Shop>()->m_IsFromMenu) << "its back button returns to the grid";
+    }
+    EXPECT_EQ(testsupport::Shown(canvas_, "Wnd_Panel"), c.panelStays);
+    EXPECT_EQ(testsupport::Shown(canvas_, "Wnd_MyGoods"), c.goodsStay);
+    EXPECT_EQ(testsupport::Device().OpenedUrls().size() - pagesBefore,
+              c.button == std::string("Btn_Community") ? 1u : 0u)
+        << "only the community button opens the web page";
+    for (const std::string& name : every)
+      if (qv::Object* w = canvas_->FindChild(name)) qv::Object::Destroy(w);
+    for (const char* other : {"Popup_Message", "Wnd_OnShop"})
+      if (qv::Object* w = canvas_->FindChild(other)) qv::Object::Destroy(w);
+    Step(2);
+  }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "items_fixture.h"
 #include "screen/window_kit.h"
 #include "screen/wnd_popup_confirm.h"
+#include "world/quest/quest_system.h"
 
 namespace {
 
@@ -175,6 +176,45 @@ TEST_F(TriniumWindow, TheTabSwitchSetsTheFixedTen) {
   EXPECT_FALSE(w->CrystalTab());
   EXPECT_EQ(w->m_GemstoneTriniumAmount, 10) << "kept as the game has it";
   EXPECT_EQ(w->m_TriniumCrystalItemID, 0);
+}
+
+// The refining lesson (quest 10010200, progress count 2) fixes the amount at 200 while it is in
+// progress: plus, minus and the slider all hold it there; once the lesson is done they work again.
+TEST_F(TriniumWindow, DuringTheRefiningLessonTheAmountIsFixedAtItsCountOfHundreds) {
+  PlayerInfo::Trinium = 500;
+  qv::Object::Destroy(quests->object());
+  Step();
+  qv::Object::Create("QuestSystem")->AddComponent<Quest_System>();
+  PlayerInfo::QuestList = {{10010200, 1, 0}};
+  Wnd_Trinium* w = Open();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->m_GemstoneTriniumAmount, 200) << "set so from the opening";
+  EXPECT_EQ(TextOf(w->object(), "Trinium_Extraction/Item_Trinium/Count"), "500/200");
+  struct Step {
+    const char* what;
+    void (Wnd_Trinium::*press)();
+    float slide;  // < 0: a press
+  };
+  const Step steps[] = {
+      {"plus", &Wnd_Trinium::AZ_OnClick_TriniumPlus, -1},
+      {"minus", &Wnd_Trinium::AZ_OnClick_TriniumMinus, -1},
+      {"the slider's end", nullptr, 1.0f},
+      {"the slider's start", nullptr, 0.0f},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    if (s.press) {
+      (w->*s.press)();
+    } else {
+      Slide(w, s.slide);
+    }
+    EXPECT_EQ(w->m_GemstoneTriniumAmount, 200);
+    EXPECT_EQ(TextOf(w->object(), "Trinium_Count_Frame/Trinium_Count"), "2");
+    EXPECT_EQ(TextOf(w->object(), "Icon_Gold/Gold_Count"), "4,000");
+  }
+  PlayerInfo::QuestList = {{10010200, 2, 0}};  // the lesson's step is done
+  w->AZ_OnClick_TriniumPlus();
+  EXPECT_EQ(w->m_GemstoneTriniumAmount, 300);
 }
 
 }  // namespace

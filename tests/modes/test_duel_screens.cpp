@@ -246,6 +246,38 @@ TEST_F(DuelScreens, TheClockShowsCutSecondsAndEndsByTheHpShare) {
   EXPECT_EQ(lines.back(), "UI_PVP_TimeAttack: 00:00");
 }
 
+// The versus duel's verdict is the server's: its clock running out stops the fight and the
+// client waits for a "versusresult" however late it comes.
+TEST_F(DuelScreens, AVersusDuelPastItsLimitStopsTheFightAndWaitsForTheServersVerdict) {
+  PlayerInfo::MapID = 500100;
+  BothFighters();
+  auto* chat =
+      CallProbe::On(qv::Object::Create("Chatting", canvas_), {"AZ_OnAutoCombat", "AZ_CancelAutoCombat"});
+  auto* ai = CallProbe::On(other, {"AZ_AI_ON"});
+  auto* camera = CallProbe::On(qv::Object::Create("Main Camera"), {"AZ_SetMissionClearEffect"});
+  qv::Object* o = qv::screen::OpenObject({"ui", "Prefab/UI_PVP_TimeAttack", ""}, canvas_, "UI_PVP_TimeAttack",
+                                         qv::screen::Policy::New, qv::screen::Place::Own);
+  auto* clock = o->GetComponent<UI_PVP_TimeAttack>();
+  clock->m_CombatTime = 180;
+  Step(2);
+  clock->Begin();
+  StepGame(179.9);
+  EXPECT_TRUE(clock->m_IsTimeAttack);
+  const std::size_t cancels = chat->Count("AZ_CancelAutoCombat");
+  StepGame(0.2);
+  EXPECT_FALSE(clock->m_IsTimeAttack);
+  EXPECT_EQ(TextOf(o, "Time_Limit"), "00:00");
+  EXPECT_EQ(chat->Count("AZ_CancelAutoCombat"), cancels + 1) << "the player's automatic combat stops";
+  EXPECT_EQ(ai->calls, std::vector<std::string>{"AZ_AI_ON false"});
+  EXPECT_EQ(camera->Count("AZ_SetMissionClearEffect"), 1u);
+  StepGame(5);
+  EXPECT_EQ(Result(), nullptr) << "no verdict of the client's own";
+  EXPECT_EQ(camera->Count("AZ_SetMissionClearEffect"), 1u) << "the end comes once";
+  net->Deliver("versusresult", {{"winnerId", "c-1"}});
+  ASSERT_NE(Result(), nullptr);
+  EXPECT_TRUE(Result()->m_IsWin);
+}
+
 TEST_F(DuelScreens, HitsLowerHpUntilADeathOpensTheResult) {
   PlayerInfo::MapID = 500200;
   BothFighters();

@@ -1,5 +1,5 @@
 // The follow camera's easing and snapping, the joystick's direction from the input script, the
-// world tap on other players and the map props' trigger volumes.
+// world tap on other players, the map props' trigger volumes and the cutscene scene's play.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,9 +9,14 @@
 #include "character/zone_hooks.h"
 #include "core/global.h"
 #include "engine/anim/animator.h"
+#include "engine/assets/scenes.h"
+#include "engine/camera/camera.h"
 #include "engine/input.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/layers.h"
+#include "platform/platform.h"
+#include "platform/standins.h"
+#include "support/call_probe.h"
 #include "world/canvas_in_game.h"
 #include "world/game_camera.h"
 #include "world/joypad_control.h"
@@ -154,6 +159,82 @@ TEST_F(JoystickTest, AtTheCentreTheDirectionIsZeroAndAHideLetsGo) {
   EXPECT_EQ(Global::InputMoveInfo, qv::Vec3{});
 }
 
+// ---- World tap ----
+
+class WorldTapTest : public testsupport::ZoneHarness {
+ protected:
+  Screen Build() const override { return ZoneScreen(); }
+  void SetUp() override {
+    ZoneHarness::SetUp();
+    qv::Object* cam = qv::Object::Create("Main Camera");
+    cam->SetTag("MainCamera");
+    cam->SetPosition({0, 1, -10});  // looking along +z
+    camera = cam->AddComponent<qv::Camera>();
+    qv::Object::Create("InteractionTouchWorld")->AddComponent<Interaction_TouchWorld>();
+    StepGame(1);  // past the first half second after the start
+  }
+  // A character-sized body on the camera's line at distance z.
+  testsupport::CallProbe* Body(const std::string& name, float z, const std::string& tag = "Object") {
+    qv::Object* o = qv::Object::Create(name);
+    o->SetTag(tag);
+    o->SetPosition({0, 0, z});
+    auto* box = o->AddComponent<qv::BoxCollider>();
+    box->SetCenter({0, 1, 0});
+    box->SetSize({1, 2, 1});
+    return testsupport::CallProbe::On(o, {"AZ_ShowPopupMenu"});
+  }
+  void Fingers(int count) {
+    std::vector<qv::Touch> touches;
+    for (int i = 0; i < count; ++i)
+      touches.push_back(
+          {i, {camera->pixelWidth() / 2 + static_cast<float>(i), camera->pixelHeight() / 2}, {}});
+    qv::Input::SetTouches(touches);
+  }
+  qv::Camera* camera = nullptr;
+};
+
+TEST_F(WorldTapTest, OneFingerOverAnotherPlayerOpensItsMenuEveryHalfSecondAndNothingElseDoes) {
+  struct Case {
+    const char* what;
+    const char* front;  // what stands in front of the other player; "" nothing
+    int fingers;
+    float hold;
+    std::size_t menus;
+  };
+  const Case cases[] = {
+      {"a tap", "", 1, 0.1f, 1},
+      {"held still for 1.2 s", "", 1, 1.2f, 3},
+      {"two fingers", "", 2, 1.2f, 0},
+      {"a monster in front", "NPC", 1, 1.2f, 0},
+      {"the local player in front", "MainCharacter", 1, 1.2f, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    testsupport::FreshStart();
+    SetUp();
+    testsupport::CallProbe* other = Body("OtherCharacter", 5);
+    testsupport::CallProbe* front = *c.front ? Body(c.front, 0) : nullptr;
+    Fingers(c.fingers);
+    StepGame(c.hold);
+    EXPECT_EQ(other->Count("AZ_ShowPopupMenu"), c.menus);
+    if (front) {
+      EXPECT_EQ(front->Count("AZ_ShowPopupMenu"), 0u);
+    }
+  }
+}
+
+TEST_F(WorldTapTest, AFingerAtTheScreensCornerOrOnAnUntaggedBodyOpensNothing) {
+  testsupport::CallProbe* other = Body("OtherCharacter", 5, "Untagged");
+  Fingers(1);
+  StepGame(0.6);
+  EXPECT_EQ(other->Count("AZ_ShowPopupMenu"), 0u);
+  testsupport::CallProbe* tagged = Body("OtherCharacter", 3);
+  qv::Input::SetTouches({{0, {0, 0}, {}}});
+  StepGame(0.6);
+  EXPECT_EQ(tagged->Count("AZ_ShowPopupMenu"), 0u) << "a touch at (0, 0) counts as none";
+}
+
 // ---- Map props ----
 
 class MapPropsTest : public testsupport::ZoneHarness {
@@ -216,6 +297,44 @@ TEST_F(MapPropsTest, AnEventAreaIsSpentByTheFirstColliderWhateverItWas) {
     Walker("MainCharacter", "Character", {0, 0, 0});
     Step(2);
     EXPECT_EQ(scenery->activeSelf(), characterFirst) << "spent";
+  }
+}
+
+// ---- Cutscene scene ----
+
+TEST_F(MapPropsTest, ACutsceneScenePlaysUnderItsFogWhateverItsNameAndPutsTheFogBack) {
+  struct Case {
+    const char* scene;
+    bool unloaded;  // only a scene named as a cutscene goes
+  };
+  for (const Case& c : {Case{"CutScene_Opening", true}, Case{"Opening_Story", false}}) {
+    SCOPED_TRACE(c.scene);
+    TearDown();
+    testsupport::FreshStart();
+    SetUp();
+    // The shipped opening's objects under the test's scene name.
+    qv::SceneRegistry::Register(c.scene, [](std::string_view name) {
+      qv::Scenes::BuildFile(qv::build_paths::DataDir() + "/scenes/CutScene_Start.json", name);
+    });
+    qv::SceneRegistry::Register("Field", [](std::string_view) { qv::Object::Create("Field"); });
+    world->LoadScene("Field");
+    Step();
+    qv::RenderSettings::fogStartDistance = 40;
+    qv::RenderSettings::fogEndDistance = 300;
+    world->LoadScene(c.scene, qv::LoadMode::Additive);
+    Step(2);
+    auto& cutscenes = qv::platform::Platform::StandIn().cutscenes;
+    EXPECT_TRUE(cutscenes.IsPlaying(c.scene));
+    EXPECT_EQ(qv::RenderSettings::fogStartDistance, 20.0f);
+    EXPECT_EQ(qv::RenderSettings::fogEndDistance, 90.0f);
+    qv::platform::Platform::Tick(cutscenes.LengthOf(c.scene) + 0.1f);
+    Step(2);
+    EXPECT_FALSE(cutscenes.IsPlaying(c.scene));
+    EXPECT_EQ(qv::RenderSettings::fogStartDistance, 40.0f) << "the field's fog is back";
+    EXPECT_EQ(qv::RenderSettings::fogEndDistance, 300.0f);
+    const std::vector<std::string> left =
+        c.unloaded ? std::vector<std::string>{"Field"} : std::vector<std::string>{"Field", c.scene};
+    EXPECT_EQ(world->loadedSceneNames(), left);
   }
 }
 
