@@ -74,8 +74,7 @@ qv::Sequence<> Canvas_SelectClass::AZ_ShowClassExplain(int BtnNo) {
   boxes::SetLabel(object(), "Progress/Text", "0%");
   m_Progress = 0;
   AZ_CreateCharacterData();
-  creation::SetShown("Intro_ClassExplain", true);
-  if (qv::Object* explain = creation::Screen("Intro_ClassExplain")) explain->SendMessage("AZ_SetClassInfo");
+  creation::ShowFilled("Intro_ClassExplain", "AZ_SetClassInfo");
 }
 
 void Canvas_SelectClass::AZ_CreateCharacterData() {

@@ -89,6 +89,15 @@ void SignIn::SetShown(std::string_view name, bool shown) {
   }
 }
 
+void SignIn::ShowFilled(std::string_view name, std::string_view fill) {
+  qv::Object* screen = Screen(name);
+  if (!screen) return;
+  const bool shownBefore = screen->activeSelf();
+  if (!shownBefore) screen->SetActive(true);
+  screen->SendMessage(fill);
+  if (!shownBefore) qv::screen::WriteShown(screen);
+}
+
 // ---- Connection ----
 
 qv::Sequence<> SignIn::CompleteDownload() {
