@@ -12,20 +12,19 @@
 #include "app/game_registry.h"
 #include "app/options.h"
 #include "app/script.h"
+#include "app/script_actions.h"
+#include "app/transcript_output.h"
 #include "core/global.h"
 #include "engine/assets/assets.h"
 #include "engine/assets/build_paths.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/scenes.h"
 #include "engine/background.h"
-#include "engine/camera/camera.h"
 #include "engine/http.h"
 #include "engine/input.h"
 #include "engine/log.h"
-#include "engine/physics/collider.h"
 #include "engine/prefs.h"
 #include "engine/transcript.h"
-#include "engine/ui/controls.h"
 #include "engine/world.h"
 #include "net/client_socket.h"
 #include "platform/build_settings.h"
@@ -50,87 +49,6 @@ std::string ReadFile(const std::string& path, bool& ok) {
   std::stringstream ss;
   if (ok) ss << in.rdbuf();
   return ss.str();
-}
-
-// Sends the transcript to standard output or a file.
-class TranscriptOutput {
- public:
-  bool Open(const std::string& target, std::string& error) {
-    if (target.empty()) return true;
-    if (target == "-") {
-      out_ = stdout;
-    } else {
-      file_ = std::fopen(target.c_str(), "w");
-      if (!file_) {
-        error = "cannot write the transcript to '" + target + "'";
-        return false;
-      }
-      out_ = file_;
-    }
-    Transcript::SetSink([this](const std::string& line) {
-      std::fputs(line.c_str(), out_);
-      std::fputc('\n', out_);
-      std::fflush(out_);
-    });
-    return true;
-  }
-  ~TranscriptOutput() {
-    Transcript::SetSink(nullptr);
-    if (file_) std::fclose(file_);
-  }
-
- private:
-  std::FILE* out_ = nullptr;
-  std::FILE* file_ = nullptr;
-};
-
-ScriptActions BindActions() {
-  ScriptActions a;
-  a.tap = [](const std::string& path) {
-    Input::Tap(path);
-    return std::string();
-  };
-  a.back = [] { Input::PressBack(); };
-  a.type = [](const std::string& path, const std::string& text) {
-    Input::Type(path, text);
-    return std::string();
-  };
-  a.toggle = [](const std::string& path, bool on) -> std::string {
-    Object* o = Object::Find(path);
-    Toggle* t = o ? o->GetComponent<Toggle>() : nullptr;
-    if (!t) return "no toggle at " + path;
-    if (t->isOn() != on) Input::Tap(path);
-    return "";
-  };
-  a.joystick = [](float x, float y, double seconds) {
-    Input::SetJoystick({x, y}, static_cast<float>(seconds));
-  };
-  a.hold = [](const std::string& path, double seconds) {
-    Input::Hold(path, static_cast<float>(seconds));
-    return std::string();
-  };
-  a.touch = [](const std::string& path) -> std::string {
-    Object* o = Object::Find(path);
-    if (!o) return "nothing at " + path;
-    const Camera* camera = Camera::main();
-    if (!camera) return "no main camera";
-    // The middle of what a ray can hit, else the object's own point.
-    const Collider* collider = o->GetComponent<Collider>();
-    const Vec3 at = collider ? collider->bounds().center : o->position();
-    const Vec3 screen = camera->WorldToScreenPoint(at);
-    if (screen.z <= 0) return path + " is behind the camera";
-    Touch finger;
-    finger.position = {screen.x, screen.y};
-    Input::SetTouches({finger});
-    return "";
-  };
-  a.lift = [] { Input::SetTouches({}); };
-  a.exists = [](const std::string& path) { return Object::Find(path) != nullptr; };
-  a.report = [](const std::string& line) {
-    auto space = line.find(' ');
-    Transcript::Emit(line.substr(0, space), space == std::string::npos ? "" : line.substr(space + 1));
-  };
-  return a;
 }
 
 }  // namespace
@@ -194,7 +112,7 @@ int Run(const std::vector<std::string>& args) {
 
   TranscriptOutput transcript;
   std::string err;
-  if (!transcript.Open(opt.transcript, err)) {
+  if (!transcript.Open(opt.transcript, opt.transcriptKinds, err)) {
     std::fprintf(stderr, "quoravel: %s\n", err.c_str());
     return 2;
   }
@@ -241,9 +159,6 @@ int Run(const std::vector<std::string>& args) {
   platform::CallRecord::SetObserver([](const platform::CallEntry& e) {
     if (e.kind != platform::CallKind::Query) Transcript::Emit("platform", e.Text());
   });
-  Input::SetResultObserver([](const InputResult& r) {
-    if (!r.ok) Transcript::Emit("error", r.action + " " + r.path + ": " + r.message);
-  });
   world.SetSceneObserver([](std::string_view name) { Transcript::Emit("scene", std::string(name)); });
 #ifndef NDEBUG
   // A debug build writes each call by name that reached no one, so a road can be held to the
@@ -251,7 +166,16 @@ int Run(const std::vector<std::string>& args) {
   DroppedCalls::SetObserver([](const DroppedCall& d) { Transcript::Emit("drop", d.Text()); });
 #endif
 
-  ScriptRunner runner(script.commands, BindActions());
+  ScriptActions actions = GameScriptActions();
+  actions.report = [](const std::string& line) {
+    auto space = line.find(' ');
+    Transcript::Emit(line.substr(0, space), space == std::string::npos ? "" : line.substr(space + 1));
+  };
+  ScriptRunner runner(script.commands, std::move(actions), opt.strict);
+  // A press the input refuses is the failure of the step that made it.
+  Input::SetResultObserver([&runner](const InputResult& r) {
+    if (!r.ok) runner.InputFailed(r.message);
+  });
   bool scriptQuit = false;
   world.SetInputPump([&] {
     if (!runner.Tick(World::Current()->clock().realtime)) scriptQuit = true;
@@ -277,7 +201,10 @@ int Run(const std::vector<std::string>& args) {
       Transcript::Emit("quit", "code " + std::to_string(exitCode));
       break;
     }
-    if (scriptQuit) break;
+    if (scriptQuit) {
+      if (!runner.failure().empty()) exitCode = kStrictFailureExit;
+      break;
+    }
     if (opt.frames && frames >= *opt.frames) break;
     if (opt.seconds && world.clock().realtime >= *opt.seconds) break;
     next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(frameTime);
@@ -289,6 +216,9 @@ int Run(const std::vector<std::string>& args) {
     }
   }
 
+  if (!runner.failure().empty() && !transcript.toStandardOutput())
+    std::fprintf(stderr, "quoravel: %s\n", runner.failure().c_str());
+  transcript.WriteSummary(frames, world.clock().realtime);
   world.SetInputPump(nullptr);
   platform::CallRecord::SetObserver(nullptr);
   Input::SetResultObserver(nullptr);

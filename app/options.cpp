@@ -1,11 +1,21 @@
 #include "app/options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
 
 namespace qv::app {
+
+const std::vector<std::string>& TranscriptKinds() {
+  static const std::vector<std::string> kinds = {"scene",    "window", "box",  "notice", "dialog", "quest",
+                                                 "hud",      "npc",    "chat", "auto",   "hit",    "download",
+                                                 "platform", "send",   "recv", "input",  "where",  "path",
+                                                 "content",  "server", "quit", "error",  "summary"};
+  return kinds;
+}
+
 namespace {
 
 bool ParseInt(const std::string& s, long long& out) {
@@ -21,12 +31,36 @@ bool ParseDouble(const std::string& s, double& out) {
   return end == s.c_str() + s.size() && std::isfinite(out);
 }
 
+std::string KindList() {
+  std::string kinds;
+  for (const std::string& k : TranscriptKinds()) kinds += (kinds.empty() ? "" : ",") + k;
+  return kinds;
+}
+
 }  // namespace
 
 std::string UsageText() {
   return "usage: quoravel [--server HOST:PORT] [--content URL] [--home DIR] [--data DIR] [--input FILE]\n"
-         "                [--seconds N] [--frames N] [--fps N] [--transcript FILE|-]\n"
-         "                [--log error|warning|info|debug]\n";
+         "                [--strict] [--seconds N] [--frames N] [--fps N] [--transcript FILE|-]\n"
+         "                [--transcript-kinds KIND,...] [--log error|warning|info|debug]\n"
+         "  --server HOST:PORT   the main server; without it a stand-in runs in-process\n"
+         "  --content URL        the content folder; without it one is served on loopback\n"
+         "  --home DIR           the client's own folder (default ~/.quoravel)\n"
+         "  --data DIR           the shipped data (default: this checkout's data/)\n"
+         "  --input FILE         an input script, one command a line, # comments:\n"
+         "                         wait SECONDS | tap PATH | back | type PATH TEXT | toggle PATH on|off\n"
+         "                         joystick X Y SECONDS | hold PATH SECONDS | touch PATH | quit\n"
+         "                         until PATH SECONDS | walkto X Z [SECONDS] | where | paths PREFIX\n"
+         "  --strict             the first failed step of the script ends the run: exit 3, one line\n"
+         "  --seconds N          stop after N seconds\n"
+         "  --frames N           stop after N frames\n"
+         "  --fps N              frames per second (default 60)\n"
+         "  --transcript FILE|-  where the transcript goes; without it nothing is written\n"
+         "  --transcript-kinds   the kinds of line it keeps (default: all; errors and the summary\n"
+         "                       always): " +
+         KindList() +
+         "\n"
+         "  --log LEVEL          the lowest level of log lines on standard error (default warning)\n";
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
@@ -41,8 +75,13 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       r.help = true;
       return r;
     }
-    static const char* kFlags[] = {"--server",  "--content", "--home", "--data",       "--input",
-                                   "--seconds", "--frames",  "--fps",  "--transcript", "--log"};
+    if (flag == "--strict") {
+      r.options.strict = true;
+      continue;
+    }
+    static const char* kFlags[] = {"--server",          "--content", "--home", "--data",       "--input",
+                                   "--seconds",         "--frames",  "--fps",  "--transcript", "--log",
+                                   "--transcript-kinds"};
     bool known = false;
     for (const char* f : kFlags) known = known || flag == f;
     if (!known) return fail("unknown flag '" + flag + "'");
@@ -87,6 +126,20 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     } else if (flag == "--transcript") {
       if (v.empty()) return fail("--transcript wants a file or -");
       o.transcript = v;
+    } else if (flag == "--transcript-kinds") {
+      o.transcriptKinds.clear();
+      std::size_t start = 0;
+      for (;;) {
+        const std::size_t comma = v.find(',', start);
+        const std::string kind =
+            v.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        const auto& all = TranscriptKinds();
+        if (std::find(all.begin(), all.end(), kind) == all.end())
+          return fail("--transcript-kinds wants kinds from " + KindList() + ", got '" + kind + "'");
+        o.transcriptKinds.push_back(kind);
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+      }
     } else if (flag == "--log") {
       static const std::pair<const char*, LogLevel> kLevels[] = {{"error", LogLevel::Error},
                                                                  {"warning", LogLevel::Warning},

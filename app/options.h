@@ -18,8 +18,10 @@ struct Options {
   std::optional<double> seconds;
   std::optional<long long> frames;
   int fps = 60;
-  std::string transcript;                 // "" none, "-" standard output, else a file
-  LogLevel logLevel = LogLevel::Warning;  // lowest level written to standard error
+  std::string transcript;                    // "" none, "-" standard output, else a file
+  std::vector<std::string> transcriptKinds;  // the kinds of line the transcript keeps; empty: all
+  bool strict = false;                       // the first failed step of the input script ends the run
+  LogLevel logLevel = LogLevel::Warning;     // lowest level written to standard error
 };
 
 struct ParseResult {
@@ -30,5 +32,9 @@ struct ParseResult {
 
 ParseResult ParseOptions(const std::vector<std::string>& args);
 std::string UsageText();
+// The exit code of a run that a failed step of the input script ended (--strict).
+inline constexpr int kStrictFailureExit = 3;
+// Every kind of transcript line the client writes, in the order the usage lists them.
+const std::vector<std::string>& TranscriptKinds();
 
 }  // namespace qv::app

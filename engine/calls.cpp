@@ -78,8 +78,8 @@ const char* CallMissName(CallMiss reason) {
 }
 
 std::string DroppedCall::Text() const {
-  return method + " to " + (target.empty() ? std::string("(none)") : target) + ": " + CallMissName(reason) + " (" +
-         site + ")";
+  return method + " to " + (target.empty() ? std::string("(none)") : target) + ": " + CallMissName(reason) +
+         " (" + site + ")";
 }
 
 std::string DroppedCalls::SiteText(const CallSite& site) {
@@ -89,7 +89,8 @@ std::string DroppedCalls::SiteText(const CallSite& site) {
   return std::string(file) + ":" + std::to_string(site.line());
 }
 
-void DroppedCalls::Note(std::string_view method, std::string_view target, CallMiss reason, const CallSite& site) {
+void DroppedCalls::Note(std::string_view method, std::string_view target, CallMiss reason,
+                        const CallSite& site) {
   Record& r = TheRecord();
   DroppedCall call{std::string(method), std::string(target), reason, SiteText(site), 1};
   std::string key = call.method + '\n' + call.target + '\n' + CallMissName(reason) + '\n' + call.site;
@@ -152,7 +153,8 @@ bool SendAt(std::string_view path, std::string_view method, const Value& arg, Ca
   return false;
 }
 
-bool SendBelow(Object* root, std::string_view path, std::string_view method, const Value& arg, CallSite site) {
+bool SendBelow(Object* root, std::string_view path, std::string_view method, const Value& arg,
+               CallSite site) {
   Object* o = root ? root->FindChild(path) : nullptr;
   if (o) return o->SendMessage(method, arg, {}, site);
   std::string where = root ? root->Path() + "/" + std::string(path) : std::string(path);

@@ -59,7 +59,8 @@ class DroppedCalls {
 };
 
 // To `target` (nullptr is noted as a missing object).
-bool Send(Object* target, std::string_view method, const Value& arg = {}, CallSite site = CallSite::current());
+bool Send(Object* target, std::string_view method, const Value& arg = {},
+          CallSite site = CallSite::current());
 // To the first active object of that name or path in the scene, as Object::Find finds it.
 bool SendAt(std::string_view path, std::string_view method, const Value& arg = {},
             CallSite site = CallSite::current());

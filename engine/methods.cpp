@@ -29,8 +29,8 @@ ParamRead::ParamRead(const Value& arg, std::string_view typeName, std::string_vi
 void ParamRead::Fault(std::string_view name, std::string_view type) {
   if (!ok_) return;
   ok_ = false;
-  Log::Warning(std::string(typeName_) + "." + std::string(method_) + ": no " + std::string(type) + " parameter \"" +
-               std::string(name) + "\"");
+  Log::Warning(std::string(typeName_) + "." + std::string(method_) + ": no " + std::string(type) +
+               " parameter \"" + std::string(name) + "\"");
 }
 
 const Json* ParamRead::Member(std::string_view name, bool optional, std::string_view type) {
@@ -42,8 +42,8 @@ const Json* ParamRead::Member(std::string_view name, bool optional, std::string_
 
 namespace {
 template <class T>
-std::optional<T> Typed(ParamRead& r, const Json* m, std::optional<T> (*as)(const Json&), std::string_view name,
-                       std::string_view type) {
+std::optional<T> Typed(ParamRead& r, const Json* m, std::optional<T> (*as)(const Json&),
+                       std::string_view name, std::string_view type) {
   if (!m) return std::nullopt;
   std::optional<T> v = as(*m);
   if (!v) r.Fault(name, type);

@@ -173,8 +173,7 @@ qv::Sequence<> Canvas_ClassExplain::AZ_ChangeToShowClassSkill() {
     preview->AZ_SetCamera_SkillView(Global::SelectCharNo);
   boxes::SetTrigger(object(), "Disappear");
   co_await qv::Seconds(0.75f);
-  creation::SetShown("Intro_Skill_View", true);
-  qv::Send(creation::Screen("Intro_Skill_View"), "AZ_SetViewSkillInfo");
+  creation::ShowFilled("Intro_Skill_View", "AZ_SetViewSkillInfo");
   creation::SetShown(kScreen, false);
 }
 

@@ -74,8 +74,7 @@ qv::Sequence<> Canvas_SelectClass::AZ_ShowClassExplain(int BtnNo) {
   boxes::SetLabel(object(), "Progress/Text", "0%");
   m_Progress = 0;
   AZ_CreateCharacterData();
-  creation::SetShown("Intro_ClassExplain", true);
-  qv::Send(creation::Screen("Intro_ClassExplain"), "AZ_SetClassInfo");
+  creation::ShowFilled("Intro_ClassExplain", "AZ_SetClassInfo");
 }
 
 void Canvas_SelectClass::AZ_CreateCharacterData() {
@@ -100,7 +99,7 @@ qv::Sequence<> Canvas_SelectClass::LoadReport(float progress) {
   m_Progress = progress;
   if (std::fabs(progress - 1.0f) > 1e-5f) co_return;
   boxes::Show(object(), "Progress", false);
-  qv::Send(object()->FindChild("RawImage"), "BurnOut", kBurnSeconds);
+  if (qv::Object* picture = object()->FindChild("RawImage")) picture->SendMessage("BurnOut", kBurnSeconds);
   co_await qv::Seconds(kCloseDelay);
   creation::SetShown(kScreen, false);
 }

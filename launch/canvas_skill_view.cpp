@@ -115,8 +115,7 @@ qv::Sequence<> Canvas_SkillView::AZ_ChangeToClassExplain() {
     preview->AZ_SetCamera_ClassExplain(Global::SelectCharNo);
   boxes::SetTrigger(object(), "Disappear");
   co_await qv::Seconds(0.5f);
-  creation::SetShown("Intro_ClassExplain", true);
-  qv::Send(creation::Screen("Intro_ClassExplain"), "AZ_SetClassInfo");
+  creation::ShowFilled("Intro_ClassExplain", "AZ_SetClassInfo");
   creation::SetShown(kScreen, false);
 }
 

@@ -45,6 +45,10 @@ void SetShown(std::string_view screen, bool shown) {
   SignIn::SetShown(screen, shown);
 }
 
+void ShowFilled(std::string_view screen, std::string_view fill, qv::CallSite site) {
+  SignIn::ShowFilled(screen, fill, site);
+}
+
 qv::Object* PreviewModel() {
   return qv::Object::Find(kPreviewModel);
 }

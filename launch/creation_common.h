@@ -53,6 +53,8 @@ void Turn(qv::Object* obj, float degrees);
 qv::Object* Screen(std::string_view path);
 // Activates or deactivates a screen under "Canvas_Login", writing its window line.
 void SetShown(std::string_view screen, bool shown);
+// Shows a screen under "Canvas_Login" filled by its method `fill` before its window line.
+void ShowFilled(std::string_view screen, std::string_view fill, qv::CallSite site = qv::CallSite::current());
 // The preview owner's models; nullptr when missing.
 qv::Object* PreviewModel();
 qv::Object* PreviewMirror();

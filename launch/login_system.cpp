@@ -234,8 +234,7 @@ qv::Sequence<> LoginSystem::AZ_ChangeToClassExplain() {
     model->SendMessage("AZ_SetCamera_ClassExplain", Global::SelectCharNo);
   boxes::SetTrigger(SignIn::Screen(kSkillView), "Disappear");
   co_await qv::Seconds(0.5f);
-  SignIn::SetShown(kClassExplain, true);
-  qv::Send(SignIn::Screen(kClassExplain), "AZ_SetClassInfo");
+  SignIn::ShowFilled(kClassExplain, "AZ_SetClassInfo");
   SignIn::SetShown(kSkillView, false);
 }
 

@@ -89,6 +89,14 @@ void SignIn::SetShown(std::string_view name, bool shown) {
   }
 }
 
+void SignIn::ShowFilled(std::string_view name, std::string_view fill, qv::CallSite site) {
+  qv::Object* screen = Screen(name);
+  const bool shownBefore = screen && screen->activeSelf();
+  if (screen && !shownBefore) screen->SetActive(true);
+  qv::Send(screen, fill, {}, site);
+  if (screen && !shownBefore) qv::screen::WriteShown(screen);
+}
+
 // ---- Connection ----
 
 qv::Sequence<> SignIn::CompleteDownload() {

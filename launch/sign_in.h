@@ -72,6 +72,10 @@ class SignIn {
   static bool IsShown(std::string_view name);
   // Shows or hides a screen of "Canvas_Login", with a transcript line when that changes it.
   static void SetShown(std::string_view name, bool shown);
+  // Shows a screen of "Canvas_Login" and calls its method `fill` (what it shows) before the shown
+  // line, so that the line holds what the player sees and not what it showed the last time.
+  static void ShowFilled(std::string_view name, std::string_view fill,
+                         qv::CallSite site = qv::CallSite::current());
 
   // Forgets the link of the last "login".
   static void Reset();

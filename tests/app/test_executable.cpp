@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
+#include "app/options.h"
+#include "app/transcript_output.h"
 #include "engine/assets/build_paths.h"
 #include "support/allowed_drops.h"
 
@@ -26,6 +32,17 @@ RunResult RunExe(const std::string& args) {
   int status = pclose(p);
   r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return r;
+}
+
+std::string ReadText(const std::string& file) {
+  std::ifstream t(file);
+  return std::string((std::istreambuf_iterator<char>(t)), std::istreambuf_iterator<char>());
+}
+
+std::size_t Count(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
 }
 
 std::string TempDir(const std::string& name) {
@@ -57,13 +74,112 @@ std::string RunScript(const std::string& dir, const std::string& script) {
 
 TEST(Executable, RunsAnInputScriptAndWritesTheTranscript) {
   std::string dir = TempDir("script");
-  const std::string text = RunScript(dir, "# tiny road\nwait 0.2\ntap Nowhere/Button\nquit\n");
+  const std::string text =
+      RunScript(dir, "# tiny road\nwait 0.2\ntap Nowhere/Button\nwhere\npaths Canvas_Empty\nquit\n");
   EXPECT_NE(text.find("scene Scene_First"), std::string::npos) << text;
   EXPECT_NE(text.find("input tap Nowhere/Button"), std::string::npos) << text;
-  EXPECT_NE(text.find("error tap Nowhere/Button"), std::string::npos) << text;
+  // The refused tap, with its line and what is there instead.
+  EXPECT_NE(text.find("error line 3: tap Nowhere/Button: no active object at this path; active roots: "
+                      "Canvas_Empty"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("where no character"), std::string::npos) << text;
+  // The logo's screen and its picture below it.
+  EXPECT_NE(text.find("path Canvas_Empty\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("path Canvas_Empty/Logotolmex\n"), std::string::npos) << text;
   EXPECT_NE(text.find("input quit"), std::string::npos) << text;
   // Without --content the client serves its own packed bundles on loopback.
   EXPECT_NE(text.find("content http://127.0.0.1:"), std::string::npos) << text;
+  // The last line sums the run up.
+  const std::size_t summary = text.rfind(" summary ");
+  ASSERT_NE(summary, std::string::npos) << text;
+  EXPECT_EQ(text.find('\n', summary), text.size() - 1) << text;
+  EXPECT_NE(text.find(" frames, ", summary), std::string::npos) << text;
+  EXPECT_NE(text.find(" s, 1 windows opened, 0 requests sent, 1 warnings", summary), std::string::npos)
+      << text;
+  std::filesystem::remove_all(dir);
+}
+
+TEST(Executable, StrictEndsAtTheFirstFailedStepWithThreeAndOneLine) {
+  std::string dir = TempDir("strict");
+  struct Case {
+    const char* step;
+    const char* line;  // what standard error and the transcript's error line say
+  };
+  for (const Case& c : {
+           Case{"until Canvas_Empty/Logo 0.3",
+                "line 2: until Canvas_Empty/Logo 0.3: nothing active at Canvas_Empty/Logo after 0.3 s; under "
+                "Canvas_Empty: Logotolmex"},
+           Case{"tap Canvas_Empty/Logotolmex/Txt",
+                "line 2: tap Canvas_Empty/Logotolmex/Txt: no active object at this path; under "
+                "Canvas_Empty/Logotolmex: Text"},
+           Case{"tap Canvas_Empty/Logotolmex/Text",
+                "line 2: tap Canvas_Empty/Logotolmex/Text: nothing pressable here"},
+           Case{"toggle Canvas_Empty/Logotolmex on",
+                "line 2: toggle Canvas_Empty/Logotolmex on: no toggle at Canvas_Empty/Logotolmex"},
+           Case{"type Canvas_Empty/Logotolmex Luna",
+                "line 2: type Canvas_Empty/Logotolmex Luna: no InputField here"},
+           Case{"walkto 3 4 0.3", "line 2: walkto 3 4 0.3: there is no character to walk"},
+       }) {
+    SCOPED_TRACE(c.step);
+    std::ofstream(dir + "/in.txt") << "until Canvas_Empty/Logotolmex 5\n" << c.step << "\ntap After\nquit\n";
+    const std::string common = "--home " + dir + "/home --input " + dir +
+                               "/in.txt --fps 120 --server 127.0.0.1:1 "
+                               "--seconds 20 --log error --transcript " +
+                               dir + "/t.txt";
+    RunResult strict = RunExe(common + " --strict");
+    EXPECT_EQ(strict.code, 3) << strict.out;
+    EXPECT_EQ(strict.out, "quoravel: " + std::string(c.line) + "\n");
+    std::string text = ReadText(dir + "/t.txt");
+    EXPECT_NE(text.find(std::string(" error ") + c.line + "\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("input tap After"), std::string::npos) << text;
+    EXPECT_NE(text.find(" summary "), std::string::npos) << text;
+    // With the transcript on standard output the line is written there once.
+    RunResult shown = RunExe("--home " + dir + "/home --input " + dir +
+                             "/in.txt --fps 120 --server 127.0.0.1:1 "
+                             "--seconds 20 --log error --transcript - --strict");
+    EXPECT_EQ(shown.code, 3);
+    EXPECT_EQ(Count(shown.out, c.line), 1u) << shown.out;
+    // Not strict, the run goes on past it and ends as its script says.
+    RunResult lax = RunExe(common);
+    EXPECT_EQ(lax.code, 0) << lax.out;
+    text = ReadText(dir + "/t.txt");
+    EXPECT_NE(text.find(std::string(" error ") + c.line + "\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("input tap After"), std::string::npos) << text;
+  }
+  std::filesystem::remove_all(dir);
+}
+
+TEST(Executable, TheTranscriptKeepsTheKindsAskedForAndNothingIsWrittenWithoutIt) {
+  std::string dir = TempDir("kinds");
+  std::ofstream(dir + "/in.txt") << "until Canvas_Empty/Logotolmex 5\ntap Nowhere\nwhere\nquit\n";
+  const std::string common = "--home " + dir + "/home --input " + dir +
+                             "/in.txt --fps 120 --server 127.0.0.1:1 --seconds 20 --log error";
+  struct Case {
+    const char* kinds;
+    std::vector<std::string> kept;
+  };
+  for (const Case& c : {Case{"window", {"window", "error", "summary"}},
+                        Case{"input,where,scene", {"scene", "input", "error", "where", "summary"}}}) {
+    SCOPED_TRACE(c.kinds);
+    RunResult r = RunExe(common + " --transcript - --transcript-kinds " + c.kinds);
+    EXPECT_EQ(r.code, 0) << r.out;
+    std::vector<std::string> seen;
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);) {
+      const std::string kind(qv::app::LineKind(line));
+      if (std::find(seen.begin(), seen.end(), kind) == seen.end()) seen.push_back(kind);
+    }
+    EXPECT_EQ(seen, c.kept) << r.out;
+  }
+  // No transcript: nothing on standard output, errors and the summary included.
+  RunResult quiet = RunExe(common);
+  EXPECT_EQ(quiet.code, 0);
+  EXPECT_EQ(quiet.out, "");
+  RunResult help = RunExe("--help");
+  EXPECT_EQ(help.code, 0);
+  for (const char* word : {"--strict", "--transcript-kinds", "walkto X Z [SECONDS]", "paths PREFIX", "where"})
+    EXPECT_NE(help.out.find(word), std::string::npos) << word;
   std::filesystem::remove_all(dir);
 }
 
@@ -109,15 +225,11 @@ TEST(Executable, StopsAfterTheGivenFrames) {
   std::filesystem::remove_all(dir);
 }
 
-// The demo as `make demo` plays it: no server given, so the stand-in runs in-process and the shipped
-// demo inputs drive the road in one home folder: the first launch makes an Esper, the relaunch signs
-// in by the stored guest, opens the settings over the selected character and starts. Each
-// transcript shows its steps in order.
-std::string ReadText(const std::string& file) {
-  std::ifstream t(file);
-  return std::string((std::istreambuf_iterator<char>(t)), std::istreambuf_iterator<char>());
-}
-
+// The demo as `make demo` plays it, strict: no server given, so the stand-in runs in-process and the
+// shipped demo inputs drive the road in one home folder: the first launch makes an Esper, the
+// relaunch signs in by the stored guest, opens the settings over the selected character and starts.
+// The duel and the social windows follow in the home the demo left. Each transcript shows its steps
+// in order.
 void ExpectInOrder(const std::string& text, std::initializer_list<const char*> road) {
   std::size_t at = 0;
   for (const char* step : road) {
@@ -131,12 +243,22 @@ void ExpectInOrder(const std::string& text, std::initializer_list<const char*> r
     ADD_FAILURE() << "call dropped: " << drop;
 }
 
+// One leg of the road, strict, in the home below dir: the shipped input (none: the built-in demo
+// input) to its end with exit code 0; its transcript.
+std::string PlayLeg(const std::string& dir, const std::string& input, const std::string& transcript) {
+  const std::string file = dir + "/" + transcript;
+  RunResult r = RunExe("--home " + dir + "/home --strict" +
+                       (input.empty() ? "" : " --input " + qv::build_paths::DataDir() + "/" + input) +
+                       " --transcript " + file + " --seconds 240");
+  EXPECT_EQ(r.code, 0) << input << ": " << r.out;
+  return ReadText(file);
+}
+
 TEST(Executable, TheDemoRoadPlaysAgainstTheInProcessStandIn) {
   std::string dir = TempDir("demo");
-  RunResult first = RunExe("--home " + dir + "/home --transcript " + dir + "/t1.txt --seconds 240");
-  EXPECT_EQ(first.code, 0) << first.out;
+  const std::string firstText = PlayLeg(dir, "", "t1.txt");
   ExpectInOrder(
-      ReadText(dir + "/t1.txt"),
+      firstText,
       {
           "server stand-in on 127.0.0.1:",
           "scene Scene_First",
@@ -152,7 +274,8 @@ TEST(Executable, TheDemoRoadPlaysAgainstTheInProcessStandIn) {
           "recv {\"type\":\"charlist\"",
           "window Intro_SelectClass shown",
           "input tap Canvas_Login/Intro_SelectClass/Btn_HME",
-          "window Intro_ClassExplain shown",
+          // The Esper's description, filled before the line.
+          "window Intro_ClassExplain shown: 정신의 힘으로 원거리에서 적을 제압하는 초능력자 | 뒤로",
           "window Intro_SelectClass hidden",
           "input tap Canvas_Login/Intro_ClassExplain/Btn_Skill",
           "window Intro_Skill_View shown",
@@ -172,11 +295,7 @@ TEST(Executable, TheDemoRoadPlaysAgainstTheInProcessStandIn) {
           "recv {\"type\":\"initquest\"",
           "input quit",
       });
-  const std::string second = dir + "/t2.txt";
-  RunResult again = RunExe("--home " + dir + "/home --input " + qv::build_paths::DataDir() +
-                           "/demo/returning.txt" + " --transcript " + second + " --seconds 240");
-  EXPECT_EQ(again.code, 0) << again.out;
-  const std::string text = ReadText(second);
+  const std::string text = PlayLeg(dir, "demo/returning.txt", "t2.txt");
   // Rowan walks his square beside the start point all the while.
   EXPECT_NE(text.find("recv {\"type\":\"action\",\"data\":{\"keyId\":\"bot-1\""), std::string::npos);
   ExpectInOrder(
@@ -214,8 +333,11 @@ TEST(Executable, TheDemoRoadPlaysAgainstTheInProcessStandIn) {
           "window Wnd_Event_RollBook got monthly 1",
           "input tap Canvas_InGame/Wnd_Event_RollBook/Contents/Btn_Close",
           "window Wnd_Event_RollBook closed",
-          // The walk to the merchant, whose shop sells one potion through the count box.
-          "input joystick",
+          // The walk to the merchant, whose menu opens beside her; her shop sells one potion through
+          // the count box.
+          "input walkto 8 3",
+          "window NPC_PopupMenu shown: 상인 미라 | Talk | Shop",
+          "where Luna at ",
           "input tap Canvas_InGame/NpcPanel/NPC_PopupMenu/Guide_Shop/Button",
           "window NPCShop shown: ",
           "input tap Canvas_InGame/NPCShop/ItemGroup/Contents/ShopItemIcon/Btn_Buy",
@@ -387,6 +509,58 @@ TEST(Executable, TheDemoRoadPlaysAgainstTheInProcessStandIn) {
   std::size_t saves = 0;
   for (std::size_t at = text.find(save); at != std::string::npos; at = text.find(save, at + 1)) ++saves;
   EXPECT_EQ(saves, 3u) << text;
+  // The walk ended within a unit of its point, beside the merchant.
+  const std::size_t where = text.find("where Luna at ");
+  ASSERT_NE(where, std::string::npos);
+  float x = 0, y = 0, z = 0;
+  ASSERT_EQ(std::sscanf(text.c_str() + where, "where Luna at %f %f %f", &x, &y, &z), 3);
+  EXPECT_LE(std::hypot(x - 8, z - 3), 1.0f) << x << " " << z;
+
+  // The duel, in the home the demo left: to its result and back to the village.
+  const std::string duelText = PlayLeg(dir, "duel.txt", "t3.txt");
+  ExpectInOrder(duelText, {
+                              "input tap Canvas_InGame/MenuLink/Btn_TrainingCenter",
+                              "window Wnd_TrainingCenter shown: ",
+                              "window Wnd_Battle shown: ",
+                              "input tap Canvas_InGame/Wnd_Battle/Btn_Start",
+                              "window UI_DualUserInfo shown: Lv.1 | Luna | ",
+                              "scene Arena_Practice",
+                              "window VS_Result shown: ",
+                              "input tap Canvas_InGame/VS_Result/Btn_Group/Btn_Exit",
+                              "scene Zone_Dawnmere",
+                              "input quit",
+                          });
+  // The social windows: a line in the chat, the quick chat, a guild founded and its lobby, a
+  // channel change.
+  const std::string socialText = PlayLeg(dir, "social.txt", "t4.txt");
+  ExpectInOrder(
+      socialText,
+      {
+          "window Wnd_Chat shown: ",
+          "send {\"type\":\"chat\",\"data\":{\"type\":0,\"target\":\"\",\"message\":\"Hello, Dawnmere!\"}}",
+          "chat Wnd_Chat [\xEC\xA7\x80\xEC\x97\xAD] Luna: Hello, Dawnmere!",
+          "window Wnd_Guild_Create shown: ",
+          "send {\"type\":\"createguild\",\"data\":{\"name\":\"Lanterns\",\"emblem\":3,",
+          "window Wnd_Guild_Lobby redrawn: ",
+          " | Lanterns | Luna | 1 / 50 | ",
+          "window Wnd_Channel shown: ",
+          "send {\"type\":\"save\",\"data\":{\"type\":\"MoveZone\",\"nextzone\":101000,\"channelId\":2}}",
+          "scene Zone_Dawnmere",
+          "input quit",
+      });
+
+  // Every line of the four runs is of a kind --transcript-kinds names, and each run ends with its
+  // summary.
+  for (const std::string* t : {&firstText, &text, &duelText, &socialText}) {
+    std::istringstream lines(*t);
+    std::string last;
+    for (std::string line; std::getline(lines, line); last = line) {
+      const std::string kind(qv::app::LineKind(line));
+      const auto& kinds = qv::app::TranscriptKinds();
+      EXPECT_NE(std::find(kinds.begin(), kinds.end(), kind), kinds.end()) << line;
+    }
+    EXPECT_EQ(qv::app::LineKind(last), "summary") << last;
+  }
   std::filesystem::remove_all(dir);
 }
 

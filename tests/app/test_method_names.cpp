@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
@@ -31,15 +31,13 @@ struct CallForm {
   int methodArg;
 };
 constexpr CallForm kForms[] = {
-    {"SendMessage", 0},        {"SendMessageUpwards", 0},   {"BroadcastMessage", 0},
-    {"Invoke", 0},             {"InvokeRepeating", 0},      {"CancelInvoke", 0},
-    {"IsInvoking", 0},         {"qv::Send", 1},             {"qv::SendAt", 1},
-    {"qv::SendBelow", 2},      {"CallInGame", 1},           {"CallOnCanvas", 1},
-    {"CallOnObject", 1},       {"CallWithText", 1},         {"CallOnMainCharacter", 0},
-    {"CallOnNpcManager", 0},   {"PressButton", 0},          {"ToManager", 0},
-    {"ReportToQuests", 0},     {"Forward", 1},              {"ForwardObject", 2},
-    {"canvas_calls::Call", 1}, {"screen_calls::Call", 1},   {"SendToModels", 0},
-    {"ShowResult", 1},         {"SendSoulBall", 1},
+    {"SendMessage", 0},     {"SendMessageUpwards", 0}, {"BroadcastMessage", 0},    {"Invoke", 0},
+    {"InvokeRepeating", 0}, {"CancelInvoke", 0},       {"IsInvoking", 0},          {"qv::Send", 1},
+    {"qv::SendAt", 1},      {"qv::SendBelow", 2},      {"CallInGame", 1},          {"CallOnCanvas", 1},
+    {"CallOnObject", 1},    {"CallWithText", 1},       {"CallOnMainCharacter", 0}, {"CallOnNpcManager", 0},
+    {"PressButton", 0},     {"ToManager", 0},          {"ReportToQuests", 0},      {"Forward", 1},
+    {"ForwardObject", 2},   {"canvas_calls::Call", 1}, {"screen_calls::Call", 1},  {"SendToModels", 0},
+    {"ShowResult", 1},      {"SendSoulBall", 1},       {"ShowFilled", 1},
 };
 
 // Calls whose method is made at run time: from a wrapper's parameter (its callers' sites are
@@ -55,6 +53,7 @@ constexpr Computed kComputed[] = {
     {"*", "method", "", 0},
     {"*", "setter", "", 0},
     {"*", "message", "", 0},
+    {"*", "fill", "", 0},
     {"world/game_system.cpp", "entry.method", "kBackList", 2},
     {"world/quest/quest_navigation.cpp", "row.method", "kFocusRows", 5},
     {"character/world_sync_handlers.cpp", "Method", "kOn", -1},
@@ -108,7 +107,8 @@ std::string StripComments(const std::string& s) {
       for (std::size_t k = i; k < std::min(end, s.size()); ++k)
         if (s[k] == '\n') out += '\n';
       i = end == std::string::npos ? s.size() : end + 2;
-    } else if (s[i] == '"' || (s[i] == '\'' && !(i > 0 && std::isxdigit(static_cast<unsigned char>(s[i - 1]))))) {
+    } else if (s[i] == '"' ||
+               (s[i] == '\'' && !(i > 0 && std::isxdigit(static_cast<unsigned char>(s[i - 1]))))) {
       const std::size_t end = SkipLiteral(s, i, nullptr);
       out.append(s, i, end - i);
       i = end;
@@ -227,7 +227,8 @@ std::vector<std::string> TableNames(const std::string& source, const Computed& c
   for (const Argument& row : Arguments(s, open)) {
     if (row.text.empty() || row.text.front() != '{') continue;
     const std::vector<Argument> fields = Arguments(row.text, 0);
-    if (static_cast<int>(fields.size()) > c.field && !fields[static_cast<std::size_t>(c.field)].literals.empty())
+    if (static_cast<int>(fields.size()) > c.field &&
+        !fields[static_cast<std::size_t>(c.field)].literals.empty())
       names.push_back(fields[static_cast<std::size_t>(c.field)].literals.front());
   }
   return names;
@@ -265,8 +266,8 @@ TEST(MethodNames, EveryNameCalledInTheCodeIsAnswered) {
         if (names.empty()) {
           const auto fromTable = ComputedNames(site, text.str());
           if (!fromTable) {
-            computed.push_back(site.file + ":" + std::to_string(site.line) + " " + site.form + "(" + site.argument +
-                               ")");
+            computed.push_back(site.file + ":" + std::to_string(site.line) + " " + site.form + "(" +
+                               site.argument + ")");
             continue;
           }
           names = *fromTable;
@@ -274,7 +275,8 @@ TEST(MethodNames, EveryNameCalledInTheCodeIsAnswered) {
         }
         for (const std::string& n : names)
           if (!answered.count(n))
-            unknown.push_back(site.file + ":" + std::to_string(site.line) + " " + site.form + " \"" + n + "\"");
+            unknown.push_back(site.file + ":" + std::to_string(site.line) + " " + site.form + " \"" + n +
+                              "\"");
       }
     }
   }
@@ -292,7 +294,8 @@ TEST(MethodNames, EveryBindingAndClipEventOfTheShippedDataIsAnswered) {
   const std::set<std::string> answered = AnsweredNames();
   std::vector<std::string> unknown;
   std::size_t seen = 0;
-  const std::function<void(const Json&, const std::string&)> walk = [&](const Json& j, const std::string& file) {
+  const std::function<void(const Json&, const std::string&)> walk = [&](const Json& j,
+                                                                        const std::string& file) {
     if (j.is_object()) {
       if (auto it = j.find("method"); it != j.end() && it->is_string()) {
         ++seen;

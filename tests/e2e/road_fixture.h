@@ -19,6 +19,7 @@
 
 #include "app/game_registry.h"
 #include "app/script.h"
+#include "app/script_actions.h"
 #include "character/character_object.h"
 #include "core/global.h"
 #include "core/player_info.h"
@@ -199,23 +200,24 @@ class RoadTest : public ::testing::Test {
     return r.ok;
   }
 
-  // Plays an input script against the client's input until it ends or `seconds` pass; its error
-  // lines.
+  // Plays an input script strictly, with the executable's bindings, until it ends or `seconds`
+  // pass; its error lines (the first failed step ends it). The transcript gets its other lines.
   std::vector<std::string> PlayScript(const std::string& text, double seconds) {
     std::vector<std::string> errors;
     const qv::app::ScriptParse parsed = qv::app::ParseScript(text);
     EXPECT_TRUE(parsed.error.empty()) << parsed.error;
-    qv::app::ScriptActions a;
-    a.tap = [](const std::string& path) {
-      const qv::InputResult r = qv::Input::TapNow(path);
-      return r.ok ? std::string() : r.message;
-    };
-    a.exists = [](const std::string& path) { return qv::Object::Find(path) != nullptr; };
+    qv::app::ScriptActions a = qv::app::GameScriptActions();
     a.report = [&](const std::string& line) {
       if (line.rfind("error", 0) == 0) errors.push_back(line);
+      const auto space = line.find(' ');
+      qv::Transcript::Emit(line.substr(0, space), space == std::string::npos ? "" : line.substr(space + 1));
     };
-    qv::app::ScriptRunner runner(parsed.commands, a);
+    qv::app::ScriptRunner runner(parsed.commands, a, true);
+    qv::Input::SetResultObserver([&runner](const qv::InputResult& r) {
+      if (!r.ok) runner.InputFailed(r.message);
+    });
     EXPECT_TRUE(StepUntil([&] { return !runner.Tick(qv::Time::time()) || runner.finished(); }, seconds));
+    qv::Input::SetResultObserver(nullptr);
     return errors;
   }
 

@@ -3,7 +3,10 @@
 // respawn time appears again.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "core/player_info.h"
 #include "engine/object.h"
@@ -58,6 +61,40 @@ TEST_F(NpcRoadTest, TheVillageAppearsAfterZoneEntryAndAKilledWolfComesBack) {
                       "\"keyId\":\"m-wolf-1\",\"id\":200001,\"type\":\"Monster\",\"alliance\":0,"
                       "\"curHP\":300,\"regen\":true"));
   EXPECT_NE(npcs->AZ_GetNPCGameObjectFromKeyID("m-wolf-1"), nullptr);
+}
+
+// The input script's walk steers the stick as a finger does, the camera turning behind the
+// character, to each villager in turn; each menu writes its lines as it opens beside the character
+// and closes behind it, and "where" writes where each walk ended.
+TEST_F(NpcRoadTest, WalktoStopsBesideEachVillagerWhoseMenuWritesItsLines) {
+  EnterVillage();
+  if (HasFatalFailure()) return;
+  Settle(2);  // the zone's notices and the attendance book are no part of this
+  const std::vector<std::string> errors =
+      PlayScript("walkto 8 3\nwhere\nwait 0.3\nwalkto -3 6\nwhere\nwait 0.3\nwalkto 12 -5\nwhere\n", 60);
+  EXPECT_TRUE(errors.empty()) << errors.front();
+  const std::vector<std::string> places = Lines("where");
+  ASSERT_EQ(places.size(), 3u);
+  const float points[3][2] = {{8, 3}, {-3, 6}, {12, -5}};
+  for (std::size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(places[i]);
+    float x = 0, y = 0, z = 0;
+    ASSERT_EQ(std::sscanf(places[i].c_str(), "Kai at %f %f %f", &x, &y, &z), 3);
+    EXPECT_LE(std::hypot(x - points[i][0], z - points[i][1]), 1.0f);
+  }
+  EXPECT_NE(places[0].find(", HP "), std::string::npos);
+  EXPECT_NE(places[0].find(", Idle"), std::string::npos);
+  // Each menu in turn: the merchant's, the Elder's, the smith's.
+  std::vector<std::string> menus;
+  for (const std::string& l : Lines("window"))
+    if (l.rfind("NPC_PopupMenu ", 0) == 0) menus.push_back(l);
+  EXPECT_EQ(menus, (std::vector<std::string>{
+                       "NPC_PopupMenu shown: 상인 미라 | Talk | Shop",
+                       "NPC_PopupMenu hidden",
+                       "NPC_PopupMenu shown: 촌장 에르윈 | Talk",
+                       "NPC_PopupMenu hidden",
+                       "NPC_PopupMenu shown: 대장장이 브론 | Talk | Shop",
+                   }));
 }
 
 }  // namespace

@@ -63,7 +63,8 @@ TEST_F(CallsTest, NamedParametersAreReadByNameOrRefusedWithOneWarning) {
     const char* warning;  // nullptr: no warning
   };
   const Case cases[] = {
-      {R"({"Level":3,"Gold":9000000000,"Name":"Luna","isLevelup":true})", "Info 3 9000000000 Luna up", nullptr},
+      {R"({"Level":3,"Gold":9000000000,"Name":"Luna","isLevelup":true})", "Info 3 9000000000 Luna up",
+       nullptr},
       {R"({"isLevelup":false,"Name":"Luna","Gold":1,"Level":2})", "Info 2 1 Luna same", nullptr},
       {R"({"Level":3.9,"Gold":1,"Name":"x"})", "Info 3 1 x unsaid", nullptr},
       {R"({"Level":3,"Gold":1,"Name":"x","isLevelup":null})", "Info 3 1 x unsaid", nullptr},
@@ -109,7 +110,8 @@ TEST_F(CallsTest, NamedValuesOfAnyKindAndNamedSequences) {
   o->SendMessage("AZ_Rows", ShareJson(Json::parse(R"({"list":{"k":1},"extra":"e"})")));
   o->SendMessage("AZ_Rows", ShareJson(Json::parse(R"({"list":null})")));  // required: refused
   o->SendMessage("AZ_Later", ShareJson(Json{{"seconds", 0.5}}));
-  EXPECT_EQ(g_calls, (std::vector<std::string>{"Rows [1,{\"a\":2}] none", "Rows {\"k\":1} \"e\"", "Later begin"}));
+  EXPECT_EQ(g_calls,
+            (std::vector<std::string>{"Rows [1,{\"a\":2}] none", "Rows {\"k\":1} \"e\"", "Later begin"}));
   world.StepSeconds(0.6f);
   EXPECT_EQ(g_calls.back(), "Later end");
 }
@@ -135,11 +137,11 @@ TEST_F(CallsTest, ACallThatReachesNoOneIsNotedWithItsReasonAndSite) {
     const char* target;
   };
   const std::vector<Case> cases = {
-      {"no object of that path", [] { return SendAt("Canvas_InGame/Wnd_Chat", "Ping"); }, CallMiss::ObjectMissing,
-       "Canvas_InGame/Wnd_Chat"},
+      {"no object of that path", [] { return SendAt("Canvas_InGame/Wnd_Chat", "Ping"); },
+       CallMiss::ObjectMissing, "Canvas_InGame/Wnd_Chat"},
       {"a null target", [] { return Send(nullptr, "Ping"); }, CallMiss::ObjectMissing, ""},
-      {"missing below a root", [&] { return SendBelow(canvas, "Nope/Deeper", "Ping"); }, CallMiss::ObjectMissing,
-       "Canvas_InGame/Nope/Deeper"},
+      {"missing below a root", [&] { return SendBelow(canvas, "Nope/Deeper", "Ping"); },
+       CallMiss::ObjectMissing, "Canvas_InGame/Nope/Deeper"},
       {"inactive itself", [] { return SendAt("Canvas_InGame/Wnd_MyGoods", "Ping"); }, CallMiss::Inactive,
        "Canvas_InGame/Wnd_MyGoods"},
       {"inactive by path below", [&] { return SendBelow(canvas, "Wnd_MyGoods", "Ping"); }, CallMiss::Inactive,
@@ -160,7 +162,8 @@ TEST_F(CallsTest, ACallThatReachesNoOneIsNotedWithItsReasonAndSite) {
          return r;
        },
        CallMiss::InactiveParent, "Canvas_InGame/NoticeGroup/Notice_Zone"},
-      {"no component answers", [&] { return Send(plain, "Ping"); }, CallMiss::NoAnswer, "Canvas_InGame/Plain"},
+      {"no component answers", [&] { return Send(plain, "Ping"); }, CallMiss::NoAnswer,
+       "Canvas_InGame/Plain"},
       {"an unknown method", [&] { return Send(notice, "AZ_Nothing"); }, CallMiss::NoAnswer,
        "Canvas_InGame/NoticeGroup/Notice_Zone"},
       {"answering component disabled", [&] { return Send(sleeper, "Ping"); }, CallMiss::Disabled,

@@ -263,4 +263,55 @@ TEST_F(CreationTest, LeavingTheSkillPreviewEarlyKeepsTheSkillWeapons) {
   EXPECT_EQ(WeaponIn(creation::PreviewModel(), 1), "101000910");
 }
 
+// A screen's shown line holds what it shows once filled: reopened, the explanation shows the class
+// now chosen, and the skill preview no longer the skill looked at before.
+TEST_F(CreationTest, ReopenedScreensWriteWhatTheyShowNowNotWhatTheyShowedLastTime) {
+  qv::Object* explain = Screen("Intro_ClassExplain");
+  const std::string warrior = TextOf(explain, "Left_Info/Class_Explain_Warrior");
+  const std::string esper = TextOf(explain, "Left_Info/Class_Explain_Esper");
+  ASSERT_NE(warrior, esper);
+  const auto lastShown = [](std::string_view screen) {
+    std::string last;
+    for (const std::string& l : Lines("window"))
+      if (l.rfind(std::string(screen) + " shown", 0) == 0) last = l;
+    return last;
+  };
+  ChooseAndLoad(1);
+  EXPECT_NE(lastShown("Intro_ClassExplain").find(warrior), std::string::npos)
+      << lastShown("Intro_ClassExplain");
+  auto* explainer = explain->GetComponent<Canvas_ClassExplain>();
+  ASSERT_TRUE(StepUntil([&] { return explainer->m_EnableBackBtn; }));
+  ASSERT_TRUE(Tap("Intro_ClassExplain/Btn_Back"));
+  StepGame(4);
+  ASSERT_TRUE(Screen("Intro_SelectClass")->activeSelf());
+  ASSERT_TRUE(Tap("Intro_SelectClass/Btn_HME"));
+  ASSERT_TRUE(StepUntil([] {
+    const Character_Customize* p = Character_Customize::Find();
+    return p && p->Loaded();
+  }));
+  std::string line = lastShown("Intro_ClassExplain");
+  EXPECT_NE(line.find(esper), std::string::npos) << line;
+  EXPECT_EQ(line.find(warrior), std::string::npos) << line;
+
+  // The skill preview: a skill's detail looked at, back to the explanation, and the preview again.
+  ASSERT_TRUE(Tap("Intro_ClassExplain/Btn_Skill"));
+  StepGame(1);
+  ASSERT_TRUE(Screen("Intro_Skill_View")->activeSelf());
+  ASSERT_TRUE(Tap("Intro_Skill_View/SkillList/Btn_Skill_2"));
+  const std::string skill = TextOf(Screen("Intro_Skill_View"), "Skill_Explain/Skill_Name");
+  ASSERT_TRUE(Tap("Intro_Skill_View/Btn_Back"));
+  StepGame(1);
+  ASSERT_TRUE(Screen("Intro_ClassExplain")->activeSelf());
+  line = lastShown("Intro_ClassExplain");
+  EXPECT_NE(line.find(esper), std::string::npos) << line;
+  ASSERT_TRUE(StepUntil([&] { return explainer->m_EnableBackBtn; }));
+  ASSERT_TRUE(Tap("Intro_ClassExplain/Btn_Skill"));
+  StepGame(1);
+  ASSERT_TRUE(Screen("Intro_Skill_View")->activeSelf());
+  EXPECT_EQ(Lines("window").back().rfind("Intro_ClassExplain hidden", 0), 0u);
+  line = lastShown("Intro_Skill_View");
+  EXPECT_EQ(line.find(skill), std::string::npos) << line;
+  EXPECT_FALSE(Shown(Screen("Intro_Skill_View"), "Skill_Explain"));
+}
+
 }  // namespace

@@ -22,7 +22,8 @@ struct AllowedDrop {
 inline constexpr AllowedDrop kAllowedDrops[] = {
     // Windows that are refreshed only while open: each builds itself from the state when it opens.
     {"AZ_SetMails", "Canvas_InGame/Wnd_Mail", qv::CallMiss::ObjectMissing,
-     "the mail list fills the mailbox only while it is open; the same reply's new-mail notice does not need it"},
+     "the mail list fills the mailbox only while it is open; the same reply's new-mail notice does not need "
+     "it"},
     {"AZ_CreateEquipUIModel", "Canvas_InGame/Wnd_Equipment", qv::CallMiss::ObjectMissing,
      "the equipment window builds its model when it opens; a zone entry rebuilds only an open one's"},
     {"AZ_SetAchievements", "Canvas_InGame/Wnd_Achievement", qv::CallMiss::ObjectMissing,
@@ -113,7 +114,8 @@ inline std::vector<std::string> UnexpectedDropLines(const std::string& transcrip
     }
     std::string_view target = line.substr(to + 4, colon - to - 4);
     if (target == "(none)") target = {};
-    if (!IsAllowedDrop(line.substr(0, to), target, line.substr(colon + 2, paren - colon - 2))) out.emplace_back(line);
+    if (!IsAllowedDrop(line.substr(0, to), target, line.substr(colon + 2, paren - colon - 2)))
+      out.emplace_back(line);
   }
   return out;
 }

@@ -190,6 +190,8 @@ class NPC_Object : public qv::Component, public NpcCombatFacts {
   void BuildWidgets();
   qv::Vec3 NameScreenPosition(const qv::Camera* camera) const;
   void SetWidgetShown(qv::Ref<qv::Object>& widget, bool& flag, bool shown);
+  // Shows or hides the menu with its window line ("window NPC_PopupMenu shown: NAME | Talk | Shop").
+  void SetPopupMenuShown(bool shown);
   static void PlaceWidget(qv::Object* widget, qv::Vec3 position);
   void ShowDamageNumber(int damage, bool critical);
 };

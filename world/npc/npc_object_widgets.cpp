@@ -14,6 +14,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/world.h"
 #include "screen/notice_util.h"
+#include "screen/window_kit.h"
 #include "world/npc/npc_links.h"
 #include "world/npc/npc_object.h"
 #include "world/npc/ui_npc_mark.h"
@@ -160,6 +161,24 @@ void NPC_Object::SetWidgetShown(qv::Ref<qv::Object>& widget, bool& flag, bool sh
   if (qv::Object* w = widget.get()) w->SetActive(shown);
 }
 
+void NPC_Object::SetPopupMenuShown(bool shown) {
+  if (m_IsShowPopupMenu == shown) return;
+  SetWidgetShown(m_PopupMenu, m_IsShowPopupMenu, shown);
+  const qv::Object* menu = m_PopupMenu.get();
+  if (!menu) return;
+  // The menu itself names no one: the NPC's name tells whose it is.
+  const std::string whose = m_NPCInfo ? Texts::Of(m_NPCInfo->name) : std::string();
+  const std::string texts = qv::screen::ShownTexts(menu);
+  if (shown) {
+    qv::screen::WriteShown(qv::screen::Kind::Window, menu->name(),
+                           whose.empty()   ? texts
+                           : texts.empty() ? whose
+                                           : whose + " | " + texts);
+  } else {
+    qv::screen::WriteHidden(menu->name());
+  }
+}
+
 void NPC_Object::PlaceWidget(qv::Object* widget, qv::Vec3 position) {
   if (!widget) return;
   widget->SetLocalPosition(position);
@@ -210,12 +229,13 @@ void NPC_Object::AZ_Update_ShowHideNPCInfo() {
   }
   if (m_keptPopupMenu.Get(m_PopupMenu) && InGameCanvasUp()) {
     const bool shown = inFront && band == 1 && !npc_links::DialogShowing();
-    SetWidgetShown(m_PopupMenu, m_IsShowPopupMenu, shown);
+    SetPopupMenuShown(shown);
     if (shown) PlaceWidget(m_keptPopupMenu.Get(m_PopupMenu), at({0, 1, 0}));
   }
 }
 
 void NPC_Object::AZ_HideNPCInfo() {
+  SetPopupMenuShown(false);
   for (qv::Ref<qv::Object>* w : {&m_name, &m_mark, &m_PopupMenu, &m_hpBar})
     if (qv::Object* o = w->get()) o->SetActive(false);
   m_IsShowName = m_IsShowMark = m_IsShowPopupMenu = false;
@@ -281,6 +301,8 @@ void NPC_Object::AZ_CreateQuestMark() {
 }
 
 void NPC_Object::OnDestroy() {
+  if (m_IsShowPopupMenu && m_PopupMenu.get())
+    qv::screen::WriteClosed(qv::screen::Kind::Window, m_PopupMenu->name());
   for (qv::Ref<qv::Object>* w : {&m_hpBar, &m_name, &m_mark, &m_PopupMenu})
     if (qv::Object* o = w->get()) qv::Object::Destroy(o);
 }
