@@ -178,6 +178,10 @@ void DeliverBeginDrag(const std::string& path, Vec2 position) {
     Fail("drag", path, target->Path() + " is inside a canvas group that blocks no raycasts");
     return;
   }
+  if (const Object* backdrop = GraphicRaycaster::CoveredBy(target)) {
+    Fail("drag", path, target->Path() + " is under " + backdrop->Path());
+    return;
+  }
   s.dragging = true;
   s.dragTarget = target;
   target->SendMessage("OnBeginDrag", V3(position), {.event = true});
@@ -463,6 +467,8 @@ InputResult Input::TapNow(std::string_view path) {
         return Fail("tap", path, o->Path() + " is inside a canvas group that blocks no raycasts");
       if (!GraphicRaycaster::AllowsPointer(o))
         return Fail("tap", path, o->Path() + " is on a canvas whose pointer input is off");
+      if (const Object* backdrop = GraphicRaycaster::CoveredBy(o))
+        return Fail("tap", path, o->Path() + " is under " + backdrop->Path());
       std::string where = o->Path();
       o->SendMessage("OnPointerClick", Vec3{}, {.event = true});
       return Done("tap", path, "clicked " + where);

@@ -11,7 +11,8 @@
 // A tap resolves its path like Object::Find (active objects only) and goes up from the object hit
 // to the first that takes presses: an enabled Button is pressed down, clicked and let go in that
 // frame, an enabled Toggle flipped, a
-// component answering "OnPointerClick" called. An object with an enabled collider and no control at
+// component answering "OnPointerClick" called; a full-screen backdrop drawn over the control takes
+// the tap instead (GraphicRaycaster::CoveredBy). An object with an enabled collider and no control at
 // or above it is a thing of the scene: the pointer comes up over it, where the camera filming its
 // layer sees it (PointerPosition, PointerReleased). A tap that reaches nothing, or a control that is
 // not interactable, changes nothing and reports why (one warning too).

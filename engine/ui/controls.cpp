@@ -25,6 +25,9 @@ std::string Selectable::BlockedReason(bool pointer) const {
   if (pointer && !CanvasGroup::AllowsRaycasts(object()))
     return "inside a canvas group that blocks no raycasts";
   if (pointer && !GraphicRaycaster::AllowsPointer(object())) return "on a canvas whose pointer input is off";
+  if (pointer) {
+    if (const Object* backdrop = GraphicRaycaster::CoveredBy(object())) return "under " + backdrop->Path();
+  }
   return {};
 }
 

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/ui/fields.h"
+#include "engine/ui/rect_transform.h"
 
 namespace qv {
 namespace {
@@ -18,6 +19,48 @@ void ForEachGroup(const Object* o, F&& fn) {
       if (g->ignoreParentGroups) return;
     }
   }
+}
+
+// How deep below a sibling drawn on top a backdrop is looked for: a window's own picture or its
+// background child ("BG"), or the background of a panel it holds.
+constexpr int kBackdropDepth = 2;
+
+// The four corners of the screen in world space: the rectangle of the root `o` hangs under.
+bool ScreenCorners(const Object* o, Vec3 (&corners)[4]) {
+  while (o->parent()) o = o->parent();
+  const RectTransform* screen = RectTransform::Of(o);
+  if (!screen) return false;
+  const Rect r = screen->rect();
+  const Vec2 at[4] = {{r.x, r.y}, {r.xMax(), r.y}, {r.x, r.yMax()}, {r.xMax(), r.yMax()}};
+  for (int i = 0; i < 4; ++i) corners[i] = screen->LocalToWorldPoint(at[i]);
+  return true;
+}
+
+bool IsBackdrop(const Object* o, const Vec3 (&corners)[4]) {
+  const Image* image = nullptr;
+  for (const Image* i : o->GetComponents<Image>())
+    if (!i->destroyed() && i->enabled() && i->raycastTarget) image = i;
+  const RectTransform* rect = image ? RectTransform::Of(o) : nullptr;
+  if (!rect || !CanvasGroup::AllowsRaycasts(o)) return false;
+  // A rounding margin: a 1280 x 720 backdrop on a 1280 x 720 screen covers it.
+  constexpr float kMargin = 0.5f;
+  Rect r = rect->rect();
+  r.x -= kMargin;
+  r.y -= kMargin;
+  r.width += 2 * kMargin;
+  r.height += 2 * kMargin;
+  for (const Vec3& corner : corners)
+    if (!r.Contains(rect->WorldToLocalPoint(corner))) return false;
+  return true;
+}
+
+const Object* BackdropIn(const Object* o, const Vec3 (&corners)[4], int depth) {
+  if (o->destroyed() || !o->activeInHierarchy()) return nullptr;
+  if (IsBackdrop(o, corners)) return o;
+  if (depth == 0) return nullptr;
+  for (const Object* child : o->children())
+    if (const Object* found = BackdropIn(child, corners, depth - 1)) return found;
+  return nullptr;
 }
 
 int BigEndian(const unsigned char* p, int n) {
@@ -94,6 +137,19 @@ bool GraphicRaycaster::AllowsPointer(const Object* o) {
       if (!r->destroyed() && !r->enabled()) return false;
   }
   return true;
+}
+
+const Object* GraphicRaycaster::CoveredBy(const Object* o) {
+  Vec3 corners[4];
+  if (!o || !ScreenCorners(o, corners)) return nullptr;
+  for (const Object* a = o; a->parent(); a = a->parent()) {
+    const std::vector<Object*>& siblings = a->parent()->children();
+    auto later = std::find(siblings.begin(), siblings.end(), a);
+    if (later == siblings.end()) continue;
+    for (++later; later != siblings.end(); ++later)
+      if (const Object* backdrop = BackdropIn(*later, corners, kBackdropDepth)) return backdrop;
+  }
+  return nullptr;
 }
 
 bool CanvasGroup::AllowsRaycasts(const Object* o) {

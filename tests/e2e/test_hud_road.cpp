@@ -4,6 +4,7 @@
 // the grid opens its own windows.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "app/script.h"
@@ -177,6 +178,56 @@ TEST_F(HudRoadTest, EachButtonOfTheGridOpensItsOwnWindowsAsOneTable) {
       if (qv::Object* w = canvas_->FindChild(name)) qv::Object::Destroy(w);
     for (const char* other : {"Popup_Message", "Wnd_OnShop"})
       if (qv::Object* w = canvas_->FindChild(other)) qv::Object::Destroy(w);
+    Step(2);
+  }
+}
+
+// Taps under a window: a window or box whose backdrop covers the screen takes the taps on the
+// in-game screen beneath it (its own buttons work); a window over part of the screen and the
+// tutorial blocker's overlay leave the screen pressable. The quick menu's buttons are under each.
+TEST_F(HudRoadTest, AWindowThatCoversTheScreenTakesTheTapsOnTheScreenBeneath) {
+  struct Case {
+    const char* what;
+    std::function<qv::Object*()> open;
+    const char* own;  // a button of the window that stays pressable; "" for none
+    bool covers;
+  };
+  const auto wnd = [this](const char* templ, const char* name) {
+    return [this, templ, name] {
+      return qv::screen::OpenObject(qv::screen::Source::Wnd(templ), canvas_, name);
+    };
+  };
+  const Case cases[] = {
+      {"the mailbox", wnd("Wnd_Mail", "Wnd_Mail"), "Mail/Btn_Close", true},
+      {"the system menu", wnd("Wnd_System_Menu", "Wnd_System_Menu"), "Btn_Continue", true},
+      {"the general message box", wnd("Wnd_Popup_N", "Wnd_Popup_N"), "", true},
+      {"the confirm box", wnd("Wnd_Popup_Submit", "Wnd_Popup_Submit"), "Btn_Group/Btn_Cancel", true},
+      {"the inventory, over part of the screen", wnd("Wnd_Inventory", "Wnd_Inventory"), "", false},
+      {"the tutorial blocker",
+       [this] { return qv::screen::OpenObject({"ui", "Prefab/UIBlocker_InGame", ""}, canvas_, "UIBlocker"); }, "",
+       false},
+  };
+  const std::string under = "Canvas_InGame/MainMenu/Menu/Btn_Quick_Mail";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(qv::Input::TapNow(under).ok) << "nothing over the screen yet";
+    for (qv::Object* o : std::vector<qv::Object*>(canvas_->children()))
+      if (o->name() == "Wnd_Mail") qv::Object::Destroy(o);  // what the quick menu's press opened
+    qv::Object* window = c.open();
+    ASSERT_NE(window, nullptr);
+    window->SetAsLastSibling();
+    Step(2);
+    const qv::InputResult r = qv::Input::TapNow(under);
+    EXPECT_EQ(r.ok, !c.covers) << r.message;
+    if (c.covers) {
+      EXPECT_NE(r.message.find(" is under " + window->Path()), std::string::npos) << r.message;
+    }
+    if (*c.own) {
+      auto* own = window->FindChild(c.own)->GetComponent<qv::Button>();
+      EXPECT_TRUE(own->IsPressable(true)) << own->BlockedReason(true);
+    }
+    for (qv::Object* o : std::vector<qv::Object*>(canvas_->children()))
+      if (o->name() == "Wnd_Mail" || o == window) qv::Object::Destroy(o);
     Step(2);
   }
 }

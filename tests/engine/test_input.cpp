@@ -8,7 +8,9 @@
 #include "engine/log.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
+#include "engine/ui/graphics.h"
 #include "engine/ui/raycaster.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/register.h"
 #include "engine/ui/widgets.h"
 #include "engine/world.h"
@@ -168,6 +170,56 @@ TEST_F(InputTest, TapsThatReachNothingReportWhyAndChangeNothing) {
   EXPECT_EQ(clicks, 0);
   // Code may still press a button whose group only blocks the pointer.
   EXPECT_TRUE(shielded->Click());
+}
+
+// A full-screen backdrop drawn over a control takes its taps, as a finger meets the window first;
+// one that covers part of the screen, takes no raycasts, sits in a group that blocks none, or is
+// drawn beneath the control leaves them. The window's own controls, drawn over its backdrop, work.
+TEST_F(InputTest, AFullScreenBackdropDrawnOverAControlTakesItsTaps) {
+  canvas->AddComponent<RectTransform>()->SetSizeDelta({1280, 720});
+  int clicks = 0;
+  MakeButton("Hud/Btn_Menu", &clicks);
+  struct Case {
+    const char* what;
+    Vec2 size;
+    bool raycastTarget;
+    bool groupBlocksNone;
+    bool beneath;
+    bool covers;
+  };
+  const Case cases[] = {
+      {"a backdrop the size of the screen", {1280, 720}, true, false, false, true},
+      {"a larger one", {1920, 1080}, true, false, false, true},
+      {"a panel over part of the screen", {700, 720}, true, false, false, false},
+      {"a picture that takes no raycasts", {1280, 720}, false, false, false, false},
+      {"inside a group that blocks none", {1280, 720}, true, true, false, false},
+      {"drawn beneath the control", {1280, 720}, true, false, true, false},
+  };
+  int expected = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Object* window = Object::Create("Wnd", canvas);
+    window->AddComponent<RectTransform>()->SetSizeDelta({1280, 720});
+    Object* bg = Object::Create("BG", window);
+    bg->AddComponent<RectTransform>()->SetSizeDelta(c.size);
+    bg->AddComponent<Image>()->raycastTarget = c.raycastTarget;
+    if (c.groupBlocksNone) window->AddComponent<CanvasGroup>()->blocksRaycasts = false;
+    if (c.beneath) window->SetAsFirstSibling();
+    MakeButton("Wnd/Btn_Close", &clicks);
+
+    const InputResult r = Input::TapNow("Canvas_Login/Hud/Btn_Menu");
+    EXPECT_EQ(r.ok, !c.covers) << r.message;
+    if (c.covers) {
+      EXPECT_EQ(r.message, "Canvas_Login/Hud/Btn_Menu is under Canvas_Login/Wnd/BG");
+    }
+    expected += c.covers ? 0 : 1;
+    EXPECT_TRUE(Input::TapNow("Canvas_Login/Wnd/Btn_Close").ok) << "the window's own button";
+    ++expected;
+    Object::Destroy(window);
+    EXPECT_TRUE(Input::TapNow("Canvas_Login/Hud/Btn_Menu").ok) << "the window gone, the screen takes taps";
+    ++expected;
+  }
+  EXPECT_EQ(clicks, expected);
 }
 
 // A thing of the scene with a collider and no control: the pointer comes up over it, where the
