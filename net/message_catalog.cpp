@@ -3,6 +3,7 @@
 #include <vector>
 
 #include <array>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <unordered_map>
@@ -174,6 +175,7 @@ struct Slot {
   std::vector<MessageHandler> listeners;  // after the handler, in the order added
   bool reported = false;                  // "not handled yet" was logged
   std::size_t fills = 0;
+  std::uint64_t dispatched = 0;
 };
 
 struct StrHash {
@@ -200,6 +202,7 @@ void Restore(SlotMap::value_type& entry) {
   slot.handler = nullptr;
   slot.listeners.clear();
   slot.reported = false;
+  slot.dispatched = 0;
   slot.fills = BuiltIn(slot, entry.first) ? 1 : 0;
 }
 
@@ -254,9 +257,11 @@ void MessageCatalog::Unregister(std::string_view key) {
   auto it = Slots().find(key);
   if (it == Slots().end()) return;
   const bool reported = it->second.reported;
+  const std::uint64_t dispatched = it->second.dispatched;
   std::vector<MessageHandler> listeners = std::move(it->second.listeners);
   Restore(*it);
   it->second.reported = reported;
+  it->second.dispatched = dispatched;
   it->second.listeners = std::move(listeners);
 }
 
@@ -277,6 +282,11 @@ std::size_t MessageCatalog::Fills(std::string_view key) {
 
 void MessageCatalog::Reset() {
   for (auto& entry : Slots()) Restore(entry);
+}
+
+std::uint64_t MessageCatalog::Dispatched(std::string_view key) {
+  auto it = Slots().find(key);
+  return it == Slots().end() ? 0 : it->second.dispatched;
 }
 
 MessageHandler MessageCatalog::Handler(std::string_view key) {
@@ -300,6 +310,7 @@ bool MessageCatalog::Dispatch(ClientSocket& socket, std::string_view type,
   auto it = Slots().find(type);
   if (it == Slots().end()) return false;
   Slot& slot = it->second;
+  ++slot.dispatched;
   // Copied, so a handler that registers another one for its own key runs to its end.
   const MessageHandler handler = slot.handler;
   const std::vector<MessageHandler> listeners = slot.listeners;

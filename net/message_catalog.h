@@ -14,6 +14,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <span>
 #include <string_view>
@@ -73,6 +74,10 @@ class MessageCatalog {
   // How often the slot was filled since the last Reset (the link's own "alive" and "shutdown"
   // count once); a slot filled twice was claimed by two registrations.
   static std::size_t Fills(std::string_view key);
+
+  // How many messages of `key` were dispatched since the last Reset (counted as the handler starts);
+  // 0 for a key without a slot. A request waiting for its answer compares it.
+  static std::uint64_t Dispatched(std::string_view key);
 
   // Runs the slot of `type` with `data`. False when `type` has no slot (the message is skipped).
   static bool Dispatch(ClientSocket& socket, std::string_view type, const nlohmann::ordered_json& data);

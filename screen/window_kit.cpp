@@ -13,6 +13,8 @@
 #include "engine/transcript.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/widgets.h"
+#include "engine/world.h"
+#include "net/client_socket.h"
 
 namespace qv::screen {
 namespace {
@@ -174,14 +176,17 @@ bool Available(const Source& source, const Object* parent) {
   return false;
 }
 
-namespace detail {
-
-namespace {
-bool IsOpen(const Object* parent, std::string_view name) {
-  const Object* open = parent && !name.empty() ? parent->FindChild(name) : nullptr;
-  return open && !open->destroyed();
+Object* OpenChild(const Object* parent, std::string_view name) {
+  if (!parent || name.empty()) return nullptr;
+  for (Object* child : parent->children()) {
+    if (child->name() != name || child->destroyed()) continue;
+    const Window* window = child->GetComponent<Window>();
+    if (!window || !window->closing()) return child;
+  }
+  return nullptr;
 }
-}  // namespace
+
+namespace detail {
 
 Opened OpenInstance(const Source& source, Object* parent, std::string_view name, Policy policy, Place place) {
   if (!parent) parent = ScreenRoot();
@@ -195,9 +200,12 @@ Opened OpenInstance(const Source& source, Object* parent, std::string_view name,
     return {};
   }
   const std::string instanceName = name.empty() ? RootName(templ.asset) : std::string(name);
-  if (policy != Policy::New && IsOpen(parent, instanceName)) {
-    if (policy == Policy::Once) return {};
-    return {parent->FindChild(instanceName), false};
+  if (policy != Policy::New) {
+    if (Object* open = OpenChild(parent, instanceName)) {
+      if (policy == Policy::Once) return {};
+      open->SetAsLastSibling();
+      return {open, false};
+    }
   }
   const std::string outer = std::exchange(g_opening, templ.path);
   Object* window = Assets::Instantiate(templ.asset, parent, std::string(name));
@@ -222,6 +230,49 @@ void RefuseWithout(const Source& source, Object* window, std::string_view type, 
 
 Object* OpenObject(const Source& source, Object* parent, std::string_view name, Policy policy, Place place) {
   return detail::OpenInstance(source, parent, name, policy, place).window;
+}
+
+// ---- One request per press ----------------------------------------------------------------
+
+namespace {
+std::uint64_t g_lockEpoch = 1;
+}  // namespace
+
+void ReleaseAllRequestLocks() {
+  ++g_lockEpoch;
+}
+
+RequestLock::RequestLock(std::initializer_list<const char*> answerKeys, float timeout) : timeout_(timeout) {
+  for (const char* key : answerKeys) keys_.emplace_back(key);
+}
+
+std::uint64_t RequestLock::Answered() const {
+  std::uint64_t n = 0;
+  for (const std::string& key : keys_) n += MessageCatalog::Dispatched(key);
+  return n;
+}
+
+bool RequestLock::Take(int answers) {
+  if (held()) return false;
+  const ClientSocket* socket = ClientSocket::Instance();
+  taken_ = socket && socket->isConnected();
+  epoch_ = g_lockEpoch;
+  link_ = socket ? socket->linkGeneration() : 0;
+  answeredAt_ = Answered();
+  answers_ = answers < 1 ? 1 : answers;
+  until_ = timeout_ > 0 ? Time::time() + timeout_ : 0;
+  return true;
+}
+
+bool RequestLock::held() const {
+  if (!taken_ || epoch_ != g_lockEpoch) return false;
+  const ClientSocket* socket = ClientSocket::Instance();
+  if (!socket || !socket->isConnected() || socket->isDisconnected() || socket->linkGeneration() != link_)
+    return false;
+  // A catalogue reset starts the counts again: fewer than at the take is a fresh start too.
+  const std::uint64_t now = Answered();
+  if (now < answeredAt_ || now - answeredAt_ >= static_cast<std::uint64_t>(answers_)) return false;
+  return until_ <= 0 || Time::time() < until_;
 }
 
 // ---- The base of windows and boxes --------------------------------------------------------

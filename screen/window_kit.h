@@ -16,9 +16,12 @@
 //   box NAME closed             window NAME closed               (destroyed after it showed)
 //                               window NAME hidden
 // TEXTS are the shown texts, " | " between them, line breaks as blanks (or what the class says).
+#include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "engine/object.h"
 #include "engine/ref.h"
@@ -75,10 +78,11 @@ struct Source {
   std::string Name() const;
 };
 
+// A window that is closing (its "Disappear" plays) counts as gone for both policies that look.
 enum class Policy {
   New,    // always a new instance (nothing keeps two boxes from being open)
-  Reuse,  // the parent's child of that name when it has one, else a new instance
-  Once,   // nothing opens while the parent has a child of that name
+  Reuse,  // the parent's open child of that name, brought to the front, else a new instance
+  Once,   // nothing opens while the parent has an open child of that name
 };
 
 enum class Place {
@@ -86,6 +90,8 @@ enum class Place {
   Own,     // as the template and the window's own wake leave it
 };
 
+// The parent's child of that name that is open: not destroyed and, for a kit window, not closing.
+Object* OpenChild(const Object* parent, std::string_view name);
 // "Canvas_InGame" when the zone's screen exists, else the object tagged "Canvas".
 Object* ScreenRoot();
 // The template can be had now; else the one warning an opener under parent would give.
@@ -114,6 +120,41 @@ T* Open(const Source& source, Object* parent = nullptr, std::string_view name = 
   if (!component) detail::RefuseWithout(source, opened.window, T::kTypeName, opened.made);
   return component;
 }
+
+// ---- One request per press ----------------------------------------------------------------
+
+// A control that asks the server something, or opens a box whose confirm does, acts once until the
+// answer: it takes the lock before it acts and does nothing while the lock is held. The lock lets
+// go once `answers` messages of its answer keys were handled since it was taken (the reply under
+// the request's own key, its refusal, or the push that answers it), when the link it was taken on
+// is lost or another one opens, after its time-out (game seconds; 0: none) or on Release. Taken
+// while no link is open it holds nothing: the request is dropped, so no answer is to be waited for.
+// The box's opener and the box's confirm share one lock, so a box asks once until its answer.
+class RequestLock {
+ public:
+  // The keys as literals: RequestLock lock{{"ride", "itemuse"}}.
+  RequestLock(std::initializer_list<const char*> answerKeys, float timeout = 0);
+
+  // True, and held from now on, when the lock was free; false while it is held.
+  bool Take(int answers = 1);
+  bool held() const;
+  void Release() { taken_ = false; }
+
+ private:
+  std::uint64_t Answered() const;
+
+  std::vector<std::string> keys_;
+  float timeout_ = 0;
+  bool taken_ = false;
+  std::uint64_t epoch_ = 0;      // of the lock store when taken; a reset lets every lock go
+  std::uint64_t link_ = 0;       // the link generation it was taken on
+  std::uint64_t answeredAt_ = 0;  // answers handled before it was taken
+  int answers_ = 1;
+  double until_ = 0;  // game time of the time-out
+};
+
+// Lets every lock go (the reset of process-wide state).
+void ReleaseAllRequestLocks();
 
 // ---- The base of windows and boxes --------------------------------------------------------
 

@@ -75,7 +75,9 @@ void Wnd_Popup_Submit::Methods(qv::MethodTable<Wnd_Popup_Submit>& m) {
 
 Wnd_Popup_Submit* Wnd_Popup_Submit::Open(Handler submit, Handler cancel, const std::string& text,
                                          qv::Object* parent) {
-  auto* self = qv::screen::Open<Wnd_Popup_Submit>(qv::screen::Source::Wnd(kTemplate), parent, kTemplate);
+  // One question at a time: while a box asks, a second press of its opener asks nothing more.
+  auto* self = qv::screen::Open<Wnd_Popup_Submit>(qv::screen::Source::Wnd(kTemplate), parent, kTemplate,
+                                                  qv::screen::Policy::Once);
   if (!self) return nullptr;
   self->object()->SetAsLastSibling();
   if (qv::Text* label = self->text_.get(); label && !text.empty()) label->SetText(text);
@@ -165,7 +167,9 @@ void Wnd_Popup_Confirm::Methods(qv::MethodTable<Wnd_Popup_Confirm>& m) {
 }
 
 Wnd_Popup_Confirm* Wnd_Popup_Confirm::Open(const std::string& message, qv::Object* parent) {
-  auto* self = qv::screen::Open<Wnd_Popup_Confirm>(qv::screen::Source::Wnd(kTemplate), parent, kTemplate);
+  // One shortage box: a second shortage while it is open tells nothing new.
+  auto* self = qv::screen::Open<Wnd_Popup_Confirm>(qv::screen::Source::Wnd(kTemplate), parent, kTemplate,
+                                                   qv::screen::Policy::Once);
   if (qv::Text* label = self ? self->message_.get() : nullptr; label && !message.empty())
     label->SetText(message);
   return self;

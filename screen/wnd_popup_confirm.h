@@ -61,7 +61,8 @@ class Wnd_Popup_Submit : public qv::screen::Box {
   // The opener's steps: created under parent (nullptr: "Canvas_InGame", else the object tagged
   // "Canvas"), named "Wnd_Popup_Submit", on top, scale 1, position 0, callbacks set; a non-empty
   // text goes into "Check/Text" (the open window behind may still choose its own when the box
-  // starts). nullptr (one warning) without the template.
+  // starts). nullptr (one warning) without the template, and nullptr (nothing asked, neither
+  // callback kept) while another such box is open.
   static Wnd_Popup_Submit* Open(Handler submit, Handler cancel, const std::string& text = {},
                                 qv::Object* parent = nullptr);
 
@@ -88,7 +89,7 @@ class Wnd_Popup_Confirm : public qv::screen::Box {
 
   // Created under parent (nullptr: "Canvas_InGame", else the object tagged "Canvas") and named
   // "Wnd_Popup_Confirm"; a non-empty message goes into "Contents/Message", an empty one leaves the
-  // template's own text.
+  // template's own text. nullptr while one is open.
   static Wnd_Popup_Confirm* Open(const std::string& message, qv::Object* parent = nullptr);
 
   // Opens the shop on its package tab, told it was not opened from the menu grid.

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "boxes_fixture.h"
+#include "net/client_socket.h"
+#include "net/message_catalog.h"
 #include "screen/window_kit.h"
 #include "screen/wnd_popup_type01.h"
 
@@ -118,6 +120,80 @@ TEST_F(WindowKitTest, ThePolicyDecidesWhatASecondOpenDoes) {
       if (o->name() == "Kit_Policy") qv::Object::Destroy(o);
   }
   EXPECT_EQ(Warnings(), 0u) << "an open one under Once is no fault";
+}
+
+TEST_F(WindowKitTest, AReusedWindowComesToTheFrontAndAClosingOneCountsAsGone) {
+  KitBox* first = Open<KitBox>(Source::Wnd("Kit_Box"), canvas_, "Kit_Front", Policy::Reuse);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(OpenObject(Source::Wnd("Kit_Box"), canvas_, "Kit_Other"), nullptr);
+  EXPECT_EQ(Open<KitBox>(Source::Wnd("Kit_Box"), canvas_, "Kit_Front", Policy::Reuse), first);
+  EXPECT_EQ(canvas_->children().back(), first->object()) << "brought to the front";
+  EXPECT_EQ(Named("Kit_Front"), 1);
+
+  // While its Disappear plays the name is free: a reply finds the new one, not the one going.
+  first->Close();
+  for (Policy policy : {Policy::Reuse, Policy::Once}) {
+    SCOPED_TRACE(static_cast<int>(policy));
+    KitBox* next = Open<KitBox>(Source::Wnd("Kit_Box"), canvas_, "Kit_Front", policy);
+    ASSERT_NE(next, nullptr);
+    EXPECT_NE(next, first);
+    EXPECT_EQ(qv::screen::OpenChild(canvas_, "Kit_Front"), next->object());
+    qv::Object::Destroy(next->object());
+  }
+  EXPECT_EQ(Warnings(), 0u);
+}
+
+TEST_F(WindowKitTest, ARequestLockHoldsUntilItsAnswerTheLinksEndOrItsTimeOut) {
+  MessageCatalog::Register("channelinfo", [](ClientSocket&, const Json&) {});
+  MessageCatalog::Register("mails", [](ClientSocket&, const Json&) {});
+  qv::screen::RequestLock lock({"channelinfo"});
+  // No link: the request would be dropped, so there is nothing to wait for.
+  EXPECT_TRUE(lock.Take());
+  EXPECT_FALSE(lock.held());
+
+  Link();
+  if (HasFatalFailure()) return;
+  const auto answer = [&](const char* key) {
+    const std::uint64_t before = MessageCatalog::Dispatched(key);
+    server_->Push(key, Json::array());
+    EXPECT_TRUE(StepUntil([&] { return MessageCatalog::Dispatched(key) > before; }, 5)) << key;
+  };
+  ASSERT_TRUE(lock.Take());
+  EXPECT_TRUE(lock.held());
+  EXPECT_FALSE(lock.Take()) << "a second press acts not while the first waits";
+  answer("mails");
+  EXPECT_TRUE(lock.held()) << "another request's answer";
+  answer("channelinfo");
+  EXPECT_FALSE(lock.held()) << "its answer";
+
+  // Several requests of one press: each answer counts.
+  ASSERT_TRUE(lock.Take(2));
+  answer("channelinfo");
+  EXPECT_TRUE(lock.held());
+  answer("channelinfo");
+  EXPECT_FALSE(lock.held());
+
+  // A time-out lets go on its own; so does the reset of the process's state.
+  qv::screen::RequestLock timed({"channelinfo"}, 1);
+  ASSERT_TRUE(timed.Take());
+  StepGame(0.9);
+  EXPECT_TRUE(timed.held());
+  StepGame(0.2);
+  EXPECT_FALSE(timed.held());
+  ASSERT_TRUE(lock.Take());
+  qv::screen::ReleaseAllRequestLocks();
+  EXPECT_FALSE(lock.held());
+
+  // The link's loss, and a new link.
+  ASSERT_TRUE(lock.Take());
+  ClientSocket::GetInstance()->CloseSocket();
+  EXPECT_FALSE(lock.held());
+  ASSERT_TRUE(ClientSocket::GetInstance()->Connect("127.0.0.1", server_->mainPort()));
+  EXPECT_FALSE(lock.held()) << "a lock of the old link";
+  ASSERT_TRUE(lock.Take());
+  EXPECT_TRUE(lock.held());
+  lock.Release();
+  EXPECT_FALSE(lock.held());
 }
 
 TEST_F(WindowKitTest, AnythingMissingGivesOneWarningNamingTemplateAndParent) {
