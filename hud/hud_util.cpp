@@ -107,7 +107,7 @@ bool CanOpen(std::string_view templ) {
 }
 
 qv::Object* OpenWindow(std::string_view templ, std::string_view name) {
-  return qv::screen::OpenObject(qv::screen::Source::Wnd(templ), Canvas(), name);
+  return qv::screen::OpenObject(qv::screen::Source::Wnd(templ), Canvas(), name, qv::screen::Policy::Reuse);
 }
 
 qv::Object* OpenShop(std::string_view tabPath) {

@@ -81,7 +81,8 @@ bool OnVehicle();
 // The template "Prefab/Wnd/" + templ can be opened; otherwise one warning and the refusal notice
 // 72079, so that a button whose window is not there yet changes nothing else.
 bool CanOpen(std::string_view templ);
-// "Prefab/Wnd/" + templ under the canvas, named `name`; nullptr (one warning) without it.
+// "Prefab/Wnd/" + templ under the canvas, named `name`; an open one of that name is brought to the
+// front instead of a second one made. nullptr (one warning) without the template.
 qv::Object* OpenWindow(std::string_view templ, std::string_view name);
 // The shop "Wnd_Shop" at the origin, drawn last, not from the menu grid, with the toggle at
 // tabPath switched on; the notice 72079 while its template is missing.

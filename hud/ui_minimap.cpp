@@ -167,6 +167,9 @@ void UI_Minimap::AZ_OnClickChannel() {
     hud_util::Notice(72087);
     return;
   }
+  // One list asked until it came: its answer opens the channel window.
+  static qv::screen::RequestLock asking{{"channelinfo"}};
+  if (!asking.Take()) return;
   ClientSocket::GetInstance()->ReqChannelInfo(PlayerInfo::MapID);
 }
 

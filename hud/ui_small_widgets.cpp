@@ -65,7 +65,9 @@ void UI_EventMenu::AZ_OnClick_LevelBox() {
   if (!boxes) return;
   for (const LevelUpBoxInfo& b : boxes->LevelUpBoxInfoes) {
     if (b.level <= PlayerInfo::LevelUPBox) continue;
-    if (PlayerInfo::Level >= b.level) ClientSocket::GetInstance()->ReqLevelUpBox(b.level);
+    // The box is claimed once until the answer moves the button on.
+    static qv::screen::RequestLock claiming{{"levelupbox"}};
+    if (PlayerInfo::Level >= b.level && claiming.Take()) ClientSocket::GetInstance()->ReqLevelUpBox(b.level);
     return;
   }
 }

@@ -28,6 +28,17 @@ struct OnBoard {
   OnBoard& operator=(const OnBoard&) = delete;
 };
 
+// Marks the mounting sequence as running while it lives, however it ends.
+struct Mounting {
+  explicit Mounting(bool& flag) : flag_(flag) { flag_ = true; }
+  ~Mounting() { flag_ = false; }
+  Mounting(const Mounting&) = delete;
+  Mounting& operator=(const Mounting&) = delete;
+
+ private:
+  bool& flag_;
+};
+
 }  // namespace
 
 // ---- Vehicle ------------------------------------------------------------------------------------
@@ -46,12 +57,13 @@ void UI_BtnVehicle::AZ_SetIcon() {
 
 void UI_BtnVehicle::AZ_OnClick() {
   if (!Vehicle() || !LocalCharacter::Exists() || !LocalCharacter::HasArmorEquip()) return;
+  // A mount under way, or a mount or dismount not answered yet: the press has nothing to add.
+  if (mounting_ || lock_.held()) return;
   if (!LocalCharacter::Riding()) {
     if (LocalCharacter::CharState() == LocalCharacter::TriniumMining) {
       hud_util::Notice(72076, 1);
       return;
     }
-    StopSequence("AZ_CheckOnRide");
     StartSequence(AZ_CheckOnRide(), "AZ_CheckOnRide");
     return;
   }
@@ -59,11 +71,13 @@ void UI_BtnVehicle::AZ_OnClick() {
   if (hasTarget_) target_ = LocalCharacter::AutoMoveTarget();
   LocalCharacter::LockMove(1);
   if (LocalCharacter::Speed() > 0) LocalCharacter::Halt();
+  lock_.Take();
   ClientSocket::GetInstance()->ReqRide(0);
 }
 
 qv::Sequence<> UI_BtnVehicle::AZ_CheckOnRide() {
   OnBoard onBoard;
+  Mounting mounting(mounting_);
   bool resume = false;
   if (LocalCharacter::AutoMove()) {
     resume = true;
@@ -83,7 +97,10 @@ qv::Sequence<> UI_BtnVehicle::AZ_CheckOnRide() {
     LocalCharacter::SetCharState(LocalCharacter::Idle);
     co_await qv::Seconds(1);
   }
-  if (const MyItemInfoPtr& vehicle = Vehicle()) ClientSocket::GetInstance()->ReqItemUse(vehicle->keyId);
+  if (const MyItemInfoPtr& vehicle = Vehicle()) {
+    lock_.Take();
+    ClientSocket::GetInstance()->ReqItemUse(vehicle->keyId);
+  }
   co_await qv::Seconds(0.5f);
   if (resume) LocalCharacter::StartAutoMove(target_, checkTime_);
 }
@@ -133,6 +150,7 @@ void UI_MechanicInfo::AZ_SetTransformInfoJson(const qv::JsonPtr& args) {
 }
 
 void UI_MechanicInfo::Use(const std::string& key, bool helicopter) {
+  if (lock_.held()) return;  // the last use is not answered yet
   if (PlayerInfo::TransformId > 0) {
     hud_util::Notice(72085);
     return;
@@ -152,6 +170,7 @@ void UI_MechanicInfo::Use(const std::string& key, bool helicopter) {
     return;
   }
   AZ_DestroyFXFocus("FXFocus");
+  lock_.Take();
   ClientSocket::GetInstance()->ReqItemUse(key);
 }
 

@@ -1,13 +1,16 @@
 #pragma once
 // The vehicle button "MainMenu/Btn_Quick_Vehicle" (`UI_BtnVehicle`: mounts or dismounts the
 // vehicle worn at position 11) and the mechanic panel "MechanicInfo" (`UI_MechanicInfo`: three
-// quick buttons that use the helicopter, tank and robot items).
+// quick buttons that use the helicopter, tank and robot items). Each acts once until the server
+// answered its request: the mount's item use (the "ride" push, or the use's refusal), the
+// dismount's "ride", the mechanic item's use (the "transform" push, or the refusal).
 #include <string>
 
 #include "engine/math.h"
 #include "engine/object.h"
 #include "engine/sequence.h"
 #include "engine/value.h"
+#include "screen/window_kit.h"
 
 class UI_BtnVehicle : public qv::Component {
   QV_COMPONENT(UI_BtnVehicle)
@@ -22,6 +25,8 @@ class UI_BtnVehicle : public qv::Component {
   void OnEnable() override { AZ_SetIcon(); }
 
  private:
+  qv::screen::RequestLock lock_{{"ride", "itemuse"}};
+  bool mounting_ = false;  // the mounting sequence runs
   bool hasTarget_ = false;
   qv::Vec3 target_;
   float checkTime_ = 0;
@@ -50,4 +55,5 @@ class UI_MechanicInfo : public qv::Component {
 
  private:
   void Use(const std::string& key, bool helicopter);
+  qv::screen::RequestLock lock_{{"transform", "itemuse"}};
 };

@@ -195,7 +195,9 @@ void Wnd_Event_RollBook::OnTabChanged(bool isOn) {
 
 void Wnd_Event_RollBook::OnPointerClick() {
   ClientSocket* socket = ClientSocket::GetInstance();
-  if (!socket || closing()) return;
+  // A claim goes once until its answer; a second tap meanwhile would claim the same day again.
+  static qv::screen::RequestLock claiming{{"attend"}};
+  if (!socket || closing() || !claiming.Take()) return;
   // No check of its own: the server refuses a claim that is not open.
   if (TabOn(kWeeklyTab)) {
     socket->ReqAttend("weekly");

@@ -233,7 +233,7 @@ void Character_AutoCombat::Update() {
   if (AnyMode()) {
     if (m_AutoMove) {
       MoveStep(dt);
-    } else {
+    } else if (m_AutoMoveStarting == 0) {
       CombatStep(dt);
       WatchdogStep(dt);
     }
@@ -325,7 +325,7 @@ void Character_AutoCombat::CombatStep(float dt) {
     m_SkillActionTime = 1.25f;
     return;
   }
-  if (m_AutoMove || c->m_CurSpeed != 0) return;
+  if (AutoMoving() || c->m_CurSpeed != 0) return;
   if (c->m_CharState != CharState::Combat) {
     c->AZ_SetCharacterState(CharState::Combat);
     m_SkillActionTime = 0.5f;
@@ -461,7 +461,7 @@ void Character_AutoCombat::WatchdogStep(float dt) {
 }
 
 void Character_AutoCombat::AZ_SetTemporaryAutoCombat(const std::string& keyId) {
-  if (m_AutoMove) return;
+  if (AutoMoving()) return;
   if (!Global::IsAutoCombat && !Global::IsAutoQuest) {
     if (++m_WhenAutoCombatHitCount > 2) {
       m_WhenAutoCombatHitCount = 0;
@@ -484,10 +484,20 @@ float Character_AutoCombat::StopRangeFor(const SkillInfo* skill) const {
 }
 
 void Character_AutoCombat::StartAutoMove(qv::Vec3 targetPos) {
+  // One start at a time: a new target replaces one whose mount wait still runs.
+  StopSequence("AZ_StartAutoMove");
   StartSequence(AZ_StartAutoMove(targetPos), "AZ_StartAutoMove");
 }
 
 qv::Sequence<> Character_AutoCombat::AZ_StartAutoMove(qv::Vec3 targetPos) {
+  // Counted while this start lives, however it ends.
+  struct Starting {
+    explicit Starting(int& n) : n_(n) { ++n_; }
+    ~Starting() { --n_; }
+    Starting(const Starting&) = delete;
+    Starting& operator=(const Starting&) = delete;
+    int& n_;
+  } starting(m_AutoMoveStarting);
   if (!Ready()) co_return;
   Character_Object* c = m_ScriptCharObj.get();
   c->m_IsRotateDirection = false;
@@ -535,7 +545,7 @@ qv::Sequence<> Character_AutoCombat::AZ_StartAutoMove(qv::Vec3 targetPos) {
 
 void Character_AutoCombat::AZ_StopAutoMove(bool forceSetting) {
   Character_Object* c = m_ScriptCharObj ? m_ScriptCharObj.get() : object()->GetComponent<Character_Object>();
-  if (!c || (!m_AutoMove && !forceSetting)) return;
+  if (!c || (!AutoMoving() && !forceSetting)) return;
   StopSequence("AZ_StartAutoMove");
   if (qv::NavMeshAgent* agent = c->m_NavMeshAgent.get()) agent->ResetPath();
   m_WhenAutoCombatHitCount = 0;
@@ -756,7 +766,7 @@ void Character_AutoCombat::AZ_SetQuestNPCAction() {
              row->function == "Portal") {
     m_SkillActionTime = 1;
     m_StandFrontQuestTarget = true;
-    if (!m_AutoMove) {
+    if (!AutoMoving()) {
       if (qv::Object* tracker = CanvasPart("QuestAndParty/QuestInfo"))
         tracker->SendMessage("AZ_CancelAutoQuest");
     }

@@ -51,6 +51,10 @@ class Character_AutoCombat : public qv::Component {
   bool m_IsTemporaryAutoCombat = false;
   bool m_IsReceiveFindNPCPacket = false;
   bool m_AutoMove = false;
+  // The start of an automatic move is under way (its vehicle mount wait): it counts as the move, so
+  // the combat step neither fights nor starts another one meanwhile.
+  int m_AutoMoveStarting = 0;
+  bool AutoMoving() const { return m_AutoMove || m_AutoMoveStarting > 0; }
   qv::Vec3 m_AutoTargetPos;
   qv::Vec3 m_SettingAutoTargetPos;
   float m_AutoMoveCheckTargetTime = 0;

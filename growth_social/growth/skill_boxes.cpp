@@ -30,6 +30,16 @@ void Enable(qv::Object* root, const char* path, bool on) {
   if (auto* b = o ? o->GetComponent<qv::Button>() : nullptr) b->SetInteractable(on);
 }
 
+// The purchase waits for the points' push, a reset for its own answer.
+qv::screen::RequestLock& Buying() {
+  static qv::screen::RequestLock lock{{"buyskillpoint"}};
+  return lock;
+}
+qv::screen::RequestLock& Resetting() {
+  static qv::screen::RequestLock lock{{"resetskillstat", "resetstatus"}};
+  return lock;
+}
+
 }  // namespace
 
 // ---- Purchase --------------------------------------------------------------------------------
@@ -40,6 +50,12 @@ void Wnd_Popup_Buy_SkillPoint::Methods(qv::MethodTable<Wnd_Popup_Buy_SkillPoint>
   m.Add<&Wnd_Popup_Buy_SkillPoint::AZ_OnClickArrow>("AZ_OnClickArrow");
   m.Add<&Wnd_Popup_Buy_SkillPoint::AZ_OnClickBuy>("AZ_OnClickBuy");
   m.Add<&Wnd_Popup_Buy_SkillPoint::AZ_OnClickClose>("AZ_OnClickClose");
+}
+
+Wnd_Popup_Buy_SkillPoint* Wnd_Popup_Buy_SkillPoint::Open() {
+  if (Buying().held()) return nullptr;
+  return qv::screen::Open<Wnd_Popup_Buy_SkillPoint>(qv::screen::Source::Wnd(kTemplate), nullptr, kTemplate,
+                                                    qv::screen::Policy::Once);
 }
 
 void Wnd_Popup_Buy_SkillPoint::Started() {
@@ -77,6 +93,7 @@ void Wnd_Popup_Buy_SkillPoint::AZ_OnClickArrow(int delta) {
 void Wnd_Popup_Buy_SkillPoint::AZ_OnClickBuy() {
   if (m_Count <= 0 || PlayerInfo::GemAmount() < m_Count * Global::SKILLPOINT_GEM) return;
   if (!TakePress()) return;
+  Buying().Take();
   ClientSocket::GetInstance()->ReqBuySkillPoint(nlohmann::ordered_json{{"skillpoint", m_Count}});
   Close();
 }
@@ -93,6 +110,14 @@ void Wnd_Popup_Skill_Stat_Reset::Methods(qv::MethodTable<Wnd_Popup_Skill_Stat_Re
   m.Add<&Wnd_Popup_Skill_Stat_Reset::OnClickOk>("OnClickOk");
   m.Add<&Wnd_Popup_Skill_Stat_Reset::OnCancel>("OnCancel");
   m.Add<&Wnd_Popup_Skill_Stat_Reset::AZ_OnDisappearMsg>("OnDisappearMsg");
+}
+
+Wnd_Popup_Skill_Stat_Reset* Wnd_Popup_Skill_Stat_Reset::Open(const std::string& ResetType, bool active) {
+  if (Resetting().held()) return nullptr;
+  auto* box = qv::screen::Open<Wnd_Popup_Skill_Stat_Reset>(qv::screen::Source::Wnd(kTemplate), nullptr,
+                                                           kTemplate, qv::screen::Policy::Once);
+  if (box) box->AZ_Popup_ResetType(ResetType, active);
+  return box;
 }
 
 void Wnd_Popup_Skill_Stat_Reset::AZ_Popup_ResetType(const std::string& ResetType, bool active) {
@@ -116,6 +141,7 @@ void Wnd_Popup_Skill_Stat_Reset::AZ_Popup_ResetType(const std::string& ResetType
 
 void Wnd_Popup_Skill_Stat_Reset::OnClickOk() {
   if (!TakePress()) return;
+  Resetting().Take();
   if (m_ResetType == "Skill") {
     ClientSocket::GetInstance()->ReqResetSkillStat(m_IsActive);
   } else {

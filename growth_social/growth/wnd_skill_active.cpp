@@ -503,14 +503,11 @@ void Wnd_SkillActive::AZ_OnSkillReset(bool isActive) {
 }
 
 void Wnd_SkillActive::AZ_OnClickInitAll() {
-  if (auto* box = qv::screen::Open<Wnd_Popup_Skill_Stat_Reset>(
-          qv::screen::Source::Wnd("Wnd_Popup_Skill_Stat_Reset"), nullptr, "Wnd_Popup_Skill_Stat_Reset"))
-    box->AZ_Popup_ResetType("Skill", m_NowActive);
+  Wnd_Popup_Skill_Stat_Reset::Open("Skill", m_NowActive);
 }
 
 void Wnd_SkillActive::AZ_OnClickBuySkillPoint() {
-  qv::screen::Open<Wnd_Popup_Buy_SkillPoint>(qv::screen::Source::Wnd("Wnd_Popup_Buy_SkillPoint"), nullptr,
-                                             "Wnd_Popup_Buy_SkillPoint");
+  Wnd_Popup_Buy_SkillPoint::Open();
 }
 
 void Wnd_SkillActive::AZ_OnClick_SkillRigster() {

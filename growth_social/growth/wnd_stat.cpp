@@ -140,6 +140,9 @@ void Wnd_Stat::OnStatRestore() {
 }
 
 void Wnd_Stat::OnStatApply() {
+  // The points go once until the server answered them.
+  static qv::screen::RequestLock applying{{"setstatus"}};
+  if (!applying.Take()) return;
   growth_kit::RemoveBlocker();
   PlayerInfo::Strength += m_PlusStr;
   PlayerInfo::Intelligence += m_PlusInt;
@@ -156,9 +159,7 @@ void Wnd_Stat::OnStatApply() {
 }
 
 void Wnd_Stat::OnStatReset() {
-  if (auto* box = qv::screen::Open<Wnd_Popup_Skill_Stat_Reset>(
-          qv::screen::Source::Wnd("Wnd_Popup_Skill_Stat_Reset"), nullptr, "Wnd_Popup_Skill_Stat_Reset"))
-    box->AZ_Popup_ResetType("Stat", false);
+  Wnd_Popup_Skill_Stat_Reset::Open("Stat", false);
 }
 
 void Wnd_Stat::AZ_OnClick_Close() {

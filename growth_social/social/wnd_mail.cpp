@@ -77,7 +77,13 @@ void Wnd_Mail::AZ_SetMails(const qv::JsonPtr& e) {
   Redrawn();
 }
 
+qv::screen::RequestLock& Wnd_Mail::Receiving() {
+  static qv::screen::RequestLock lock{{"receivemail"}};
+  return lock;
+}
+
 void Wnd_Mail::AZ_OnReceiveAll() {
+  if (!Receiving().Take()) return;
   // No mail: the wire writer sends the empty list as null.
   if (ClientSocket* socket = ClientSocket::GetInstance()) socket->ReqReceiveMail(m_mailIds);
 }
@@ -156,5 +162,6 @@ void UI_MailEntry::AZ_SetEntry(const qv::JsonPtr& e) {
 }
 
 void UI_MailEntry::AZ_OnClickReceive() {
+  if (!Wnd_Mail::Receiving().Take()) return;
   if (ClientSocket* socket = ClientSocket::GetInstance()) socket->ReqReceiveMail({m_Id});
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The mailbox "Wnd_Mail": one `UI_MailEntry` row per mail of the last "mails" list (at most
 // kMaxMails), receive one or all, refresh, close. The server owns the mail: every receipt is
-// followed by a fresh list. Closing by any way removes the "Mail" side notice.
+// followed by a fresh list. A receipt, of one row or of all, goes once until its answer; Refresh
+// asks again at every press. Closing by any way removes the "Mail" side notice.
 //
 // By name: "AZ_SetMails" (the "mails" reply), "AZ_OnReceiveAll", "AZ_OnRefresh", "AZ_OnClick_Close";
 // a row "AZ_SetEntry", "AZ_OnClickReceive". Transcript: the kit's window lines, redrawn after each
@@ -29,6 +30,8 @@ class Wnd_Mail : public qv::screen::Window {
   void AZ_OnReceiveAll();
   void AZ_OnRefresh();
   void AZ_OnClick_Close();
+  // The receipt waiting for its answer, the rows' and Receive All's alike.
+  static qv::screen::RequestLock& Receiving();
 
  protected:
   void Woken() override;

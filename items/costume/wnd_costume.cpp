@@ -20,6 +20,7 @@
 #include "items/inventory/wnd_inventory.h"
 #include "net/client_socket.h"
 #include "screen/notice_util.h"
+#include "settings/wnd_auto_options.h"
 
 namespace {
 
@@ -294,9 +295,11 @@ void UI_PetEntry::AZ_OnClickBuy() {
     qv::Log::Warning("UI_PetEntry: the inventory shop has no entry " + std::to_string(m_ShopID));
     return;
   }
+  if (pressed_) return;
   qv::Object* canvas = qv::Object::Find("Canvas_InGame");
+  // One question: a second press while it asks opens nothing.
   qv::Object* question = canvas ? qv::screen::OpenObject({"ui", "Prefab/Wnd/Wnd_Popup_Buy_Question_N", ""},
-                                                         canvas, "Wnd_Popup_Buy_Question")
+                                                         canvas, "Wnd_Popup_Buy_Question", qv::screen::Policy::Once)
                                 : nullptr;
   if (!question || !TakePress()) return;
   InvenShopItem held = *entry;
@@ -317,6 +320,5 @@ void UI_PetEntry::AZ_OnClickClear() {
 }
 
 void UI_PetEntry::AZ_OnClickOptions() {
-  qv::Object* canvas = qv::Object::Find("Canvas_InGame");
-  if (canvas) qv::screen::OpenObject(qv::screen::Source::Wnd("Wnd_Auto_Options"), canvas, "Wnd_Auto_Options");
+  if (qv::Object::Find("Canvas_InGame")) Wnd_AutoOptions::Open();
 }

@@ -25,10 +25,12 @@ void RemoveBlocker() {
   screen_calls::DestroyInCanvas("UIBlocker");
 }
 
-// A window of the canvas, named after itself, scale 1; nullptr (one warning) without its template.
+// A window of the canvas, named after itself (the open one, brought to the front); nullptr (one
+// warning) without its template.
 qv::Object* OpenOnCanvas(std::string_view name) {
   qv::Object* canvas = qv::Object::Find("Canvas_InGame");
-  return canvas ? qv::screen::OpenObject(qv::screen::Source::Wnd(name), canvas, name) : nullptr;
+  return canvas ? qv::screen::OpenObject(qv::screen::Source::Wnd(name), canvas, name, qv::screen::Policy::Reuse)
+                : nullptr;
 }
 
 std::string_view SlotName(int equipPos) {

@@ -191,6 +191,9 @@ void UI_DrawCard::OnShowAll() {
 }
 
 void UI_DrawCard::OnOnceMore() {
+  // A paid draw goes once until its answer brings the next cards.
+  static qv::screen::RequestLock drawing{{"invenshop"}};
+  if (!drawing.Take()) return;
   if (ClientSocket* socket = ClientSocket::GetInstance()) socket->ReqInvenShop(m_ShopId, 1);
 }
 

@@ -123,6 +123,8 @@ void Wnd_Fusion::AZ_SetFusionItem2Record(qv::RecordPtr item) {
 }
 
 void Wnd_Fusion::AZ_OnToggleChanged(bool isOn) {
+  // From the confirmation on, the mode is the one the player confirmed.
+  if (m_Effect) return;
   m_IsGemFusion = !isOn;
   AZ_SetFusionItem1(m_FusionItem1);
 }
@@ -170,6 +172,8 @@ void Wnd_Fusion::Submit() {
 }
 
 void Wnd_Fusion::Cancel() {
+  // A box that goes unanswered while the confirmed effect plays takes nothing back from it.
+  if (m_Effect) return;
   Global::IsEffectShow = false;
   if (object()->destroyed()) return;
   SetControls(true);

@@ -20,6 +20,8 @@
 #include "items/improvement/wnd_upgrade.h"
 #include "items/inventory/ui_inven_scroll.h"
 #include "items/inventory/ui_item_inven.h"
+#include "items/shop/wnd_popup_inventory_expand.h"
+#include "items/shop/wnd_sale_filter.h"
 #include "net/client_socket.h"
 #include "screen/notice_util.h"
 #include "screen/ui_notice_group_side.h"
@@ -265,15 +267,11 @@ void Wnd_Inventory::AZ_OnClick_IconSize(bool isOn) {
 }
 
 void Wnd_Inventory::AZ_OnClick_MassSell() {
-  qv::Object* canvas = qv::Object::Find("Canvas_InGame");
-  if (canvas) qv::screen::OpenObject(qv::screen::Source::Wnd("Wnd_Sale_Filter"), canvas, "Wnd_Sale_Filter");
+  if (qv::Object::Find("Canvas_InGame")) Wnd_Sale_Filter::Open();
 }
 
 void Wnd_Inventory::AZ_OnClick_InventoryExpand() {
-  qv::Object* canvas = qv::Object::Find("Canvas_InGame");
-  if (canvas)
-    qv::screen::OpenObject(qv::screen::Source::Wnd("Wnd_Popup_Inventory_Expand"), canvas,
-                           "Wnd_Popup_Inventory_Expand");
+  if (qv::Object::Find("Canvas_InGame")) Wnd_Popup_Inventory_Expand::Open();
 }
 
 std::vector<std::pair<std::string, std::string>> Wnd_Inventory::AutoEquipMoves() {
@@ -302,8 +300,12 @@ std::vector<std::pair<std::string, std::string>> Wnd_Inventory::AutoEquipMoves()
 }
 
 void Wnd_Inventory::AZ_OnClick_AutoEquip() {
+  // The moves go once until each is answered: a second press would move the same items again.
+  static qv::screen::RequestLock equipping{{"itemmove"}};
+  const auto moves = AutoEquipMoves();
+  if (moves.empty() || !equipping.Take(static_cast<int>(moves.size()))) return;
   ClientSocket* socket = ClientSocket::GetInstance();
-  for (const auto& [key, slot] : AutoEquipMoves()) socket->ReqItemMove(key, "inventory", slot);
+  for (const auto& [key, slot] : moves) socket->ReqItemMove(key, "inventory", slot);
 }
 
 void Wnd_Inventory::FocusAt(qv::Object* target, qv::Vec2 hole) {

@@ -12,7 +12,7 @@ namespace shop_boxes {
 
 Wnd_Popup_Buy_Package* OpenPackage(int shopId) {
   auto* box = qv::screen::Open<Wnd_Popup_Buy_Package>(qv::screen::Source::Wnd("Wnd_Popup_Buy_Package"),
-                                                      nullptr, "Wnd_Popup_Buy_Package");
+                                                      nullptr, "Wnd_Popup_Buy_Package", qv::screen::Policy::Reuse);
   if (box) box->SetPackage(shopId);
   return box;
 }
@@ -20,7 +20,7 @@ Wnd_Popup_Buy_Package* OpenPackage(int shopId) {
 Wnd_Popup_BuyQuestion* OpenConfirmation(const InvenShopItem& entry, bool older) {
   auto* box = qv::screen::Open<Wnd_Popup_BuyQuestion>(
       qv::screen::Source::Wnd(older ? "Wnd_Popup_Buy_Question" : "Wnd_Popup_Buy_Question_N"), nullptr,
-      "Wnd_Popup_Buy_Question");
+      "Wnd_Popup_Buy_Question", qv::screen::Policy::Reuse);
   if (box) box->SetShopItem(entry);
   return box;
 }

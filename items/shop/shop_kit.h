@@ -76,8 +76,8 @@ class FreeRequestGate {
   std::array<FreeGachaInfo, 2> with_{};
 };
 
-// A window of the "ui" bundle under "Canvas_InGame" with that name, scale 1; nullptr (one
-// warning) while the template or the canvas is missing.
+// A window of the "ui" bundle under "Canvas_InGame" with that name, scale 1 (the open one of that
+// name, brought to the front); nullptr (one warning) while the template or the canvas is missing.
 qv::Object* OpenOnCanvas(std::string_view templ, std::string_view name);
 // The tutorial blocker over one control: "Prefab/UIBlocker_Detail" with a hole there.
 void PlaceBlocker(qv::Vec3 holePosition, qv::Vec2 holeSize);

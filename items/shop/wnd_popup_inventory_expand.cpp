@@ -65,9 +65,23 @@ void Wnd_Popup_Inventory_Expand::AZ_OnClickArrowBtn(int direction) {
   slider_->SetValue(value);
 }
 
+namespace {
+qv::screen::RequestLock& Expanding() {
+  static qv::screen::RequestLock lock{{"inventoryexpand"}};
+  return lock;
+}
+}  // namespace
+
+Wnd_Popup_Inventory_Expand* Wnd_Popup_Inventory_Expand::Open() {
+  if (Expanding().held()) return nullptr;
+  return qv::screen::Open<Wnd_Popup_Inventory_Expand>(qv::screen::Source::Wnd(kTemplate), nullptr, kTemplate,
+                                                      qv::screen::Policy::Once);
+}
+
 void Wnd_Popup_Inventory_Expand::AZ_OnClickExpand() {
   const int n = SlotsAt(slider_ ? slider_->value() : 0.0f);
   if (n <= 0 || !TakePress()) return;
+  Expanding().Take();
   if (ClientSocket* socket = ClientSocket::GetInstance()) socket->ReqInventoryExpand(n);
   Close();
 }

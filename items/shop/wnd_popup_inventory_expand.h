@@ -17,6 +17,9 @@ class Wnd_Popup_Inventory_Expand : public qv::screen::Box {
  public:
   static void Methods(qv::MethodTable<Wnd_Popup_Inventory_Expand>& m);
   static constexpr int kGemsPerSlot = 10;
+  static constexpr const char* kTemplate = "Wnd_Popup_Inventory_Expand";
+  // Under the in-game canvas, once: nullptr while one is open or its purchase is unanswered.
+  static Wnd_Popup_Inventory_Expand* Open();
 
   // The slots still to buy.
   static int Remaining();

@@ -89,8 +89,14 @@ void Wnd_Sale_Filter::AZ_OnCheckChanged() {
   Redrawn();
 }
 
+Wnd_Sale_Filter* Wnd_Sale_Filter::Open() {
+  return qv::screen::Open<Wnd_Sale_Filter>(qv::screen::Source::Wnd(kTemplate), nullptr, kTemplate,
+                                           qv::screen::Policy::Reuse);
+}
+
 void Wnd_Sale_Filter::AZ_OnClickSell() {
-  if (closing() || Count().count == 0) return;
+  static qv::screen::RequestLock selling{{"massitemsell"}};
+  if (closing() || Count().count == 0 || !selling.Take()) return;
   if (ClientSocket* socket = ClientSocket::GetInstance()) socket->ReqMassItemSell(Request());
 }
 

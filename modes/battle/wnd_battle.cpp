@@ -231,6 +231,9 @@ void Wnd_Battle::AZ_OnClick_RewardList() {
 }
 
 void Wnd_Battle::AZ_OnClick_StartBattle() {
+  // The opponents are asked for once until they came.
+  static qv::screen::RequestLock starting{{"battleinfo"}};
+  if (!starting.Take()) return;
   hud_util::DestroyBlocker();
   growth_kit::QuestCheck("EnterBattleGround");
   if (m_BattleGroundType == kDuel) Global::BattleCharCount = 1;

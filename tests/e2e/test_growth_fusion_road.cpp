@@ -10,6 +10,8 @@
 
 #include "core/global.h"
 #include "core/player_info.h"
+#include "engine/input.h"
+#include "engine/ui/controls.h"
 #include "items/detail/wnd_item_detail.h"
 #include "items/improvement/wnd_fusion.h"
 #include "items/improvement/wnd_option_change.h"
@@ -73,6 +75,50 @@ TEST_F(GrowthFusionRoadTest, TwoLevel20ChestsFuseIntoOneOfTheNextGrade) {
   EXPECT_EQ(PlayerInfo::Gold, 50000 - 6000);
   EXPECT_EQ(PlayerInfo::TriniumAmount(), 250 - 20);
   EXPECT_FALSE(Global::IsEffectShow);
+}
+
+// Two presses of the fusion button ask once; whatever boxes opened, one is confirmed and any other
+// cancelled while the effect plays, and the mode is switched meanwhile: the request is one, in the
+// mode the player confirmed, and the effect keeps its lock to its end.
+TEST_F(GrowthFusionRoadTest, TwoPressesAskOnceAndTheConfirmedModeIsTheOneSent) {
+  OpenInventory();
+  if (HasFatalFailure()) return;
+  std::vector<MyItemInfoPtr> chests;
+  for (const MyItemInfoPtr& i : PlayerInfo::Inventory)
+    if (i && i->Level == 20 && i->Grade == 2) chests.push_back(i);
+  ASSERT_EQ(chests.size(), 2u);
+  Wnd_ItemDetail* detail = OpenDetail(chests[0]);
+  ASSERT_NE(detail, nullptr);
+  ASSERT_TRUE(Tap(detail->object()->FindChild("BtnGroup/SubMenu/Btn_Fusion")));
+  ASSERT_TRUE(StepUntil([] { return Canvas("Wnd_Fusion/Btn_Fusion") != nullptr; }, 3));
+  Settle(0.5);
+  auto* fusion = Canvas("Wnd_Fusion")->GetComponent<Wnd_Fusion>();
+  ASSERT_TRUE(Tap(SlotOf(chests[1])));
+  ASSERT_TRUE(StepUntil([&] { return fusion->m_FusionItem2 == chests[1]; }, 2));
+
+  // Two presses in one frame: the finger's, and the button's own handler once more.
+  qv::Input::TapNow("Canvas_InGame/Wnd_Fusion/Btn_Fusion");
+  fusion->AZ_OnClick_StartItemFusion();
+  Settle(0.3);
+  std::vector<qv::Object*> boxes;
+  for (qv::Object* child : qv::Object::Find("Canvas_InGame")->children())
+    if (child->name() == "Wnd_Popup_Submit" && !child->destroyed()) boxes.push_back(child);
+  EXPECT_EQ(boxes.size(), 1u) << "one question for two presses";
+  ASSERT_FALSE(boxes.empty());
+  boxes[0]->FindChild("Btn_Group/Btn_Confirm")->GetComponent<qv::Button>()->Click();
+  for (std::size_t i = 1; i < boxes.size(); ++i)
+    boxes[i]->FindChild("Btn_Group/Btn_Cancel")->GetComponent<qv::Button>()->Click();
+  Settle(0.1);
+  // The gem mode asked for during the effect, by the toggle when it takes presses, else its call.
+  if (!qv::Input::TapNow("Canvas_InGame/Wnd_Fusion/Btn_FusionNormal").ok) fusion->AZ_OnToggleChanged(false);
+  EXPECT_TRUE(Global::IsEffectShow) << "the effect keeps its lock";
+  EXPECT_FALSE(fusion->m_IsGemFusion);
+
+  ASSERT_TRUE(StepUntil([] { return Canvas("Wnd_ResultItem_Upgrade") != nullptr; }, 10));
+  Settle(0.5);
+  ASSERT_EQ(server->Count("itemfusion"), 1u);
+  EXPECT_EQ(LastReceived("itemfusion")["data"]["gemfusion"], false) << "the confirmed mode";
+  EXPECT_EQ(PlayerInfo::TriniumAmount(), 250 - 20) << "paid in trinium, as confirmed";
 }
 
 TEST_F(GrowthFusionRoadTest, TheWornWeaponIsEnhancedFromTheEquipmentSide) {

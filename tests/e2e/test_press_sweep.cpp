@@ -1,0 +1,330 @@
+// Two presses one frame apart on every control a new player reaches in the village, over loopback:
+// each active button and toggle of the in-game screen, then of every window and box those presses
+// open (the quick menu's, the menu grid's, the event menu's and the minimap's, and further down
+// what their own controls open), rows made at run time included (the first of each list). A pair
+// of presses fails the sweep when it sends a second request of one type before the first one's
+// answer, or leaves two windows or boxes of one name open, unless the control is on the one list
+// of tests/support/allowed_presses.h with its reason. A new window is swept as soon as a control
+// opens it. The stand-in refuses zone moves meanwhile, so the sweep stays in the village.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/ui/controls.h"
+#include "engine/ui/rect_transform.h"
+#include "net/client_socket.h"
+#include "net/message_catalog.h"
+#include "road_fixture.h"
+#include "screen/window_kit.h"
+#include "support/allowed_presses.h"
+#include "world/npc/npc_manager.h"
+
+namespace {
+
+using e2e::Json;
+using e2e::RoadTest;
+using testsupport::PressRule;
+
+// How deep the sweep follows windows opened by windows (the quick menu's inventory, an item's
+// popup there, the fusion window it opens, the box that asks before the fusion).
+constexpr int kMaxDepth = 4;
+// Game seconds a pair of presses is watched at least, and at most while answers are awaited.
+constexpr float kSettle = 0.5f;
+constexpr float kMenuGridSettle = 1.4f;  // the grid plays its closing before the window opens
+constexpr float kLongestWait = 3;
+
+// Message keys that answer a request besides its own key.
+const std::map<std::string, std::vector<std::string>, std::less<>> kOtherAnswers = {
+    {"itemuse", {"ride", "transform"}},  // the worn vehicle and the mechanic items
+    {"buyskillpoints", {"buyskillpoint"}},
+};
+
+// Every request the client sends on its link, each checked against its answers: a request of a
+// type that goes out again before any answer of the first one is a second request.
+class RequestWatch {
+ public:
+  RequestWatch() {
+    ClientSocket::SetWriteObserver([this](std::string_view line) { Sent(line); });
+  }
+  ~RequestWatch() { ClientSocket::SetWriteObserver({}); }
+
+  // What the presses of `control` sent twice, from now on.
+  void Begin() {
+    doubles_.clear();
+    for (auto& [type, w] : waiting_) w.open = false;
+  }
+  std::vector<std::string> End() { return std::move(doubles_); }
+  bool Waiting() {
+    for (auto& [type, w] : waiting_)
+      if (w.open && Answers(type) == w.answeredAt) return true;
+    return false;
+  }
+
+ private:
+  struct Wait {
+    bool open = false;
+    std::uint64_t answeredAt = 0;
+    std::uint64_t link = 0;
+  };
+
+  static bool Checked(std::string_view type) {
+    const MessageKeyInfo* info = MessageCatalog::Find(type);
+    return info && (info->direction == MessageDirection::RequestReply || kOtherAnswers.contains(type));
+  }
+  static std::uint64_t Answers(const std::string& type) {
+    std::uint64_t n = MessageCatalog::Dispatched(type);
+    if (auto it = kOtherAnswers.find(type); it != kOtherAnswers.end())
+      for (const std::string& key : it->second) n += MessageCatalog::Dispatched(key);
+    return n;
+  }
+  void Sent(std::string_view line) {
+    const Json message = Json::parse(line, nullptr, false);
+    if (!message.is_object() || !message.contains("type") || !message["type"].is_string()) return;
+    const std::string type = message["type"].get<std::string>();
+    if (!Checked(type)) return;
+    const ClientSocket* socket = ClientSocket::Instance();
+    const std::uint64_t link = socket ? socket->linkGeneration() : 0;
+    Wait& w = waiting_[type];
+    const std::uint64_t answered = Answers(type);
+    if (w.open && w.link == link && answered == w.answeredAt) doubles_.push_back(type);
+    w = {true, answered, link};
+  }
+
+  std::map<std::string, Wait> waiting_;
+  std::vector<std::string> doubles_;
+};
+
+class PressSweepTest : public RoadTest {
+ protected:
+  void EnterVillage() {
+    SignInAndStart("guest-3636", standin::DemoWorld::NewCharacter("Sweep", 1, 1, 1, 1, 0, 0));
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(
+        StepUntil([] { return NPC_Manager::Instance() && Canvas("MainMenu/Menu/Btn_Quick_Inven"); }, 30));
+    // Nothing leaves the village from here on: every zone move is refused.
+    server->demo().Add("save", [](standin::DemoWorld&, standin::Session& s, const Json& data) {
+      Json refused = {{"result", false}, {"type", data.value("type", "")}, {"message", "Sweep"}};
+      s.Send("save", refused);
+    });
+    Settle(3);  // the zone's opening notices and boxes
+    canvas_ = qv::Object::Find("Canvas_InGame");
+    ASSERT_NE(canvas_, nullptr);
+    // The village as the sweep finds it: the screen's groups and whether each is shown.
+    Restore(true);
+  }
+
+  // ---- The screen between presses ----
+
+  // Closes what presses opened and shows the screen's groups as they were at the start.
+  void Restore(bool record = false) {
+    if (record) {
+      baseline_.clear();
+      for (qv::Object* child : canvas_->children()) baseline_[child] = child->activeSelf();
+      roots_.clear();
+      for (qv::Object* root : qv::World::Current()->Roots()) roots_.insert(root);
+      return;
+    }
+    for (qv::Object* child : std::vector<qv::Object*>(canvas_->children())) {
+      auto it = baseline_.find(child);
+      if (it == baseline_.end()) {
+        qv::Object::Destroy(child);
+      } else if (child->activeSelf() != it->second) {
+        child->SetActive(it->second);
+      }
+    }
+    for (qv::Object* root : qv::World::Current()->Roots())
+      if (!roots_.contains(root) && root->GetComponent<qv::RectTransform>()) qv::Object::Destroy(root);
+    canvas_->SendMessage("AZ_ShowInGameUI", true);
+    Settle(0.1);
+  }
+
+  // The windows and boxes open now: the canvas's children that presses made or showed.
+  std::set<qv::Object*> Opened() const {
+    std::set<qv::Object*> out;
+    for (qv::Object* child : canvas_->children()) {
+      if (child->destroyed() || !child->activeSelf()) continue;
+      auto it = baseline_.find(child);
+      if (it == baseline_.end() || !it->second) out.insert(child);
+    }
+    return out;
+  }
+  // Names of which more than one window or box is open under the canvas.
+  std::set<std::string> Doubled() const {
+    std::map<std::string, int> count;
+    for (qv::Object* child : canvas_->children()) {
+      if (child->destroyed()) continue;
+      const auto* window = child->GetComponent<qv::screen::Window>();
+      if (!window || !window->closing()) ++count[child->name()];
+    }
+    std::set<std::string> out;
+    for (const auto& [name, n] : count)
+      if (n > 1) out.insert(name);
+    return out;
+  }
+
+  // ---- Presses ----
+
+  // The pressable controls at and below `root`, the first of each path (the first row of a list).
+  static std::vector<std::string> Controls(const qv::Object* root) {
+    std::vector<std::string> out;
+    const auto add = [&](const qv::Selectable* s) {
+      if (!s->object()->activeInHierarchy() || !s->IsPressable(true)) return;
+      std::string path = s->object()->Path();
+      if (std::find(out.begin(), out.end(), path) == out.end()) out.push_back(std::move(path));
+    };
+    for (const qv::Button* b : root->GetComponentsInChildren<qv::Button>()) add(b);
+    for (const qv::Toggle* t : root->GetComponentsInChildren<qv::Toggle>()) add(t);
+    return out;
+  }
+  static bool Pressable(const std::string& path) {
+    qv::Object* o = qv::Object::Find(path);
+    if (!o) return false;
+    if (auto* b = o->GetComponent<qv::Button>(); b && b->enabled()) return b->IsPressable(true);
+    if (auto* t = o->GetComponent<qv::Toggle>(); t && t->enabled()) return t->IsPressable(true);
+    return false;
+  }
+  // One press, as the chain to a window replays it.
+  bool PressOnce(const std::string& path) {
+    if (!StepUntil([&] { return Pressable(path); }, kLongestWait)) return false;
+    qv::Input::TapNow(path);
+    Settle(path.find("/MenuLink/") != std::string::npos ? kMenuGridSettle : kSettle);
+    return true;
+  }
+
+  // Two presses in one frame, then the frames until the answers came; what broke a rule.
+  void PressTwice(const std::string& path) {
+    ++pressed_;
+    const testsupport::AllowedPress* allowed = testsupport::AllowedPressOf(path);
+    const std::set<std::string> doubledBefore = Doubled();
+    std::set<std::string> doubled;
+    const auto look = [&] {
+      for (const std::string& name : Doubled())
+        if (!doubledBefore.contains(name)) doubled.insert(name);
+    };
+    watch_.Begin();
+    qv::Input::TapNow(path);
+    if (Pressable(path)) qv::Input::TapNow(path);
+    look();
+    const float least = path.find("/MenuLink/") != std::string::npos ? kMenuGridSettle : kSettle;
+    const double start = qv::Time::time();
+    StepUntil(
+        [&] {
+          look();
+          const double spent = qv::Time::time() - start;
+          return spent >= least && (!watch_.Waiting() || spent >= kLongestWait);
+        },
+        30);
+    const std::vector<std::string> doubles = watch_.End();
+    if (allowed && allowed->rule == PressRule::Twice) return;
+    for (const std::string& type : doubles)
+      failures_.push_back(path + ": a second \"" + type + "\" before the answer of the first");
+    for (const std::string& name : doubled) failures_.push_back(path + ": two of \"" + name + "\" open");
+  }
+
+  // ---- The walk ----
+
+  void SweepScreen() {
+    for (const std::string& path : Controls(canvas_)) {
+      if (Skipped(path)) continue;
+      Restore();
+      if (!Pressable(path)) continue;
+      const std::set<qv::Object*> before = Opened();
+      PressTwice(path);
+      FollowOpened(before, {path}, 1);
+    }
+  }
+
+  void FollowOpened(const std::set<qv::Object*>& before, const std::vector<std::string>& chain, int depth) {
+    std::vector<std::string> names;
+    for (qv::Object* o : Opened())
+      if (!before.contains(o)) names.push_back(o->name());
+    for (const std::string& name : names) SweepWindow(name, chain, depth);
+  }
+
+  qv::Object* OpenNamed(const std::string& name) const {
+    qv::Object* o = qv::screen::OpenChild(canvas_, name);
+    return o && o->activeSelf() ? o : nullptr;
+  }
+
+  void SweepWindow(const std::string& name, const std::vector<std::string>& chain, int depth) {
+    if (depth > kMaxDepth || !swept_.insert(name).second) return;
+    std::set<std::string> done;
+    for (int guard = 0; guard < 400; ++guard) {
+      qv::Object* window = OpenNamed(name);
+      if (!window) {
+        Restore();
+        for (const std::string& step : chain)
+          if (!PressOnce(step)) break;
+        window = OpenNamed(name);
+        if (!window) {
+          reopenFailed_.push_back(name);
+          return;
+        }
+      }
+      std::string next;
+      for (const std::string& path : Controls(window))
+        if (!done.contains(path) && !Skipped(path)) {
+          next = path;
+          break;
+        }
+      if (next.empty()) return;
+      done.insert(next);
+      const std::set<qv::Object*> before = Opened();
+      PressTwice(next);
+      std::vector<std::string> deeper = chain;
+      deeper.push_back(next);
+      FollowOpened(before, deeper, depth + 1);
+      // Back to the window: what the press opened over it goes.
+      for (qv::Object* o : Opened())
+        if (!before.contains(o) && o->name() != name) {
+          if (baseline_.contains(o)) {
+            o->SetActive(false);
+          } else {
+            qv::Object::Destroy(o);
+          }
+        }
+      Settle(0.05);
+    }
+  }
+
+  static bool Skipped(const std::string& path) {
+    const testsupport::AllowedPress* allowed = testsupport::AllowedPressOf(path);
+    return allowed && allowed->rule == PressRule::Unpressed;
+  }
+
+  qv::Object* canvas_ = nullptr;
+  std::map<qv::Object*, bool> baseline_;
+  std::set<qv::Object*> roots_;
+  RequestWatch watch_;
+  std::set<std::string> swept_;
+  std::vector<std::string> failures_;
+  std::vector<std::string> reopenFailed_;
+  int pressed_ = 0;
+};
+
+TEST_F(PressSweepTest, EveryControlActsOncePerPairOfPresses) {
+  EnterVillage();
+  if (HasFatalFailure()) return;
+  SweepScreen();
+
+  std::ostringstream report;
+  for (const std::string& f : failures_) report << "\n  " << f;
+  EXPECT_TRUE(failures_.empty()) << failures_.size() << " controls broke a rule:" << report.str();
+  std::ostringstream windows;
+  for (const std::string& name : swept_) windows << " " << name;
+  std::cout << "press sweep: " << pressed_ << " controls pressed twice, " << swept_.size()
+            << " windows swept:" << windows.str() << "\n";
+  // The sweep reached the windows of the four menus, so it swept what a player meets.
+  for (const char* name : {"MenuLink", "Wnd_Inventory", "Wnd_Mail", "Wnd_Shop", "Wnd_Map", "Wnd_Channel",
+                           "Wnd_Event_RollBook", "Wnd_System_Menu", "Wnd_Stat", "Wnd_SkillActive"})
+    EXPECT_TRUE(swept_.contains(name)) << name << " was not reached";
+  for (const std::string& name : reopenFailed_) ADD_FAILURE() << name << " did not open again from its chain";
+}
+
+}  // namespace
