@@ -19,6 +19,7 @@
 #include "standin/item_push.h"
 #include "standin/item_store.h"
 #include "standin/server.h"
+#include "standin/world.h"
 #include "standin/zone_answers.h"
 
 namespace standin {
@@ -157,9 +158,11 @@ Json DemoFighter(const DemoTables& tables, int n, const std::string& key) {
 }
 
 struct BattleWorld {
-  Server* server = nullptr;
-  std::shared_ptr<ItemWorld> items;
-  std::shared_ptr<const DemoTables> tables;
+  BattleWorld(World& w, ItemWorld& i);
+
+  World& world;
+  ItemWorld* items;
+  const DemoTables* tables;
   std::mutex mutex;
   std::map<int, Player> bySession;
   int nextFighter = 0;
@@ -170,8 +173,8 @@ struct BattleWorld {
     return tables ? *tables : none;
   }
 
-  Json OnEnter(DemoWorld& world, Session& s, const std::string& account, int index, const Json& record) {
-    Json kept = world.CharacterState(account, index, kMember);
+  Json OnEnter(Session& s, const std::string& account, int index, const Json& record) {
+    Json kept = world.demo.CharacterState(account, index, kMember);
     {
       std::lock_guard lock(mutex);
       Json look = Json::object();
@@ -209,12 +212,12 @@ struct BattleWorld {
   }
 
   // {prevscore, rank, count, list}: the fighters and the asker by score, the page from..to.
-  void OnRanks(DemoWorld& world, Session& s, const Json& data, const Mode& mode) {
+  void OnRanks(Session& s, const Json& data, const Mode& mode) {
     const int from = std::max(0, qv::GetInt(data, "from").value_or(0));
     const int to = std::min(qv::GetInt(data, "to").value_or(from), from + 19);
     const auto player = PlayerOf(s.id());
     const int own =
-        player ? ScoreOf(world.CharacterState(player->account, player->index, kMember), mode.score) : 0;
+        player ? ScoreOf(world.demo.CharacterState(player->account, player->index, kMember), mode.score) : 0;
     std::vector<std::pair<int, Json>> ranked;
     for (std::size_t i = 0; i < kFighters.size(); ++i) {
       Json entry = DemoFighter(Tables(), static_cast<int>(i), "rank-" + std::to_string(i));
@@ -241,16 +244,16 @@ struct BattleWorld {
     answer["list"] = std::move(list);
     s.Send(mode.key, answer);
   }
-  void OnDualRanks(DemoWorld& w, Session& s, const Json& data) { OnRanks(w, s, data, kModes[0]); }
-  void OnMeleeRanks(DemoWorld& w, Session& s, const Json& data) { OnRanks(w, s, data, kModes[1]); }
+  void OnDualRanks(Session& s, const Json& data) { OnRanks(s, data, kModes[0]); }
+  void OnMeleeRanks(Session& s, const Json& data) { OnRanks(s, data, kModes[1]); }
 
   // True once a week per mode, for a character with a score in it.
-  void OnRankReward(DemoWorld& world, Session& s, const Json& data) {
+  void OnRankReward(Session& s, const Json& data) {
     const std::string type = qv::GetString(data, "type").value_or("");
     bool result = false;
     if (const auto player = PlayerOf(s.id())) {
       std::lock_guard lock(mutex);
-      Json kept = world.CharacterState(player->account, player->index, kMember);
+      Json kept = world.demo.CharacterState(player->account, player->index, kMember);
       if (!kept.is_object()) kept = Json::object();
       for (const Mode& mode : kModes) {
         if (type != mode.reward || ScoreOf(kept, mode.score) <= 0) continue;
@@ -260,7 +263,7 @@ struct BattleWorld {
         if (qv::GetString(claimed, type).value_or("") == week) break;
         claimed[type] = week;
         result = true;
-        world.SetCharacterState(player->account, player->index, kMember, kept);
+        world.demo.SetCharacterState(player->account, player->index, kMember, kept);
       }
     }
     Json answer = Json::object();
@@ -271,7 +274,7 @@ struct BattleWorld {
   // The fight added to the week and the day: dual +30 a win, +10 a loss; a brawl by its place
   // (1st 50 ... 5th 10) and 5 a kill. The answer carries the mode's four values; the day's entries
   // and the battle points follow as pushes.
-  void OnBattleResult(DemoWorld& world, Session& s, const Json& data) {
+  void OnBattleResult(Session& s, const Json& data) {
     const std::string type = qv::GetString(data, "type").value_or("");
     const bool dual = type == "dual";
     const auto player = PlayerOf(s.id());
@@ -293,7 +296,7 @@ struct BattleWorld {
     int stack = 0;
     {
       std::lock_guard lock(mutex);
-      Json kept = world.CharacterState(player->account, player->index, kMember);
+      Json kept = world.demo.CharacterState(player->account, player->index, kMember);
       if (!kept.is_object()) kept = Json::object();
       Json& weekly = kept["weeklyRecord"];
       if (!weekly.is_object()) weekly = NewWeekly();
@@ -325,7 +328,7 @@ struct BattleWorld {
       entry = *found;
       stack = std::max(0, qv::GetInt(kept, "battlepointstack").value_or(0)) + gained;
       kept["battlepointstack"] = stack;
-      world.SetCharacterState(player->account, player->index, kMember, kept);
+      world.demo.SetCharacterState(player->account, player->index, kMember, kept);
     }
     s.Send("battleresult", answer);
     s.Send("conquestinfo", entry);
@@ -342,7 +345,7 @@ struct BattleWorld {
     s.Send("battlepoint", points);
   }
 
-  void OnBattleInfo(DemoWorld&, Session& s, const Json& data) {
+  void OnBattleInfo(Session& s, const Json& data) {
     const int count = std::clamp(qv::GetInt(data, "count").value_or(0), 0, kMaxBattleInfoCount);
     std::vector<Json> replies;
     {
@@ -357,31 +360,25 @@ struct BattleWorld {
   }
 };
 
-std::shared_ptr<BattleWorld> InstallBattleAnswers(Server& server, std::shared_ptr<ZoneState> zone,
-                                                  std::shared_ptr<ItemWorld> items,
-                                                  std::shared_ptr<const DemoTables> tables) {
-  auto battle = std::make_shared<BattleWorld>();
-  battle->server = &server;
-  battle->items = std::move(items);
-  battle->tables = std::move(tables);
-  std::weak_ptr<BattleWorld> weak = battle;
-  DemoWorld* world = &server.demo();
-  AddEntrySource(*zone, [weak, world](Session& s, const std::string& account, int index, const Json& record) {
-    auto b = weak.lock();
-    return b ? b->OnEnter(*world, s, account, index, record) : Json::object();
-  });
-  using Answer = void (BattleWorld::*)(DemoWorld&, Session&, const Json&);
+BattleWorld::BattleWorld(World& w, ItemWorld& i) : world(w), items(&i), tables(&w.tables) {
+  using Answer = void (BattleWorld::*)(Session&, const Json&);
   const std::pair<const char*, Answer> answers[] = {
       {"battleinfo", &BattleWorld::OnBattleInfo},     {"dualranks", &BattleWorld::OnDualRanks},
       {"meleeranks", &BattleWorld::OnMeleeRanks},     {"rankreward", &BattleWorld::OnRankReward},
       {"battleresult", &BattleWorld::OnBattleResult},
   };
-  for (const auto& [key, answer] : answers) {
-    server.demo().Add(key, [weak, answer](DemoWorld& w, Session& s, const Json& data) {
-      if (auto b = weak.lock()) (b.get()->*answer)(w, s, data);
-    });
-  }
-  return battle;
+  for (const auto& [key, answer] : answers)
+    world.demo.Add(key,
+                   [this, answer](DemoWorld&, Session& s, const Json& data) { (this->*answer)(s, data); });
+}
+
+Part<BattleWorld> MakeBattleAnswers(World& world, ItemWorld& items) {
+  return MakePart<BattleWorld>(world, items);
+}
+
+Json BattleAtEntry(BattleWorld& battle, Session& session, const std::string& account, int index,
+                   const Json& record) {
+  return battle.OnEnter(session, account, index, record);
 }
 
 }  // namespace standin

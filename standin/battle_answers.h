@@ -13,13 +13,15 @@
 // Thread-safe.
 #include <nlohmann/json_fwd.hpp>
 
-#include <memory>
+#include <string>
 #include <vector>
+
+#include "standin/part.h"
 
 namespace standin {
 
-class Server;
-struct ZoneState;
+class World;
+class Session;
 struct DemoTables;
 struct BattleWorld;
 struct ItemWorld;
@@ -28,9 +30,12 @@ using Json = nlohmann::ordered_json;
 inline constexpr int kMaxBattleInfoCount = 8;
 
 // The battle points a fight earns go to the shop purse the character spends them from.
-std::shared_ptr<BattleWorld> InstallBattleAnswers(Server& server, std::shared_ptr<ZoneState> zone,
-                                                  std::shared_ptr<ItemWorld> items,
-                                                  std::shared_ptr<const DemoTables> tables);
+Part<BattleWorld> MakeBattleAnswers(World& world, ItemWorld& items);
+
+// What the character of (account, slot) carries of its fights into its zone entry on that link (a
+// zone entry source); the link plays that character from now on.
+Json BattleAtEntry(BattleWorld& battle, Session& session, const std::string& account, int index,
+                   const Json& record);
 
 // The snapshot of demo fighter `n` (taken modulo the roster) with key `key`.
 Json DemoFighter(const DemoTables& tables, int n, const std::string& key);

@@ -23,6 +23,7 @@
 #include "standin/item_store.h"
 #include "standin/quest_answers.h"
 #include "standin/server.h"
+#include "standin/world.h"
 #include "standin/zone_answers.h"
 
 namespace standin {
@@ -100,16 +101,24 @@ Progress ProgressFrom(const Json& stored) {
 }  // namespace
 
 struct CatacombWorld {
-  Server* server = nullptr;
-  CatacombAnswersDeps deps;
+  CatacombWorld(World& w, ZoneState& zone, ItemWorld& items, EventWorld& events);
+
+  World& world;
+  // What it uses of the other parts.
+  struct {
+    ZoneState* zone;
+    ItemWorld* items;
+    EventWorld* events;
+    const DemoTables* tables;
+  } deps;
   std::mutex mutex;
   std::map<int, Player> bySession;
 
   Progress Of(const Player& p) const {
-    return ProgressFrom(server->demo().CharacterState(p.account, p.index, kMember));
+    return ProgressFrom(world.demo.CharacterState(p.account, p.index, kMember));
   }
   void Keep(const Player& p, const Progress& progress) {
-    server->demo().SetCharacterState(p.account, p.index, kMember, ProgressJson(progress));
+    world.demo.SetCharacterState(p.account, p.index, kMember, ProgressJson(progress));
   }
 
   // Runs `change` on the link's character's record and keeps it; false (one warning) without one.
@@ -320,20 +329,8 @@ struct CatacombWorld {
   }
 };
 
-std::shared_ptr<CatacombWorld> InstallCatacombAnswers(Server& server, const CatacombAnswersDeps& deps) {
-  auto world = std::make_shared<CatacombWorld>();
-  world->server = &server;
-  world->deps = deps;
-  std::weak_ptr<CatacombWorld> weak = world;
-  if (deps.zone)
-    AddEntrySource(*deps.zone, [weak](Session& s, const std::string& account, int index, const Json&) {
-      auto w = weak.lock();
-      return w ? w->OnEnter(s, account, index) : Json::object();
-    });
-  if (deps.quests)
-    OnQuestRewarded(*deps.quests, [weak](Session& s, int quest) {
-      if (auto w = weak.lock()) w->OnQuestRewarded(s, quest);
-    });
+CatacombWorld::CatacombWorld(World& w, ZoneState& zone, ItemWorld& items, EventWorld& events)
+    : world(w), deps{&zone, &items, &events, &w.tables} {
   using Answer = void (CatacombWorld::*)(Session&, const Json&);
   const std::pair<const char*, Answer> answers[] = {
       {"exploreresult", &CatacombWorld::OnExploreResult},
@@ -341,10 +338,21 @@ std::shared_ptr<CatacombWorld> InstallCatacombAnswers(Server& server, const Cata
       {"levelupbox", &CatacombWorld::OnLevelUpBox},
   };
   for (const auto& [key, answer] : answers)
-    server.demo().Add(key, [weak, answer](DemoWorld&, Session& s, const Json& data) {
-      if (auto w = weak.lock()) (w.get()->*answer)(s, data);
-    });
-  return world;
+    world.demo.Add(key,
+                   [this, answer](DemoWorld&, Session& s, const Json& data) { (this->*answer)(s, data); });
+}
+
+Part<CatacombWorld> MakeCatacombAnswers(World& world, ZoneState& zone, ItemWorld& items, EventWorld& events) {
+  return MakePart<CatacombWorld>(world, zone, items, events);
+}
+
+Json CatacombAtEntry(CatacombWorld& world, Session& session, const std::string& account, int index,
+                     const Json&) {
+  return world.OnEnter(session, account, index);
+}
+
+void CatacombQuestRewarded(CatacombWorld& world, Session& session, int questId) {
+  world.OnQuestRewarded(session, questId);
 }
 
 std::optional<int> CatacombFloorPlayed(CatacombWorld& world, int session) {

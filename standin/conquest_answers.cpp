@@ -21,6 +21,7 @@
 #include "engine/text/format.h"
 #include "standin/npc_answers.h"
 #include "standin/server.h"
+#include "standin/world.h"
 #include "standin/zone_answers.h"
 
 namespace standin {
@@ -56,9 +57,11 @@ struct ConquestWorld {
   };
   using Character = std::pair<std::string, int>;  // (account, slot)
 
-  Server* server = nullptr;
-  std::shared_ptr<ZoneState> zone;
-  std::shared_ptr<NpcWorld> npcs;
+  ConquestWorld(World& w, ZoneState& z, NpcWorld& n, const std::string& dataDir);
+
+  World& world;
+  ZoneState& zone;
+  NpcWorld& npcs;
   std::mutex mutex;
   std::map<int, Row> rowByMap;  // a dungeon map -> its base row
   std::map<Character, std::map<std::string, Count>> counts;
@@ -189,14 +192,14 @@ std::optional<std::string> Charge(ConquestWorld& w, Session& s, int nextZone) {
       price = count * kEntryGems;
     }
   }
-  if (!Pay(*w.zone, s.id(), 0, price, 0)) return "NotEnoughGem";
+  if (!Pay(w.zone, s.id(), 0, price, 0)) return "NotEnoughGem";
   return std::nullopt;
 }
 
 // A kill in a dungeon map: the last one clears it.
 void Killed(ConquestWorld& w, int session) {
-  const auto me = PlayerOf(*w.zone, session);
-  if (!me || LiveMonsters(*w.npcs, session) > 0) return;
+  const auto me = PlayerOf(w.zone, session);
+  if (!me || LiveMonsters(w.npcs, session) > 0) return;
   Json push = Json::object();
   std::vector<ClearListener> listeners;
   std::int64_t exp = 0, gold = 0;
@@ -225,62 +228,59 @@ void Killed(ConquestWorld& w, int session) {
     listeners = w.onClear;
   }
   for (const ClearListener& l : listeners) l(session, me->map, push);
-  if (exp > 0 || gold > 0) w.server->Push("expinfo", Earn(*w.zone, session, exp, gold), session);
-  w.server->Push("conquest", push, session);
+  if (exp > 0 || gold > 0) w.world.net.Push("expinfo", Earn(w.zone, session, exp, gold), session);
+  w.world.net.Push("conquest", push, session);
 }
 
 }  // namespace
 
-std::shared_ptr<ConquestWorld> InstallConquestAnswers(Server& server, std::shared_ptr<ZoneState> zone,
-                                                      std::shared_ptr<NpcWorld> npcs,
-                                                      const std::string& dataDir) {
-  auto world = std::make_shared<ConquestWorld>();
-  world->server = &server;
-  world->zone = zone;
-  world->npcs = npcs;
-  ReadRows(*world, dataDir);
+ConquestWorld::ConquestWorld(World& w, ZoneState& z, NpcWorld& n, const std::string& dataDir)
+    : world(w), zone(z), npcs(n) {
+  ReadRows(*this, dataDir);
   for (const Placed& p : Placements()) {
-    if (p.map != kCatacombMap && world->rowByMap.count(p.map) == 0) {
+    if (p.map != kCatacombMap && rowByMap.count(p.map) == 0) {
       qv::Log::Warning("standin: map " + std::to_string(p.map) +
                        " names no dungeon row; no population there");
       continue;
     }
-    AddPopulation(*npcs, p.map, p.npcs);
+    AddPopulation(npcs, p.map, p.npcs);
   }
-  std::weak_ptr<ConquestWorld> weak = world;
-  AddEntrySource(*zone, [weak](Session& s, const std::string& account, int index, const Json&) {
-    if (auto w = weak.lock()) {
-      std::lock_guard lock(w->mutex);
-      w->characterBySession[s.id()] = {account, index};
-    }
-    return Json::object();
-  });
-  OnZoneEntered(*zone, [weak](Session& s, const ZonePlayer& player) {
-    auto w = weak.lock();
-    if (!w) return;
-    Json push = Json::object();
-    {
-      std::lock_guard lock(w->mutex);
-      w->enteredAt[s.id()] = std::chrono::steady_clock::now();
-      const auto row = w->rowByMap.find(player.map);
-      const auto who = w->characterBySession.find(s.id());
-      if (row == w->rowByMap.end() || who == w->characterBySession.end()) return;
-      ConquestWorld::Count& c = w->CountOf(who->second, row->second.key);
-      ++c.count;
-      push["id"] = row->second.key;
-      push["time"] = Stamp(qv::WallClock::NowLocal());
-      push["count"] = c.count;
-    }
-    s.Send("conquestinfo", push);
-  });
-  SetMoveGate(*zone, [weak](Session& s, int nextZone) -> std::optional<std::string> {
-    auto w = weak.lock();
-    return w ? Charge(*w, s, nextZone) : std::nullopt;
-  });
-  OnKill(*npcs, [weak](int session, const std::string&, int) {
-    if (auto w = weak.lock()) Killed(*w, session);
-  });
-  return world;
+}
+
+Part<ConquestWorld> MakeConquestAnswers(World& world, ZoneState& zone, NpcWorld& npcs,
+                                        const std::string& dataDir) {
+  return MakePart<ConquestWorld>(world, zone, npcs, dataDir);
+}
+
+Json ConquestAtEntry(ConquestWorld& w, Session& s, const std::string& account, int index, const Json&) {
+  std::lock_guard lock(w.mutex);
+  w.characterBySession[s.id()] = {account, index};
+  return Json::object();
+}
+
+void ConquestEntered(ConquestWorld& w, Session& s, const ZonePlayer& player) {
+  Json push = Json::object();
+  {
+    std::lock_guard lock(w.mutex);
+    w.enteredAt[s.id()] = std::chrono::steady_clock::now();
+    const auto row = w.rowByMap.find(player.map);
+    const auto who = w.characterBySession.find(s.id());
+    if (row == w.rowByMap.end() || who == w.characterBySession.end()) return;
+    ConquestWorld::Count& c = w.CountOf(who->second, row->second.key);
+    ++c.count;
+    push["id"] = row->second.key;
+    push["time"] = Stamp(qv::WallClock::NowLocal());
+    push["count"] = c.count;
+  }
+  s.Send("conquestinfo", push);
+}
+
+std::optional<std::string> ChargeEntry(ConquestWorld& w, Session& s, int nextZone) {
+  return Charge(w, s, nextZone);
+}
+
+void DungeonKill(ConquestWorld& w, int session) {
+  Killed(w, session);
 }
 
 }  // namespace standin

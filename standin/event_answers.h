@@ -9,20 +9,26 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 
+#include "standin/part.h"
+
 namespace standin {
 
-class Server;
-struct ZoneState;
-struct DemoTables;
+class World;
+class Session;
 struct EventWorld;
 struct EventBook;
+using Json = nlohmann::ordered_json;
 
-std::shared_ptr<EventWorld> InstallEventAnswers(Server& server, std::shared_ptr<ZoneState> zone,
-                                                std::shared_ptr<const DemoTables> tables);
+Part<EventWorld> MakeEventAnswers(World& world);
+
+// What the character of (account, slot) keeps of its events at zone entry on that link (the
+// zone's event source): "character" members and "achievements"; the link plays that character
+// from now on.
+Json EventsAtEntry(EventWorld& events, Session& session, const std::string& account, int index,
+                   const Json& record);
 
 // `by` more of the achievement type for the character of that link, pushed to it.
 void CountAchievement(EventWorld& events, int session, const std::string& type, int by);

@@ -10,14 +10,16 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "standin/part.h"
+
 namespace standin {
 
-class Server;
+class World;
+class Session;
 struct ZoneState;
 struct OtherPlayers;
 struct DemoTables;
@@ -29,9 +31,12 @@ using Json = nlohmann::ordered_json;
 inline constexpr int kWolfNpc = 200001;
 inline constexpr int kWolfWeaponGrade = 4;
 
-std::shared_ptr<ItemWorld> InstallItemAnswers(Server& server, std::shared_ptr<ZoneState> zone,
-                                              std::shared_ptr<OtherPlayers> others,
-                                              std::shared_ptr<const DemoTables> tables);
+Part<ItemWorld> MakeItemAnswers(World& world, ZoneState& zone, OtherPlayers& others);
+
+// What the character of (account, slot) carries into its zone entry on that link (the zone's
+// inventory source); the link plays that character from now on.
+Json ItemsAtEntry(ItemWorld& items, Session& session, const std::string& account, int index,
+                  const Json& record);
 
 // A gain for the character of that link: the item is added to its inventory; returns the "itemadd"
 // push that tells it, nullopt (nothing added) when the link has no character in a zone.

@@ -20,6 +20,7 @@
 #include "standin/demo_tables.h"
 #include "standin/demo_world.h"
 #include "standin/server.h"
+#include "standin/world.h"
 #include "standin/zone_answers.h"
 
 namespace standin {
@@ -169,9 +170,11 @@ Json Appear(const Npc& n, bool regen) {
 }  // namespace
 
 struct NpcWorld {
-  Server* server = nullptr;
-  std::shared_ptr<ZoneState> zone;
-  std::shared_ptr<const DemoTables> tables;
+  NpcWorld(World& w, ZoneState& z);
+
+  World& world;
+  ZoneState& zone;
+  const DemoTables* tables;
 
   std::mutex mutex;
   std::map<std::pair<int, int>, Population> populations;  // by map and channel, made on first entry
@@ -237,7 +240,7 @@ struct NpcWorld {
 
   // A dungeon entered with no one else there starts anew.
   void Renew(const ZonePlayer& me) {
-    const std::vector<ZonePlayer> there = PlayersIn(*zone, me.map, me.channel);
+    const std::vector<ZonePlayer> there = PlayersIn(zone, me.map, me.channel);
     const bool alone = std::none_of(there.begin(), there.end(),
                                     [&](const ZonePlayer& p) { return p.session != me.session; });
     std::lock_guard lock(mutex);
@@ -245,7 +248,7 @@ struct NpcWorld {
   }
 
   void Send(std::vector<Out>& outs) {
-    for (Out& o : outs) server->Push(o.type, o.data, o.session);
+    for (Out& o : outs) world.net.Push(o.type, o.data, o.session);
     outs.clear();
   }
 
@@ -290,7 +293,7 @@ struct NpcWorld {
     state["damage"] = damage;
     state["critical"] = false;
     ToMap(outs, players, "npcstate", state);
-    outs.push_back(Out{killer.session, "expinfo", Earn(*zone, killer.session, n.row->exp, n.row->gold)});
+    outs.push_back(Out{killer.session, "expinfo", Earn(zone, killer.session, n.row->exp, n.row->gold)});
   }
 
   // Caller holds the lock. One step of a fight: an attack on the foe while it stays within the
@@ -331,7 +334,7 @@ struct NpcWorld {
       wake.wait_for(lock, std::chrono::milliseconds(50));
       if (stopping) break;
       lock.unlock();
-      const std::vector<ZonePlayer> everyone = PlayersIn(*zone, 0, 0);
+      const std::vector<ZonePlayer> everyone = PlayersIn(zone, 0, 0);
       lock.lock();
       const auto now = Clock::now();
       std::vector<Out> outs;
@@ -373,7 +376,7 @@ struct NpcWorld {
     const auto attacker = qv::GetString(data, "attackerId");
     const auto target = qv::GetString(data, "targetId");
     const int skill = qv::GetInt(data, "skillId").value_or(0);
-    const auto me = PlayerOf(*zone, s.id());
+    const auto me = PlayerOf(zone, s.id());
     if (!me || !attacker || !target) {
       qv::Log::Warning("standin: \"skill\" without attacker or target, or before zone entry; ignored");
       return;
@@ -383,7 +386,7 @@ struct NpcWorld {
                        *attacker + "); refused");
       return;
     }
-    const std::vector<ZonePlayer> players = PlayersIn(*zone, me->map, me->channel);
+    const std::vector<ZonePlayer> players = PlayersIn(zone, me->map, me->channel);
     std::vector<Out> outs;
     int killed = 0;
     std::vector<SkillAtPlayerListener> atPlayer;
@@ -439,8 +442,8 @@ struct NpcWorld {
     const auto character = qv::GetString(data, "charKeyId");
     const auto key = qv::GetString(data, "npcKeyId");
     const auto skillNo = qv::GetInt(data, "npcSkillNo");
-    const auto reporter = PlayerOf(*zone, s.id());
-    const auto victim = character ? PlayerOfKey(*zone, *character) : std::nullopt;
+    const auto reporter = PlayerOf(zone, s.id());
+    const auto victim = character ? PlayerOfKey(zone, *character) : std::nullopt;
     if (!reporter || !victim || !key || !skillNo || *skillNo < 0 || *skillNo > 3 ||
         victim->map != reporter->map || victim->channel != reporter->channel) {
       qv::Log::Warning(
@@ -456,9 +459,9 @@ struct NpcWorld {
       power = n->row->attackpower[static_cast<std::size_t>(*skillNo)];
     }
     if (power <= 0) return;
-    const int hp = ChangeHp(*zone, victim->session, -power, 1, kDemoMaxHp);
-    for (const ZonePlayer& p : PlayersIn(*zone, victim->map, victim->channel))
-      server->Push("status", StatusPush(victim->keyId, hp, power), p.session);
+    const int hp = ChangeHp(zone, victim->session, -power, 1, kDemoMaxHp);
+    for (const ZonePlayer& p : PlayersIn(zone, victim->map, victim->channel))
+      world.net.Push("status", StatusPush(victim->keyId, hp, power), p.session);
   }
 
   // A push or pull of a monster by a skill: every client of the map moves it.
@@ -466,13 +469,13 @@ struct NpcWorld {
     const auto key = qv::GetString(data, "keyId");
     const auto to = ReadPoint(data, "targetPos");
     if (qv::GetBool(data, "isUser").value_or(false)) return;  // the stand-in moves no player
-    const auto me = PlayerOf(*zone, s.id());
+    const auto me = PlayerOf(zone, s.id());
     if (!me || !key || !to) {
       qv::Log::Warning(
           "standin: \"actioncontrol\" without a key or a target point, or before zone entry; ignored");
       return;
     }
-    const std::vector<ZonePlayer> players = PlayersIn(*zone, me->map, me->channel);
+    const std::vector<ZonePlayer> players = PlayersIn(zone, me->map, me->channel);
     std::vector<Out> outs;
     {
       std::lock_guard lock(mutex);
@@ -515,7 +518,7 @@ struct NpcWorld {
   }
 
   std::optional<Json> Nearest(int session, int npcId) {
-    const auto me = PlayerOf(*zone, session);
+    const auto me = PlayerOf(zone, session);
     if (!me) return std::nullopt;
     std::lock_guard lock(mutex);
     const Npc* best = nullptr;
@@ -537,19 +540,7 @@ struct NpcWorld {
   }
 };
 
-std::shared_ptr<NpcWorld> InstallNpcAnswers(Server& server, std::shared_ptr<ZoneState> zone,
-                                            std::shared_ptr<const DemoTables> tables) {
-  auto world = std::make_shared<NpcWorld>();
-  world->server = &server;
-  world->zone = zone;
-  world->tables = std::move(tables);
-  std::weak_ptr<NpcWorld> weak = world;
-  OnZoneEntered(*zone, [weak](Session&, const ZonePlayer& me) {
-    if (auto w = weak.lock()) {
-      w->Renew(me);
-      w->ShowTo(me);
-    }
-  });
+NpcWorld::NpcWorld(World& w, ZoneState& z) : world(w), zone(z), tables(&w.tables) {
   using Answer = void (NpcWorld::*)(Session&, const Json&);
   const std::pair<const char*, Answer> answers[] = {
       {"skill", &NpcWorld::OnSkill},
@@ -558,16 +549,21 @@ std::shared_ptr<NpcWorld> InstallNpcAnswers(Server& server, std::shared_ptr<Zone
       {"findnpc", &NpcWorld::OnFindNpc},
       {"enterphase", &NpcWorld::OnEnterPhase},
   };
-  for (const auto& [key, answer] : answers) {
-    server.demo().Add(key, [weak, answer](DemoWorld&, Session& s, const Json& data) {
-      if (auto w = weak.lock()) (w.get()->*answer)(s, data);
-    });
-  }
+  for (const auto& [key, answer] : answers)
+    world.demo.Add(key,
+                   [this, answer](DemoWorld&, Session& s, const Json& data) { (this->*answer)(s, data); });
   // The quest's commands to NPCs need no answer; the record of received lines keeps them.
-  server.demo().Add("controlnpc", [](DemoWorld&, Session&, const Json&) {});
-  NpcWorld* raw = world.get();
-  world->ticker = std::thread([raw] { raw->Tick(); });
-  return world;
+  world.demo.Add("controlnpc", [](DemoWorld&, Session&, const Json&) {});
+  ticker = std::thread([this] { Tick(); });
+}
+
+Part<NpcWorld> MakeNpcAnswers(World& world, ZoneState& zone) {
+  return MakePart<NpcWorld>(world, zone);
+}
+
+void NpcsEntered(NpcWorld& npcs, const ZonePlayer& me) {
+  npcs.Renew(me);
+  npcs.ShowTo(me);
 }
 
 void OnKill(NpcWorld& npcs, KillListener listener) {
@@ -592,7 +588,7 @@ void OnHit(NpcWorld& npcs, HitListener listener) {
 }
 
 void ShowNpcs(NpcWorld& npcs, int session) {
-  if (const auto me = PlayerOf(*npcs.zone, session)) npcs.ShowTo(*me);
+  if (const auto me = PlayerOf(npcs.zone, session)) npcs.ShowTo(*me);
 }
 
 void AddPopulation(NpcWorld& npcs, int map, std::vector<NpcPlacement> placements) {
@@ -603,7 +599,7 @@ void AddPopulation(NpcWorld& npcs, int map, std::vector<NpcPlacement> placements
 }
 
 int LiveMonsters(NpcWorld& npcs, int session) {
-  const auto me = PlayerOf(*npcs.zone, session);
+  const auto me = PlayerOf(npcs.zone, session);
   if (!me) return 0;
   std::lock_guard lock(npcs.mutex);
   const Population& population = npcs.PopulationOf(me->map, me->channel);
@@ -616,7 +612,7 @@ std::optional<Json> NearestNpc(NpcWorld& npcs, int session, int npcId) {
 }
 
 std::optional<Json> NpcRecord(NpcWorld& npcs, int session, const std::string& keyId) {
-  const auto me = PlayerOf(*npcs.zone, session);
+  const auto me = PlayerOf(npcs.zone, session);
   if (!me) return std::nullopt;
   std::lock_guard lock(npcs.mutex);
   const Npc* n = npcs.PopulationOf(me->map, me->channel).Find(keyId);

@@ -16,6 +16,7 @@
 #include "standin/appear_record.h"
 #include "standin/demo_world.h"
 #include "standin/server.h"
+#include "standin/world.h"
 
 namespace standin {
 namespace {
@@ -57,7 +58,9 @@ Json BotCharacter(const std::array<double, 3>& at) {
 }  // namespace
 
 struct OtherPlayers {
-  Server* server = nullptr;
+  explicit OtherPlayers(World& w);
+
+  World& world;
   std::mutex mutex;
   std::map<int, Entry> bySession;
   int botCorner = 0;
@@ -108,7 +111,7 @@ struct OtherPlayers {
       act["skillTarget"] = "0,0,0";
       const std::vector<int> to = Watchers(kBotMap, 0, 0);
       lock.unlock();
-      for (int id : to) server->Push("action", act, id);
+      for (int id : to) world.net.Push("action", act, id);
       lock.lock();
     }
   }
@@ -178,27 +181,23 @@ void OnTransform(OtherPlayers& o, Session& s, const Json& data, bool ride) {
     }
     to = o.Watchers(me.map, 0, 0);
   }
-  for (int id : to) o.server->Push(ride ? "ride" : "transform", push, id);
+  for (int id : to) o.world.net.Push(ride ? "ride" : "transform", push, id);
 }
 
 }  // namespace
 
-std::shared_ptr<OtherPlayers> InstallOtherPlayers(Server& server) {
-  auto state = std::make_shared<OtherPlayers>();
-  state->server = &server;
-  std::weak_ptr<OtherPlayers> weak = state;
-  server.demo().Add("otherchar", [weak](DemoWorld&, Session& s, const Json& data) {
-    if (auto o = weak.lock()) OnOtherChar(*o, s, data);
-  });
-  server.demo().Add("transform", [weak](DemoWorld&, Session& s, const Json& data) {
-    if (auto o = weak.lock()) OnTransform(*o, s, data, false);
-  });
-  server.demo().Add("ride", [weak](DemoWorld&, Session& s, const Json& data) {
-    if (auto o = weak.lock()) OnTransform(*o, s, data, true);
-  });
-  OtherPlayers* raw = state.get();
-  state->bot = std::thread([raw] { raw->Walk(); });
-  return state;
+OtherPlayers::OtherPlayers(World& w) : world(w) {
+  world.demo.Add("otherchar",
+                 [this](DemoWorld&, Session& s, const Json& data) { OnOtherChar(*this, s, data); });
+  world.demo.Add("transform",
+                 [this](DemoWorld&, Session& s, const Json& data) { OnTransform(*this, s, data, false); });
+  world.demo.Add("ride",
+                 [this](DemoWorld&, Session& s, const Json& data) { OnTransform(*this, s, data, true); });
+  bot = std::thread([this] { Walk(); });
+}
+
+Part<OtherPlayers> MakeOtherPlayers(World& world) {
+  return MakePart<OtherPlayers>(world);
 }
 
 void EnteredZone(OtherPlayers& o, int session, const std::string& keyId, const std::string& userId, int map,
@@ -224,8 +223,8 @@ void EnteredZone(OtherPlayers& o, int session, const std::string& keyId, const s
     if (map == kBotMap) appear.push_back({session, o.BotAppear()});
     o.bySession[session] = std::move(e);
   }
-  for (auto& [id, p] : disappear) o.server->Push("disappear", p, id);
-  for (auto& [id, p] : appear) o.server->Push("appear", p, id);
+  for (auto& [id, p] : disappear) o.world.net.Push("disappear", p, id);
+  for (auto& [id, p] : appear) o.world.net.Push("appear", p, id);
 }
 
 void LeftZone(OtherPlayers& o, int session) {
@@ -234,7 +233,7 @@ void LeftZone(OtherPlayers& o, int session) {
     std::lock_guard lock(o.mutex);
     Leave(o, session, disappear);
   }
-  for (auto& [id, p] : disappear) o.server->Push("disappear", p, id);
+  for (auto& [id, p] : disappear) o.world.net.Push("disappear", p, id);
 }
 
 void MovedTo(OtherPlayers& o, int session, double x, double y, double z) {

@@ -6,13 +6,14 @@
 // the start point, one "action" a second. Thread-safe; the bot walks on a thread of its own.
 #include <nlohmann/json_fwd.hpp>
 
-#include <memory>
 #include <optional>
 #include <string>
 
+#include "standin/part.h"
+
 namespace standin {
 
-class Server;
+class World;
 struct OtherPlayers;
 
 using Json = nlohmann::ordered_json;
@@ -22,8 +23,8 @@ inline constexpr const char* kBotUserId = "bot-rowan";
 inline constexpr const char* kBotName = "Rowan";
 inline constexpr int kBotMap = 101000;
 
-// Adds "otherchar", "transform" and "ride" to the server's demo world and starts the bot.
-std::shared_ptr<OtherPlayers> InstallOtherPlayers(Server& server);
+// Adds "otherchar", "transform" and "ride" to the demo world's answers and starts the bot.
+Part<OtherPlayers> MakeOtherPlayers(World& world);
 
 // A client entered `map` on `channel` as `keyId`; `character` is the record its "initchar" reply
 // carried (what "appear" shows of it).

@@ -16,6 +16,7 @@
 #include "standin/demo_world.h"
 #include "standin/other_players.h"
 #include "standin/server.h"
+#include "standin/world.h"
 
 namespace standin {
 namespace {
@@ -46,8 +47,10 @@ struct Out {
 }  // namespace
 
 struct PartyWorld {
-  Server* server = nullptr;
-  std::shared_ptr<OtherPlayers> others;
+  PartyWorld(World& w, OtherPlayers& o);
+
+  World& world;
+  OtherPlayers& others;
   std::mutex mutex;
   std::map<std::string, Party> parties;  // by party id
   std::map<std::string, Match> matches;  // by party id
@@ -103,7 +106,7 @@ struct PartyWorld {
 
   void Send(std::vector<Out>& outs) {
     for (Out& o : outs)
-      if (o.session > 0) server->Push(o.type, o.data, o.session);
+      if (o.session > 0) world.net.Push(o.type, o.data, o.session);
     outs.clear();
   }
 
@@ -123,7 +126,7 @@ struct PartyWorld {
     std::vector<int> to;
     if (party) {
       for (std::size_t i = 0; i < party->members.size(); ++i) {
-        const auto card = PlayerOfUser(*others, party->members[i]);
+        const auto card = PlayerOfUser(others, party->members[i]);
         if (!card) continue;
         Json m = Json::object();
         m["userId"] = card->userId;
@@ -140,7 +143,7 @@ struct PartyWorld {
     }
     for (int session : to) outs.push_back({session, "updateparty", Json{{"members", members}}});
     for (const std::string& id : left)
-      if (const auto card = PlayerOfUser(*others, id))
+      if (const auto card = PlayerOfUser(others, id))
         outs.push_back({card->session, "updateparty", Json{{"members", Json::array()}}});
   }
 
@@ -161,8 +164,8 @@ struct PartyWorld {
 
   // The invitee's answer to the inviter's invitation.
   void Answer(const std::string& inviter, const std::string& invitee, bool accept, std::vector<Out>& outs) {
-    const auto from = PlayerOfUser(*others, inviter);
-    const auto to = PlayerOfUser(*others, invitee);
+    const auto from = PlayerOfUser(others, inviter);
+    const auto to = PlayerOfUser(others, invitee);
     Json reply = Json::object();
     reply["result"] = false;
     reply["accept"] = accept;
@@ -195,7 +198,7 @@ struct PartyWorld {
     state["dungeonId"] = m.dungeonId;
     state["partyId"] = m.partyId;
     for (const std::string& id : to)
-      if (const auto card = PlayerOfUser(*others, id))
+      if (const auto card = PlayerOfUser(others, id))
         outs.push_back({card->session, "partydungeonstate", state});
   }
 
@@ -228,14 +231,14 @@ struct PartyWorld {
 namespace {
 
 std::string UserOf(PartyWorld& w, Session& s) {
-  const auto me = PlayerOfSession(*w.others, s.id());
+  const auto me = PlayerOfSession(w.others, s.id());
   return me ? me->userId : std::string();
 }
 
 void OnReqJoinParty(PartyWorld& w, Session& s, const Json& data) {
   const std::string target = qv::GetString(data, "userId").value_or("");
-  const auto me = PlayerOfSession(*w.others, s.id());
-  const auto invitee = target.empty() ? std::nullopt : PlayerOfUser(*w.others, target);
+  const auto me = PlayerOfSession(w.others, s.id());
+  const auto invitee = target.empty() ? std::nullopt : PlayerOfUser(w.others, target);
   if (!me || !invitee || invitee->userId == me->userId) {
     s.Send("reqjoinparty", Json{{"result", false}});
     return;
@@ -252,8 +255,8 @@ void OnReqJoinParty(PartyWorld& w, Session& s, const Json& data) {
     });
     return;
   }
-  w.server->Push("reqjoinparty", Json{{"result", true}, {"from", me->userId}, {"name", me->name}},
-                 invitee->session);
+  w.world.net.Push("reqjoinparty", Json{{"result", true}, {"from", me->userId}, {"name", me->name}},
+                   invitee->session);
 }
 
 void OnRespJoinParty(PartyWorld& w, Session& s, const Json& data) {
@@ -341,13 +344,9 @@ void OnCancelPartyDungeon(PartyWorld& w, Session& s, const Json&) {
 
 }  // namespace
 
-std::shared_ptr<PartyWorld> InstallPartyAnswers(Server& server, std::shared_ptr<OtherPlayers> others) {
-  auto state = std::make_shared<PartyWorld>();
-  state->server = &server;
-  state->others = std::move(others);
-  std::weak_ptr<PartyWorld> weak = state;
-  using Answer = void (*)(PartyWorld&, Session&, const Json&);
-  const std::pair<const char*, Answer> answers[] = {
+PartyWorld::PartyWorld(World& w, OtherPlayers& o) : world(w), others(o) {
+  using Reply = void (*)(PartyWorld&, Session&, const Json&);
+  const std::pair<const char*, Reply> answers[] = {
       {"reqjoinparty", &OnReqJoinParty},
       {"respjoinparty", &OnRespJoinParty},
       {"exitparty", &OnExitParty},
@@ -355,14 +354,13 @@ std::shared_ptr<PartyWorld> InstallPartyAnswers(Server& server, std::shared_ptr<
       {"joinPartyDungeon", &OnJoinPartyDungeon},
       {"cancelpartydungeon", &OnCancelPartyDungeon},
   };
-  for (const auto& [key, answer] : answers) {
-    server.demo().Add(key, [weak, answer](DemoWorld&, Session& s, const Json& data) {
-      if (auto w = weak.lock()) answer(*w, s, data);
-    });
-  }
-  PartyWorld* raw = state.get();
-  state->worker = std::thread([raw] { raw->Run(); });
-  return state;
+  for (const auto& [key, answer] : answers)
+    world.demo.Add(key, [this, answer](DemoWorld&, Session& s, const Json& data) { answer(*this, s, data); });
+  worker = std::thread([this] { Run(); });
+}
+
+Part<PartyWorld> MakePartyAnswers(World& world, OtherPlayers& others) {
+  return MakePart<PartyWorld>(world, others);
 }
 
 }  // namespace standin

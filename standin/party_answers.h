@@ -10,11 +10,12 @@
 // matching with a state that lists no member. Thread-safe; the timed steps run on a thread of their
 // own.
 #include <chrono>
-#include <memory>
+
+#include "standin/part.h"
 
 namespace standin {
 
-class Server;
+class World;
 struct OtherPlayers;
 struct PartyWorld;
 
@@ -22,6 +23,6 @@ inline constexpr std::chrono::milliseconds kBotAcceptDelay{1000};
 inline constexpr std::chrono::milliseconds kMatchStep{2000};
 inline constexpr int kMaxPartyMembers = 4;
 
-std::shared_ptr<PartyWorld> InstallPartyAnswers(Server& server, std::shared_ptr<OtherPlayers> others);
+Part<PartyWorld> MakePartyAnswers(World& world, OtherPlayers& others);
 
 }  // namespace standin

@@ -13,6 +13,7 @@
 #include "standin/demo_world.h"
 #include "standin/quest_log.h"
 #include "standin/server.h"
+#include "standin/world.h"
 #include "standin/zone_answers.h"
 
 namespace standin {
@@ -28,8 +29,10 @@ struct Player {
 }  // namespace
 
 struct QuestWorld {
-  Server* server = nullptr;
-  ZoneState* zone = nullptr;
+  QuestWorld(World& w, ZoneState& z, const std::string& dataDir);
+
+  World& world;
+  ZoneState& zone;
   QuestRows rows;
   std::mutex mutex;
   std::map<int, Player> bySession;
@@ -42,32 +45,32 @@ struct QuestWorld {
     Json data;
   };
 
-  QuestLog LogOf(DemoWorld& world, const Player& p) const {
-    const Json stored = world.CharacterState(p.account, p.index, kLogMember);
+  QuestLog LogOf(const Player& p) const {
+    const Json stored = world.demo.CharacterState(p.account, p.index, kLogMember);
     return stored.is_null() ? NewQuestLog() : QuestLogFrom(stored);
   }
 
-  Json OnEnter(DemoWorld& world, Session& s, const std::string& account, int index) {
+  Json OnEnter(Session& s, const std::string& account, int index) {
     Player p;
     p.account = account;
     p.index = index;
     std::lock_guard lock(mutex);
-    const QuestLog log = LogOf(world, p);
-    world.SetCharacterState(account, index, kLogMember, QuestLogJson(log));
+    const QuestLog log = LogOf(p);
+    world.demo.SetCharacterState(account, index, kLogMember, QuestLogJson(log));
     bySession[s.id()] = p;
     return QuestLogJson(log);
   }
 
   // The rewards of a step, as pushes after its answer; caller holds the lock.
   void Pay(int session, const QuestStep& step, std::vector<Out>& outs) {
-    outs.push_back({"expinfo", Earn(*zone, session, step.exp, step.gold)});
+    outs.push_back({"expinfo", Earn(zone, session, step.exp, step.gold)});
     for (const auto& [id, count] : step.items) {
       if (!give) continue;
       if (auto add = give(session, id, count)) outs.push_back({"itemadd", std::move(*add)});
     }
   }
 
-  void OnProgress(DemoWorld& world, Session& s, const Json& data) {
+  void OnProgress(Session& s, const Json& data) {
     const auto id = qv::GetInt(data, "id");
     const auto state = qv::GetInt(data, "state");
     const auto count = qv::GetInt(data, "count");
@@ -85,10 +88,10 @@ struct QuestWorld {
         qv::Log::Warning("standin: questprogress from a link without a character in a zone; not taken");
         return;
       }
-      QuestLog log = LogOf(world, it->second);
+      QuestLog log = LogOf(it->second);
       std::optional<QuestStep> step = TakeProgress(rows, log, *id, *state, *count);
       if (!step) return;
-      world.SetCharacterState(it->second.account, it->second.index, kLogMember, QuestLogJson(log));
+      world.demo.SetCharacterState(it->second.account, it->second.index, kLogMember, QuestLogJson(log));
       Json answer = Json::object();
       answer["changed"] = QuestEntryJson(step->changed);
       if (step->offered) answer["new"] = QuestEntryJson(*step->offered);
@@ -103,7 +106,7 @@ struct QuestWorld {
     for (const QuestRewardListener& listener : listeners) listener(s, done);
   }
 
-  void OnRelease(DemoWorld& world, Session& s, const Json& data) {
+  void OnRelease(Session& s, const Json& data) {
     const auto id = qv::GetInt(data, "id");
     if (!id) {
       qv::Log::Warning("standin: questrelease without a quest id; nothing removed");
@@ -115,7 +118,7 @@ struct QuestWorld {
       std::lock_guard lock(mutex);
       auto it = bySession.find(s.id());
       if (it == bySession.end()) return;
-      QuestLog log = LogOf(world, it->second);
+      QuestLog log = LogOf(it->second);
       Json answer = Json::object();
       answer["removed"] = Json::array();
       if (ReleaseQuest(log, *id, deleted)) {
@@ -129,54 +132,48 @@ struct QuestWorld {
       } else {
         outs.push_back({"questrelease", std::move(answer)});
       }
-      world.SetCharacterState(it->second.account, it->second.index, kLogMember, QuestLogJson(log));
+      world.demo.SetCharacterState(it->second.account, it->second.index, kLogMember, QuestLogJson(log));
     }
     for (const Out& o : outs) s.Send(o.type, o.data);
   }
 
-  void OnKill(DemoWorld& world, int session, int npcId) {
+  void OnKill(int session, int npcId) {
     std::vector<QuestEntry> counted;
     {
       std::lock_guard lock(mutex);
       auto it = bySession.find(session);
       if (it == bySession.end()) return;
-      QuestLog log = LogOf(world, it->second);
+      QuestLog log = LogOf(it->second);
       counted = CountKill(rows, log, npcId);
       if (counted.empty()) return;
-      world.SetCharacterState(it->second.account, it->second.index, kLogMember, QuestLogJson(log));
+      world.demo.SetCharacterState(it->second.account, it->second.index, kLogMember, QuestLogJson(log));
     }
     for (const QuestEntry& e : counted) {
       Json answer = Json::object();
       answer["changed"] = QuestEntryJson(e);
-      server->Push("questprogress", answer, session);
+      world.net.Push("questprogress", answer, session);
     }
   }
 };
 
-std::shared_ptr<QuestWorld> InstallQuestAnswers(Server& server, ZoneState& zone, const std::string& dataDir) {
-  auto quests = std::make_shared<QuestWorld>();
-  quests->server = &server;
-  quests->zone = &zone;
-  quests->rows = LoadQuestRows(dataDir);
-  std::weak_ptr<QuestWorld> weak = quests;
-  DemoWorld* world = &server.demo();
-  SetQuestListSource(zone, [weak, world](Session& s, const std::string& account, int index) {
-    auto q = weak.lock();
-    return q ? q->OnEnter(*world, s, account, index) : Json::array();
-  });
-  server.demo().Add("questprogress", [weak](DemoWorld& w, Session& s, const Json& data) {
-    if (auto q = weak.lock()) q->OnProgress(w, s, data);
-  });
-  server.demo().Add("questrelease", [weak](DemoWorld& w, Session& s, const Json& data) {
-    if (auto q = weak.lock()) q->OnRelease(w, s, data);
-  });
-  server.demo().Add("mails", [](DemoWorld&, Session& s, const Json&) {
+QuestWorld::QuestWorld(World& w, ZoneState& z, const std::string& dataDir)
+    : world(w), zone(z), rows(LoadQuestRows(dataDir)) {
+  world.demo.Add("questprogress", [this](DemoWorld&, Session& s, const Json& data) { OnProgress(s, data); });
+  world.demo.Add("questrelease", [this](DemoWorld&, Session& s, const Json& data) { OnRelease(s, data); });
+  world.demo.Add("mails", [](DemoWorld&, Session& s, const Json&) {
     Json reply = Json::object();
     reply["result"] = true;
     reply["mails"] = Json::array();
     s.Send("mails", reply);
   });
-  return quests;
+}
+
+Part<QuestWorld> MakeQuestAnswers(World& world, ZoneState& zone, const std::string& dataDir) {
+  return MakePart<QuestWorld>(world, zone, dataDir);
+}
+
+Json QuestsAtEntry(QuestWorld& quests, Session& session, const std::string& account, int index) {
+  return quests.OnEnter(session, account, index);
 }
 
 void SetQuestItemGiver(QuestWorld& quests, QuestItemGiver giver) {
@@ -190,7 +187,7 @@ void OnQuestRewarded(QuestWorld& quests, QuestRewardListener listener) {
 }
 
 void CountQuestKill(QuestWorld& quests, int session, int npcId) {
-  quests.OnKill(quests.server->demo(), session, npcId);
+  quests.OnKill(session, npcId);
 }
 
 }  // namespace standin

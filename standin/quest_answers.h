@@ -8,19 +8,25 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 
+#include "standin/part.h"
+
 namespace standin {
 
-class Server;
+class World;
 class Session;
+using Json = nlohmann::ordered_json;
 struct ZoneState;
 struct QuestWorld;
 
 // dataDir: where the quest table is read (empty: this build's data).
-std::shared_ptr<QuestWorld> InstallQuestAnswers(Server& server, ZoneState& zone, const std::string& dataDir);
+Part<QuestWorld> MakeQuestAnswers(World& world, ZoneState& zone, const std::string& dataDir);
+
+// What "initquest" lists for the character of (account, slot) entering a zone on that link (the
+// zone's quest list source); the link plays that character from now on.
+Json QuestsAtEntry(QuestWorld& quests, Session& session, const std::string& account, int index);
 
 // A kill by the character of that link: its taken "Hunt" quests on `npcId` (or on any monster)
 // count one, each answered with "questprogress" {changed}.

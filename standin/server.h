@@ -152,7 +152,7 @@ class Server {
   // The demo world's progress answers (standin/catacomb_answers.h); nullptr without the demo world.
   CatacombWorld* catacomb();
   // The demo world's other players (standin/other_players.h); null without the demo world.
-  std::shared_ptr<OtherPlayers> otherPlayers() const;
+  OtherPlayers* otherPlayers();
 
   struct Impl;
 

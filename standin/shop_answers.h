@@ -10,20 +10,20 @@
 // Goods go out as "itemadd" before the answer; a refusal answers false (with the word the client
 // knows for "invenshop"). Thread-safe.
 #include <cstdint>
-#include <memory>
 #include <string_view>
+
+#include "standin/part.h"
 
 namespace standin {
 
-class Server;
+class World;
 struct ItemWorld;
 struct ZoneState;
-struct DemoTables;
+struct ShopWorld;
 struct FreeDraw;
 struct ItemRow;
 
-void InstallShopAnswers(Server& server, std::shared_ptr<ItemWorld> items, std::shared_ptr<ZoneState> zone,
-                        std::shared_ptr<const DemoTables> tables);
+Part<ShopWorld> MakeShopAnswers(World& world, ItemWorld& items, ZoneState& zone);
 
 // The free-draw rule the shop keeps: the basic draw (`basic`) is free on another local day than the
 // last one or after 600 s with fewer than 3 taken; the advanced one on another local day. A last

@@ -13,6 +13,7 @@
 #include "standin/demo_tables.h"
 #include "standin/demo_world.h"
 #include "standin/server.h"
+#include "standin/world.h"
 #include "standin/zone_answers.h"
 
 namespace standin {
@@ -98,9 +99,11 @@ struct Player {
 }  // namespace
 
 struct SkillWorld {
-  Server* server = nullptr;
-  std::shared_ptr<ZoneState> zone;
-  std::shared_ptr<const DemoTables> tables;
+  SkillWorld(World& w, ZoneState& z);
+
+  World& world;
+  ZoneState& zone;
+  const DemoTables* tables;
   std::mutex mutex;
   std::map<int, Player> bySession;
 
@@ -126,12 +129,12 @@ struct SkillWorld {
     return used;
   }
 
-  Json OnEnter(DemoWorld& world, Session& s, const std::string& account, int index, const Json& record) {
+  Json OnEnter(Session& s, const std::string& account, int index, const Json& record) {
     Player p{account, index, qv::GetInt(record, "class").value_or(0),
              qv::GetInt(record, "level").value_or(1)};
     std::lock_guard lock(mutex);
     bySession[s.id()] = p;
-    const Growth g = GrowthFrom(world.CharacterState(account, index, kMember));
+    const Growth g = GrowthFrom(world.demo.CharacterState(account, index, kMember));
     Json character = Json::object();
     character["buySkillPoint"] = g.bought;
     character["passiveSkills"] = g.passive;
@@ -156,7 +159,7 @@ struct SkillWorld {
   // Runs `change` on the growth of the link's character, kept when it returns true; false without a
   // character.
   template <class F>
-  bool Change(DemoWorld& world, int session, const char* what, F&& change) {
+  bool Change(int session, const char* what, F&& change) {
     std::lock_guard lock(mutex);
     const auto it = bySession.find(session);
     if (it == bySession.end()) {
@@ -165,8 +168,8 @@ struct SkillWorld {
       return false;
     }
     const Player& p = it->second;
-    Growth g = GrowthFrom(world.CharacterState(p.account, p.index, kMember));
-    if (change(p, g)) world.SetCharacterState(p.account, p.index, kMember, GrowthJson(g));
+    Growth g = GrowthFrom(world.demo.CharacterState(p.account, p.index, kMember));
+    if (change(p, g)) world.demo.SetCharacterState(p.account, p.index, kMember, GrowthJson(g));
     return true;
   }
 
@@ -176,9 +179,9 @@ struct SkillWorld {
     return a;
   }
 
-  void OnSaveSkillStat(DemoWorld& world, Session& s, const Json& data) {
+  void OnSaveSkillStat(Session& s, const Json& data) {
     bool ok = false;
-    Change(world, s.id(), "saveskillstat", [&](const Player& p, Growth& g) {
+    Change(s.id(), "saveskillstat", [&](const Player& p, Growth& g) {
       Growth next = g;
       if (const Json* active = qv::FindMember(data, "active"); active && !active->is_null()) {
         if (!active->is_array() || active->size() > 256) return false;
@@ -210,9 +213,9 @@ struct SkillWorld {
     s.Send("saveskillstat", Result(ok));
   }
 
-  void OnSaveSkill(DemoWorld& world, Session& s, const Json& data) {
+  void OnSaveSkill(Session& s, const Json& data) {
     bool ok = false;
-    Change(world, s.id(), "saveskill", [&](const Player& p, Growth& g) {
+    Change(s.id(), "saveskill", [&](const Player& p, Growth& g) {
       std::array<std::array<int, 4>, 3> next{};
       for (std::size_t set = 0; set < 3; ++set) {
         const Json* wire = qv::GetArray(data, "slot" + std::to_string(set + 1));
@@ -233,18 +236,18 @@ struct SkillWorld {
     s.Send("saveskill", Result(ok));
   }
 
-  void OnOpenSkillSlot(DemoWorld& world, Session& s, const Json& data) {
+  void OnOpenSkillSlot(Session& s, const Json& data) {
     const int slot = qv::GetInt(data, "slot").value_or(0);
     const int index = qv::GetInt(data, "index").value_or(-1);
     Json answer = Result(false);
-    Change(world, s.id(), "openskillslot", [&](const Player&, Growth& g) {
+    Change(s.id(), "openskillslot", [&](const Player&, Growth& g) {
       if (slot < 1 || slot > 3 || index < 0 || index > 3) return false;
       int& value = g.slots[static_cast<std::size_t>(slot - 1)][static_cast<std::size_t>(index)];
       if (value != -1) {
         answer["message"] = "AlreadyOpen";
         return false;
       }
-      const auto paid = Pay(*zone, s.id(), 0, kSlotGems, 0);
+      const auto paid = Pay(zone, s.id(), 0, kSlotGems, 0);
       if (!paid) {
         answer["message"] = "NotEnoughGem";
         return false;
@@ -260,12 +263,12 @@ struct SkillWorld {
     s.Send("openskillslot", answer);
   }
 
-  void OnBuySkillPoints(DemoWorld& world, Session& s, const Json& data) {
+  void OnBuySkillPoints(Session& s, const Json& data) {
     const int count = qv::GetInt(data, "skillpoint").value_or(0);
     Json answer = Result(false);
-    Change(world, s.id(), "buyskillpoints", [&](const Player&, Growth& g) {
+    Change(s.id(), "buyskillpoints", [&](const Player&, Growth& g) {
       if (count < 1 || count > kMaxBoughtPoints - g.bought) return false;
-      const auto paid = Pay(*zone, s.id(), 0, count * kSkillPointGems, 0);
+      const auto paid = Pay(zone, s.id(), 0, count * kSkillPointGems, 0);
       if (!paid) return false;
       g.bought += count;
       answer["result"] = true;
@@ -277,11 +280,11 @@ struct SkillWorld {
     s.Send("buyskillpoint", answer);
   }
 
-  void OnResetSkillStat(DemoWorld& world, Session& s, const Json& data) {
+  void OnResetSkillStat(Session& s, const Json& data) {
     const bool active = qv::GetBool(data, "active").value_or(true);
     Json answer = Result(false);
-    Change(world, s.id(), "resetskillstat", [&](const Player&, Growth& g) {
-      const auto paid = Pay(*zone, s.id(), kSkillResetGold, 0, 0);
+    Change(s.id(), "resetskillstat", [&](const Player&, Growth& g) {
+      const auto paid = Pay(zone, s.id(), kSkillResetGold, 0, 0);
       if (!paid) return false;
       if (active) {
         g.points.clear();
@@ -297,9 +300,9 @@ struct SkillWorld {
     s.Send("resetskillstat", answer);
   }
 
-  void OnSetStatus(DemoWorld& world, Session& s, const Json& data) {
+  void OnSetStatus(Session& s, const Json& data) {
     Json answer = Result(false);
-    const bool known = Change(world, s.id(), "setstatus", [&](const Player& p, Growth& g) {
+    const bool known = Change(s.id(), "setstatus", [&](const Player& p, Growth& g) {
       std::array<int, 4> next{};
       bool valid = true;
       for (std::size_t i = 0; i < 4; ++i) {
@@ -318,10 +321,10 @@ struct SkillWorld {
     s.Send("setstatus", answer);
   }
 
-  void OnResetStatus(DemoWorld& world, Session& s, const Json&) {
+  void OnResetStatus(Session& s, const Json&) {
     Json answer = Result(false);
-    Change(world, s.id(), "resetstatus", [&](const Player&, Growth& g) {
-      const auto paid = Pay(*zone, s.id(), 0, kStatResetGems, 0);
+    Change(s.id(), "resetstatus", [&](const Player&, Growth& g) {
+      const auto paid = Pay(zone, s.id(), 0, kStatResetGems, 0);
       if (!paid) return false;
       g.stats = {};
       answer["result"] = true;
@@ -334,31 +337,26 @@ struct SkillWorld {
   }
 };
 
-std::shared_ptr<SkillWorld> InstallSkillAnswers(Server& server, std::shared_ptr<ZoneState> zone,
-                                                std::shared_ptr<const DemoTables> tables) {
-  auto skills = std::make_shared<SkillWorld>();
-  skills->server = &server;
-  skills->zone = zone;
-  skills->tables = std::move(tables);
-  std::weak_ptr<SkillWorld> weak = skills;
-  DemoWorld* world = &server.demo();
-  AddEntrySource(*zone, [weak, world](Session& s, const std::string& account, int index, const Json& record) {
-    auto w = weak.lock();
-    return w ? w->OnEnter(*world, s, account, index, record) : Json::object();
-  });
-  using Answer = void (SkillWorld::*)(DemoWorld&, Session&, const Json&);
+SkillWorld::SkillWorld(World& w, ZoneState& z) : world(w), zone(z), tables(&w.tables) {
+  using Answer = void (SkillWorld::*)(Session&, const Json&);
   const std::pair<const char*, Answer> answers[] = {
       {"saveskillstat", &SkillWorld::OnSaveSkillStat},   {"saveskill", &SkillWorld::OnSaveSkill},
       {"openskillslot", &SkillWorld::OnOpenSkillSlot},   {"buyskillpoints", &SkillWorld::OnBuySkillPoints},
       {"resetskillstat", &SkillWorld::OnResetSkillStat}, {"setstatus", &SkillWorld::OnSetStatus},
       {"resetstatus", &SkillWorld::OnResetStatus},
   };
-  for (const auto& [key, answer] : answers) {
-    server.demo().Add(key, [weak, answer](DemoWorld& w, Session& s, const Json& data) {
-      if (auto k = weak.lock()) (k.get()->*answer)(w, s, data);
-    });
-  }
-  return skills;
+  for (const auto& [key, answer] : answers)
+    world.demo.Add(key,
+                   [this, answer](DemoWorld&, Session& s, const Json& data) { (this->*answer)(s, data); });
+}
+
+Part<SkillWorld> MakeSkillAnswers(World& world, ZoneState& zone) {
+  return MakePart<SkillWorld>(world, zone);
+}
+
+Json SkillsAtEntry(SkillWorld& skills, Session& session, const std::string& account, int index,
+                   const Json& record) {
+  return skills.OnEnter(session, account, index, record);
 }
 
 }  // namespace standin

@@ -10,14 +10,17 @@
 // and always answers with the kept "status"; "resetstatus" costs 1,000 gems. Thread-safe.
 #include <nlohmann/json_fwd.hpp>
 
-#include <memory>
+#include <string>
+
+#include "standin/part.h"
 
 namespace standin {
 
-class Server;
+class World;
+class Session;
 struct ZoneState;
-struct DemoTables;
 struct SkillWorld;
+using Json = nlohmann::ordered_json;
 
 inline constexpr int kSlotGems = 150;
 inline constexpr int kSkillPointGems = 100;
@@ -25,7 +28,11 @@ inline constexpr int kMaxBoughtPoints = 50;
 inline constexpr int kSkillResetGold = 10000;
 inline constexpr int kStatResetGems = 1000;
 
-std::shared_ptr<SkillWorld> InstallSkillAnswers(Server& server, std::shared_ptr<ZoneState> zone,
-                                                std::shared_ptr<const DemoTables> tables);
+Part<SkillWorld> MakeSkillAnswers(World& world, ZoneState& zone);
+
+// What the character of (account, slot) carries of its growth into its zone entry on that link (a
+// zone entry source: "character" members and "skills"); the link plays that character from now on.
+Json SkillsAtEntry(SkillWorld& skills, Session& session, const std::string& account, int index,
+                   const Json& record);
 
 }  // namespace standin

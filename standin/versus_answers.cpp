@@ -20,6 +20,7 @@
 #include "standin/npc_answers.h"
 #include "standin/other_players.h"
 #include "standin/server.h"
+#include "standin/world.h"
 #include "standin/zone_answers.h"
 
 namespace standin {
@@ -77,10 +78,12 @@ double SteadySeconds() {
 }  // namespace
 
 struct VersusWorld {
-  Server* server = nullptr;
-  std::shared_ptr<ZoneState> zone;
-  std::shared_ptr<OtherPlayers> others;
-  std::shared_ptr<const DemoTables> tables;
+  VersusWorld(World& w, ZoneState& z, OtherPlayers& o, std::function<double()> c);
+
+  World& world;
+  ZoneState& zone;
+  OtherPlayers& others;
+  const DemoTables* tables;
   std::function<double()> clock;
   std::mutex mutex;
   std::map<std::string, Challenge> challenges;  // by the challenged account
@@ -102,7 +105,7 @@ struct VersusWorld {
   double Now() const { return clock ? clock() : SteadySeconds(); }
 
   void Send(const std::vector<Out>& outs) {
-    for (const Out& o : outs) server->Push(o.type, o.data, o.session);
+    for (const Out& o : outs) world.net.Push(o.type, o.data, o.session);
   }
 
   // Caller holds the lock. Whether the account has a challenge open or a duel under way.
@@ -147,7 +150,7 @@ struct VersusWorld {
       Json answer = Json::object();
       answer["enemyname"] = other.name;
       answer["enemylevel"] = other.level;
-      answer["enemycurhp"] = ChangeHp(*zone, other.session, 0, 0, kDemoHp);
+      answer["enemycurhp"] = ChangeHp(zone, other.session, 0, 0, kDemoHp);
       answer["enemymaxhp"] = kDemoMaxHp;
       answer["enemyclass"] = other.cls;
       outs.push_back({me.session, "versusready", std::move(answer)});
@@ -177,8 +180,8 @@ struct VersusWorld {
 
   void OnReqVersus(Session& s, const Json& data) {
     const std::string target = qv::GetString(data, "userId").value_or("");
-    const auto me = PlayerOfSession(*others, s.id());
-    const auto challenged = target.empty() ? std::nullopt : PlayerOfUser(*others, target);
+    const auto me = PlayerOfSession(others, s.id());
+    const auto challenged = target.empty() ? std::nullopt : PlayerOfUser(others, target);
     bool relayed = false;
     if (me && challenged && challenged->session != 0 && challenged->userId != me->userId) {
       std::lock_guard lock(mutex);
@@ -195,15 +198,15 @@ struct VersusWorld {
       s.Send("reqversus", Json{{"result", false}});
       return;
     }
-    server->Push("reqversus", Json{{"result", true}, {"from", me->userId}, {"name", me->name}},
-                 challenged->session);
+    world.net.Push("reqversus", Json{{"result", true}, {"from", me->userId}, {"name", me->name}},
+                   challenged->session);
   }
 
   void OnRespVersus(Session& s, const Json& data) {
     const std::string from = qv::GetString(data, "userId").value_or("");
     const bool accept = qv::GetBool(data, "accept").value_or(false);
-    const auto me = PlayerOfSession(*others, s.id());
-    const auto challenger = from.empty() ? std::nullopt : PlayerOfUser(*others, from);
+    const auto me = PlayerOfSession(others, s.id());
+    const auto challenger = from.empty() ? std::nullopt : PlayerOfUser(others, from);
     std::vector<Out> outs;
     bool answered = false;
     if (me) {
@@ -245,7 +248,7 @@ struct VersusWorld {
     if (p.map != kVersusMap) return;
     const std::string account = s.account();
     Json record;
-    const std::vector<Json> characters = server->demo().Characters(account);
+    const std::vector<Json> characters = world.demo.Characters(account);
     if (p.index >= 0 && p.index < static_cast<int>(characters.size()))
       record = characters[static_cast<std::size_t>(p.index)];
     std::vector<Out> outs;
@@ -309,7 +312,7 @@ struct VersusWorld {
     }
     // The duel against a battle character sends it too; only a versus instance answers.
     if (!known) {
-      const auto me = PlayerOf(*zone, s.id());
+      const auto me = PlayerOf(zone, s.id());
       if (me && me->map == kVersusMap)
         qv::Log::Warning("standin: \"versusready\" outside a versus instance; not answered");
       return;
@@ -331,7 +334,7 @@ struct VersusWorld {
             other.keyId != targetKey || me.keyId != attackerKey)
           return;
         const int damage = tables ? SkillDamage(*tables, skillId) : kBaseDamage;
-        const int hp = ChangeHp(*zone, other.session, -damage, 0, kDemoHp);
+        const int hp = ChangeHp(zone, other.session, -damage, 0, kDemoHp);
         Json push = Json::object();
         push["type"] = "charattack";
         push["attacker"] = attackerKey;
@@ -367,8 +370,8 @@ struct VersusWorld {
         if (v.fighting && now - v.startedAt >= kVersusSeconds) {
           // The higher share of its HP wins, equal shares the challenged player; every fighter's
           // maximum is kDemoMaxHp, so the shares compare as the HP do.
-          const int hp0 = ChangeHp(*zone, v.sides[0].session, 0, 0, kDemoHp);
-          const int hp1 = ChangeHp(*zone, v.sides[1].session, 0, 0, kDemoHp);
+          const int hp0 = ChangeHp(zone, v.sides[0].session, 0, 0, kDemoHp);
+          const int hp1 = ChangeHp(zone, v.sides[1].session, 0, 0, kDemoHp);
           Decide(v, hp0 > hp1 ? 0 : 1, outs);
         } else if (!v.over && !v.fighting && now - v.acceptedAt > kVersusArrivalSeconds &&
                    !(v.sides[0].arrived && v.sides[1].arrived)) {
@@ -384,43 +387,36 @@ struct VersusWorld {
   }
 };
 
-std::shared_ptr<VersusWorld> InstallVersusAnswers(Server& server, std::shared_ptr<ZoneState> zone,
-                                                  std::shared_ptr<OtherPlayers> others,
-                                                  std::shared_ptr<NpcWorld> npcs,
-                                                  std::shared_ptr<const DemoTables> tables,
-                                                  std::function<double()> clock) {
-  auto world = std::make_shared<VersusWorld>();
-  world->server = &server;
-  world->zone = zone;
-  world->others = std::move(others);
-  world->tables = std::move(tables);
-  world->clock = std::move(clock);
-  std::weak_ptr<VersusWorld> weak = world;
+VersusWorld::VersusWorld(World& w, ZoneState& z, OtherPlayers& o, std::function<double()> c)
+    : world(w), zone(z), others(o), tables(&w.tables), clock(std::move(c)) {
   using Answer = void (VersusWorld::*)(Session&, const Json&);
   const std::pair<const char*, Answer> answers[] = {
       {"reqversus", &VersusWorld::OnReqVersus},
       {"respversus", &VersusWorld::OnRespVersus},
       {"versusready", &VersusWorld::OnVersusReady},
   };
-  for (const auto& [key, answer] : answers) {
-    server.demo().Add(key, [weak, answer](DemoWorld&, Session& s, const Json& data) {
-      if (auto w = weak.lock()) (w.get()->*answer)(s, data);
-    });
-  }
-  OnZoneEntered(*zone, [weak](Session& s, const ZonePlayer& p) {
-    if (auto w = weak.lock()) w->OnEntered(s, p);
-  });
-  OnZoneLeft(*zone, [weak](int session) {
-    if (auto w = weak.lock()) w->OnLeft(session);
-  });
-  if (npcs)
-    OnSkillAtPlayer(*npcs,
-                    [weak](Session& s, const std::string& attacker, const std::string& target, int skill) {
-                      if (auto w = weak.lock()) w->OnSkill(s, attacker, target, skill);
-                    });
-  VersusWorld* raw = world.get();
-  world->ticker = std::thread([raw] { raw->Tick(); });
-  return world;
+  for (const auto& [key, answer] : answers)
+    world.demo.Add(key,
+                   [this, answer](DemoWorld&, Session& s, const Json& data) { (this->*answer)(s, data); });
+  ticker = std::thread([this] { Tick(); });
+}
+
+Part<VersusWorld> MakeVersusAnswers(World& world, ZoneState& zone, OtherPlayers& others,
+                                    std::function<double()> clock) {
+  return MakePart<VersusWorld>(world, zone, others, std::move(clock));
+}
+
+void VersusEntered(VersusWorld& versus, Session& session, const ZonePlayer& player) {
+  versus.OnEntered(session, player);
+}
+
+void VersusLeft(VersusWorld& versus, int session) {
+  versus.OnLeft(session);
+}
+
+void VersusSkill(VersusWorld& versus, Session& session, const std::string& attackerKey,
+                 const std::string& targetKey, int skillId) {
+  versus.OnSkill(session, attackerKey, targetKey, skillId);
 }
 
 }  // namespace standin

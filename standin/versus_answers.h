@@ -14,15 +14,17 @@
 // has not come kVersusArrivalSeconds after the accept is decided for the one there. Thread-safe; the timed
 // steps run on a thread of their own.
 #include <functional>
-#include <memory>
+#include <string>
+
+#include "standin/part.h"
 
 namespace standin {
 
-class Server;
+class World;
+class Session;
 struct ZoneState;
+struct ZonePlayer;
 struct OtherPlayers;
-struct NpcWorld;
-struct DemoTables;
 struct VersusWorld;
 
 inline constexpr int kVersusMap = 500100;
@@ -33,10 +35,15 @@ inline constexpr double kVersusAskSeconds = 60;
 inline constexpr double kVersusArrivalSeconds = 30;
 
 // clock: the seconds the timed steps count by; empty: the steady clock.
-std::shared_ptr<VersusWorld> InstallVersusAnswers(Server& server, std::shared_ptr<ZoneState> zone,
-                                                  std::shared_ptr<OtherPlayers> others,
-                                                  std::shared_ptr<NpcWorld> npcs,
-                                                  std::shared_ptr<const DemoTables> tables,
-                                                  std::function<double()> clock);
+Part<VersusWorld> MakeVersusAnswers(World& world, ZoneState& zone, OtherPlayers& others,
+                                    std::function<double()> clock);
+
+// A fighter entered its zone: on the versus map, with its instance's id, it takes its side.
+void VersusEntered(VersusWorld& versus, Session& session, const ZonePlayer& player);
+// A link left its zone: a fighter leaving gives the duel up.
+void VersusLeft(VersusWorld& versus, int session);
+// A "skill" of the link's character at another player: a hit in its duel.
+void VersusSkill(VersusWorld& versus, Session& session, const std::string& attackerKey,
+                 const std::string& targetKey, int skillId);
 
 }  // namespace standin

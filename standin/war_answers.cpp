@@ -20,6 +20,7 @@
 #include "standin/demo_world.h"
 #include "standin/npc_answers.h"
 #include "standin/server.h"
+#include "standin/world.h"
 #include "standin/zone_answers.h"
 
 namespace standin {
@@ -37,8 +38,10 @@ std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b) {
 }  // namespace
 
 struct WarWorld {
-  Server* server = nullptr;
-  std::shared_ptr<ZoneState> zone;
+  WarWorld(World& w, ZoneState& z);
+
+  World& world;
+  ZoneState& zone;
 
   std::mutex mutex;
   std::condition_variable wake;
@@ -86,7 +89,7 @@ struct WarWorld {
   std::vector<int> Present() {
     std::vector<int> out;
     for (int session : onMap) {
-      const auto p = PlayerOf(*zone, session);
+      const auto p = PlayerOf(zone, session);
       if (p && p->map == kWarMap) out.push_back(session);
     }
     return out;
@@ -127,7 +130,7 @@ struct WarWorld {
   }
 
   void Send(std::vector<Push>& pushes) {
-    for (Push& p : pushes) server->Push(p.type, p.data, p.session);
+    for (Push& p : pushes) world.net.Push(p.type, p.data, p.session);
     pushes.clear();
   }
 
@@ -163,7 +166,7 @@ struct WarWorld {
 
   void OnKeeperHit(const NpcHit& hit) {
     if (hit.npcId != kKeeperId) return;
-    const auto me = PlayerOf(*zone, hit.session);
+    const auto me = PlayerOf(zone, hit.session);
     if (!me || me->map != kWarMap) return;
     Json push = Json::object();
     {
@@ -182,12 +185,12 @@ struct WarWorld {
       push["alliance"] = raid ? 0 : guard;
       push["state"] = "";
     }
-    for (const ZonePlayer& p : PlayersIn(*zone, me->map, me->channel))
-      server->Push("npcstate", push, p.session);
+    for (const ZonePlayer& p : PlayersIn(zone, me->map, me->channel))
+      world.net.Push("npcstate", push, p.session);
   }
 
   void OnKill(int session) {
-    const auto me = PlayerOf(*zone, session);
+    const auto me = PlayerOf(zone, session);
     if (!me || me->map != kWarMap) return;
     Json push;
     {
@@ -196,7 +199,7 @@ struct WarWorld {
       ++f.kill;
       push = Json{{"kill", f.kill}, {"death", f.death}};
     }
-    server->Push("twuserstate", push, session);
+    world.net.Push("twuserstate", push, session);
   }
 
   void OnState(Session& s) {
@@ -219,37 +222,34 @@ struct WarWorld {
   }
 };
 
-std::shared_ptr<WarWorld> InstallWarAnswers(Server& server, std::shared_ptr<ZoneState> zone, NpcWorld& npcs) {
-  auto world = std::make_shared<WarWorld>();
-  world->server = &server;
-  world->zone = zone;
-  world->startMillis = qv::WallClock::UnixMillis();
-  std::weak_ptr<WarWorld> weak = world;
-  AddEntrySource(*zone, [weak](Session& s, const std::string&, int, const Json& record) {
-    if (auto w = weak.lock()) {
-      std::lock_guard lock(w->mutex);
-      // A new character on this link starts its war counts afresh.
-      WarWorld::Fighter& f = w->fighters[s.id()];
-      f = {};
-      f.alliance = static_cast<int>(qv::GetInt64(record, "alliance").value_or(0));
-    }
-    return Json::object();
-  });
-  OnZoneEntered(*zone, [weak](Session& s, const ZonePlayer& me) {
-    if (auto w = weak.lock()) w->OnEntered(s, me);
-  });
-  OnHit(npcs, [weak](const NpcHit& hit) {
-    if (auto w = weak.lock()) w->OnKeeperHit(hit);
-  });
-  OnKill(npcs, [weak](int session, const std::string&, int) {
-    if (auto w = weak.lock()) w->OnKill(session);
-  });
-  server.demo().Add("twstate", [weak](DemoWorld&, Session& s, const Json&) {
-    if (auto w = weak.lock()) w->OnState(s);
-  });
-  WarWorld* raw = world.get();
-  world->ticker = std::thread([raw] { raw->Tick(); });
-  return world;
+WarWorld::WarWorld(World& w, ZoneState& z) : world(w), zone(z), startMillis(qv::WallClock::UnixMillis()) {
+  world.demo.Add("twstate", [this](DemoWorld&, Session& s, const Json&) { OnState(s); });
+  ticker = std::thread([this] { Tick(); });
+}
+
+Part<WarWorld> MakeWarAnswers(World& world, ZoneState& zone) {
+  return MakePart<WarWorld>(world, zone);
+}
+
+Json WarAtEntry(WarWorld& war, Session& s, const std::string&, int, const Json& record) {
+  std::lock_guard lock(war.mutex);
+  // A new character on this link starts its war counts afresh.
+  WarWorld::Fighter& f = war.fighters[s.id()];
+  f = {};
+  f.alliance = static_cast<int>(qv::GetInt64(record, "alliance").value_or(0));
+  return Json::object();
+}
+
+void WarEntered(WarWorld& war, Session& session, const ZonePlayer& me) {
+  war.OnEntered(session, me);
+}
+
+void WarHit(WarWorld& war, const NpcHit& hit) {
+  war.OnKeeperHit(hit);
+}
+
+void WarKill(WarWorld& war, int session) {
+  war.OnKill(session);
 }
 
 void AdvanceWar(WarWorld& war, double seconds) {

@@ -20,6 +20,7 @@
 #include "standin/item_store.h"
 #include "standin/other_players.h"
 #include "standin/server.h"
+#include "standin/world.h"
 
 namespace standin {
 namespace {
@@ -44,9 +45,11 @@ struct Player {
 }  // namespace
 
 struct ZoneState {
-  Server* server = nullptr;
-  std::shared_ptr<OtherPlayers> others;  // told who enters, leaves and moves
-  std::shared_ptr<const DemoTables> tables;
+  ZoneState(World& w, OtherPlayers& o);
+
+  World& world;
+  OtherPlayers& others;  // told who enters, leaves and moves
+  const DemoTables* tables;
   std::mutex mutex;
   std::map<int, Player> bySession;
   // Where each character of an account last stood, by (account, slot) and map.
@@ -248,12 +251,12 @@ void OnSave(ZoneState& z, DemoWorld&, Session& s, const Json& data) {
     }
   }
   Json channels = Json::array();
-  LeftZone(*z.others, s.id());
+  LeftZone(z.others, s.id());
   {
     std::lock_guard lock(z.mutex);
     if (auto it = z.bySession.find(s.id()); it != z.bySession.end())
       z.nextZone[it->second.account + "#" + std::to_string(it->second.index)] = next;
-    const std::vector<int>& ports = z.server->channelPorts();
+    const std::vector<int>& ports = z.world.net.channelPorts();
     for (std::size_t i = 0; i < ports.size(); ++i) {
       const int channel = static_cast<int>(i) + 1;
       int count = 0;
@@ -267,7 +270,7 @@ void OnSave(ZoneState& z, DemoWorld&, Session& s, const Json& data) {
       Json entry = Json::object();
       entry["userCount"] = count;
       entry["channel"] = channel;
-      entry["address"] = z.server->host();
+      entry["address"] = z.world.net.host();
       entry["port"] = ports[i];
       channels.push_back(std::move(entry));
     }
@@ -342,7 +345,7 @@ void OnInitChar(ZoneState& z, DemoWorld& world, Session& s, const Json& data) {
     entered = Public(player);
     listeners = z.entered;
   }
-  for (int old : replaced) LeftZone(*z.others, old);
+  for (int old : replaced) LeftZone(z.others, old);
   s.SetAccount(account);
   InventorySource inventorySource;
   QuestListSource questList;
@@ -360,7 +363,7 @@ void OnInitChar(ZoneState& z, DemoWorld& world, Session& s, const Json& data) {
   Json reply = Json::object();
   reply["result"] = true;
   reply["keyId"] = key;
-  reply["character"] = CharacterOf(record, carried, zone, lastZone, at, KitOf(z.tables.get(), record));
+  reply["character"] = CharacterOf(record, carried, zone, lastZone, at, KitOf(z.tables, record));
   if (const Json* kept = qv::GetObject(events, "character"))
     for (const auto& [member, value] : kept->items()) reply["character"][member] = value;
   Json skills = Json::array();
@@ -384,7 +387,7 @@ void OnInitChar(ZoneState& z, DemoWorld& world, Session& s, const Json& data) {
   s.Send("initachievement", WithKey(key, "achievements", counted ? *counted : Json::object()));
   for (const auto& listener : listeners) listener(s, entered);
   // The others there see it come in, and it sees them; they know it by its account id.
-  EnteredZone(*z.others, s.id(), key, account, zone, channel, reply["character"]);
+  EnteredZone(z.others, s.id(), key, account, zone, channel, reply["character"]);
 }
 
 void OnAction(ZoneState& z, DemoWorld&, Session& s, const Json& data) {
@@ -409,8 +412,8 @@ void OnAction(ZoneState& z, DemoWorld&, Session& s, const Json& data) {
       if (id != s.id() && p.map == me.map && p.channel == me.channel) others.push_back(id);
     }
   }
-  for (int id : others) z.server->Push("action", relayed, id);
-  if (moved) MovedTo(*z.others, s.id(), moved->x, moved->y, moved->z);
+  for (int id : others) z.world.net.Push("action", relayed, id);
+  if (moved) MovedTo(z.others, s.id(), moved->x, moved->y, moved->z);
 }
 
 void OnImmortal(ZoneState& z, DemoWorld&, Session& s, const Json& data) {
@@ -463,24 +466,20 @@ void OnPortal(ZoneState& z, DemoWorld&, Session& s, const Json& data) {
 
 }  // namespace
 
-std::shared_ptr<ZoneState> InstallZoneAnswers(Server& server, std::shared_ptr<OtherPlayers> others,
-                                              std::shared_ptr<const DemoTables> tables) {
-  auto state = std::make_shared<ZoneState>();
-  state->server = &server;
-  state->others = std::move(others);
-  state->tables = std::move(tables);
+ZoneState::ZoneState(World& w, OtherPlayers& o) : world(w), others(o), tables(&w.tables) {
   using Answer = void (*)(ZoneState&, DemoWorld&, Session&, const Json&);
   const std::pair<const char*, Answer> answers[] = {
       {"save", &OnSave},         {"initchar", &OnInitChar}, {"action", &OnAction},
       {"immortal", &OnImmortal}, {"regen", &OnRegen},       {"portal", &OnPortal},
   };
   for (const auto& [key, answer] : answers) {
-    std::weak_ptr<ZoneState> weak = state;
-    server.demo().Add(key, [weak, answer](DemoWorld& world, Session& s, const Json& data) {
-      if (auto z = weak.lock()) answer(*z, world, s, data);
-    });
+    world.demo.Add(
+        key, [this, answer](DemoWorld& demo, Session& s, const Json& data) { answer(*this, demo, s, data); });
   }
-  return state;
+}
+
+Part<ZoneState> MakeZoneAnswers(World& world, OtherPlayers& others) {
+  return MakePart<ZoneState>(world, others);
 }
 
 void SetQuestListSource(ZoneState& zone, QuestListSource source) {
@@ -612,7 +611,7 @@ void SessionClosed(ZoneState& zone, int session) {
     std::lock_guard lock(zone.mutex);
     zone.bySession.erase(session);
   }
-  LeftZone(*zone.others, session);
+  LeftZone(zone.others, session);
   TellLeft(zone, session);
 }
 

@@ -9,15 +9,16 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "standin/part.h"
+
 namespace standin {
 
-class Server;
+class World;
 class Session;
 struct OtherPlayers;
 struct ZoneState;
@@ -45,10 +46,9 @@ struct ZonePlayer {
   std::string phase;  // the instance joined: "phaseUniqueId" of an "initchar" with "phaseIndex" 1
 };
 
-// Adds the answers to the server's demo world; the server keeps the state they share. With tables,
-// a character enters with its class's basic attack in its skill slot.
-std::shared_ptr<ZoneState> InstallZoneAnswers(Server& server, std::shared_ptr<OtherPlayers> others,
-                                              std::shared_ptr<const DemoTables> tables = nullptr);
+// Adds the answers to the demo world's; a character enters with its class's basic attack (from the
+// world's tables) in its skill slot.
+Part<ZoneState> MakeZoneAnswers(World& world, OtherPlayers& others);
 // The connection closed: its player leaves the zone.
 void SessionClosed(ZoneState& zone, int session);
 // A player count "save" reports for a channel (1..) of every map; negative: the players there.

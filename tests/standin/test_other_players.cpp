@@ -58,12 +58,12 @@ class OtherPlayersTest : public ::testing::Test {
     return c;
   }
   void TearDown() override {
-    others.reset();
+    others = nullptr;
     server.reset();
   }
 
   std::unique_ptr<standin::Server> server;
-  std::shared_ptr<standin::OtherPlayers> others;
+  standin::OtherPlayers* others = nullptr;
 };
 
 TEST_F(OtherPlayersTest, PlayersOfOneMapAndChannelSeeEachOtherAndTheBot) {
