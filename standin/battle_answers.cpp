@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <map>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -163,7 +162,6 @@ struct BattleWorld {
   World& world;
   ItemWorld* items;
   const DemoTables* tables;
-  std::mutex mutex;
   std::map<int, Player> bySession;
   int nextFighter = 0;
   int nextKey = 1;
@@ -175,14 +173,11 @@ struct BattleWorld {
 
   Json OnEnter(Session& s, const std::string& account, int index, const Json& record) {
     Json kept = world.demo.CharacterState(account, index, kMember);
-    {
-      std::lock_guard lock(mutex);
-      Json look = Json::object();
-      for (const char* k : {"name", "level", "class", "sex", "face", "hair", "skinColor", "hairColor"})
-        if (const Json* v = qv::FindMember(record, k)) look[k] = *v;
-      look["equipment"] = Json::object();
-      bySession[s.id()] = Player{account, index, std::move(look)};
-    }
+    Json look = Json::object();
+    for (const char* k : {"name", "level", "class", "sex", "face", "hair", "skinColor", "hairColor"})
+      if (const Json* v = qv::FindMember(record, k)) look[k] = *v;
+    look["equipment"] = Json::object();
+    bySession[s.id()] = Player{account, index, std::move(look)};
     Json character = Json::object();
     const Json* weekly = qv::GetObject(kept, "weeklyRecord");
     Json w = NewWeekly();
@@ -200,7 +195,6 @@ struct BattleWorld {
 
   // The link's character, or nullopt.
   std::optional<Player> PlayerOf(int session) {
-    std::lock_guard lock(mutex);
     const auto it = bySession.find(session);
     if (it == bySession.end()) return std::nullopt;
     return it->second;
@@ -252,7 +246,6 @@ struct BattleWorld {
     const std::string type = qv::GetString(data, "type").value_or("");
     bool result = false;
     if (const auto player = PlayerOf(s.id())) {
-      std::lock_guard lock(mutex);
       Json kept = world.demo.CharacterState(player->account, player->index, kMember);
       if (!kept.is_object()) kept = Json::object();
       for (const Mode& mode : kModes) {
@@ -294,42 +287,39 @@ struct BattleWorld {
     Json answer = Json::object();
     Json entry = Json::object();
     int stack = 0;
-    {
-      std::lock_guard lock(mutex);
-      Json kept = world.demo.CharacterState(player->account, player->index, kMember);
-      if (!kept.is_object()) kept = Json::object();
-      Json& weekly = kept["weeklyRecord"];
-      if (!weekly.is_object()) weekly = NewWeekly();
-      const auto add = [&](const std::string& key, int by) {
-        weekly[key] = qv::GetInt(weekly, key).value_or(0) + by;
-      };
-      const std::string p(prefix);
-      add(p + "Count", 1);
-      add(p + "Win", first ? 1 : 0);
-      add(p + "Score", gained);
-      weekly[p + "Streak"] = first ? qv::GetInt(weekly, p + "Streak").value_or(0) + 1 : 0;
-      answer["type"] = type;
-      for (const char* k : {"Streak", "Score", "Count", "Win"}) answer[p + k] = weekly[p + k];
-      // The day's entries of the mode, started again on a new day.
-      const qv::DateTime now = qv::WallClock::NowLocal();
-      const std::string today = qv::Format("{0:0000}-{1:00}-{2:00} 00:00:00", now.year, now.month, now.day);
-      Json& conquests = kept["conquests"];
-      if (!conquests.is_array()) conquests = Json::array();
-      Json* found = nullptr;
-      for (Json& c : conquests)
-        if (qv::GetString(c, "id").value_or("") == conquest) found = &c;
-      if (!found) {
-        conquests.push_back(Json{{"id", conquest}, {"time", today}, {"count", 0}});
-        found = &conquests.back();
-      }
-      if (qv::GetString(*found, "time").value_or("") != today)
-        *found = Json{{"id", conquest}, {"time", today}, {"count", 0}};
-      (*found)["count"] = qv::GetInt(*found, "count").value_or(0) + 1;
-      entry = *found;
-      stack = std::max(0, qv::GetInt(kept, "battlepointstack").value_or(0)) + gained;
-      kept["battlepointstack"] = stack;
-      world.demo.SetCharacterState(player->account, player->index, kMember, kept);
+    Json kept = world.demo.CharacterState(player->account, player->index, kMember);
+    if (!kept.is_object()) kept = Json::object();
+    Json& weekly = kept["weeklyRecord"];
+    if (!weekly.is_object()) weekly = NewWeekly();
+    const auto add = [&](const std::string& key, int by) {
+      weekly[key] = qv::GetInt(weekly, key).value_or(0) + by;
+    };
+    const std::string p(prefix);
+    add(p + "Count", 1);
+    add(p + "Win", first ? 1 : 0);
+    add(p + "Score", gained);
+    weekly[p + "Streak"] = first ? qv::GetInt(weekly, p + "Streak").value_or(0) + 1 : 0;
+    answer["type"] = type;
+    for (const char* k : {"Streak", "Score", "Count", "Win"}) answer[p + k] = weekly[p + k];
+    // The day's entries of the mode, started again on a new day.
+    const qv::DateTime now = qv::WallClock::NowLocal();
+    const std::string today = qv::Format("{0:0000}-{1:00}-{2:00} 00:00:00", now.year, now.month, now.day);
+    Json& conquests = kept["conquests"];
+    if (!conquests.is_array()) conquests = Json::array();
+    Json* found = nullptr;
+    for (Json& c : conquests)
+      if (qv::GetString(c, "id").value_or("") == conquest) found = &c;
+    if (!found) {
+      conquests.push_back(Json{{"id", conquest}, {"time", today}, {"count", 0}});
+      found = &conquests.back();
     }
+    if (qv::GetString(*found, "time").value_or("") != today)
+      *found = Json{{"id", conquest}, {"time", today}, {"count", 0}};
+    (*found)["count"] = qv::GetInt(*found, "count").value_or(0) + 1;
+    entry = *found;
+    stack = std::max(0, qv::GetInt(kept, "battlepointstack").value_or(0)) + gained;
+    kept["battlepointstack"] = stack;
+    world.demo.SetCharacterState(player->account, player->index, kMember, kept);
     s.Send("battleresult", answer);
     s.Send("conquestinfo", entry);
     int spendable = 0;
@@ -348,13 +338,10 @@ struct BattleWorld {
   void OnBattleInfo(Session& s, const Json& data) {
     const int count = std::clamp(qv::GetInt(data, "count").value_or(0), 0, kMaxBattleInfoCount);
     std::vector<Json> replies;
-    {
-      std::lock_guard lock(mutex);
-      for (int i = 0; i < count; ++i) {
-        Json reply = Json::object();
-        reply["character"] = DemoFighter(Tables(), nextFighter++, "battle-" + std::to_string(nextKey++));
-        replies.push_back(std::move(reply));
-      }
+    for (int i = 0; i < count; ++i) {
+      Json reply = Json::object();
+      reply["character"] = DemoFighter(Tables(), nextFighter++, "battle-" + std::to_string(nextKey++));
+      replies.push_back(std::move(reply));
     }
     for (const Json& r : replies) s.Send("battleinfo", r);
   }

@@ -10,7 +10,6 @@
 // "battleresult" {type, win, killCount, rank} adds the fight (dual +30 a win, +10 a loss; a brawl
 // 10 to 50 by place and 5 a kill, also the points earned), answers the mode's four values, then
 // pushes the day's "conquestinfo" and "battlepoint".
-// Thread-safe.
 #include <nlohmann/json_fwd.hpp>
 
 #include <string>

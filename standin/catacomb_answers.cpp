@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <limits>
 #include <map>
-#include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
@@ -111,7 +110,6 @@ struct CatacombWorld {
     EventWorld* events;
     const DemoTables* tables;
   } deps;
-  std::mutex mutex;
   std::map<int, Player> bySession;
 
   Progress Of(const Player& p) const {
@@ -124,7 +122,6 @@ struct CatacombWorld {
   // Runs `change` on the link's character's record and keeps it; false (one warning) without one.
   template <class F>
   bool Change(int session, const char* what, F&& change) {
-    std::lock_guard lock(mutex);
     const auto it = bySession.find(session);
     if (it == bySession.end()) {
       qv::Log::Warning(std::string("standin: ") + what +
@@ -157,10 +154,7 @@ struct CatacombWorld {
 
   Json OnEnter(Session& s, const std::string& account, int index) {
     Json character = Json::object();
-    {
-      std::lock_guard lock(mutex);
-      bySession[s.id()] = {account, index};
-    }
+    bySession[s.id()] = {account, index};
     Change(s.id(), "a zone entry", [&](Progress& p) {
       character["catacombFloor"] = p.floor;
       character["openflag"] = p.openflag;

@@ -5,7 +5,7 @@
 // record of the dungeon it stands in as well), its support points ("supportcharge" {index}: offer
 // index + 1 times 10 points for as many times 10,000 gold) and the level-up boxes it claimed
 // ("levelupbox" {level}, refused as "LevelNotEnough", "AlreadyReceived", "InvalidLevel" or
-// "NotEnoughInventory"). All go into "initchar" at zone entry. Thread-safe.
+// "NotEnoughInventory"). All go into "initchar" at zone entry.
 #include <nlohmann/json_fwd.hpp>
 
 #include <optional>

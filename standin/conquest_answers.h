@@ -9,7 +9,7 @@
 // "conquest" {rank by the clear time against the row's time limit, the row's exp, gold and fixed
 // reward items} and credits the exp and gold ("expinfo"). The gold vault's crates come back 5 s
 // after they break; it ends on its own clock, with no push. Rows are the base rows (difficulty 1) the
-// maps name. Thread-safe.
+// maps name.
 #include <nlohmann/json_fwd.hpp>
 
 #include <functional>

@@ -1,7 +1,6 @@
 #include "standin/event_answers.h"
 
 #include <map>
-#include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
@@ -47,9 +46,8 @@ struct EventWorld {
 
   World& world;
   const DemoTables* tables;
-  std::mutex mutex;
   std::map<int, Player> bySession;
-  EventItemGiver give;  // guarded by mutex
+  EventItemGiver give;
 
   const EventTables& Tables() const {
     static const EventTables none;
@@ -65,7 +63,6 @@ struct EventWorld {
 
   Json OnEnter(Session& s, const std::string& account, int index, const Json& record) {
     const Player p{account, index};
-    std::lock_guard lock(mutex);
     EventBook book = BookOf(p);
     const qv::DateTime now = qv::WallClock::NowLocal();
     Roll(book, now);
@@ -89,7 +86,6 @@ struct EventWorld {
   // Runs `change` on the book of the link's character and keeps it; false without one.
   template <class F>
   bool Change(int session, const char* what, F&& change) {
-    std::lock_guard lock(mutex);
     const auto it = bySession.find(session);
     if (it == bySession.end()) {
       qv::Log::Warning(std::string("standin: ") + what +
@@ -188,7 +184,6 @@ bool ChangeEventBook(EventWorld& events, int session, const std::function<void(E
 }
 
 void SetEventItemGiver(EventWorld& events, EventItemGiver giver) {
-  std::lock_guard lock(events.mutex);
   events.give = std::move(giver);
 }
 

@@ -5,7 +5,7 @@
 // answered with the three attendance records (refused when that board was claimed today, weekly
 // also at seven days or outside its event), its items as "itemadd"; "achievementreward" {id} paid in
 // ladder order with the totals, then the type's "achievementprogress". Kills count "MonsterKill"
-// and zone entry sets "Level", each change pushed as "achievementprogress". Thread-safe.
+// and zone entry sets "Level", each change pushed as "achievementprogress".
 #include <nlohmann/json_fwd.hpp>
 
 #include <functional>

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <functional>
 #include <limits>
-#include <mutex>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <string>
@@ -196,7 +195,6 @@ struct GrowthWorld {
   ZoneState& zone;
   const DemoTables* tables;
   std::function<bool(int)> luck;  // empty: `seeded`
-  std::mutex luckMutex;           // `seeded` and `luck`, asked from any link
   std::mt19937 seeded{kLuckSeed};
 
   // Runs the rule on the store of the link's character; the answer goes after the item pushes, or
@@ -214,14 +212,12 @@ struct GrowthWorld {
   }
 
   bool Lucky(int chance) {
-    std::lock_guard lock(luckMutex);
     if (luck) return luck(chance);
     return std::uniform_int_distribution<int>(0, 99)(seeded) < chance;
   }
 
   // A new option: a row of the option table, its value in the row's range on the row's steps.
   std::pair<int, double> RollOption() {
-    std::lock_guard lock(luckMutex);
     const std::vector<OptionRow>& rows = tables->options;
     if (rows.empty()) return {0, 0};
     const OptionRow& o = rows[std::uniform_int_distribution<std::size_t>(0, rows.size() - 1)(seeded)];

@@ -19,7 +19,7 @@
 // - "itemchangeoption": the options not kept rolled anew from the option table, for one crystal
 //   of the item's grade (or the grade's option coupons), the kept options' fix coupons and gold.
 // Each answer carries its currencies and comes after the item pushes that changed the lists; a
-// shortage or an impossible ask answers false with the word the client knows. Thread-safe.
+// shortage or an impossible ask answers false with the word the client knows.
 #include <functional>
 
 #include "standin/part.h"

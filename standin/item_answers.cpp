@@ -2,7 +2,6 @@
 #include "standin/item_push.h"
 
 #include <map>
-#include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
@@ -67,10 +66,8 @@ struct ItemWorld {
   ZoneState& zone;
   OtherPlayers& others;
   const DemoTables* tables;
-  std::mutex mutex;
   std::map<int, Player> bySession;
 
-  // Caller holds the lock.
   ItemStore StoreOf(const Player& p) const {
     const Json stored = world.demo.CharacterState(p.account, p.index, kStoreMember);
     if (!stored.is_null()) {
@@ -86,7 +83,6 @@ struct ItemWorld {
   // What the zone entry carries of the store; the link plays that character from now on.
   Json OnEnter(Session& s, const std::string& account, int index, const Json& record) {
     Player p{account, index, qv::GetInt(record, "class").value_or(1)};
-    std::lock_guard lock(mutex);
     const ItemStore store = StoreOf(p);
     Keep(p, store);
     bySession[s.id()] = p;
@@ -111,16 +107,13 @@ struct ItemWorld {
   template <class F>
   bool Change(int session, const char* key, F&& change) {
     std::vector<Out> outs;
-    {
-      std::lock_guard lock(mutex);
-      auto it = bySession.find(session);
-      if (it == bySession.end()) {
-        qv::Log::Warning(std::string("standin: ") + key + " from a link without a character in a zone");
-        return false;
-      }
-      ItemStore store = StoreOf(it->second);
-      if (change(it->second, store, outs)) Keep(it->second, store);
+    auto it = bySession.find(session);
+    if (it == bySession.end()) {
+      qv::Log::Warning(std::string("standin: ") + key + " from a link without a character in a zone");
+      return false;
     }
+    ItemStore store = StoreOf(it->second);
+    if (change(it->second, store, outs)) Keep(it->second, store);
     for (Out& o : outs) world.net.Push(o.type, o.data, o.session ? o.session : session);
     return true;
   }
@@ -228,7 +221,6 @@ struct ItemWorld {
     Json& c = *character;
     // A client's worn items as its store has them now.
     if (const auto player = PlayerOfKey(zone, key)) {
-      std::lock_guard lock(mutex);
       if (auto it = bySession.find(player->session); it != bySession.end())
         c["equipment"] = EquipmentJson(StoreOf(it->second), kProfileSlots);
     }
@@ -254,7 +246,6 @@ struct ItemWorld {
   }
 
   std::optional<Json> Give(int session, int id, int count) {
-    std::lock_guard lock(mutex);
     auto it = bySession.find(session);
     if (it == bySession.end()) return std::nullopt;
     ItemStore store = StoreOf(it->second);

@@ -6,7 +6,7 @@
 // potion a "status" push that raises the HP) or, for the worn vehicle, a "ride" push to the map;
 // "itemlock" answered with "itemupdate"; "energypack" echoed; "othercharinfo" with the profile of a
 // character of the map or the bot. A character's first wolf kill gains its class's grade-4 weapon
-// ("itemadd"). Thread-safe.
+// ("itemadd").
 #include <nlohmann/json_fwd.hpp>
 
 #include <functional>

@@ -10,8 +10,8 @@
 // `attackpower` (a "status" push to the map), never below 1. An "actioncontrol" of a monster is
 // answered with its push to the map, "findnpc" with the nearest live record of its `id` (0: the nearest
 // monster that fights back, as "FindNPC" asks), and "controlnpc" is
-// taken (the server's record of received lines keeps it). Thread-safe; timed answers come from a
-// thread of its own.
+// taken (the server's record of received lines keeps it). The timed answers are steps on the
+// server's clock (Network::After).
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>

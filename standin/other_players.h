@@ -3,7 +3,7 @@
 // others there ("appear") and leaves them again ("disappear") when it saves or its link closes;
 // "otherchar" is answered with that key's "appear", "transform" and "ride" go to every client of the
 // map. The bot "Rowan" (key "bot-1") stands in map 101000 on every channel and walks a square round
-// the start point, one "action" a second. Thread-safe; the bot walks on a thread of its own.
+// the start point, one "action" a second.
 #include <nlohmann/json_fwd.hpp>
 
 #include <optional>

@@ -7,8 +7,7 @@
 // each member and an empty list to who left. "joinPartyDungeon" {dungeonId, maxCount} is answered,
 // then "partydungeonstate" {members, maxCount, dungeonId, partyId} is pushed to the party at once
 // and again as a stand-in player joins every two seconds until full; "cancelpartydungeon" ends the
-// matching with a state that lists no member. Thread-safe; the timed steps run on a thread of their
-// own.
+// matching with a state that lists no member.
 #include <chrono>
 
 #include "standin/part.h"

@@ -1,7 +1,6 @@
 #include "standin/quest_answers.h"
 
 #include <map>
-#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -34,10 +33,9 @@ struct QuestWorld {
   World& world;
   ZoneState& zone;
   QuestRows rows;
-  std::mutex mutex;
   std::map<int, Player> bySession;
-  QuestItemGiver give;                        // guarded by mutex
-  std::vector<QuestRewardListener> rewarded;  // guarded by mutex
+  QuestItemGiver give;
+  std::vector<QuestRewardListener> rewarded;
 
   // What a link sends after a step, in order.
   struct Out {
@@ -54,14 +52,13 @@ struct QuestWorld {
     Player p;
     p.account = account;
     p.index = index;
-    std::lock_guard lock(mutex);
     const QuestLog log = LogOf(p);
     world.demo.SetCharacterState(account, index, kLogMember, QuestLogJson(log));
     bySession[s.id()] = p;
     return QuestLogJson(log);
   }
 
-  // The rewards of a step, as pushes after its answer; caller holds the lock.
+  // The rewards of a step, as pushes after its answer.
   void Pay(int session, const QuestStep& step, std::vector<Out>& outs) {
     outs.push_back({"expinfo", Earn(zone, session, step.exp, step.gold)});
     for (const auto& [id, count] : step.items) {
@@ -81,26 +78,23 @@ struct QuestWorld {
     std::vector<Out> outs;
     std::vector<QuestRewardListener> listeners;
     int done = 0;
-    {
-      std::lock_guard lock(mutex);
-      auto it = bySession.find(s.id());
-      if (it == bySession.end()) {
-        qv::Log::Warning("standin: questprogress from a link without a character in a zone; not taken");
-        return;
-      }
-      QuestLog log = LogOf(it->second);
-      std::optional<QuestStep> step = TakeProgress(rows, log, *id, *state, *count);
-      if (!step) return;
-      world.demo.SetCharacterState(it->second.account, it->second.index, kLogMember, QuestLogJson(log));
-      Json answer = Json::object();
-      answer["changed"] = QuestEntryJson(step->changed);
-      if (step->offered) answer["new"] = QuestEntryJson(*step->offered);
-      outs.push_back({"questprogress", std::move(answer)});
-      if (step->rewarded) {
-        Pay(s.id(), *step, outs);
-        listeners = rewarded;
-        done = step->changed.id;
-      }
+    auto it = bySession.find(s.id());
+    if (it == bySession.end()) {
+      qv::Log::Warning("standin: questprogress from a link without a character in a zone; not taken");
+      return;
+    }
+    QuestLog log = LogOf(it->second);
+    std::optional<QuestStep> step = TakeProgress(rows, log, *id, *state, *count);
+    if (!step) return;
+    world.demo.SetCharacterState(it->second.account, it->second.index, kLogMember, QuestLogJson(log));
+    Json answer = Json::object();
+    answer["changed"] = QuestEntryJson(step->changed);
+    if (step->offered) answer["new"] = QuestEntryJson(*step->offered);
+    outs.push_back({"questprogress", std::move(answer)});
+    if (step->rewarded) {
+      Pay(s.id(), *step, outs);
+      listeners = rewarded;
+      done = step->changed.id;
     }
     for (const Out& o : outs) s.Send(o.type, o.data);
     for (const QuestRewardListener& listener : listeners) listener(s, done);
@@ -114,40 +108,34 @@ struct QuestWorld {
     }
     const bool deleted = qv::GetBool(data, "delete").value_or(false);
     std::vector<Out> outs;
-    {
-      std::lock_guard lock(mutex);
-      auto it = bySession.find(s.id());
-      if (it == bySession.end()) return;
-      QuestLog log = LogOf(it->second);
-      Json answer = Json::object();
-      answer["removed"] = Json::array();
-      if (ReleaseQuest(log, *id, deleted)) {
-        answer["removed"].push_back(*id);
-        outs.push_back({"questrelease", std::move(answer)});
-        if (!deleted) {
-          Json again = Json::object();
-          again["new"] = QuestEntryJson({*id, 0, 0});
-          outs.push_back({"questprogress", std::move(again)});
-        }
-      } else {
-        outs.push_back({"questrelease", std::move(answer)});
+    auto it = bySession.find(s.id());
+    if (it == bySession.end()) return;
+    QuestLog log = LogOf(it->second);
+    Json answer = Json::object();
+    answer["removed"] = Json::array();
+    if (ReleaseQuest(log, *id, deleted)) {
+      answer["removed"].push_back(*id);
+      outs.push_back({"questrelease", std::move(answer)});
+      if (!deleted) {
+        Json again = Json::object();
+        again["new"] = QuestEntryJson({*id, 0, 0});
+        outs.push_back({"questprogress", std::move(again)});
       }
-      world.demo.SetCharacterState(it->second.account, it->second.index, kLogMember, QuestLogJson(log));
+    } else {
+      outs.push_back({"questrelease", std::move(answer)});
     }
+    world.demo.SetCharacterState(it->second.account, it->second.index, kLogMember, QuestLogJson(log));
     for (const Out& o : outs) s.Send(o.type, o.data);
   }
 
   void OnKill(int session, int npcId) {
     std::vector<QuestEntry> counted;
-    {
-      std::lock_guard lock(mutex);
-      auto it = bySession.find(session);
-      if (it == bySession.end()) return;
-      QuestLog log = LogOf(it->second);
-      counted = CountKill(rows, log, npcId);
-      if (counted.empty()) return;
-      world.demo.SetCharacterState(it->second.account, it->second.index, kLogMember, QuestLogJson(log));
-    }
+    auto it = bySession.find(session);
+    if (it == bySession.end()) return;
+    QuestLog log = LogOf(it->second);
+    counted = CountKill(rows, log, npcId);
+    if (counted.empty()) return;
+    world.demo.SetCharacterState(it->second.account, it->second.index, kLogMember, QuestLogJson(log));
     for (const QuestEntry& e : counted) {
       Json answer = Json::object();
       answer["changed"] = QuestEntryJson(e);
@@ -177,12 +165,10 @@ Json QuestsAtEntry(QuestWorld& quests, Session& session, const std::string& acco
 }
 
 void SetQuestItemGiver(QuestWorld& quests, QuestItemGiver giver) {
-  std::lock_guard lock(quests.mutex);
   quests.give = std::move(giver);
 }
 
 void OnQuestRewarded(QuestWorld& quests, QuestRewardListener listener) {
-  std::lock_guard lock(quests.mutex);
   quests.rewarded.push_back(std::move(listener));
 }
 

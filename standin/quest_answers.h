@@ -4,7 +4,6 @@
 // with "changed" (and "new" for a linked quest) when taken, the rewards as "expinfo" and "itemadd"
 // pushes; "questrelease" with {removed [id]} and, when kept, the quest offered again; "mails" with an
 // empty mailbox. A kill counted through CountQuestKill moves the character's "Hunt" quests.
-// Thread-safe.
 #include <nlohmann/json_fwd.hpp>
 
 #include <functional>

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <future>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -17,7 +18,6 @@
 #include "engine/json/wire.h"
 #include "engine/log.h"
 #include "standin/world.h"
-#include "standin/zone_answers.h"
 
 namespace standin {
 namespace {
@@ -359,11 +359,12 @@ struct Server::Impl : Network {
   }
 
   double Now() const override {
+    if (options.testClock) return testNow;
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   }
 
-  // The timed steps wait in `steps` by due time and order of asking; one steady timer is armed for
-  // the first of them.
+  // The timed steps wait in `steps` by due time and order of asking; on the steady clock one timer
+  // is armed for the first of them, on the test clock Advance runs them.
   void After(double seconds, std::function<void()> step) override {
     if (closing) return;
     if (!(seconds > 0)) {
@@ -371,7 +372,7 @@ struct Server::Impl : Network {
       return;
     }
     const auto at = steps.emplace(std::pair{Now() + seconds, nextStep++}, std::move(step)).first;
-    if (at == steps.begin()) ArmSteps();
+    if (!options.testClock && at == steps.begin()) ArmSteps();
   }
 
   void ArmSteps() {
@@ -386,9 +387,11 @@ struct Server::Impl : Network {
     });
   }
 
-  // Runs the steps due by `until`, in order, the ones they ask for included.
+  // Runs the steps due by `until`, in order, the ones they ask for included; the test clock stands
+  // at each one's time while it runs.
   void RunSteps(double until) {
     while (!steps.empty() && steps.begin()->first.first <= until) {
+      if (options.testClock) testNow = std::max(testNow, steps.begin()->first.first);
       auto step = std::move(steps.begin()->second);
       steps.erase(steps.begin());
       try {
@@ -397,6 +400,24 @@ struct Server::Impl : Network {
         qv::Log::Warning(std::string("standin: a timed step failed: ") + e.what());
       }
     }
+  }
+
+  // Any thread but the network thread: runs fn there and waits for it; once stopped, here.
+  void OnNetwork(const std::function<void()>& fn) {
+    if (stopped || std::this_thread::get_id() == thread.get_id()) {
+      fn();
+      return;
+    }
+    std::promise<void> done;
+    asio::post(io, [&] {
+      try {
+        fn();
+        done.set_value();
+      } catch (...) {
+        done.set_exception(std::current_exception());
+      }
+    });
+    done.get_future().get();
   }
 
   const std::string& host() const override { return hostName; }
@@ -420,6 +441,7 @@ struct Server::Impl : Network {
   asio::steady_timer stepTimer{io};
   std::map<std::pair<double, std::uint64_t>, std::function<void()>> steps;  // by due time, then order
   std::uint64_t nextStep = 0;
+  double testNow = 0;    // Options::testClock
   bool closing = false;  // no more steps: the server stops
 
   // The record and the faults, asked from any thread.
@@ -623,40 +645,26 @@ void Server::SetReading(bool reading) {
   if (reading) impl_->ForSessions(kAllSessions, [](Impl::Conn& c) { c.ResumeRead(); });
 }
 
-DemoWorld& Server::demo() {
-  return impl_->world->demo;
+void Server::InWorld(const std::function<void(World&)>& fn) {
+  Impl* impl = impl_.get();
+  if (!impl->world) {
+    qv::Log::Warning("standin: Inspect on a server without the demo world; nothing run");
+    return;
+  }
+  impl->OnNetwork([&] { fn(*impl->world); });
 }
 
-QuestWorld* Server::quests() {
-  return impl_->world ? impl_->world->quests.get() : nullptr;
-}
-
-CatacombWorld* Server::catacomb() {
-  return impl_->world ? impl_->world->catacomb.get() : nullptr;
-}
-
-ItemWorld* Server::items() {
-  return impl_->world ? impl_->world->items.get() : nullptr;
-}
-
-NpcWorld* Server::npcs() {
-  return impl_->world ? impl_->world->npcs.get() : nullptr;
-}
-
-ConquestWorld* Server::conquests() {
-  return impl_->world ? impl_->world->conquests.get() : nullptr;
-}
-
-WarWorld* Server::war() {
-  return impl_->world ? impl_->world->war.get() : nullptr;
-}
-
-OtherPlayers* Server::otherPlayers() {
-  return impl_->world ? impl_->world->others.get() : nullptr;
-}
-
-void Server::SetZoneUserCount(int channel, int count) {
-  if (impl_->world) standin::SetZoneUserCount(*impl_->world->zone, channel, count);
+void Server::Advance(double seconds) {
+  Impl* impl = impl_.get();
+  if (!impl->options.testClock) {
+    qv::Log::Warning("standin: Advance on a server without the test clock; its clock runs on its own");
+    return;
+  }
+  impl->OnNetwork([impl, seconds] {
+    const double until = impl->testNow + std::max(0.0, seconds);
+    impl->RunSteps(until);
+    impl->testNow = until;
+  });
 }
 
 }  // namespace standin

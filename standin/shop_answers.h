@@ -8,7 +8,7 @@
 //   demo world binds nothing); a "Gacha" entry, free when its free draw is due, draws its row's
 //   items and is followed by "gacha"; store money ("cash") is the store's and is refused here.
 // Goods go out as "itemadd" before the answer; a refusal answers false (with the word the client
-// knows for "invenshop"). Thread-safe.
+// knows for "invenshop").
 #include <cstdint>
 #include <string_view>
 

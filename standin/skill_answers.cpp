@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <map>
-#include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
@@ -104,7 +103,6 @@ struct SkillWorld {
   World& world;
   ZoneState& zone;
   const DemoTables* tables;
-  std::mutex mutex;
   std::map<int, Player> bySession;
 
   int Earned(int level, bool stats) const {
@@ -132,7 +130,6 @@ struct SkillWorld {
   Json OnEnter(Session& s, const std::string& account, int index, const Json& record) {
     Player p{account, index, qv::GetInt(record, "class").value_or(0),
              qv::GetInt(record, "level").value_or(1)};
-    std::lock_guard lock(mutex);
     bySession[s.id()] = p;
     const Growth g = GrowthFrom(world.demo.CharacterState(account, index, kMember));
     Json character = Json::object();
@@ -160,7 +157,6 @@ struct SkillWorld {
   // character.
   template <class F>
   bool Change(int session, const char* what, F&& change) {
-    std::lock_guard lock(mutex);
     const auto it = bySession.find(session);
     if (it == bySession.end()) {
       qv::Log::Warning(std::string("standin: ") + what +

@@ -7,7 +7,7 @@
 // skill of another class or a skill in a closed slot; "openskillslot" costs 150 gems
 // ("NotEnoughGem", "AlreadyOpen"); "buyskillpoints" 100 gems a point, 50 in a life, answered as
 // "buyskillpoint"; "resetskillstat" 10,000 gold; "setstatus" is refused beyond the remaining points
-// and always answers with the kept "status"; "resetstatus" costs 1,000 gems. Thread-safe.
+// and always answers with the kept "status"; "resetstatus" costs 1,000 gems.
 #include <nlohmann/json_fwd.hpp>
 
 #include <string>

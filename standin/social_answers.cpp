@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <map>
-#include <mutex>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -41,7 +40,6 @@ struct SocialWorld {
   ZoneState& zone;
   OtherPlayers& others;
   ItemWorld* items;
-  std::mutex mutex;
   std::set<std::string> noticed;  // accounts that had the notice this run
   std::map<int, Slot> slots;      // the character each link entered a zone with
 };
@@ -140,13 +138,11 @@ Json WelcomeMails() {
 }
 
 std::optional<Slot> SlotOf(SocialWorld& w, int session) {
-  std::lock_guard lock(w.mutex);
   auto it = w.slots.find(session);
   if (it == w.slots.end()) return std::nullopt;
   return it->second;
 }
 
-// Caller holds w.mutex, so a receipt and a listing never interleave.
 Json Mailbox(DemoWorld& world, const Slot& slot) {
   Json box = world.CharacterState(slot.account, slot.index, kMailboxMember);
   if (box.is_array()) return box;
@@ -172,7 +168,6 @@ void OnMails(SocialWorld& w, DemoWorld& world, Session& s) {
   const auto slot = SlotOf(w, s.id());
   reply["result"] = slot.has_value();
   if (slot) {
-    std::lock_guard lock(w.mutex);
     reply["mails"] = Mailbox(world, *slot);
   }
   s.Send("mails", reply);
@@ -187,7 +182,6 @@ void OnReceiveMail(SocialWorld& w, DemoWorld& world, Session& s, const Json& dat
   }
   Json taken = Json::array();
   if (slot && !wanted.empty()) {
-    std::lock_guard lock(w.mutex);
     Json box = Mailbox(world, *slot);
     Json kept = Json::array();
     for (const Json& mail : box) {
@@ -267,7 +261,7 @@ Json GuildRecord(const std::string& id, const std::string& name, int emblem, int
   return g;
 }
 
-// Caller holds w.mutex. The two guilds of a new world.
+// The two guilds of a new world.
 Json Guilds(DemoWorld& world) {
   Json guilds = world.SharedState(kGuildsMember);
   if (guilds.is_array()) return guilds;
@@ -340,7 +334,6 @@ void OnCreateGuild(SocialWorld& w, DemoWorld& world, Session& s, const Json& dat
     s.Send("createguild", Refusal("DBError"));
     return;
   }
-  std::lock_guard lock(w.mutex);
   Json guilds = Guilds(world);
   if (Find(guilds, me->id).first != guilds.end()) {
     s.Send("createguild", Refusal("AlreadyHasGuild"));
@@ -377,16 +370,13 @@ void OnCreateGuild(SocialWorld& w, DemoWorld& world, Session& s, const Json& dat
   s.Send("createguild", reply);
 }
 
-void OnGuildList(SocialWorld& w, DemoWorld& world, Session& s, const Json& data) {
+void OnGuildList(DemoWorld& world, Session& s, const Json& data) {
   const std::string filter = qv::GetString(data, "filter").value_or("");
   Json list = Json::array();
-  {
-    std::lock_guard lock(w.mutex);
-    for (const Json& g : Guilds(world)) {
-      if (list.size() >= kMaxGuildList) break;
-      if (filter.empty() || qv::GetString(g, "name").value_or("").find(filter) != std::string::npos)
-        list.push_back(g);
-    }
+  for (const Json& g : Guilds(world)) {
+    if (list.size() >= kMaxGuildList) break;
+    if (filter.empty() || qv::GetString(g, "name").value_or("").find(filter) != std::string::npos)
+      list.push_back(g);
   }
   Json reply = Json::object();
   reply["result"] = true;
@@ -400,7 +390,6 @@ void OnJoinGuild(SocialWorld& w, DemoWorld& world, Session& s, const Json& data)
     s.Send("joinguild", Refusal("DBError"));
     return;
   }
-  std::lock_guard lock(w.mutex);
   Json guilds = Guilds(world);
   if (Find(guilds, me->id).first != guilds.end()) {
     s.Send("joinguild", Refusal("AlreadyHasGuild"));
@@ -426,29 +415,25 @@ void OnGuildInfo(SocialWorld& w, DemoWorld& world, Session& s, const Json& data)
     if (const auto c = CharacterOfKey(w.others, p.keyId))
       online.insert(qv::GetString(*c, "name").value_or("") + "-id");
   Json reply = Json::object();
-  {
-    std::lock_guard lock(w.mutex);
-    Json guilds = Guilds(world);
-    if (!me || Find(guilds, me->id).first == guilds.end()) {
-      s.Send("guildinfo", Refusal("NotHasGuild"));
-      return;
-    }
-    const auto guild = FindGuild(guilds, qv::GetString(data, "id").value_or(""));
-    if (guild == guilds.end()) {
-      s.Send("guildinfo", Refusal("NotExist"));
-      return;
-    }
-    Json info = *guild;
-    for (Json& m : info["members"]) m["conn"] = online.count(qv::GetString(m, "id").value_or("")) > 0;
-    reply["result"] = true;
-    reply["info"] = std::move(info);
+  Json guilds = Guilds(world);
+  if (!me || Find(guilds, me->id).first == guilds.end()) {
+    s.Send("guildinfo", Refusal("NotHasGuild"));
+    return;
   }
+  const auto guild = FindGuild(guilds, qv::GetString(data, "id").value_or(""));
+  if (guild == guilds.end()) {
+    s.Send("guildinfo", Refusal("NotExist"));
+    return;
+  }
+  Json info = *guild;
+  for (Json& m : info["members"]) m["conn"] = online.count(qv::GetString(m, "id").value_or("")) > 0;
+  reply["result"] = true;
+  reply["info"] = std::move(info);
   s.Send("guildinfo", reply);
 }
 
 void OnLeaveGuild(SocialWorld& w, DemoWorld& world, Session& s) {
   const auto me = MeOf(w, world, s.id());
-  std::lock_guard lock(w.mutex);
   Json guilds = Guilds(world);
   const auto [guild, at] = me ? Find(guilds, me->id) : std::pair{guilds.end(), std::size_t{0}};
   if (guild == guilds.end()) {
@@ -485,7 +470,6 @@ void OnGuildEdit(SocialWorld& w, DemoWorld& world, Session& s, const Json& data)
   const std::string param1 = qv::GetString(data, "param1").value_or("");
   const std::string param2 = qv::GetString(data, "param2").value_or("");
   const auto me = MeOf(w, world, s.id());
-  std::lock_guard lock(w.mutex);
   Json guilds = Guilds(world);
   const auto [guild, at] = me ? Find(guilds, me->id) : std::pair{guilds.end(), std::size_t{0}};
   if (guild == guilds.end()) {
@@ -535,10 +519,9 @@ void OnGuildEdit(SocialWorld& w, DemoWorld& world, Session& s, const Json& data)
 }
 
 // The "GuildInfo" an entering character carries, when it is in a guild.
-Json GuildEntry(SocialWorld& w, DemoWorld& world, const Json& record) {
+Json GuildEntry(DemoWorld& world, const Json& record) {
   const std::string id = qv::GetString(record, "name").value_or("") + "-id";
   Json out = Json::object();
-  std::lock_guard lock(w.mutex);
   Json guilds = Guilds(world);
   const auto [guild, at] = Find(guilds, id);
   if (guild == guilds.end()) return out;
@@ -559,8 +542,7 @@ SocialWorld::SocialWorld(World& w, ZoneState& z, OtherPlayers& o, ItemWorld& i)
            [this](DemoWorld& d, Session& s, const Json& data) { OnReceiveMail(*this, d, s, data); });
   demo.Add("createguild",
            [this](DemoWorld& d, Session& s, const Json& data) { OnCreateGuild(*this, d, s, data); });
-  demo.Add("guildlist",
-           [this](DemoWorld& d, Session& s, const Json& data) { OnGuildList(*this, d, s, data); });
+  demo.Add("guildlist", [this](DemoWorld& d, Session& s, const Json& data) { OnGuildList(d, s, data); });
   demo.Add("joinguild",
            [this](DemoWorld& d, Session& s, const Json& data) { OnJoinGuild(*this, d, s, data); });
   demo.Add("guildinfo",
@@ -577,7 +559,7 @@ Part<SocialWorld> MakeSocialAnswers(World& world, ZoneState& zone, OtherPlayers&
 
 Json SocialAtEntry(SocialWorld& social, Session&, const std::string& account, int index, const Json& record) {
   DemoWorld& demo = social.world.demo;
-  Json out = GuildEntry(social, demo, record);
+  Json out = GuildEntry(demo, record);
   // The record carries the kept gold: the client applies the record once its zone has loaded, so
   // a separate "expinfo" sent with it would be overwritten.
   if (const std::int64_t kept = KeptGold(demo, Slot{account, index}); kept > 0)
@@ -587,11 +569,8 @@ Json SocialAtEntry(SocialWorld& social, Session&, const std::string& account, in
 
 void SocialEntered(SocialWorld& social, Session& s, const ZonePlayer& me) {
   bool first = false;
-  {
-    std::lock_guard lock(social.mutex);
-    social.slots[s.id()] = Slot{s.account(), me.index};
-    first = social.noticed.insert(s.account()).second;
-  }
+  social.slots[s.id()] = Slot{s.account(), me.index};
+  first = social.noticed.insert(s.account()).second;
   // The link's purse starts from the world's; the kept gold joins it as the record said.
   if (const std::int64_t kept = KeptGold(social.world.demo, Slot{s.account(), me.index}); kept > 0)
     Earn(social.zone, s.id(), 0, kept);

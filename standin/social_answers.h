@@ -19,7 +19,6 @@
 //   "newbie"), "guildinfo" {id} (members with "conn" and "time"), "leaveguild" (a master with
 //   members: "DBError"), "guildedit" {command, param1, param2} (a submaster may not touch a master
 //   or submaster), "charinfo" (answers {}). "initchar" carries the character's "GuildInfo".
-// Installed on a server with the demo world. Thread-safe.
 #include <nlohmann/json_fwd.hpp>
 
 #include <string>

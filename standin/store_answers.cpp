@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
@@ -53,7 +52,6 @@ struct StoreWorld {
   ItemWorld& items;
   ZoneState& zone;
   const DemoTables* tables;
-  std::mutex mutex;
   std::set<std::string> credited;  // transaction ids
   std::set<std::string> coupons;   // characters that used the coupon
 
@@ -75,7 +73,6 @@ struct StoreWorld {
       qv::Log::Warning("standin: coupon on a link without a character in a zone; refused");
       s.Send("coupon", Refused("message", "Error"));
     } else {
-      std::lock_guard lock(mutex);
       const bool fresh = coupons.insert(player->keyId).second;
       s.Send("coupon", fresh ? Reply(true, "") : Refused("message", "CouponUsed"));
     }
@@ -230,16 +227,13 @@ struct StoreWorld {
       s.Send("storeiap", Reply(false, transactionId));
       return;
     }
-    {
-      std::lock_guard lock(mutex);
-      if (credited.count(transactionId)) {
-        s.Send("storeiap", Reply(true, transactionId));  // credited before: accepted, not again
-        return;
-      }
-      if (credited.size() >= kMaxTransactions) {
-        s.Send("storeiap", Reply(false, transactionId));
-        return;
-      }
+    if (credited.count(transactionId)) {
+      s.Send("storeiap", Reply(true, transactionId));  // credited before: accepted, not again
+      return;
+    }
+    if (credited.size() >= kMaxTransactions) {
+      s.Send("storeiap", Reply(false, transactionId));
+      return;
     }
     bool ok = false;
     if (productId == kSlotProduct) {
@@ -252,7 +246,6 @@ struct StoreWorld {
       ok = shopId && CreditEntry(s, *shopId, productId);
     }
     if (ok) {
-      std::lock_guard lock(mutex);
       credited.insert(transactionId);
     }
     s.Send("storeiap", Reply(ok, transactionId));

@@ -13,7 +13,6 @@
 // - "massitemsell": every inventory item of the chosen types and grades (and, with "ExceptUpgrade",
 //   at level 1 without experience) sold at its row's price times the grade's sale ratio; locked and
 //   abrasive items stay. "itemremove" for each, then {result, characterGold}.
-// Thread-safe.
 #include "standin/part.h"
 
 namespace standin {

@@ -11,9 +11,7 @@
 // {winnerId, winnerName, loserId, loserName} (character keys and names) goes to both at a death,
 // kVersusSeconds after both were answered (the higher HP ratio wins, a tie the challenged player), or when
 // one leaves (the other wins). A challenge lapses after kVersusAskSeconds; an instance whose second fighter
-// has not come kVersusArrivalSeconds after the accept is decided for the one there. Thread-safe; the timed
-// steps run on a thread of their own.
-#include <functional>
+// has not come kVersusArrivalSeconds after the accept is decided for the one there.
 #include <string>
 
 #include "standin/part.h"
@@ -34,9 +32,7 @@ inline constexpr double kVersusSeconds = 183.5;
 inline constexpr double kVersusAskSeconds = 60;
 inline constexpr double kVersusArrivalSeconds = 30;
 
-// clock: the seconds the timed steps count by; empty: the steady clock.
-Part<VersusWorld> MakeVersusAnswers(World& world, ZoneState& zone, OtherPlayers& others,
-                                    std::function<double()> clock);
+Part<VersusWorld> MakeVersusAnswers(World& world, ZoneState& zone, OtherPlayers& others);
 
 // A fighter entered its zone: on the versus map, with its instance's id, it takes its side.
 void VersusEntered(VersusWorld& versus, Session& session, const ZonePlayer& player);

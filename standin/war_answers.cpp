@@ -4,15 +4,11 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <limits>
 #include <map>
-#include <mutex>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/clock.h"
@@ -43,13 +39,8 @@ struct WarWorld {
   World& world;
   ZoneState& zone;
 
-  std::mutex mutex;
-  std::condition_variable wake;
-  bool stopping = false;
-  std::thread ticker;
-
-  // The war's own clock: seconds since the start, moved by the thread or by AdvanceWar.
-  double elapsed = 0;
+  double started = 0;  // the server clock's time of the war's start (the world's)
+  double elapsed = 0;  // seconds since, as the last step saw them
   double nextCharge = kChargeSeconds;
   std::int64_t startMillis = 0;
   bool raid = true;
@@ -66,16 +57,6 @@ struct WarWorld {
   std::map<int, Fighter> fighters;  // by link
   std::set<int> onMap;              // the links whose character is on the war map
 
-  ~WarWorld() {
-    {
-      std::lock_guard lock(mutex);
-      stopping = true;
-    }
-    wake.notify_all();
-    if (ticker.joinable()) ticker.join();
-  }
-
-  // Caller holds the lock.
   Json RaidState() const {
     Json s = Json::object();
     s["state"] = raid;
@@ -85,7 +66,7 @@ struct WarWorld {
     return s;
   }
 
-  // The links still on the war map; caller holds the lock.
+  // The links still on the war map.
   std::vector<int> Present() {
     std::vector<int> out;
     for (int session : onMap) {
@@ -101,7 +82,7 @@ struct WarWorld {
     Json data;
   };
 
-  // What became due by `elapsed`; caller holds the lock.
+  // What became due by `elapsed`.
   std::vector<Push> Due() {
     std::vector<Push> out;
     const std::vector<int> present = Present();
@@ -134,33 +115,23 @@ struct WarWorld {
     pushes.clear();
   }
 
-  void Tick() {
-    auto last = std::chrono::steady_clock::now();
-    std::unique_lock lock(mutex);
-    while (!stopping) {
-      wake.wait_for(lock, std::chrono::milliseconds(250));
-      if (stopping) return;
-      const auto now = std::chrono::steady_clock::now();
-      elapsed += std::chrono::duration<double>(now - last).count();
-      last = now;
-      std::vector<Push> pushes = Due();
-      lock.unlock();
-      Send(pushes);
-      lock.lock();
-    }
+  // Runs what became due, then waits for the next charge or the raid's end.
+  void Wake() {
+    elapsed = world.net.Now() - started;
+    std::vector<Push> pushes = Due();
+    Send(pushes);
+    const double next = raid ? std::min(nextCharge, kRaidSeconds) : nextCharge;
+    world.net.After(next - elapsed, [this] { Wake(); });
   }
 
   void OnEntered(Session& s, const ZonePlayer& me) {
     Json state;
-    {
-      std::lock_guard lock(mutex);
-      if (me.map != kWarMap) {
-        onMap.erase(s.id());
-        return;
-      }
-      onMap.insert(s.id());
-      state = RaidState();
+    if (me.map != kWarMap) {
+      onMap.erase(s.id());
+      return;
     }
+    onMap.insert(s.id());
+    state = RaidState();
     s.Send("triniumraidstate", state);
   }
 
@@ -169,22 +140,19 @@ struct WarWorld {
     const auto me = PlayerOf(zone, hit.session);
     if (!me || me->map != kWarMap) return;
     Json push = Json::object();
-    {
-      std::lock_guard lock(mutex);
-      Fighter& f = fighters[hit.session];
-      if (f.alliance >= 1 && f.alliance <= 3) {
-        auto& sum = damage[static_cast<std::size_t>(f.alliance)];
-        sum = SaturatingAdd(sum, std::max(hit.damage, 0));
-      }
-      f.point = SaturatingAdd(f.point, std::max(hit.damage, 0));
-      push["type"] = "broadcast";
-      push["keyId"] = hit.keyId;
-      push["id"] = hit.npcId;
-      push["maxhp"] = hit.maxhp;
-      push["curhp"] = hit.hp;
-      push["alliance"] = raid ? 0 : guard;
-      push["state"] = "";
+    Fighter& f = fighters[hit.session];
+    if (f.alliance >= 1 && f.alliance <= 3) {
+      auto& sum = damage[static_cast<std::size_t>(f.alliance)];
+      sum = SaturatingAdd(sum, std::max(hit.damage, 0));
     }
+    f.point = SaturatingAdd(f.point, std::max(hit.damage, 0));
+    push["type"] = "broadcast";
+    push["keyId"] = hit.keyId;
+    push["id"] = hit.npcId;
+    push["maxhp"] = hit.maxhp;
+    push["curhp"] = hit.hp;
+    push["alliance"] = raid ? 0 : guard;
+    push["state"] = "";
     for (const ZonePlayer& p : PlayersIn(zone, me->map, me->channel))
       world.net.Push("npcstate", push, p.session);
   }
@@ -193,38 +161,33 @@ struct WarWorld {
     const auto me = PlayerOf(zone, session);
     if (!me || me->map != kWarMap) return;
     Json push;
-    {
-      std::lock_guard lock(mutex);
-      Fighter& f = fighters[session];
-      ++f.kill;
-      push = Json{{"kill", f.kill}, {"death", f.death}};
-    }
+    Fighter& f = fighters[session];
+    ++f.kill;
+    push = Json{{"kill", f.kill}, {"death", f.death}};
     world.net.Push("twuserstate", push, session);
   }
 
   void OnState(Session& s) {
     Json answer = Json::object();
-    {
-      std::lock_guard lock(mutex);
-      const Fighter& f = fighters[s.id()];
-      std::array<int, 4> count{};
-      for (int session : Present()) {
-        const int a = fighters[session].alliance;
-        if (a >= 1 && a <= 3) ++count[static_cast<std::size_t>(a)];
-      }
-      answer["kill"] = f.kill;
-      answer["death"] = f.death;
-      answer["battlepoint"] = f.point;
-      answer["allianceCount"] = count;
-      answer["damageSum"] = damage;
+    const Fighter& f = fighters[s.id()];
+    std::array<int, 4> count{};
+    for (int session : Present()) {
+      const int a = fighters[session].alliance;
+      if (a >= 1 && a <= 3) ++count[static_cast<std::size_t>(a)];
     }
+    answer["kill"] = f.kill;
+    answer["death"] = f.death;
+    answer["battlepoint"] = f.point;
+    answer["allianceCount"] = count;
+    answer["damageSum"] = damage;
     s.Send("twstate", answer);
   }
 };
 
-WarWorld::WarWorld(World& w, ZoneState& z) : world(w), zone(z), startMillis(qv::WallClock::UnixMillis()) {
+WarWorld::WarWorld(World& w, ZoneState& z)
+    : world(w), zone(z), started(w.net.Now()), startMillis(qv::WallClock::UnixMillis()) {
   world.demo.Add("twstate", [this](DemoWorld&, Session& s, const Json&) { OnState(s); });
-  ticker = std::thread([this] { Tick(); });
+  world.net.After(kChargeSeconds, [this] { Wake(); });
 }
 
 Part<WarWorld> MakeWarAnswers(World& world, ZoneState& zone) {
@@ -232,7 +195,6 @@ Part<WarWorld> MakeWarAnswers(World& world, ZoneState& zone) {
 }
 
 Json WarAtEntry(WarWorld& war, Session& s, const std::string&, int, const Json& record) {
-  std::lock_guard lock(war.mutex);
   // A new character on this link starts its war counts afresh.
   WarWorld::Fighter& f = war.fighters[s.id()];
   f = {};
@@ -250,16 +212,6 @@ void WarHit(WarWorld& war, const NpcHit& hit) {
 
 void WarKill(WarWorld& war, int session) {
   war.OnKill(session);
-}
-
-void AdvanceWar(WarWorld& war, double seconds) {
-  std::vector<WarWorld::Push> pushes;
-  {
-    std::lock_guard lock(war.mutex);
-    war.elapsed += std::max(seconds, 0.0);
-    pushes = war.Due();
-  }
-  war.Send(pushes);
 }
 
 }  // namespace standin

@@ -7,7 +7,6 @@
 // battle points; every 10 s a player on the map accrues trinium, told by "triniumcharge"; a kill
 // there adds to the player's count, told by "twuserstate" {kill, death}; "twstate" answers the
 // standing {kill, death, battlepoint, allianceCount, damageSum}, entry k of both arrays for alliance k.
-// Thread-safe; the timed steps run on a thread of their own.
 #include <nlohmann/json_fwd.hpp>
 
 #include <string>
@@ -41,9 +40,5 @@ void WarEntered(WarWorld& war, Session& session, const ZonePlayer& me);
 void WarHit(WarWorld& war, const NpcHit& hit);
 // A kill by the character of that link: on the war map it adds to its count.
 void WarKill(WarWorld& war, int session);
-
-// Moves the war's clock on by `seconds` and runs what became due (the charges, the raid's end) at
-// once, as the timed thread would.
-void AdvanceWar(WarWorld& war, double seconds);
 
 }  // namespace standin

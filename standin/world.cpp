@@ -47,7 +47,7 @@ World::World(Network& n, const Options& options)
       parties(MakePartyAnswers(*this, *others)),
       battle(MakeBattleAnswers(*this, *items)),
       conquests(MakeConquestAnswers(*this, *zone, *npcs, options.dataDir)),
-      versus(MakeVersusAnswers(*this, *zone, *others, options.clock)),
+      versus(MakeVersusAnswers(*this, *zone, *others)),
       catacomb(MakeCatacombAnswers(*this, *zone, *items, *events)),
       war(MakeWarAnswers(*this, *zone)) {
   // A zone entry ("initchar"): what the character carries into the reply and the init pushes. The

@@ -1,8 +1,9 @@
 #pragma once
 // The demo world behind the stand-in server: its parts, each answering the messages of one part of
 // the game, held here in dependency order (a part is made after the parts it uses and destroyed
-// before them), and the events that pass between the parts, wired in one place (world.cpp). Its
-// answers run on the server's network thread.
+// before them), and the events that pass between the parts, wired in one place (world.cpp). It
+// lives on the server's network thread: answers, pushes and timed steps all run there, so no part
+// needs a lock; tests reach it through Server::Inspect and move its clock with Server::Advance.
 //
 // A part is a struct of its own file (standin/<name>_answers.h/.cpp): its header declares the type,
 // `Part<T> Make…(World&, the parts it uses&)` and the calls other parts and the World make of it;

@@ -163,8 +163,24 @@ struct MessageClient {
     env["data"] = data;
     link.Send(env.dump() + "\n");
   }
+  // Returns once the server has taken every message this link sent before (it answers an "alive"
+  // after them), so that a move of its test clock comes after them too.
+  bool Sync(double seconds = 3.0) {
+    const Json token{{"sync", ++syncs}};
+    Send("alive", token);
+    const auto deadline = LineClient::Deadline(seconds);
+    for (;;) {
+      std::optional<std::string> line = link.ReadLineUntil(deadline);
+      if (!line) return false;
+      Json m = Json::parse(*line, nullptr, false);
+      if (!m.is_object()) continue;
+      if (m.value("type", "") == "alive" && m["data"] == token) return true;
+      unread.push_back(std::move(m));
+    }
+  }
   LineClient link;
   std::vector<Json> unread;
+  int syncs = 0;
 };
 
 }  // namespace standin_test
