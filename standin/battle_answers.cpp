@@ -12,6 +12,7 @@
 #include "engine/clock.h"
 #include "engine/json/json_access.h"
 #include "engine/text/format.h"
+#include "standin/character_state.h"
 #include "standin/demo_tables.h"
 #include "standin/demo_world.h"
 #include "standin/item_answers.h"
@@ -58,11 +59,14 @@ Json NewWeekly() {
   return w;
 }
 
-struct Player {
-  std::string account;
-  int index = 0;
-  Json look;  // the ranking entry's look of this character
-};
+// The ranking entry's look of a character of that stored record.
+Json LookOf(const Json& record) {
+  Json look = Json::object();
+  for (const char* k : {"name", "level", "class", "sex", "face", "hair", "skinColor", "hairColor"})
+    if (const Json* v = qv::FindMember(record, k)) look[k] = *v;
+  look["equipment"] = Json::object();
+  return look;
+}
 
 // The fighters' weekly scores by mode: the ranking the players climb.
 constexpr std::array<int, 5> kDuelScores{1480, 1210, 960, 720, 400};
@@ -157,12 +161,12 @@ Json DemoFighter(const DemoTables& tables, int n, const std::string& key) {
 }
 
 struct BattleWorld {
-  BattleWorld(World& w, ItemWorld& i);
+  BattleWorld(World& w, ZoneState& z, ItemWorld& i);
 
   World& world;
+  ZoneState& zone;
   ItemWorld* items;
   const DemoTables* tables;
-  std::map<int, Player> bySession;
   int nextFighter = 0;
   int nextKey = 1;
 
@@ -171,13 +175,8 @@ struct BattleWorld {
     return tables ? *tables : none;
   }
 
-  Json OnEnter(Session& s, const std::string& account, int index, const Json& record) {
-    Json kept = world.demo.CharacterState(account, index, kMember);
-    Json look = Json::object();
-    for (const char* k : {"name", "level", "class", "sex", "face", "hair", "skinColor", "hairColor"})
-      if (const Json* v = qv::FindMember(record, k)) look[k] = *v;
-    look["equipment"] = Json::object();
-    bySession[s.id()] = Player{account, index, std::move(look)};
+  Json OnEnter(const PlayedCharacter& played) {
+    const Json kept = world.demo.CharacterState(played.account, played.index, kMember);
     Json character = Json::object();
     const Json* weekly = qv::GetObject(kept, "weeklyRecord");
     Json w = NewWeekly();
@@ -193,13 +192,6 @@ struct BattleWorld {
     return out;
   }
 
-  // The link's character, or nullopt.
-  std::optional<Player> PlayerOf(int session) {
-    const auto it = bySession.find(session);
-    if (it == bySession.end()) return std::nullopt;
-    return it->second;
-  }
-
   static int ScoreOf(const Json& kept, const char* score) {
     const Json* weekly = qv::GetObject(kept, "weeklyRecord");
     return weekly ? std::max(0, qv::GetInt(*weekly, score).value_or(0)) : 0;
@@ -209,9 +201,10 @@ struct BattleWorld {
   void OnRanks(Session& s, const Json& data, const Mode& mode) {
     const int from = std::max(0, qv::GetInt(data, "from").value_or(0));
     const int to = std::min(qv::GetInt(data, "to").value_or(from), from + 19);
-    const auto player = PlayerOf(s.id());
+    const PlayedCharacter* player = CharacterOf(zone, s.id());
     const int own =
         player ? ScoreOf(world.demo.CharacterState(player->account, player->index, kMember), mode.score) : 0;
+    const Json look = player ? LookOf(player->record) : Json();
     std::vector<std::pair<int, Json>> ranked;
     for (std::size_t i = 0; i < kFighters.size(); ++i) {
       Json entry = DemoFighter(Tables(), static_cast<int>(i), "rank-" + std::to_string(i));
@@ -219,14 +212,14 @@ struct BattleWorld {
         if (item.is_object()) item["intension"] = 0;
       ranked.emplace_back((*mode.scores)[i], std::move(entry));
     }
-    if (player && own > 0) ranked.emplace_back(own, player->look);
+    if (player && own > 0) ranked.emplace_back(own, look);
     std::stable_sort(ranked.begin(), ranked.end(),
                      [](const auto& a, const auto& b) { return a.first > b.first; });
     int rank = static_cast<int>(ranked.size());  // not ranked this week: after the last
     Json list = Json::array();
     for (int i = 0; i < static_cast<int>(ranked.size()); ++i) {
       auto& [score, entry] = ranked[static_cast<std::size_t>(i)];
-      if (player && own > 0 && score == own && entry == player->look) rank = i;
+      if (player && own > 0 && score == own && entry == look) rank = i;
       if (i < from || i > to) continue;
       entry["score"] = score;
       list.push_back(entry);
@@ -245,8 +238,7 @@ struct BattleWorld {
   void OnRankReward(Session& s, const Json& data) {
     const std::string type = qv::GetString(data, "type").value_or("");
     bool result = false;
-    if (const auto player = PlayerOf(s.id())) {
-      Json kept = world.demo.CharacterState(player->account, player->index, kMember);
+    ChangeCharacterState(zone, s.id(), kMember, nullptr, [&](const PlayedCharacter&, Json& kept) {
       if (!kept.is_object()) kept = Json::object();
       for (const Mode& mode : kModes) {
         if (type != mode.reward || ScoreOf(kept, mode.score) <= 0) continue;
@@ -256,9 +248,9 @@ struct BattleWorld {
         if (qv::GetString(claimed, type).value_or("") == week) break;
         claimed[type] = week;
         result = true;
-        world.demo.SetCharacterState(player->account, player->index, kMember, kept);
       }
-    }
+      return result;
+    });
     Json answer = Json::object();
     answer["result"] = result;
     s.Send("rankreward", answer);
@@ -270,8 +262,7 @@ struct BattleWorld {
   void OnBattleResult(Session& s, const Json& data) {
     const std::string type = qv::GetString(data, "type").value_or("");
     const bool dual = type == "dual";
-    const auto player = PlayerOf(s.id());
-    if (!player || (!dual && type != "melee")) {
+    if (!CharacterOf(zone, s.id()) || (!dual && type != "melee")) {
       Json refused = Json::object();
       refused["type"] = type;
       s.Send("battleresult", refused);
@@ -287,39 +278,40 @@ struct BattleWorld {
     Json answer = Json::object();
     Json entry = Json::object();
     int stack = 0;
-    Json kept = world.demo.CharacterState(player->account, player->index, kMember);
-    if (!kept.is_object()) kept = Json::object();
-    Json& weekly = kept["weeklyRecord"];
-    if (!weekly.is_object()) weekly = NewWeekly();
-    const auto add = [&](const std::string& key, int by) {
-      weekly[key] = qv::GetInt(weekly, key).value_or(0) + by;
-    };
-    const std::string p(prefix);
-    add(p + "Count", 1);
-    add(p + "Win", first ? 1 : 0);
-    add(p + "Score", gained);
-    weekly[p + "Streak"] = first ? qv::GetInt(weekly, p + "Streak").value_or(0) + 1 : 0;
-    answer["type"] = type;
-    for (const char* k : {"Streak", "Score", "Count", "Win"}) answer[p + k] = weekly[p + k];
-    // The day's entries of the mode, started again on a new day.
-    const qv::DateTime now = qv::WallClock::NowLocal();
-    const std::string today = qv::Format("{0:0000}-{1:00}-{2:00} 00:00:00", now.year, now.month, now.day);
-    Json& conquests = kept["conquests"];
-    if (!conquests.is_array()) conquests = Json::array();
-    Json* found = nullptr;
-    for (Json& c : conquests)
-      if (qv::GetString(c, "id").value_or("") == conquest) found = &c;
-    if (!found) {
-      conquests.push_back(Json{{"id", conquest}, {"time", today}, {"count", 0}});
-      found = &conquests.back();
-    }
-    if (qv::GetString(*found, "time").value_or("") != today)
-      *found = Json{{"id", conquest}, {"time", today}, {"count", 0}};
-    (*found)["count"] = qv::GetInt(*found, "count").value_or(0) + 1;
-    entry = *found;
-    stack = std::max(0, qv::GetInt(kept, "battlepointstack").value_or(0)) + gained;
-    kept["battlepointstack"] = stack;
-    world.demo.SetCharacterState(player->account, player->index, kMember, kept);
+    ChangeCharacterState(zone, s.id(), kMember, nullptr, [&](const PlayedCharacter&, Json& kept) {
+      if (!kept.is_object()) kept = Json::object();
+      Json& weekly = kept["weeklyRecord"];
+      if (!weekly.is_object()) weekly = NewWeekly();
+      const auto add = [&](const std::string& key, int by) {
+        weekly[key] = qv::GetInt(weekly, key).value_or(0) + by;
+      };
+      const std::string p(prefix);
+      add(p + "Count", 1);
+      add(p + "Win", first ? 1 : 0);
+      add(p + "Score", gained);
+      weekly[p + "Streak"] = first ? qv::GetInt(weekly, p + "Streak").value_or(0) + 1 : 0;
+      answer["type"] = type;
+      for (const char* k : {"Streak", "Score", "Count", "Win"}) answer[p + k] = weekly[p + k];
+      // The day's entries of the mode, started again on a new day.
+      const qv::DateTime now = qv::WallClock::NowLocal();
+      const std::string today = qv::Format("{0:0000}-{1:00}-{2:00} 00:00:00", now.year, now.month, now.day);
+      Json& conquests = kept["conquests"];
+      if (!conquests.is_array()) conquests = Json::array();
+      Json* found = nullptr;
+      for (Json& c : conquests)
+        if (qv::GetString(c, "id").value_or("") == conquest) found = &c;
+      if (!found) {
+        conquests.push_back(Json{{"id", conquest}, {"time", today}, {"count", 0}});
+        found = &conquests.back();
+      }
+      if (qv::GetString(*found, "time").value_or("") != today)
+        *found = Json{{"id", conquest}, {"time", today}, {"count", 0}};
+      (*found)["count"] = qv::GetInt(*found, "count").value_or(0) + 1;
+      entry = *found;
+      stack = std::max(0, qv::GetInt(kept, "battlepointstack").value_or(0)) + gained;
+      kept["battlepointstack"] = stack;
+      return true;
+    });
     s.Send("battleresult", answer);
     s.Send("conquestinfo", entry);
     int spendable = 0;
@@ -347,7 +339,8 @@ struct BattleWorld {
   }
 };
 
-BattleWorld::BattleWorld(World& w, ItemWorld& i) : world(w), items(&i), tables(&w.tables) {
+BattleWorld::BattleWorld(World& w, ZoneState& z, ItemWorld& i)
+    : world(w), zone(z), items(&i), tables(&w.tables) {
   using Answer = void (BattleWorld::*)(Session&, const Json&);
   const std::pair<const char*, Answer> answers[] = {
       {"battleinfo", &BattleWorld::OnBattleInfo},     {"dualranks", &BattleWorld::OnDualRanks},
@@ -359,13 +352,12 @@ BattleWorld::BattleWorld(World& w, ItemWorld& i) : world(w), items(&i), tables(&
                    [this, answer](DemoWorld&, Session& s, const Json& data) { (this->*answer)(s, data); });
 }
 
-Part<BattleWorld> MakeBattleAnswers(World& world, ItemWorld& items) {
-  return MakePart<BattleWorld>(world, items);
+Part<BattleWorld> MakeBattleAnswers(World& world, ZoneState& zone, ItemWorld& items) {
+  return MakePart<BattleWorld>(world, zone, items);
 }
 
-Json BattleAtEntry(BattleWorld& battle, Session& session, const std::string& account, int index,
-                   const Json& record) {
-  return battle.OnEnter(session, account, index, record);
+Json BattleAtEntry(BattleWorld& battle, Session&, const PlayedCharacter& character) {
+  return battle.OnEnter(character);
 }
 
 }  // namespace standin

@@ -23,18 +23,18 @@ class World;
 class Session;
 struct DemoTables;
 struct BattleWorld;
+struct PlayedCharacter;
+struct ZoneState;
 struct ItemWorld;
 using Json = nlohmann::ordered_json;
 
 inline constexpr int kMaxBattleInfoCount = 8;
 
 // The battle points a fight earns go to the shop purse the character spends them from.
-Part<BattleWorld> MakeBattleAnswers(World& world, ItemWorld& items);
+Part<BattleWorld> MakeBattleAnswers(World& world, ZoneState& zone, ItemWorld& items);
 
-// What the character of (account, slot) carries of its fights into its zone entry on that link (a
-// zone entry source); the link plays that character from now on.
-Json BattleAtEntry(BattleWorld& battle, Session& session, const std::string& account, int index,
-                   const Json& record);
+// What the character a link plays carries of its fights into its zone entry (a zone entry source).
+Json BattleAtEntry(BattleWorld& battle, Session& session, const PlayedCharacter& character);
 
 // The snapshot of demo fighter `n` (taken modulo the roster) with key `key`.
 Json DemoFighter(const DemoTables& tables, int n, const std::string& key);

@@ -13,6 +13,7 @@
 #include "engine/json/json_access.h"
 #include "engine/log.h"
 #include "engine/text/format.h"
+#include "standin/character_state.h"
 #include "standin/demo_tables.h"
 #include "standin/demo_world.h"
 #include "standin/event_answers.h"
@@ -33,11 +34,6 @@ using Json = nlohmann::ordered_json;
 constexpr const char* kMember = "progress";
 constexpr int kFirstBoxClaimed = 1;         // a new character's last claimed box, as its zone entry says
 constexpr std::size_t kMaxWeeklyKeys = 16;  // as many as the client keeps
-
-struct Player {
-  std::string account;
-  int index = 0;
-};
 
 struct Weekly {
   int point = 0;
@@ -110,34 +106,22 @@ struct CatacombWorld {
     EventWorld* events;
     const DemoTables* tables;
   } deps;
-  std::map<int, Player> bySession;
-
-  Progress Of(const Player& p) const {
-    return ProgressFrom(world.demo.CharacterState(p.account, p.index, kMember));
-  }
-  void Keep(const Player& p, const Progress& progress) {
-    world.demo.SetCharacterState(p.account, p.index, kMember, ProgressJson(progress));
-  }
 
   // Runs `change` on the link's character's record and keeps it; false (one warning) without one.
   template <class F>
   bool Change(int session, const char* what, F&& change) {
-    const auto it = bySession.find(session);
-    if (it == bySession.end()) {
-      qv::Log::Warning(std::string("standin: ") + what +
-                       " from a link without a character in a zone; ignored");
-      return false;
-    }
-    Progress p = Of(it->second);
-    const qv::DateTime now = qv::WallClock::NowLocal();
-    // A new week starts every dungeon's weekly record afresh.
-    if (const std::string week = MondayOf(now); p.week != week) {
-      p.week = week;
-      p.weekly.clear();
-    }
-    change(p);
-    Keep(it->second, p);
-    return true;
+    return ChangeCharacterState(*deps.zone, session, kMember, what, [&](const PlayedCharacter&, Json& kept) {
+      Progress p = ProgressFrom(kept);
+      const qv::DateTime now = qv::WallClock::NowLocal();
+      // A new week starts every dungeon's weekly record afresh.
+      if (const std::string week = MondayOf(now); p.week != week) {
+        p.week = week;
+        p.weekly.clear();
+      }
+      change(p);
+      kept = ProgressJson(p);
+      return true;
+    });
   }
 
   // The exploration points the shops spend; 0 without a character.
@@ -152,9 +136,8 @@ struct CatacombWorld {
     return points;
   }
 
-  Json OnEnter(Session& s, const std::string& account, int index) {
+  Json OnEnter(Session& s) {
     Json character = Json::object();
-    bySession[s.id()] = {account, index};
     Change(s.id(), "a zone entry", [&](Progress& p) {
       character["catacombFloor"] = p.floor;
       character["openflag"] = p.openflag;
@@ -340,9 +323,8 @@ Part<CatacombWorld> MakeCatacombAnswers(World& world, ZoneState& zone, ItemWorld
   return MakePart<CatacombWorld>(world, zone, items, events);
 }
 
-Json CatacombAtEntry(CatacombWorld& world, Session& session, const std::string& account, int index,
-                     const Json&) {
-  return world.OnEnter(session, account, index);
+Json CatacombAtEntry(CatacombWorld& world, Session& session, const PlayedCharacter&) {
+  return world.OnEnter(session);
 }
 
 void CatacombQuestRewarded(CatacombWorld& world, Session& session, int questId) {

@@ -9,7 +9,6 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <optional>
-#include <string>
 
 #include "standin/part.h"
 
@@ -21,6 +20,7 @@ struct ZoneState;
 struct ItemWorld;
 struct EventWorld;
 struct CatacombWorld;
+struct PlayedCharacter;
 
 inline constexpr int kCatacombFloors = 100;
 inline constexpr int kCatacombMap = 403010;
@@ -36,10 +36,10 @@ inline constexpr int kMaxExplorePoint = 100000;  // the most one result may add
 
 Part<CatacombWorld> MakeCatacombAnswers(World& world, ZoneState& zone, ItemWorld& items, EventWorld& events);
 
-// What the character of (account, slot) carries of its progress into its zone entry on that link
-// (a zone entry source); the link plays that character from now on.
-nlohmann::ordered_json CatacombAtEntry(CatacombWorld& world, Session& session, const std::string& account,
-                                       int index, const nlohmann::ordered_json& record);
+// What the character a link plays carries of its progress into its zone entry (a zone entry
+// source).
+nlohmann::ordered_json CatacombAtEntry(CatacombWorld& world, Session& session,
+                                       const PlayedCharacter& character);
 // A quest's reward went to the link: quests kFlagQuestA and kFlagQuestB raise its progress flag
 // ("openflag").
 void CatacombQuestRewarded(CatacombWorld& world, Session& session, int questId);

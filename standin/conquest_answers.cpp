@@ -17,6 +17,7 @@
 #include "engine/json/wire.h"
 #include "engine/log.h"
 #include "engine/text/format.h"
+#include "standin/character_state.h"
 #include "standin/npc_answers.h"
 #include "standin/server.h"
 #include "standin/world.h"
@@ -62,7 +63,6 @@ struct ConquestWorld {
   NpcWorld& npcs;
   std::map<int, Row> rowByMap;  // a dungeon map -> its base row
   std::map<Character, std::map<std::string, Count>> counts;
-  std::map<int, Character> characterBySession;
   std::map<int, double> enteredAt;  // by session, the server clock's time of its zone entry
   std::vector<ClearListener> onClear;
 
@@ -174,9 +174,9 @@ std::string Stamp(const qv::DateTime& t) {
 std::optional<std::string> Charge(ConquestWorld& w, Session& s, int nextZone) {
   int price = 0;
   const auto row = w.rowByMap.find(nextZone);
-  const auto who = w.characterBySession.find(s.id());
-  if (row == w.rowByMap.end() || who == w.characterBySession.end()) return std::nullopt;
-  const int count = w.CountOf(who->second, row->second.key).count;
+  const PlayedCharacter* who = CharacterOf(w.zone, s.id());
+  if (row == w.rowByMap.end() || !who) return std::nullopt;
+  const int count = w.CountOf({who->account, who->index}, row->second.key).count;
   if (count < 1) return std::nullopt;
   if (row->second.type == "PartyDungeon") {
     price = kEntryGems;
@@ -239,18 +239,13 @@ Part<ConquestWorld> MakeConquestAnswers(World& world, ZoneState& zone, NpcWorld&
   return MakePart<ConquestWorld>(world, zone, npcs, dataDir);
 }
 
-Json ConquestAtEntry(ConquestWorld& w, Session& s, const std::string& account, int index, const Json&) {
-  w.characterBySession[s.id()] = {account, index};
-  return Json::object();
-}
-
 void ConquestEntered(ConquestWorld& w, Session& s, const ZonePlayer& player) {
   Json push = Json::object();
   w.enteredAt[s.id()] = w.world.net.Now();
   const auto row = w.rowByMap.find(player.map);
-  const auto who = w.characterBySession.find(s.id());
-  if (row == w.rowByMap.end() || who == w.characterBySession.end()) return;
-  ConquestWorld::Count& c = w.CountOf(who->second, row->second.key);
+  const PlayedCharacter* who = CharacterOf(w.zone, s.id());
+  if (row == w.rowByMap.end() || !who) return;
+  ConquestWorld::Count& c = w.CountOf({who->account, who->index}, row->second.key);
   ++c.count;
   push["id"] = row->second.key;
   push["time"] = Stamp(qv::WallClock::NowLocal());

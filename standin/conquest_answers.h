@@ -38,10 +38,6 @@ inline constexpr double kCrateReturnSeconds = 5.0;
 Part<ConquestWorld> MakeConquestAnswers(World& world, ZoneState& zone, NpcWorld& npcs,
                                         const std::string& dataDir);
 
-// The zone entry of the character of (account, slot) on that link (a zone entry source, adding
-// nothing): the link's entries count for that character from now on.
-Json ConquestAtEntry(ConquestWorld& world, Session& session, const std::string& account, int index,
-                     const Json& record);
 // A player entered its zone: an entry into a dungeon's map counts, told by "conquestinfo".
 void ConquestEntered(ConquestWorld& world, Session& session, const ZonePlayer& player);
 // The zone's move gate: the price of a move into a dungeon's map by the day's count; a refusal word

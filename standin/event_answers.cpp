@@ -9,6 +9,7 @@
 #include "engine/clock.h"
 #include "engine/json/json_access.h"
 #include "engine/log.h"
+#include "standin/character_state.h"
 #include "standin/demo_tables.h"
 #include "standin/demo_world.h"
 #include "standin/event_book.h"
@@ -20,11 +21,6 @@ namespace standin {
 namespace {
 
 constexpr const char* kBookMember = "events";
-
-struct Player {
-  std::string account;
-  int index = 0;
-};
 
 struct Out {
   std::string type;
@@ -42,11 +38,11 @@ Json Progress(const EventBook& book, const std::string& type) {
 }  // namespace
 
 struct EventWorld {
-  explicit EventWorld(World& w);
+  EventWorld(World& w, ZoneState& z);
 
   World& world;
+  ZoneState& zone;
   const DemoTables* tables;
-  std::map<int, Player> bySession;
   EventItemGiver give;
 
   const EventTables& Tables() const {
@@ -54,21 +50,14 @@ struct EventWorld {
     return tables ? tables->events : none;
   }
 
-  EventBook BookOf(const Player& p) const {
-    return BookFrom(world.demo.CharacterState(p.account, p.index, kBookMember));
-  }
-  void Keep(const Player& p, const EventBook& book) {
-    world.demo.SetCharacterState(p.account, p.index, kBookMember, BookJson(book));
-  }
-
-  Json OnEnter(Session& s, const std::string& account, int index, const Json& record) {
-    const Player p{account, index};
-    EventBook book = BookOf(p);
-    const qv::DateTime now = qv::WallClock::NowLocal();
-    Roll(book, now);
-    SetCount(book, "Level", qv::GetInt(record, "level").value_or(1), now);
-    Keep(p, book);
-    bySession[s.id()] = p;
+  Json OnEnter(Session& s, const PlayedCharacter& played) {
+    EventBook book;
+    Change(s.id(), nullptr, [&](EventBook& kept) {
+      const qv::DateTime now = qv::WallClock::NowLocal();
+      Roll(kept, now);
+      SetCount(kept, "Level", qv::GetInt(played.record, "level").value_or(1), now);
+      book = kept;
+    });
     Json character = Json::object();
     character["attend"] = AttendJson(book);
     character["bindgold"] = book.bindgold;
@@ -86,16 +75,12 @@ struct EventWorld {
   // Runs `change` on the book of the link's character and keeps it; false without one.
   template <class F>
   bool Change(int session, const char* what, F&& change) {
-    const auto it = bySession.find(session);
-    if (it == bySession.end()) {
-      qv::Log::Warning(std::string("standin: ") + what +
-                       " from a link without a character in a zone; ignored");
-      return false;
-    }
-    EventBook book = BookOf(it->second);
-    change(book);
-    Keep(it->second, book);
-    return true;
+    return ChangeCharacterState(zone, session, kBookMember, what, [&](const PlayedCharacter&, Json& kept) {
+      EventBook book = BookFrom(kept);
+      change(book);
+      kept = BookJson(book);
+      return true;
+    });
   }
 
   void OnAttend(Session& s, const Json& data) {
@@ -155,7 +140,7 @@ struct EventWorld {
   }
 };
 
-EventWorld::EventWorld(World& w) : world(w), tables(&w.tables) {
+EventWorld::EventWorld(World& w, ZoneState& z) : world(w), zone(z), tables(&w.tables) {
   using Answer = void (EventWorld::*)(Session&, const Json&);
   const std::pair<const char*, Answer> answers[] = {
       {"attend", &EventWorld::OnAttend},
@@ -166,13 +151,12 @@ EventWorld::EventWorld(World& w) : world(w), tables(&w.tables) {
                    [this, answer](DemoWorld&, Session& s, const Json& data) { (this->*answer)(s, data); });
 }
 
-Part<EventWorld> MakeEventAnswers(World& world) {
-  return MakePart<EventWorld>(world);
+Part<EventWorld> MakeEventAnswers(World& world, ZoneState& zone) {
+  return MakePart<EventWorld>(world, zone);
 }
 
-Json EventsAtEntry(EventWorld& events, Session& session, const std::string& account, int index,
-                   const Json& record) {
-  return events.OnEnter(session, account, index, record);
+Json EventsAtEntry(EventWorld& events, Session& session, const PlayedCharacter& character) {
+  return events.OnEnter(session, character);
 }
 
 void CountAchievement(EventWorld& events, int session, const std::string& type, int by) {

@@ -19,16 +19,16 @@ namespace standin {
 class World;
 class Session;
 struct EventWorld;
+struct PlayedCharacter;
+struct ZoneState;
 struct EventBook;
 using Json = nlohmann::ordered_json;
 
-Part<EventWorld> MakeEventAnswers(World& world);
+Part<EventWorld> MakeEventAnswers(World& world, ZoneState& zone);
 
-// What the character of (account, slot) keeps of its events at zone entry on that link (the
-// zone's event source): "character" members and "achievements"; the link plays that character
-// from now on.
-Json EventsAtEntry(EventWorld& events, Session& session, const std::string& account, int index,
-                   const Json& record);
+// What the character a link plays keeps of its events at its zone entry (the zone's event source):
+// "character" members and "achievements".
+Json EventsAtEntry(EventWorld& events, Session& session, const PlayedCharacter& character);
 
 // `by` more of the achievement type for the character of that link, pushed to it.
 void CountAchievement(EventWorld& events, int session, const std::string& type, int by);

@@ -11,6 +11,7 @@
 #include "engine/json/json_access.h"
 #include "engine/log.h"
 #include "engine/text/culture.h"
+#include "standin/character_state.h"
 #include "standin/demo_tables.h"
 #include "standin/demo_world.h"
 #include "standin/item_store.h"
@@ -32,12 +33,10 @@ std::string LocalTime(qv::DateTime at) {
   return qv::FormatDateTime(at, "yyyy-MM-dd HH:mm:ss", qv::Culture::EnUs());
 }
 
-// The character a zone link plays: where its store is kept, and its class.
-struct Player {
-  std::string account;
-  int index = 0;
-  int cls = 1;
-};
+// The class the character's kit and moves go by.
+int ClassOf(const PlayedCharacter& character) {
+  return qv::GetInt(character.record, "class").value_or(1);
+}
 
 struct Out {
   int session = 0;  // 0: the asking link
@@ -66,26 +65,24 @@ struct ItemWorld {
   ZoneState& zone;
   OtherPlayers& others;
   const DemoTables* tables;
-  std::map<int, Player> bySession;
 
-  ItemStore StoreOf(const Player& p) const {
-    const Json stored = world.demo.CharacterState(p.account, p.index, kStoreMember);
-    if (!stored.is_null()) {
-      if (auto store = ItemStoreFrom(stored)) return std::move(*store);
+  // The character's store as kept, or a new character's kit.
+  ItemStore StoreOf(const PlayedCharacter& character, const Json& kept) const {
+    if (!kept.is_null()) {
+      if (auto store = ItemStoreFrom(kept)) return std::move(*store);
     }
     const qv::DateTime expire = qv::WallClock::NowLocal().AddDays(kPetDays);
-    return NewItemStore(*tables, p.cls, LocalTime(expire));
-  }
-  void Keep(const Player& p, const ItemStore& store) const {
-    world.demo.SetCharacterState(p.account, p.index, kStoreMember, ItemStoreJson(store));
+    return NewItemStore(*tables, ClassOf(character), LocalTime(expire));
   }
 
-  // What the zone entry carries of the store; the link plays that character from now on.
-  Json OnEnter(Session& s, const std::string& account, int index, const Json& record) {
-    Player p{account, index, qv::GetInt(record, "class").value_or(1)};
-    const ItemStore store = StoreOf(p);
-    Keep(p, store);
-    bySession[s.id()] = p;
+  // What the zone entry carries of the store, kept from now on.
+  Json OnEnter(Session& s) {
+    ItemStore store;
+    ChangeCharacterState(zone, s.id(), kStoreMember, nullptr, [&](const PlayedCharacter& c, Json& kept) {
+      store = StoreOf(c, kept);
+      kept = ItemStoreJson(store);
+      return true;
+    });
     Json view = ItemStoreJson(store);
     view.erase("nextKey");
     view.erase("wolfWeapon");
@@ -103,19 +100,20 @@ struct ItemWorld {
     return view;
   }
 
-  // Runs `change` on the store of the link's character and keeps it when it returns true.
+  // Runs `change` with the class and store of the link's character and keeps the store when it
+  // returns true, then sends what it put in `outs`.
   template <class F>
   bool Change(int session, const char* key, F&& change) {
     std::vector<Out> outs;
-    auto it = bySession.find(session);
-    if (it == bySession.end()) {
-      qv::Log::Warning(std::string("standin: ") + key + " from a link without a character in a zone");
-      return false;
-    }
-    ItemStore store = StoreOf(it->second);
-    if (change(it->second, store, outs)) Keep(it->second, store);
+    const bool known =
+        ChangeCharacterState(zone, session, kStoreMember, key, [&](const PlayedCharacter& c, Json& kept) {
+          ItemStore store = StoreOf(c, kept);
+          if (!change(ClassOf(c), store, outs)) return false;
+          kept = ItemStoreJson(store);
+          return true;
+        });
     for (Out& o : outs) world.net.Push(o.type, o.data, o.session ? o.session : session);
-    return true;
+    return known;
   }
 
   void OnMove(Session& s, const Json& data) {
@@ -131,8 +129,8 @@ struct ItemWorld {
       s.Send("itemmove", answer);
       return;
     }
-    Change(s.id(), "itemmove", [&](const Player& p, ItemStore& store, std::vector<Out>& outs) {
-      const bool moved = MoveItem(*tables, p.cls, store, *key, *from, *to);
+    Change(s.id(), "itemmove", [&](int cls, ItemStore& store, std::vector<Out>& outs) {
+      const bool moved = MoveItem(*tables, cls, store, *key, *from, *to);
       answer["result"] = moved;
       outs.push_back({0, "itemmove", answer});
       return moved;
@@ -158,7 +156,7 @@ struct ItemWorld {
       s.Send("itemuse", Result(false));
       return;
     }
-    Change(s.id(), "itemuse", [&](const Player&, ItemStore& store, std::vector<Out>& outs) {
+    Change(s.id(), "itemuse", [&](int, ItemStore& store, std::vector<Out>& outs) {
       const auto& vehicle = store.equipment[static_cast<std::size_t>(*SlotOf("vehicle"))];
       if (vehicle && vehicle->keyId == *key) {
         if (auto ride = tables->vehicleTransform.find(vehicle->id); ride != tables->vehicleTransform.end()) {
@@ -199,7 +197,7 @@ struct ItemWorld {
       qv::Log::Warning("standin: itemlock without a text keyId and a boolean lock; nothing locked");
       return;
     }
-    Change(s.id(), "itemlock", [&](const Player&, ItemStore& store, std::vector<Out>& outs) {
+    Change(s.id(), "itemlock", [&](int, ItemStore& store, std::vector<Out>& outs) {
       StoreItem* item = FindAny(store, *key);
       if (!item) {
         qv::Log::Warning("standin: itemlock of an item the character does not have: " + *key);
@@ -221,8 +219,10 @@ struct ItemWorld {
     Json& c = *character;
     // A client's worn items as its store has them now.
     if (const auto player = PlayerOfKey(zone, key)) {
-      if (auto it = bySession.find(player->session); it != bySession.end())
-        c["equipment"] = EquipmentJson(StoreOf(it->second), kProfileSlots);
+      if (const PlayedCharacter* played = CharacterOf(zone, player->session)) {
+        const Json kept = world.demo.CharacterState(played->account, played->index, kStoreMember);
+        c["equipment"] = EquipmentJson(StoreOf(*played, kept), kProfileSlots);
+      }
     }
     Json equipment = Json::object();
     for (std::size_t i = 0; i < kProfileSlots; ++i) {
@@ -246,19 +246,22 @@ struct ItemWorld {
   }
 
   std::optional<Json> Give(int session, int id, int count) {
-    auto it = bySession.find(session);
-    if (it == bySession.end()) return std::nullopt;
-    ItemStore store = StoreOf(it->second);
-    StoreItem item = MakeItem(*tables, store, id, count);
-    store.inventory.push_back(item);
-    Keep(it->second, store);
-    return ItemPush(item);
+    std::optional<Json> push;
+    ChangeCharacterState(zone, session, kStoreMember, nullptr, [&](const PlayedCharacter& c, Json& kept) {
+      ItemStore store = StoreOf(c, kept);
+      StoreItem item = MakeItem(*tables, store, id, count);
+      store.inventory.push_back(item);
+      kept = ItemStoreJson(store);
+      push = ItemPush(item);
+      return true;
+    });
+    return push;
   }
 
   void OnKill(int session, int npcId) {
     if (npcId != kWolfNpc) return;
-    Change(session, "a kill", [&](const Player& p, ItemStore& store, std::vector<Out>& outs) {
-      const int weapon = ClassWeapon(*tables, p.cls, kWolfWeaponGrade);
+    Change(session, "a kill", [&](int cls, ItemStore& store, std::vector<Out>& outs) {
+      const int weapon = ClassWeapon(*tables, cls, kWolfWeaponGrade);
       if (store.wolfWeapon || weapon == 0) return false;
       store.wolfWeapon = true;
       StoreItem item = MakeItem(*tables, store, weapon, 1);
@@ -293,9 +296,8 @@ Part<ItemWorld> MakeItemAnswers(World& world, ZoneState& zone, OtherPlayers& oth
   return MakePart<ItemWorld>(world, zone, others);
 }
 
-Json ItemsAtEntry(ItemWorld& items, Session& session, const std::string& account, int index,
-                  const Json& record) {
-  return items.OnEnter(session, account, index, record);
+Json ItemsAtEntry(ItemWorld& items, Session& session, const PlayedCharacter&) {
+  return items.OnEnter(session);
 }
 
 std::optional<Json> GiveItem(ItemWorld& items, int session, int id, int count) {
@@ -307,9 +309,9 @@ void CountItemKill(ItemWorld& items, int session, int npcId) {
 }
 
 bool ChangeItems(ItemWorld& items, int session, const char* key, const StoreChange& change) {
-  return items.Change(session, key, [&](const Player& p, ItemStore& store, std::vector<Out>& outs) {
+  return items.Change(session, key, [&](int cls, ItemStore& store, std::vector<Out>& outs) {
     std::vector<ItemPushOut> out;
-    const bool keep = change(p.cls, store, out);
+    const bool keep = change(cls, store, out);
     for (ItemPushOut& o : out) outs.push_back({0, std::move(o.type), std::move(o.data)});
     return keep;
   });

@@ -25,6 +25,7 @@ struct OtherPlayers;
 struct DemoTables;
 struct ItemWorld;
 struct ItemStore;
+struct PlayedCharacter;
 using Json = nlohmann::ordered_json;
 
 // The wolf whose first kill pays a weapon.
@@ -33,10 +34,9 @@ inline constexpr int kWolfWeaponGrade = 4;
 
 Part<ItemWorld> MakeItemAnswers(World& world, ZoneState& zone, OtherPlayers& others);
 
-// What the character of (account, slot) carries into its zone entry on that link (the zone's
-// inventory source); the link plays that character from now on.
-Json ItemsAtEntry(ItemWorld& items, Session& session, const std::string& account, int index,
-                  const Json& record);
+// What the character a link plays carries into its zone entry (the zone's inventory source); a new
+// character's kit is kept from then on.
+Json ItemsAtEntry(ItemWorld& items, Session& session, const PlayedCharacter& character);
 
 // A gain for the character of that link: the item is added to its inventory; returns the "itemadd"
 // push that tells it, nullopt (nothing added) when the link has no character in a zone.

@@ -9,6 +9,7 @@
 
 #include "engine/json/json_access.h"
 #include "engine/log.h"
+#include "standin/character_state.h"
 #include "standin/demo_world.h"
 #include "standin/quest_log.h"
 #include "standin/server.h"
@@ -19,11 +20,6 @@ namespace standin {
 namespace {
 
 constexpr const char* kLogMember = "quests";
-// The character a zone link plays: where its log is kept.
-struct Player {
-  std::string account;
-  int index = 0;
-};
 
 }  // namespace
 
@@ -33,7 +29,6 @@ struct QuestWorld {
   World& world;
   ZoneState& zone;
   QuestRows rows;
-  std::map<int, Player> bySession;
   QuestItemGiver give;
   std::vector<QuestRewardListener> rewarded;
 
@@ -43,19 +38,26 @@ struct QuestWorld {
     Json data;
   };
 
-  QuestLog LogOf(const Player& p) const {
-    const Json stored = world.demo.CharacterState(p.account, p.index, kLogMember);
-    return stored.is_null() ? NewQuestLog() : QuestLogFrom(stored);
+  // Runs `change` on the log of the link's character (a new character's when none is kept) and
+  // keeps it when `change` returns true; false without a character.
+  template <class F>
+  bool Change(int session, const char* what, F&& change) {
+    return ChangeCharacterState(zone, session, kLogMember, what, [&](const PlayedCharacter&, Json& kept) {
+      QuestLog log = kept.is_null() ? NewQuestLog() : QuestLogFrom(kept);
+      if (!change(log)) return false;
+      kept = QuestLogJson(log);
+      return true;
+    });
   }
 
-  Json OnEnter(Session& s, const std::string& account, int index) {
-    Player p;
-    p.account = account;
-    p.index = index;
-    const QuestLog log = LogOf(p);
-    world.demo.SetCharacterState(account, index, kLogMember, QuestLogJson(log));
-    bySession[s.id()] = p;
-    return QuestLogJson(log);
+  // The log the zone entry lists, kept from then on.
+  Json OnEnter(Session& s) {
+    Json listed = Json::array();
+    Change(s.id(), nullptr, [&](QuestLog& log) {
+      listed = QuestLogJson(log);
+      return true;
+    });
+    return listed;
   }
 
   // The rewards of a step, as pushes after its answer.
@@ -75,18 +77,15 @@ struct QuestWorld {
       qv::Log::Warning("standin: questprogress without the numbers id, state and count; not taken");
       return;
     }
+    std::optional<QuestStep> step;
+    Change(s.id(), "questprogress", [&](QuestLog& log) {
+      step = TakeProgress(rows, log, *id, *state, *count);
+      return step.has_value();
+    });
+    if (!step) return;
     std::vector<Out> outs;
     std::vector<QuestRewardListener> listeners;
     int done = 0;
-    auto it = bySession.find(s.id());
-    if (it == bySession.end()) {
-      qv::Log::Warning("standin: questprogress from a link without a character in a zone; not taken");
-      return;
-    }
-    QuestLog log = LogOf(it->second);
-    std::optional<QuestStep> step = TakeProgress(rows, log, *id, *state, *count);
-    if (!step) return;
-    world.demo.SetCharacterState(it->second.account, it->second.index, kLogMember, QuestLogJson(log));
     Json answer = Json::object();
     answer["changed"] = QuestEntryJson(step->changed);
     if (step->offered) answer["new"] = QuestEntryJson(*step->offered);
@@ -108,34 +107,31 @@ struct QuestWorld {
     }
     const bool deleted = qv::GetBool(data, "delete").value_or(false);
     std::vector<Out> outs;
-    auto it = bySession.find(s.id());
-    if (it == bySession.end()) return;
-    QuestLog log = LogOf(it->second);
-    Json answer = Json::object();
-    answer["removed"] = Json::array();
-    if (ReleaseQuest(log, *id, deleted)) {
-      answer["removed"].push_back(*id);
-      outs.push_back({"questrelease", std::move(answer)});
-      if (!deleted) {
-        Json again = Json::object();
-        again["new"] = QuestEntryJson({*id, 0, 0});
-        outs.push_back({"questprogress", std::move(again)});
+    Change(s.id(), nullptr, [&](QuestLog& log) {
+      Json answer = Json::object();
+      answer["removed"] = Json::array();
+      if (ReleaseQuest(log, *id, deleted)) {
+        answer["removed"].push_back(*id);
+        outs.push_back({"questrelease", std::move(answer)});
+        if (!deleted) {
+          Json again = Json::object();
+          again["new"] = QuestEntryJson({*id, 0, 0});
+          outs.push_back({"questprogress", std::move(again)});
+        }
+      } else {
+        outs.push_back({"questrelease", std::move(answer)});
       }
-    } else {
-      outs.push_back({"questrelease", std::move(answer)});
-    }
-    world.demo.SetCharacterState(it->second.account, it->second.index, kLogMember, QuestLogJson(log));
+      return true;
+    });
     for (const Out& o : outs) s.Send(o.type, o.data);
   }
 
   void OnKill(int session, int npcId) {
     std::vector<QuestEntry> counted;
-    auto it = bySession.find(session);
-    if (it == bySession.end()) return;
-    QuestLog log = LogOf(it->second);
-    counted = CountKill(rows, log, npcId);
-    if (counted.empty()) return;
-    world.demo.SetCharacterState(it->second.account, it->second.index, kLogMember, QuestLogJson(log));
+    Change(session, nullptr, [&](QuestLog& log) {
+      counted = CountKill(rows, log, npcId);
+      return !counted.empty();
+    });
     for (const QuestEntry& e : counted) {
       Json answer = Json::object();
       answer["changed"] = QuestEntryJson(e);
@@ -160,8 +156,8 @@ Part<QuestWorld> MakeQuestAnswers(World& world, ZoneState& zone, const std::stri
   return MakePart<QuestWorld>(world, zone, dataDir);
 }
 
-Json QuestsAtEntry(QuestWorld& quests, Session& session, const std::string& account, int index) {
-  return quests.OnEnter(session, account, index);
+Json QuestsAtEntry(QuestWorld& quests, Session& session, const PlayedCharacter&) {
+  return quests.OnEnter(session);
 }
 
 void SetQuestItemGiver(QuestWorld& quests, QuestItemGiver giver) {

@@ -19,13 +19,14 @@ class Session;
 using Json = nlohmann::ordered_json;
 struct ZoneState;
 struct QuestWorld;
+struct PlayedCharacter;
 
 // dataDir: where the quest table is read (empty: this build's data).
 Part<QuestWorld> MakeQuestAnswers(World& world, ZoneState& zone, const std::string& dataDir);
 
-// What "initquest" lists for the character of (account, slot) entering a zone on that link (the
-// zone's quest list source); the link plays that character from now on.
-Json QuestsAtEntry(QuestWorld& quests, Session& session, const std::string& account, int index);
+// What "initquest" lists for the character a link plays at its zone entry (the zone's quest list
+// source): its log, a new character's kept from then on.
+Json QuestsAtEntry(QuestWorld& quests, Session& session, const PlayedCharacter& character);
 
 // A kill by the character of that link: its taken "Hunt" quests on `npcId` (or on any monster)
 // count one, each answered with "questprogress" {changed}.

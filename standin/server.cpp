@@ -404,7 +404,7 @@ struct Server::Impl : Network {
 
   // Any thread but the network thread: runs fn there and waits for it; once stopped, here.
   void OnNetwork(const std::function<void()>& fn) {
-    if (stopped || std::this_thread::get_id() == thread.get_id()) {
+    if (std::this_thread::get_id() == thread.get_id() || stopped) {
       fn();
       return;
     }

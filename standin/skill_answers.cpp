@@ -9,6 +9,7 @@
 
 #include "engine/json/json_access.h"
 #include "engine/log.h"
+#include "standin/character_state.h"
 #include "standin/demo_tables.h"
 #include "standin/demo_world.h"
 #include "standin/server.h"
@@ -88,12 +89,15 @@ int Sum(const std::array<int, 4>& a) {
   return sum;
 }
 
+// What the rules read of the character a link plays: its class and level at its zone entry.
 struct Player {
-  std::string account;
-  int index = 0;
   int cls = 0;
   int level = 1;
 };
+
+Player PlayerFrom(const PlayedCharacter& c) {
+  return {qv::GetInt(c.record, "class").value_or(0), qv::GetInt(c.record, "level").value_or(1)};
+}
 
 }  // namespace
 
@@ -103,7 +107,6 @@ struct SkillWorld {
   World& world;
   ZoneState& zone;
   const DemoTables* tables;
-  std::map<int, Player> bySession;
 
   int Earned(int level, bool stats) const {
     int sum = 0;
@@ -127,11 +130,9 @@ struct SkillWorld {
     return used;
   }
 
-  Json OnEnter(Session& s, const std::string& account, int index, const Json& record) {
-    Player p{account, index, qv::GetInt(record, "class").value_or(0),
-             qv::GetInt(record, "level").value_or(1)};
-    bySession[s.id()] = p;
-    const Growth g = GrowthFrom(world.demo.CharacterState(account, index, kMember));
+  Json OnEnter(const PlayedCharacter& played) {
+    const Player p = PlayerFrom(played);
+    const Growth g = GrowthFrom(world.demo.CharacterState(played.account, played.index, kMember));
     Json character = Json::object();
     character["buySkillPoint"] = g.bought;
     character["passiveSkills"] = g.passive;
@@ -157,16 +158,12 @@ struct SkillWorld {
   // character.
   template <class F>
   bool Change(int session, const char* what, F&& change) {
-    const auto it = bySession.find(session);
-    if (it == bySession.end()) {
-      qv::Log::Warning(std::string("standin: ") + what +
-                       " from a link without a character in a zone; ignored");
-      return false;
-    }
-    const Player& p = it->second;
-    Growth g = GrowthFrom(world.demo.CharacterState(p.account, p.index, kMember));
-    if (change(p, g)) world.demo.SetCharacterState(p.account, p.index, kMember, GrowthJson(g));
-    return true;
+    return ChangeCharacterState(zone, session, kMember, what, [&](const PlayedCharacter& c, Json& kept) {
+      Growth g = GrowthFrom(kept);
+      if (!change(PlayerFrom(c), g)) return false;
+      kept = GrowthJson(g);
+      return true;
+    });
   }
 
   static Json Result(bool result) {
@@ -350,9 +347,8 @@ Part<SkillWorld> MakeSkillAnswers(World& world, ZoneState& zone) {
   return MakePart<SkillWorld>(world, zone);
 }
 
-Json SkillsAtEntry(SkillWorld& skills, Session& session, const std::string& account, int index,
-                   const Json& record) {
-  return skills.OnEnter(session, account, index, record);
+Json SkillsAtEntry(SkillWorld& skills, Session&, const PlayedCharacter& character) {
+  return skills.OnEnter(character);
 }
 
 }  // namespace standin

@@ -10,8 +10,6 @@
 // and always answers with the kept "status"; "resetstatus" costs 1,000 gems.
 #include <nlohmann/json_fwd.hpp>
 
-#include <string>
-
 #include "standin/part.h"
 
 namespace standin {
@@ -20,6 +18,7 @@ class World;
 class Session;
 struct ZoneState;
 struct SkillWorld;
+struct PlayedCharacter;
 using Json = nlohmann::ordered_json;
 
 inline constexpr int kSlotGems = 150;
@@ -30,9 +29,8 @@ inline constexpr int kStatResetGems = 1000;
 
 Part<SkillWorld> MakeSkillAnswers(World& world, ZoneState& zone);
 
-// What the character of (account, slot) carries of its growth into its zone entry on that link (a
-// zone entry source: "character" members and "skills"); the link plays that character from now on.
-Json SkillsAtEntry(SkillWorld& skills, Session& session, const std::string& account, int index,
-                   const Json& record);
+// What the character a link plays carries of its growth into its zone entry (a zone entry source:
+// "character" members and "skills").
+Json SkillsAtEntry(SkillWorld& skills, Session& session, const PlayedCharacter& character);
 
 }  // namespace standin

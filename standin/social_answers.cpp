@@ -12,6 +12,7 @@
 #include "engine/json/json_access.h"
 #include "engine/text/culture.h"
 #include "engine/text/utf.h"
+#include "standin/character_state.h"
 #include "standin/demo_world.h"
 #include "standin/item_answers.h"
 #include "standin/other_players.h"
@@ -41,7 +42,6 @@ struct SocialWorld {
   OtherPlayers& others;
   ItemWorld* items;
   std::set<std::string> noticed;  // accounts that had the notice this run
-  std::map<int, Slot> slots;      // the character each link entered a zone with
 };
 
 namespace {
@@ -138,9 +138,9 @@ Json WelcomeMails() {
 }
 
 std::optional<Slot> SlotOf(SocialWorld& w, int session) {
-  auto it = w.slots.find(session);
-  if (it == w.slots.end()) return std::nullopt;
-  return it->second;
+  const PlayedCharacter* c = CharacterOf(w.zone, session);
+  if (!c) return std::nullopt;
+  return Slot{c->account, c->index};
 }
 
 Json Mailbox(DemoWorld& world, const Slot& slot) {
@@ -557,20 +557,18 @@ Part<SocialWorld> MakeSocialAnswers(World& world, ZoneState& zone, OtherPlayers&
   return MakePart<SocialWorld>(world, zone, others, items);
 }
 
-Json SocialAtEntry(SocialWorld& social, Session&, const std::string& account, int index, const Json& record) {
+Json SocialAtEntry(SocialWorld& social, Session&, const PlayedCharacter& character) {
   DemoWorld& demo = social.world.demo;
-  Json out = GuildEntry(demo, record);
+  Json out = GuildEntry(demo, character.record);
   // The record carries the kept gold: the client applies the record once its zone has loaded, so
   // a separate "expinfo" sent with it would be overwritten.
-  if (const std::int64_t kept = KeptGold(demo, Slot{account, index}); kept > 0)
+  if (const std::int64_t kept = KeptGold(demo, Slot{character.account, character.index}); kept > 0)
     out["character"]["gold"] = kDemoStartGold + kept;
   return out;
 }
 
 void SocialEntered(SocialWorld& social, Session& s, const ZonePlayer& me) {
-  bool first = false;
-  social.slots[s.id()] = Slot{s.account(), me.index};
-  first = social.noticed.insert(s.account()).second;
+  const bool first = social.noticed.insert(s.account()).second;
   // The link's purse starts from the world's; the kept gold joins it as the record said.
   if (const std::int64_t kept = KeptGold(social.world.demo, Slot{s.account(), me.index}); kept > 0)
     Earn(social.zone, s.id(), 0, kept);

@@ -34,6 +34,7 @@ struct ZonePlayer;
 struct OtherPlayers;
 struct ItemWorld;
 struct SocialWorld;
+struct PlayedCharacter;
 using Json = nlohmann::ordered_json;
 
 inline constexpr const char* kGreeting = "Welcome to the village! Press Chat to talk to everyone here.";
@@ -48,12 +49,11 @@ inline constexpr const char* kLakewatch = "Lakewatch";
 
 Part<SocialWorld> MakeSocialAnswers(World& world, ZoneState& zone, OtherPlayers& others, ItemWorld& items);
 
-// What the character of (account, slot) carries of its guild and its mail's gold into its zone
-// entry (a zone entry source).
-Json SocialAtEntry(SocialWorld& social, Session& session, const std::string& account, int index,
-                   const Json& record);
-// A player entered its zone: the link plays that character's mailbox from now on, Rowan greets an
-// arrival in his map, and an account's first entry of the run hears the notice.
+// What the character a link plays carries of its guild and its mail's gold into its zone entry (a
+// zone entry source).
+Json SocialAtEntry(SocialWorld& social, Session& session, const PlayedCharacter& character);
+// A player entered its zone: its purse takes the gold kept from its mail, Rowan greets an arrival in
+// his map, and an account's first entry of the run hears the notice.
 void SocialEntered(SocialWorld& social, Session& session, const ZonePlayer& me);
 
 }  // namespace standin

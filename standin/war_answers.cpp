@@ -13,6 +13,7 @@
 
 #include "engine/clock.h"
 #include "engine/json/json_access.h"
+#include "standin/character_state.h"
 #include "standin/demo_world.h"
 #include "standin/npc_answers.h"
 #include "standin/server.h"
@@ -194,11 +195,11 @@ Part<WarWorld> MakeWarAnswers(World& world, ZoneState& zone) {
   return MakePart<WarWorld>(world, zone);
 }
 
-Json WarAtEntry(WarWorld& war, Session& s, const std::string&, int, const Json& record) {
+Json WarAtEntry(WarWorld& war, Session& s, const PlayedCharacter& character) {
   // A new character on this link starts its war counts afresh.
   WarWorld::Fighter& f = war.fighters[s.id()];
   f = {};
-  f.alliance = static_cast<int>(qv::GetInt64(record, "alliance").value_or(0));
+  f.alliance = static_cast<int>(qv::GetInt64(character.record, "alliance").value_or(0));
   return Json::object();
 }
 

@@ -9,8 +9,6 @@
 // standing {kill, death, battlepoint, allianceCount, damageSum}, entry k of both arrays for alliance k.
 #include <nlohmann/json_fwd.hpp>
 
-#include <string>
-
 #include "standin/part.h"
 
 namespace standin {
@@ -21,6 +19,7 @@ struct ZoneState;
 struct ZonePlayer;
 struct NpcHit;
 struct WarWorld;
+struct PlayedCharacter;
 
 inline constexpr int kWarMap = 200100;
 inline constexpr int kKeeperId = 2020240;
@@ -31,9 +30,8 @@ inline constexpr int kChargeAmount = 10;
 Part<WarWorld> MakeWarAnswers(World& world, ZoneState& zone);
 
 // The zone entry of a character on that link (a zone entry source, adding nothing): its war counts
-// start afresh, for the record's alliance.
-nlohmann::ordered_json WarAtEntry(WarWorld& war, Session& session, const std::string& account, int index,
-                                  const nlohmann::ordered_json& record);
+// start afresh, for its record's alliance.
+nlohmann::ordered_json WarAtEntry(WarWorld& war, Session& session, const PlayedCharacter& character);
 // A player entered its zone: on the war map it hears the raid state.
 void WarEntered(WarWorld& war, Session& session, const ZonePlayer& me);
 // A hit of a player's skill on a monster: one on the keeper counts for the war.

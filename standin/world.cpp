@@ -8,6 +8,7 @@
 #include "platform/build_settings.h"
 #include "standin/battle_answers.h"
 #include "standin/catacomb_answers.h"
+#include "standin/character_state.h"
 #include "standin/conquest_answers.h"
 #include "standin/event_answers.h"
 #include "standin/growth_answers.h"
@@ -41,11 +42,11 @@ World::World(Network& n, const Options& options)
       shop(MakeShopAnswers(*this, *items, *zone)),
       npcs(MakeNpcAnswers(*this, *zone)),
       quests(MakeQuestAnswers(*this, *zone, options.dataDir)),
-      events(MakeEventAnswers(*this)),
+      events(MakeEventAnswers(*this, *zone)),
       social(MakeSocialAnswers(*this, *zone, *others, *items)),
       skills(MakeSkillAnswers(*this, *zone)),
       parties(MakePartyAnswers(*this, *others)),
-      battle(MakeBattleAnswers(*this, *items)),
+      battle(MakeBattleAnswers(*this, *zone, *items)),
       conquests(MakeConquestAnswers(*this, *zone, *npcs, options.dataDir)),
       versus(MakeVersusAnswers(*this, *zone, *others)),
       catacomb(MakeCatacombAnswers(*this, *zone, *items, *events)),
@@ -53,33 +54,21 @@ World::World(Network& n, const Options& options)
   // A zone entry ("initchar"): what the character carries into the reply and the init pushes. The
   // entry sources are asked in this order after the event source; a later one's "character"
   // members take the place of an earlier one's.
-  SetInventorySource(*zone, [this](Session& s, const std::string& account, int index, const Json& record) {
-    return ItemsAtEntry(*items, s, account, index, record);
-  });
-  SetQuestListSource(*zone, [this](Session& s, const std::string& account, int index) {
-    return QuestsAtEntry(*quests, s, account, index);
-  });
-  SetEventSource(*zone, [this](Session& s, const std::string& account, int index, const Json& record) {
-    return EventsAtEntry(*events, s, account, index, record);
-  });
-  AddEntrySource(*zone, [this](Session& s, const std::string& account, int index, const Json& record) {
-    return SocialAtEntry(*social, s, account, index, record);
-  });
-  AddEntrySource(*zone, [this](Session& s, const std::string& account, int index, const Json& record) {
-    return SkillsAtEntry(*skills, s, account, index, record);
-  });
-  AddEntrySource(*zone, [this](Session& s, const std::string& account, int index, const Json& record) {
-    return BattleAtEntry(*battle, s, account, index, record);
-  });
-  AddEntrySource(*zone, [this](Session& s, const std::string& account, int index, const Json& record) {
-    return ConquestAtEntry(*conquests, s, account, index, record);
-  });
-  AddEntrySource(*zone, [this](Session& s, const std::string& account, int index, const Json& record) {
-    return CatacombAtEntry(*catacomb, s, account, index, record);
-  });
-  AddEntrySource(*zone, [this](Session& s, const std::string& account, int index, const Json& record) {
-    return WarAtEntry(*war, s, account, index, record);
-  });
+  SetInventorySource(*zone,
+                     [this](Session& s, const PlayedCharacter& c) { return ItemsAtEntry(*items, s, c); });
+  SetQuestListSource(*zone,
+                     [this](Session& s, const PlayedCharacter& c) { return QuestsAtEntry(*quests, s, c); });
+  SetEventSource(*zone,
+                 [this](Session& s, const PlayedCharacter& c) { return EventsAtEntry(*events, s, c); });
+  AddEntrySource(*zone,
+                 [this](Session& s, const PlayedCharacter& c) { return SocialAtEntry(*social, s, c); });
+  AddEntrySource(*zone,
+                 [this](Session& s, const PlayedCharacter& c) { return SkillsAtEntry(*skills, s, c); });
+  AddEntrySource(*zone,
+                 [this](Session& s, const PlayedCharacter& c) { return BattleAtEntry(*battle, s, c); });
+  AddEntrySource(*zone,
+                 [this](Session& s, const PlayedCharacter& c) { return CatacombAtEntry(*catacomb, s, c); });
+  AddEntrySource(*zone, [this](Session& s, const PlayedCharacter& c) { return WarAtEntry(*war, s, c); });
   // After the init pushes, in this order: the NPCs there are shown (what they push follows the
   // direct answers below), Rowan's greeting and the notice, the dungeon's entry count, the duel's
   // side, the war's raid state.

@@ -14,6 +14,7 @@
 
 #include "engine/json/json_access.h"
 #include "engine/log.h"
+#include "standin/character_state.h"
 #include "standin/demo_tables.h"
 #include "standin/demo_world.h"
 #include "standin/item_store.h"
@@ -57,10 +58,10 @@ struct ZoneState {
   // The last general map each character stood in, where the modes send it back.
   std::map<std::pair<std::string, int>, int> lastGeneral;
   std::map<int, int> forcedCounts;  // channel -> count
-  QuestListSource questList;
-  InventorySource inventory;
-  EventSource events;
-  std::vector<EventSource> more;  // further members of the character, and its skills
+  EntrySource questList;
+  EntrySource inventory;
+  EntrySource events;
+  std::vector<EntrySource> more;  // further members of the character, and its skills
   MoveGate moveGate;
   std::map<int, int> hpBySession;
   struct Purse {
@@ -71,6 +72,9 @@ struct ZoneState {
     int trinium = kDemoTrinium;
   };
   std::map<int, Purse> purses;  // by session
+  // The character each link plays since its last "initchar"; a link keeps it when the character
+  // enters again on a newer link.
+  std::map<int, PlayedCharacter> played;
   std::vector<std::function<void(Session&, const ZonePlayer&)>> entered;
   std::vector<std::function<void(int)>> left;
 };
@@ -320,12 +324,14 @@ void OnInitChar(ZoneState& z, DemoWorld& world, Session& s, const Json& data) {
   if (qv::GetInt(data, "phaseIndex").value_or(0) == 1)
     player.phase = qv::GetString(data, "phaseUniqueId").value_or("");
   z.bySession[s.id()] = player;
+  z.played[s.id()] = PlayedCharacter{account, index, record};
+  const PlayedCharacter& played = z.played[s.id()];
   z.hpBySession[s.id()] = kDemoHp;
   z.purses[s.id()] = ZoneState::Purse{player.level};
   for (int old : replaced) LeftZone(z.others, old);
   s.SetAccount(account);
-  const Json carried = z.inventory ? z.inventory(s, account, index, record) : Json::object();
-  const Json events = z.events ? z.events(s, account, index, record) : Json::object();
+  const Json carried = z.inventory ? z.inventory(s, played) : Json::object();
+  const Json events = z.events ? z.events(s, played) : Json::object();
   Json reply = Json::object();
   reply["result"] = true;
   reply["keyId"] = key;
@@ -333,8 +339,8 @@ void OnInitChar(ZoneState& z, DemoWorld& world, Session& s, const Json& data) {
   if (const Json* kept = qv::GetObject(events, "character"))
     for (const auto& [member, value] : kept->items()) reply["character"][member] = value;
   Json skills = Json::array();
-  for (const EventSource& source : z.more) {
-    const Json extra = source(s, account, index, record);
+  for (const EntrySource& source : z.more) {
+    const Json extra = source(s, played);
     if (const Json* kept = qv::GetObject(extra, "character"))
       for (const auto& [member, value] : kept->items()) reply["character"][member] = value;
     if (const Json* list = qv::GetArray(extra, "skills")) skills = *list;
@@ -348,7 +354,7 @@ void OnInitChar(ZoneState& z, DemoWorld& world, Session& s, const Json& data) {
     inventory[list] = items ? *items : Json::array();
   }
   s.Send("initinventory", inventory);
-  s.Send("initquest", WithKey(key, "quests", z.questList ? z.questList(s, account, index) : Json::array()));
+  s.Send("initquest", WithKey(key, "quests", z.questList ? z.questList(s, played) : Json::array()));
   const Json* counted = qv::GetObject(events, "achievements");
   s.Send("initachievement", WithKey(key, "achievements", counted ? *counted : Json::object()));
   const ZonePlayer entered = Public(player);
@@ -441,7 +447,7 @@ Part<ZoneState> MakeZoneAnswers(World& world, OtherPlayers& others) {
   return MakePart<ZoneState>(world, others);
 }
 
-void SetQuestListSource(ZoneState& zone, QuestListSource source) {
+void SetQuestListSource(ZoneState& zone, EntrySource source) {
   zone.questList = std::move(source);
 }
 
@@ -449,7 +455,7 @@ void SetMoveGate(ZoneState& zone, MoveGate gate) {
   zone.moveGate = std::move(gate);
 }
 
-void SetInventorySource(ZoneState& zone, InventorySource source) {
+void SetInventorySource(ZoneState& zone, EntrySource source) {
   zone.inventory = std::move(source);
 }
 
@@ -474,11 +480,11 @@ std::vector<ZonePlayer> PlayersIn(ZoneState& zone, int map, int channel) {
   return out;
 }
 
-void AddEntrySource(ZoneState& zone, EventSource source) {
+void AddEntrySource(ZoneState& zone, EntrySource source) {
   zone.more.push_back(std::move(source));
 }
 
-void SetEventSource(ZoneState& zone, EventSource source) {
+void SetEventSource(ZoneState& zone, EntrySource source) {
   zone.events = std::move(source);
 }
 
@@ -550,8 +556,30 @@ void OnZoneLeft(ZoneState& zone, std::function<void(int session)> listener) {
   zone.left.push_back(std::move(listener));
 }
 
+const PlayedCharacter* CharacterOf(ZoneState& zone, int session) {
+  const auto it = zone.played.find(session);
+  return it == zone.played.end() ? nullptr : &it->second;
+}
+
+bool ChangeCharacterState(ZoneState& zone, int session, std::string_view member, const char* what,
+                          const StateChange& change) {
+  const PlayedCharacter* character = CharacterOf(zone, session);
+  if (!character) {
+    if (what)
+      qv::Log::Warning(std::string("standin: ") + what +
+                       " from a link without a character in a zone; ignored");
+    return false;
+  }
+  DemoWorld& demo = zone.world.demo;
+  Json kept = demo.CharacterState(character->account, character->index, member);
+  if (change(*character, kept))
+    demo.SetCharacterState(character->account, character->index, member, std::move(kept));
+  return true;
+}
+
 void SessionClosed(ZoneState& zone, int session) {
   zone.bySession.erase(session);
+  zone.played.erase(session);
   LeftZone(zone.others, session);
   TellLeft(zone, session);
 }
