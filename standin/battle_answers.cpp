@@ -341,15 +341,11 @@ struct BattleWorld {
 
 BattleWorld::BattleWorld(World& w, ZoneState& z, ItemWorld& i)
     : world(w), zone(z), items(&i), tables(&w.tables) {
-  using Answer = void (BattleWorld::*)(Session&, const Json&);
-  const std::pair<const char*, Answer> answers[] = {
-      {"battleinfo", &BattleWorld::OnBattleInfo},     {"dualranks", &BattleWorld::OnDualRanks},
-      {"meleeranks", &BattleWorld::OnMeleeRanks},     {"rankreward", &BattleWorld::OnRankReward},
-      {"battleresult", &BattleWorld::OnBattleResult},
-  };
-  for (const auto& [key, answer] : answers)
-    world.demo.Add(key,
-                   [this, answer](DemoWorld&, Session& s, const Json& data) { (this->*answer)(s, data); });
+  world.demo.Add(*this, {{"battleinfo", &BattleWorld::OnBattleInfo},
+                         {"dualranks", &BattleWorld::OnDualRanks},
+                         {"meleeranks", &BattleWorld::OnMeleeRanks},
+                         {"rankreward", &BattleWorld::OnRankReward},
+                         {"battleresult", &BattleWorld::OnBattleResult}});
 }
 
 Part<BattleWorld> MakeBattleAnswers(World& world, ZoneState& zone, ItemWorld& items) {

@@ -308,15 +308,9 @@ struct CatacombWorld {
 
 CatacombWorld::CatacombWorld(World& w, ZoneState& zone, ItemWorld& items, EventWorld& events)
     : world(w), deps{&zone, &items, &events, &w.tables} {
-  using Answer = void (CatacombWorld::*)(Session&, const Json&);
-  const std::pair<const char*, Answer> answers[] = {
-      {"exploreresult", &CatacombWorld::OnExploreResult},
-      {"supportcharge", &CatacombWorld::OnSupportCharge},
-      {"levelupbox", &CatacombWorld::OnLevelUpBox},
-  };
-  for (const auto& [key, answer] : answers)
-    world.demo.Add(key,
-                   [this, answer](DemoWorld&, Session& s, const Json& data) { (this->*answer)(s, data); });
+  world.demo.Add(*this, {{"exploreresult", &CatacombWorld::OnExploreResult},
+                         {"supportcharge", &CatacombWorld::OnSupportCharge},
+                         {"levelupbox", &CatacombWorld::OnLevelUpBox}});
 }
 
 Part<CatacombWorld> MakeCatacombAnswers(World& world, ZoneState& zone, ItemWorld& items, EventWorld& events) {

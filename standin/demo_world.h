@@ -8,10 +8,12 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace standin {
@@ -37,6 +39,14 @@ class DemoWorld {
   // the world already answers is answered by the added handler instead).
   using WorldHandler = std::function<void(DemoWorld& world, Session& session, const Json& data)>;
   void Add(std::string key, WorldHandler handler);
+  // A part's answers, each a member function of the part, by key.
+  template <class Part>
+  using PartAnswer = void (Part::*)(Session& session, const Json& data);
+  template <class Part>
+  void Add(Part& part, std::initializer_list<std::pair<const char*, PartAnswer<Part>>> answers) {
+    for (const auto& [key, answer] : answers)
+      Add(key, [&part, answer](DemoWorld&, Session& s, const Json& data) { (part.*answer)(s, data); });
+  }
 
   const std::string& acceptedVersion() const { return acceptedVersion_; }
   void SetAcceptedVersion(std::string version);

@@ -141,14 +141,7 @@ struct EventWorld {
 };
 
 EventWorld::EventWorld(World& w, ZoneState& z) : world(w), zone(z), tables(&w.tables) {
-  using Answer = void (EventWorld::*)(Session&, const Json&);
-  const std::pair<const char*, Answer> answers[] = {
-      {"attend", &EventWorld::OnAttend},
-      {"achievementreward", &EventWorld::OnReward},
-  };
-  for (const auto& [key, answer] : answers)
-    world.demo.Add(key,
-                   [this, answer](DemoWorld&, Session& s, const Json& data) { (this->*answer)(s, data); });
+  world.demo.Add(*this, {{"attend", &EventWorld::OnAttend}, {"achievementreward", &EventWorld::OnReward}});
 }
 
 Part<EventWorld> MakeEventAnswers(World& world, ZoneState& zone) {

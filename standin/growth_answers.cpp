@@ -704,22 +704,17 @@ int FinishNowGems(double secondsLeft) {
 
 GrowthWorld::GrowthWorld(World& w, ItemWorld& i, ZoneState& z, std::function<bool(int)> l)
     : items(i), zone(z), tables(&w.tables), luck(std::move(l)) {
-  using Answer = void (GrowthWorld::*)(Session&, const Json&);
-  const std::pair<const char*, Answer> answers[] = {
-      {"itemupgrade", &GrowthWorld::Upgrade},
-      {"itempromotion", &GrowthWorld::Promote},
-      {"itemsplit", &GrowthWorld::Split},
-      {"combine", &GrowthWorld::Combine},
-      {"receivecombine", &GrowthWorld::Receive},
-      {"instantcombine", &GrowthWorld::Instant},
-      {"refinetrinium", &GrowthWorld::Refine},
-      {"promotetrinium", &GrowthWorld::PromoteCrystals},
-      {"itemintension", &GrowthWorld::Intension},
-      {"itemfusion", &GrowthWorld::Fusion},
-      {"itemchangeoption", &GrowthWorld::ChangeOption},
-  };
-  for (const auto& [key, answer] : answers)
-    w.demo.Add(key, [this, answer](DemoWorld&, Session& s, const Json& data) { (this->*answer)(s, data); });
+  w.demo.Add(*this, {{"itemupgrade", &GrowthWorld::Upgrade},
+                     {"itempromotion", &GrowthWorld::Promote},
+                     {"itemsplit", &GrowthWorld::Split},
+                     {"combine", &GrowthWorld::Combine},
+                     {"receivecombine", &GrowthWorld::Receive},
+                     {"instantcombine", &GrowthWorld::Instant},
+                     {"refinetrinium", &GrowthWorld::Refine},
+                     {"promotetrinium", &GrowthWorld::PromoteCrystals},
+                     {"itemintension", &GrowthWorld::Intension},
+                     {"itemfusion", &GrowthWorld::Fusion},
+                     {"itemchangeoption", &GrowthWorld::ChangeOption}});
 }
 
 Part<GrowthWorld> MakeGrowthAnswers(World& world, ItemWorld& items, ZoneState& zone,

@@ -274,17 +274,10 @@ struct ItemWorld {
 
 ItemWorld::ItemWorld(World& w, ZoneState& z, OtherPlayers& o)
     : world(w), zone(z), others(o), tables(&w.tables) {
-  using Answer = void (ItemWorld::*)(Session&, const Json&);
-  const std::pair<const char*, Answer> answers[] = {
-      {"itemmove", &ItemWorld::OnMove},
-      {"itemuse", &ItemWorld::OnUse},
-      {"itemlock", &ItemWorld::OnLock},
-      {"othercharinfo", &ItemWorld::OnOtherCharInfo},
-  };
-  for (const auto& [key, answer] : answers) {
-    world.demo.Add(key,
-                   [this, answer](DemoWorld&, Session& s, const Json& data) { (this->*answer)(s, data); });
-  }
+  world.demo.Add(*this, {{"itemmove", &ItemWorld::OnMove},
+                         {"itemuse", &ItemWorld::OnUse},
+                         {"itemlock", &ItemWorld::OnLock},
+                         {"othercharinfo", &ItemWorld::OnOtherCharInfo}});
   world.demo.Add("energypack", [](DemoWorld&, Session& s, const Json& data) {
     Json reply = Json::object();
     reply["on"] = qv::GetBool(data, "on").value_or(false);

@@ -507,17 +507,11 @@ struct NpcWorld {
 };
 
 NpcWorld::NpcWorld(World& w, ZoneState& z) : world(w), zone(z), tables(&w.tables) {
-  using Answer = void (NpcWorld::*)(Session&, const Json&);
-  const std::pair<const char*, Answer> answers[] = {
-      {"skill", &NpcWorld::OnSkill},
-      {"npchit", &NpcWorld::OnNpcHit},
-      {"actioncontrol", &NpcWorld::OnActionControl},
-      {"findnpc", &NpcWorld::OnFindNpc},
-      {"enterphase", &NpcWorld::OnEnterPhase},
-  };
-  for (const auto& [key, answer] : answers)
-    world.demo.Add(key,
-                   [this, answer](DemoWorld&, Session& s, const Json& data) { (this->*answer)(s, data); });
+  world.demo.Add(*this, {{"skill", &NpcWorld::OnSkill},
+                         {"npchit", &NpcWorld::OnNpcHit},
+                         {"actioncontrol", &NpcWorld::OnActionControl},
+                         {"findnpc", &NpcWorld::OnFindNpc},
+                         {"enterphase", &NpcWorld::OnEnterPhase}});
   // The quest's commands to NPCs need no answer; the record of received lines keeps them.
   world.demo.Add("controlnpc", [](DemoWorld&, Session&, const Json&) {});
 }

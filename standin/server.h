@@ -79,7 +79,8 @@ class Server {
   Server(const Server&) = delete;
   Server& operator=(const Server&) = delete;
 
-  // Closes every connection and the listeners, then ends the thread. Idempotent.
+  // Drops the timed steps, closes every connection and the listeners, then ends the thread.
+  // Idempotent.
   void Stop();
 
   const std::string& host() const;

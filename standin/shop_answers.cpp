@@ -285,14 +285,9 @@ struct ShopWorld {
 };
 
 ShopWorld::ShopWorld(World& w, ItemWorld& i, ZoneState& z) : items(i), zone(z), tables(&w.tables) {
-  using Answer = void (ShopWorld::*)(Session&, const Json&);
-  const std::pair<const char*, Answer> answers[] = {
-      {"itembuy", &ShopWorld::Buy},
-      {"itemsell", &ShopWorld::Sell},
-      {"invenshop", &ShopWorld::InvenShop},
-  };
-  for (const auto& [key, answer] : answers)
-    w.demo.Add(key, [this, answer](DemoWorld&, Session& s, const Json& data) { (this->*answer)(s, data); });
+  w.demo.Add(
+      *this,
+      {{"itembuy", &ShopWorld::Buy}, {"itemsell", &ShopWorld::Sell}, {"invenshop", &ShopWorld::InvenShop}});
 }
 
 bool FreeDrawDue(const FreeDraw& last, bool basic, std::string_view nowLocal) {

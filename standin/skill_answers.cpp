@@ -331,16 +331,13 @@ struct SkillWorld {
 };
 
 SkillWorld::SkillWorld(World& w, ZoneState& z) : world(w), zone(z), tables(&w.tables) {
-  using Answer = void (SkillWorld::*)(Session&, const Json&);
-  const std::pair<const char*, Answer> answers[] = {
-      {"saveskillstat", &SkillWorld::OnSaveSkillStat},   {"saveskill", &SkillWorld::OnSaveSkill},
-      {"openskillslot", &SkillWorld::OnOpenSkillSlot},   {"buyskillpoints", &SkillWorld::OnBuySkillPoints},
-      {"resetskillstat", &SkillWorld::OnResetSkillStat}, {"setstatus", &SkillWorld::OnSetStatus},
-      {"resetstatus", &SkillWorld::OnResetStatus},
-  };
-  for (const auto& [key, answer] : answers)
-    world.demo.Add(key,
-                   [this, answer](DemoWorld&, Session& s, const Json& data) { (this->*answer)(s, data); });
+  world.demo.Add(*this, {{"saveskillstat", &SkillWorld::OnSaveSkillStat},
+                         {"saveskill", &SkillWorld::OnSaveSkill},
+                         {"openskillslot", &SkillWorld::OnOpenSkillSlot},
+                         {"buyskillpoints", &SkillWorld::OnBuySkillPoints},
+                         {"resetskillstat", &SkillWorld::OnResetSkillStat},
+                         {"setstatus", &SkillWorld::OnSetStatus},
+                         {"resetstatus", &SkillWorld::OnResetStatus}});
 }
 
 Part<SkillWorld> MakeSkillAnswers(World& world, ZoneState& zone) {

@@ -352,15 +352,9 @@ struct VersusWorld {
 
 VersusWorld::VersusWorld(World& w, ZoneState& z, OtherPlayers& o)
     : world(w), zone(z), others(o), tables(&w.tables) {
-  using Answer = void (VersusWorld::*)(Session&, const Json&);
-  const std::pair<const char*, Answer> answers[] = {
-      {"reqversus", &VersusWorld::OnReqVersus},
-      {"respversus", &VersusWorld::OnRespVersus},
-      {"versusready", &VersusWorld::OnVersusReady},
-  };
-  for (const auto& [key, answer] : answers)
-    world.demo.Add(key,
-                   [this, answer](DemoWorld&, Session& s, const Json& data) { (this->*answer)(s, data); });
+  world.demo.Add(*this, {{"reqversus", &VersusWorld::OnReqVersus},
+                         {"respversus", &VersusWorld::OnRespVersus},
+                         {"versusready", &VersusWorld::OnVersusReady}});
 }
 
 Part<VersusWorld> MakeVersusAnswers(World& world, ZoneState& zone, OtherPlayers& others) {

@@ -7,8 +7,9 @@
 //
 // A part is a struct of its own file (standin/<name>_answers.h/.cpp): its header declares the type,
 // `Part<T> Make…(World&, the parts it uses&)` and the calls other parts and the World make of it;
-// its constructor adds its answers to `demo` by key. To add one: write it so, add its member below
-// after the parts it uses, make it in World::World, and wire its events there.
+// its constructor adds its answers to `demo` by key (`demo.Add(*this, {{key, &T::Answer}, ...})`).
+// To add one: write it so, add its member below after the parts it uses, make it in World::World,
+// and wire its events there.
 #include <nlohmann/json_fwd.hpp>
 
 #include <functional>

@@ -168,15 +168,9 @@ struct MessageClient {
   bool Sync(double seconds = 3.0) {
     const Json token{{"sync", ++syncs}};
     Send("alive", token);
-    const auto deadline = LineClient::Deadline(seconds);
-    for (;;) {
-      std::optional<std::string> line = link.ReadLineUntil(deadline);
-      if (!line) return false;
-      Json m = Json::parse(*line, nullptr, false);
-      if (!m.is_object()) continue;
-      if (m.value("type", "") == "alive" && m["data"] == token) return true;
-      unread.push_back(std::move(m));
-    }
+    for (Json answer = Next("alive", seconds); !answer.is_null(); answer = Next("alive", seconds))
+      if (answer == token) return true;
+    return false;
   }
   LineClient link;
   std::vector<Json> unread;
