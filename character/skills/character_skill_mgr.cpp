@@ -490,6 +490,7 @@ struct OrderScratch {
   std::vector<std::size_t> noted;
   std::vector<float> top;
   std::vector<Held> places;
+  std::vector<std::size_t> positions;
   std::vector<int> tree;
   std::vector<std::size_t> group;
   std::vector<std::size_t> order;
@@ -527,6 +528,68 @@ void FlatColumns(const std::vector<float>& xs, const std::vector<float>& zs, flo
   }
 }
 
+// What one area search hands its row loop.
+struct Sweep {
+  const FactTable& table;
+  const TargetRules& rules;
+  const TargetRules::Decision* decide;  // by group
+  const float* lengths;                 // FlatColumns' columns
+  const float* flatDots;
+  qv::Vec3 origin;
+  qv::Vec3 casterPos;
+  qv::Vec3 forward;
+  qv::Vec3 right;
+  qv::Vec3 front;
+  float range;
+  float coneCos;
+  float hitrange;
+  bool fromCaster;
+};
+
+// The verdicts row by row for one shape (one loop each, so that none asks which shape at every
+// row): the rows kept, in table order, and their scores; the count. Apart from the search, so that
+// the loop keeps its values in registers.
+template <Shape S>
+[[gnu::noinline]] std::size_t KeepRows(const Sweep& w, std::size_t* kept, float* scores) {
+  const FactTable& table = w.table;
+  const std::size_t n = table.rows.size();
+  const float* ys = table.ys.data();
+  const FactRow* rows = table.rows.data();
+  const TargetRules::Decision* decide = w.decide;
+  const float* lengths = w.lengths;
+  const float* flatDots = w.flatDots;
+  const float originY = w.origin.y;
+  const float range = w.range;
+  const float zeroDot = qv::Vec3::Dot(w.forward, qv::Vec3{});  // a length too short to normalise
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const float dy = originY - ys[i];
+    const FactRow& row = rows[i];
+    const TargetRules::Decision d = decide[row.group];
+    const float flatLength = lengths[i];
+    // Both bounds and the group's verdict in one test: most rows pass them all.
+    if ((std::fabs(dy) > range) | (d.verdict == TargetRules::Verdict::No) | (flatLength - d.radius > range))
+      continue;
+    if (d.verdict == TargetRules::Verdict::Look && !w.rules.Looks(table.sources[i], row)) continue;
+    const float flatDot = flatLength > 1e-5f ? flatDots[i] : zeroDot;
+    if constexpr (S == Shape::Cone) {
+      if (!(flatDot > w.coneCos)) continue;
+    } else if constexpr (S == Shape::Cylinder) {
+      const qv::Vec3 rel = table.Place(i) - w.casterPos;
+      if (!(std::fabs(qv::Vec3::Dot(w.right, rel)) < w.hitrange && qv::Vec3::Dot(w.forward, rel) < 0))
+        continue;
+    } else if constexpr (S == Shape::One) {
+      if (!(flatLength <= w.hitrange)) continue;
+    }
+    kept[count] = i;
+    scores[count] = (dy == 0) & w.fromCaster
+                        ? flatDot
+                        : qv::Vec3::Dot(w.front, (table.Place(i) - w.casterPos).Normalized());
+    ++count;
+  }
+  return count;
+}
+
 void FrontOrderInto(const std::vector<float>& scores, std::size_t limit, OrderScratch& s);
 
 }  // namespace
@@ -557,61 +620,41 @@ SkillTargetList Character_SkillMgr::GetSkillTargetInfo(qv::Object* casterObj,
   SearchScratch& scratch = shared.busy ? own : shared;
   scratch.busy = true;
   const FactTable& table = Table();
-  std::vector<std::size_t>& kept = scratch.kept;
-  std::vector<float>& scores = scratch.scores;
-  kept.resize(table.rows.size());
-  scores.resize(table.rows.size());
-  std::size_t count = 0;
   std::vector<TargetRules::Decision>& decide = scratch.decide;
   rules.Decide(table.npcIds, decide);
   // The arithmetic over whole columns first, then the verdicts row by row.
   FlatColumns(table.xs, table.zs, origin.x, origin.z, forward, scratch.lengths, scratch.flatDots);
-  const float* lengths = scratch.lengths.data();
-  const float* flatDots = scratch.flatDots.data();
-  const float zeroDot = qv::Vec3::Dot(forward, qv::Vec3{});  // a length too short to normalise
-  const std::size_t n = table.rows.size();
-  // One loop for each shape, so that none asks which shape at every row.
-  const auto keepAll = [&]<Shape S>() {
-    const float* ys = table.ys.data();
-    const FactRow* rows = table.rows.data();
-    for (std::size_t i = 0; i < n; ++i) {
-      const float dy = origin.y - ys[i];
-      const FactRow& row = rows[i];
-      const TargetRules::Decision& d = decide[row.group];
-      const float flatLength = lengths[i];
-      // Both bounds and the group's verdict in one test: most rows pass them all.
-      if ((std::fabs(dy) > applyRangeMax) | (d.verdict == TargetRules::Verdict::No) |
-          (flatLength - d.radius > applyRangeMax))
-        continue;
-      if (d.verdict == TargetRules::Verdict::Look && !rules.Looks(table.sources[i], row)) continue;
-      const float flatDot = flatLength > 1e-5f ? flatDots[i] : zeroDot;
-      if constexpr (S == Shape::Cone) {
-        if (!(flatDot > coneCos)) continue;
-      } else if constexpr (S == Shape::Cylinder) {
-        const qv::Vec3 rel = table.Place(i) - casterPos;
-        if (!(std::fabs(qv::Vec3::Dot(right, rel)) < skill.hitrange && qv::Vec3::Dot(forward, rel) < 0))
-          continue;
-      } else if constexpr (S == Shape::One) {
-        if (!(flatLength <= skill.hitrange)) continue;
-      }
-      kept[count] = i;
-      scores[count] =
-          (dy == 0) & fromCaster ? flatDot : qv::Vec3::Dot(front, (table.Place(i) - casterPos).Normalized());
-      ++count;
-    }
-  };
+  std::vector<std::size_t>& kept = scratch.kept;
+  std::vector<float>& scores = scratch.scores;
+  kept.resize(table.rows.size());
+  scores.resize(table.rows.size());
+  const Sweep sweep{table,
+                    rules,
+                    decide.data(),
+                    scratch.lengths.data(),
+                    scratch.flatDots.data(),
+                    origin,
+                    casterPos,
+                    forward,
+                    right,
+                    front,
+                    applyRangeMax,
+                    coneCos,
+                    skill.hitrange,
+                    fromCaster};
+  std::size_t count = 0;
   switch (shape) {
     case Shape::Cone:
-      keepAll.operator()<Shape::Cone>();
+      count = KeepRows<Shape::Cone>(sweep, kept.data(), scores.data());
       break;
     case Shape::Cylinder:
-      keepAll.operator()<Shape::Cylinder>();
+      count = KeepRows<Shape::Cylinder>(sweep, kept.data(), scores.data());
       break;
     case Shape::One:
-      keepAll.operator()<Shape::One>();
+      count = KeepRows<Shape::One>(sweep, kept.data(), scores.data());
       break;
     case Shape::Circle:
-      keepAll.operator()<Shape::Circle>();
+      count = KeepRows<Shape::Circle>(sweep, kept.data(), scores.data());
       break;
   }
   kept.resize(count);
@@ -729,17 +772,27 @@ void FrontOrderInto(const std::vector<float>& scores, std::size_t limit, OrderSc
     }
     if (score[held.entry] >= threshold) places.push_back(held);
   }
-  std::stable_sort(places.begin(), places.end(),
-                   [&](const Held& a, const Held& b) { return score[a.entry] > score[b.entry]; });
-  // Positions of greater scores already placed, counted by a Fenwick tree.
+  // Greater scores first, equal ones in position order; positions of greater scores already
+  // placed are counted by a Fenwick tree over the places' positions.
+  std::vector<std::size_t>& positions = s.positions;
+  positions.clear();
+  for (const Held& h : places) positions.push_back(h.position);
+  std::sort(places.begin(), places.end(), [&](const Held& a, const Held& b) {
+    return score[a.entry] > score[b.entry] || (score[a.entry] == score[b.entry] && a.position < b.position);
+  });
+  const std::size_t p = positions.size();
   std::vector<int>& tree = s.tree;
-  tree.assign(n + 1, 0);
+  tree.assign(p + 1, 0);
+  const auto slot = [&](std::size_t k) {  // the places' positions below k
+    return static_cast<std::size_t>(std::lower_bound(positions.begin(), positions.end(), k) -
+                                    positions.begin());
+  };
   auto add = [&](std::size_t k) {
-    for (std::size_t i = k + 1; i <= n; i += i & (~i + 1)) ++tree[i];
+    for (std::size_t i = slot(k) + 1; i <= p; i += i & (~i + 1)) ++tree[i];
   };
   auto before = [&](std::size_t k) {  // greater scores at positions < k
     int count = 0;
-    for (std::size_t i = k; i > 0; i -= i & (~i + 1)) count += tree[i];
+    for (std::size_t i = slot(k); i > 0; i -= i & (~i + 1)) count += tree[i];
     return count;
   };
   std::vector<std::size_t>& group = s.group;
