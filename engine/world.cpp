@@ -114,6 +114,7 @@ World::~World() {
   }
   seqs_.clear();
   seqById_.clear();
+  ownedSequences_.clear();
   for (auto& slot : slots_) slot.alive = false;
   slots_.clear();
   g_current = previous_;
@@ -524,6 +525,7 @@ World::SeqState* World::Launch(Object* host, Component* owner, detail::SequenceF
   seqs_.push_back(std::move(state));
   seqById_[s->id] = s;
   host->sequences_.push_back(s->id);
+  if (owner) ++ownedSequences_[owner];
   ResumeSequence(s);  // the first step runs now
   return s;
 }
@@ -549,6 +551,10 @@ void World::FinishSequence(SeqState* s) {
     ids.erase(std::remove(ids.begin(), ids.end(), s->id), ids.end());
   }
   seqById_.erase(s->id);
+  if (const Component* owner = s->owner.getUntilFreed()) {
+    auto it = ownedSequences_.find(owner);
+    if (it != ownedSequences_.end() && --it->second == 0) ownedSequences_.erase(it);
+  }
   // The state object itself is released when the list is compacted at the end of the frame.
   if (parent)
     if (SeqState* p = FindSeq(parent)) ChildEnded(p, s->id, s->lacking);
@@ -646,6 +652,7 @@ void World::StopSequence(std::uint32_t id) {
 
 void World::StopSequences(Component* owner, std::string_view name) {
   CheckThread("StopSequences");
+  if (owner && !ownedSequences_.contains(owner)) return;
   std::vector<std::uint32_t> ids;
   for (auto& s : seqs_) {
     if (!s || s->finished) continue;

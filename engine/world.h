@@ -263,6 +263,9 @@ class World {
 
   std::vector<std::unique_ptr<SeqState>> seqs_;
   std::unordered_map<std::uint32_t, SeqState*> seqById_;
+  // Unfinished sequences by owner component, so that stopping an owner's sequences (every
+  // component of every destroyed object) walks the list only for owners that have some.
+  std::unordered_map<const Component*, std::uint32_t> ownedSequences_;
   std::uint32_t nextSeqId_ = 1;
   bool inEndOfFrame_ = false;
 

@@ -61,6 +61,9 @@ class PhysicsScene : public WorldModule {
   std::uint64_t sweepMembership_ = ~0ull;
   std::vector<SweepEntry> sweep_;  // kept sorted by minX between frames
   std::vector<SweepEntry> ground_;
+  // This step's sweep entries in sweep order: all, and apart the triggers with a body, the
+  // other triggers and the other bodies.
+  std::vector<const SweepEntry*> all_, both_, triggers_, bodies_;
   std::vector<Candidate> found_;
   std::vector<Pair> pairs_, next_;
   std::vector<Event> events_;
