@@ -184,6 +184,38 @@ void World::IndexRemove(StrMap<std::vector<Object*>>& index, const std::string& 
   if (list.empty()) index.erase(it);
 }
 
+void World::IndexRemoveAll(StrMap<std::vector<Object*>>& index, std::vector<Object*>& objs,
+                           const std::string& (*key)(const Object*)) {
+  // By key, then in creation order: one pass over each list's tail from the first of its objects
+  // instead of one shift of it for each.
+  std::sort(objs.begin(), objs.end(), [&](const Object* a, const Object* b) {
+    const int order = key(a).compare(key(b));
+    return order < 0 || (order == 0 && a->serial() < b->serial());
+  });
+  const auto bySerial = [](const Object* a, const Object* b) { return a->serial() < b->serial(); };
+  for (std::size_t g = 0; g < objs.size();) {
+    std::size_t end = g + 1;
+    while (end < objs.size() && key(objs[end]) == key(objs[g])) ++end;
+    auto it = index.find(key(objs[g]));
+    if (it != index.end()) {
+      auto& list = it->second;
+      auto write = std::lower_bound(list.begin(), list.end(), objs[g], bySerial);
+      std::size_t next = g;
+      for (auto read = write; read != list.end(); ++read) {
+        while (next < end && objs[next]->serial() < (*read)->serial()) ++next;
+        if (next < end && objs[next] == *read) {
+          ++next;
+          continue;
+        }
+        *write++ = *read;
+      }
+      list.erase(write, list.end());
+      if (list.empty()) index.erase(it);
+    }
+    g = end;
+  }
+}
+
 Object* World::NewObject(std::string name, Object* parent) {
   CheckThread("NewObject");
   if (parent && parent->destroyed()) parent = nullptr;
@@ -388,10 +420,16 @@ void World::DestroyObject(Object* obj) {
   for (Object* o : subtree) {
     o->destroyed_ = true;
     slots_[o->slot_].alive = false;
-    IndexRemove(byName_, o->name_, o);
-    IndexRemove(byTag_, o->tag_, o);
     for (Component* c : o->components_) slots_[c->slot_].alive = false;
     --liveObjects_;
+  }
+  if (subtree.size() == 1) {
+    IndexRemove(byName_, obj->name_, obj);
+    IndexRemove(byTag_, obj->tag_, obj);
+  } else {
+    std::vector<Object*> gone = subtree;
+    IndexRemoveAll(byName_, gone, [](const Object* o) -> const std::string& { return o->name_; });
+    IndexRemoveAll(byTag_, gone, [](const Object* o) -> const std::string& { return o->tag_; });
   }
   for (Object* o : subtree) StopHostedSequences(o);
   for (Object* o : subtree)

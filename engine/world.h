@@ -216,6 +216,9 @@ class World {
   void UpdateActiveInHierarchy(Object* obj);
   void IndexAdd(StrMap<std::vector<Object*>>& index, const std::string& key, Object* obj);
   void IndexRemove(StrMap<std::vector<Object*>>& index, const std::string& key, Object* obj);
+  // Removes many objects at once, each list compacted once; `objs` is reordered.
+  void IndexRemoveAll(StrMap<std::vector<Object*>>& index, std::vector<Object*>& objs,
+                      const std::string& (*key)(const Object*));
   void DetachFromParent(Object* obj);
   void WakeComponent(Component* c);
   void StopHostedSequences(Object* obj);

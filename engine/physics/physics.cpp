@@ -78,7 +78,8 @@ void PhysicsScene::StepTriggers() {
   // Sweep and prune along x. The list keeps last frame's order, so the insertion sort below only
   // moves what overtook a neighbour. Ground (planes, height fields) has no x extent; it is tested
   // against everything.
-  if (sweepMembership_ != membership_) {
+  const bool rebuilt = sweepMembership_ != membership_;
+  if (rebuilt) {
     sweep_.clear();
     ground_.clear();
     for (Collider* c : colliders_) {
@@ -93,6 +94,9 @@ void PhysicsScene::StepTriggers() {
   auto before = [](const SweepEntry& l, const SweepEntry& r) {
     return l.minX < r.minX || (l.minX == r.minX && l.c->physicsId() < r.c->physicsId());
   };
+  // A new list is in registration order, which removals shuffle: sorted at once rather than by
+  // the insertion below, which would move most entries far.
+  if (rebuilt) std::stable_sort(sweep_.begin(), sweep_.end(), before);
   for (std::size_t i = 1; i < sweep_.size(); ++i) {
     SweepEntry e = sweep_[i];
     std::size_t j = i;
