@@ -14,7 +14,7 @@ void PhysicsScene::Add(Collider* c) {
   if (c->physicsId_ == 0) c->physicsId_ = nextId_++;
   c->sceneIndex_ = static_cast<int>(colliders_.size());
   colliders_.push_back(c);
-  ++membership_;
+  added_.push_back(c);
 }
 
 void PhysicsScene::Remove(Collider* c) {
@@ -26,7 +26,11 @@ void PhysicsScene::Remove(Collider* c) {
   colliders_[static_cast<std::size_t>(i)]->sceneIndex_ = i;
   colliders_.pop_back();
   c->sceneIndex_ = -1;
-  ++membership_;
+  // Out of the sweep at once: the collider may be gone by the next step.
+  std::erase(added_, c);
+  const auto same = [c](const SweepEntry& e) { return e.c == c; };
+  std::erase_if(sweep_, same);
+  std::erase_if(ground_, same);
 }
 
 // ---- triggers ----------------------------------------------------------------------------
@@ -75,28 +79,21 @@ PhysicsScene::Pair PhysicsScene::MakePair(const Candidate& c) {
 void PhysicsScene::StepTriggers() {
   next_.clear();
   found_.clear();
-  // Sweep and prune along x. The list keeps last frame's order, so the insertion sort below only
-  // moves what overtook a neighbour. Ground (planes, height fields) has no x extent; it is tested
-  // against everything.
-  const bool rebuilt = sweepMembership_ != membership_;
-  if (rebuilt) {
-    sweep_.clear();
-    ground_.clear();
-    for (Collider* c : colliders_) {
-      SweepEntry e;
-      e.c = c;
-      (c->worldShape().Ground() ? ground_ : sweep_).push_back(e);
-    }
-    sweepMembership_ = membership_;
+  // Sweep and prune along x. The list keeps last frame's order (a removed collider leaves it at
+  // once, an added one joins at the end), so the insertion sort below only moves what overtook a
+  // neighbour or is new. Ground (planes, height fields) has no x extent; it is tested against
+  // everything.
+  for (Collider* c : added_) {
+    SweepEntry e;
+    e.c = c;
+    (c->worldShape().Ground() ? ground_ : sweep_).push_back(e);
   }
+  added_.clear();
   for (SweepEntry& e : sweep_) e.Refresh();
   for (SweepEntry& g : ground_) g.Refresh();
   auto before = [](const SweepEntry& l, const SweepEntry& r) {
     return l.minX < r.minX || (l.minX == r.minX && l.c->physicsId() < r.c->physicsId());
   };
-  // A new list is in registration order, which removals shuffle: sorted at once rather than by
-  // the insertion below, which would move most entries far.
-  if (rebuilt) std::stable_sort(sweep_.begin(), sweep_.end(), before);
   for (std::size_t i = 1; i < sweep_.size(); ++i) {
     SweepEntry e = sweep_[i];
     std::size_t j = i;

@@ -57,8 +57,7 @@ class PhysicsScene : public WorldModule {
 
   std::vector<Collider*> colliders_;
   std::uint32_t nextId_ = 1;
-  std::uint64_t membership_ = 0;  // bumped when the list changes
-  std::uint64_t sweepMembership_ = ~0ull;
+  std::vector<Collider*> added_;   // registered since the last step, not yet in the sweep
   std::vector<SweepEntry> sweep_;  // kept sorted by minX between frames
   std::vector<SweepEntry> ground_;
   // This step's sweep entries in sweep order: all, and apart the triggers with a body, the
