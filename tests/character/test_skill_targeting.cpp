@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -224,9 +225,13 @@ TEST(SkillAreaSearch, FrontOrderIsTheExchangeOrderOnRandomScoresWithTies) {
   }
 }
 
-// The area search in its first, plain form (a root and a division for every step), as the oracle
-// of the search's shortcuts.
-SkillTargetList PlainSearch(qv::Object* caster, const SkillInfo& skill, qv::Vec3 start, float range) {
+// The area search in its first, plain form (a root and a division for every step) over a filter
+// and an order: with the game's filter and order, the oracle of the search's shortcuts; with the
+// literal ones below, of its table of facts too.
+using TargetFilter = std::function<std::string(qv::Object*, float&)>;
+using TargetOrder = std::function<std::vector<std::size_t>(const std::vector<float>&, std::size_t)>;
+SkillTargetList PlainFormSearch(const TargetFilter& filter, const TargetOrder& order, qv::Object* caster,
+                                const SkillInfo& skill, qv::Vec3 start, float range) {
   const qv::Vec3 casterPos = caster->position();
   const qv::Vec3 forward = caster->forward();
   const qv::Vec3 right = caster->right();
@@ -239,7 +244,7 @@ SkillTargetList PlainSearch(qv::Object* caster, const SkillInfo& skill, qv::Vec3
   std::vector<float> scores;
   for (qv::Object* obj : qv::Object::FindAllWithTag("Object")) {
     float radius = 1;
-    const std::string key = Character_SkillMgr::GetSpecificTarget("me", 1, &skill, obj, radius);
+    const std::string key = filter(obj, radius);
     if (key == Character_SkillMgr::kNone) continue;
     const qv::Vec3 targetPos = obj->position();
     const qv::Vec3 d = origin - targetPos;
@@ -259,10 +264,17 @@ SkillTargetList PlainSearch(qv::Object* caster, const SkillInfo& skill, qv::Vec3
   }
   if (kept.empty()) return std::nullopt;
   std::vector<SkillTarget> ordered;
-  for (std::size_t index :
-       Character_SkillMgr::FrontOrder(scores, static_cast<std::size_t>(std::max(skill.maxtargetcount, 0))))
+  for (std::size_t index : order(scores, static_cast<std::size_t>(std::max(skill.maxtargetcount, 0))))
     ordered.push_back(kept[index]);
   return ordered;
+}
+
+SkillTargetList PlainSearch(qv::Object* caster, const SkillInfo& skill, qv::Vec3 start, float range) {
+  return PlainFormSearch(
+      [&](qv::Object* obj, float& radius) {
+        return Character_SkillMgr::GetSpecificTarget("me", 1, &skill, obj, radius);
+      },
+      &Character_SkillMgr::FrontOrder, caster, skill, start, range);
 }
 
 TEST(SkillAreaSearch, ShortcutsAgreeAtTheEdges) {
@@ -498,44 +510,14 @@ std::string LiteralTarget(qv::Object* obj, const std::string& attackerKey, int a
   return key;
 }
 
-// The plain search over the literal filter, for any attacker.
+// The plain search over the literal filter and the exchange itself, for any attacker.
 SkillTargetList LiteralSearch(qv::Object* caster, const std::string& attackerKey, int attackerAlliance,
                               const SkillInfo& skill, qv::Vec3 start, float range) {
-  const qv::Vec3 casterPos = caster->position();
-  const qv::Vec3 forward = caster->forward();
-  const qv::Vec3 right = caster->right();
-  const qv::Vec3 front = forward * -1.0f;
-  qv::Vec3 origin = casterPos;
-  if (skill.actiontype == "Pull_Arround") origin = casterPos + front * skill.rangemax;
-  if (skill.actiontype == "BackAttack") origin = start;
-  const float coneCos = std::cos(skill.hitrange * (3.14159265358979f / 180.0f));
-  std::vector<SkillTarget> kept;
-  std::vector<float> scores;
-  for (qv::Object* obj : qv::Object::FindAllWithTag("Object")) {
-    float radius = 1;
-    const std::string key = LiteralTarget(obj, attackerKey, attackerAlliance, skill, radius);
-    if (key == Character_SkillMgr::kNone) continue;
-    const qv::Vec3 targetPos = obj->position();
-    const qv::Vec3 d = origin - targetPos;
-    if (std::fabs(d.y) > range) continue;
-    const qv::Vec3 flat(d.x, 0, d.z);
-    if (flat.Length() - radius > range) continue;
-    bool keep = true;
-    if (skill.damagechecktype == "Cone") keep = qv::Vec3::Dot(forward, flat.Normalized()) > coneCos;
-    if (skill.damagechecktype == "Cylinder") {
-      const qv::Vec3 rel = targetPos - casterPos;
-      keep = std::fabs(qv::Vec3::Dot(right, rel)) < skill.hitrange && qv::Vec3::Dot(forward, rel) < 0;
-    }
-    if (skill.damagechecktype == "One") keep = flat.Length() <= skill.hitrange;
-    if (!keep) continue;
-    kept.push_back({qv::Ref<qv::Object>(obj), key});
-    scores.push_back(qv::Vec3::Dot(front, (targetPos - casterPos).Normalized()));
-  }
-  if (kept.empty()) return std::nullopt;
-  std::vector<SkillTarget> ordered;
-  for (std::size_t index : ExchangeOrder(scores, static_cast<std::size_t>(std::max(skill.maxtargetcount, 0))))
-    ordered.push_back(kept[index]);
-  return ordered;
+  return PlainFormSearch(
+      [&](qv::Object* obj, float& radius) {
+        return LiteralTarget(obj, attackerKey, attackerAlliance, skill, radius);
+      },
+      &ExchangeOrder, caster, skill, start, range);
 }
 
 // Random crowds of every kind of candidate, their facts and places changed between the searches

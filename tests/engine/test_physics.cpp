@@ -509,6 +509,22 @@ TEST_F(PhysicsTest, MovingSphereEntersACapsuleInTheFrameItArrives) {
   EXPECT_EQ(*(enter + 1), "late");
 }
 
+// The overlapping pairs of the objects' colliders with a trigger and a body between the two, by
+// testing every pair.
+std::size_t PairsByTheRule(const std::vector<Object*>& things) {
+  std::size_t pairs = 0;
+  for (std::size_t i = 0; i < things.size(); ++i) {
+    for (std::size_t j = i + 1; j < things.size(); ++j) {
+      auto* ci = things[i]->GetComponent<Collider>();
+      auto* cj = things[j]->GetComponent<Collider>();
+      if (!ci->isTrigger() && !cj->isTrigger()) continue;
+      if (!ci->attachedRigidbody() && !cj->attachedRigidbody()) continue;
+      if (shapes::Overlap(ci->worldShape(), cj->worldShape())) ++pairs;
+    }
+  }
+  return pairs;
+}
+
 TEST_F(PhysicsTest, SweepFindsExactlyTheOverlappingPairs) {
   // Many moving capsules and spheres: every enter the sweep reports must be a real overlap and
   // every real overlap must be reported.
@@ -530,15 +546,7 @@ TEST_F(PhysicsTest, SweepFindsExactlyTheOverlappingPairs) {
     for (Object* o : things)
       o->SetPosition(o->position() + Vec3{rng.Range(-1.0f, 1.0f), 0, rng.Range(-1.0f, 1.0f)});
     Frame();
-    std::size_t expected = 0;
-    for (std::size_t i = 0; i < things.size(); ++i) {
-      for (std::size_t j = i + 1; j < things.size(); ++j) {
-        auto* ci = things[i]->GetComponent<Collider>();
-        auto* cj = things[j]->GetComponent<Collider>();
-        if (!ci->isTrigger() && !cj->isTrigger()) continue;
-        if (shapes::Overlap(ci->worldShape(), cj->worldShape())) ++expected;
-      }
-    }
+    const std::size_t expected = PairsByTheRule(things);
     SCOPED_TRACE(frame);
     EXPECT_EQ(PhysicsScene::Current().pairCount(), expected);
     EXPECT_GT(expected, 10u);
@@ -575,16 +583,7 @@ TEST_F(PhysicsTest, SweepPairsEveryKindAsTheRuleSays) {
     for (Object* o : things)
       o->SetPosition(o->position() + Vec3{rng.Range(-1.0f, 1.0f), 0, rng.Range(-1.0f, 1.0f)});
     Frame();
-    std::size_t expected = 0;
-    for (std::size_t i = 0; i < things.size(); ++i) {
-      for (std::size_t j = i + 1; j < things.size(); ++j) {
-        auto* ci = things[i]->GetComponent<Collider>();
-        auto* cj = things[j]->GetComponent<Collider>();
-        if (!ci->isTrigger() && !cj->isTrigger()) continue;
-        if (!ci->attachedRigidbody() && !cj->attachedRigidbody()) continue;
-        if (shapes::Overlap(ci->worldShape(), cj->worldShape())) ++expected;
-      }
-    }
+    const std::size_t expected = PairsByTheRule(things);
     SCOPED_TRACE(frame);
     EXPECT_EQ(PhysicsScene::Current().pairCount(), expected);
     EXPECT_GT(expected, 20u);
