@@ -1,5 +1,6 @@
 #include "engine/transcript.h"
 
+#include <atomic>
 #include <cstdio>
 #include <deque>
 #include <mutex>
@@ -11,6 +12,7 @@ namespace {
 constexpr std::size_t kKeep = 5000;
 std::mutex g_mutex;
 std::function<void(const std::string&)> g_sink;
+std::atomic<bool> g_enabled{false};  // a sink is set; read without the lock by the receive thread
 std::deque<std::string> g_lines;
 
 // One event stays one line whatever the text holds (a chat line may carry a line break).
@@ -53,11 +55,11 @@ void Transcript::Emit(std::string_view kind, std::string_view text) {
 void Transcript::SetSink(std::function<void(const std::string&)> sink) {
   std::lock_guard lock(g_mutex);
   g_sink = std::move(sink);
+  g_enabled.store(static_cast<bool>(g_sink));
 }
 
 bool Transcript::enabled() {
-  std::lock_guard lock(g_mutex);
-  return static_cast<bool>(g_sink);
+  return g_enabled.load();
 }
 
 std::vector<std::string> Transcript::Lines() {

@@ -107,9 +107,14 @@ bool NPC_Manager::Reserve(const std::string& key, void (NPC_Manager::*handler)(c
 
 void NPC_Manager::Release(const std::string& key) {
   m_reserveMsg.erase(key);
-  if (std::erase_if(m_dictNpc, [&](const Entry& e) { return e.key == key; }) == 0) return;
-  m_dictIndex.clear();
-  for (std::size_t i = 0; i < m_dictNpc.size(); ++i) m_dictIndex[m_dictNpc[i].key] = i;
+  const auto first =
+      std::find_if(m_dictNpc.begin(), m_dictNpc.end(), [&](const Entry& e) { return e.key == key; });
+  if (first == m_dictNpc.end()) return;
+  const auto from = static_cast<std::size_t>(first - m_dictNpc.begin());
+  std::erase_if(m_dictNpc, [&](const Entry& e) { return e.key == key; });
+  // Only the entries behind the first removed one moved.
+  m_dictIndex.erase(key);
+  for (std::size_t i = from; i < m_dictNpc.size(); ++i) m_dictIndex[m_dictNpc[i].key] = i;
 }
 
 // ---- Spawning -------------------------------------------------------------------------------
