@@ -8,10 +8,10 @@
 
 namespace qv {
 namespace {
-constexpr std::size_t kKeep = 5000;
 std::mutex g_mutex;
 std::function<void(const std::string&)> g_sink;
 std::deque<std::string> g_lines;
+std::size_t g_bytes = 0;  // text held by g_lines
 
 // One event stays one line whatever the text holds (a chat line may carry a line break).
 void AppendEscaped(std::string& out, std::string_view text) {
@@ -43,8 +43,13 @@ void Transcript::Emit(std::string_view kind, std::string_view text) {
   std::function<void(const std::string&)> sink;
   {
     std::lock_guard lock(g_mutex);
+    g_bytes += line.size();
     g_lines.push_back(line);
-    if (g_lines.size() > kKeep) g_lines.pop_front();
+    while (g_lines.size() > Transcript::kKeepLines ||
+           (g_bytes > Transcript::kKeepBytes && g_lines.size() > 1)) {
+      g_bytes -= g_lines.front().size();
+      g_lines.pop_front();
+    }
     sink = g_sink;
   }
   if (sink) sink(line);
@@ -68,6 +73,7 @@ std::vector<std::string> Transcript::Lines() {
 void Transcript::Clear() {
   std::lock_guard lock(g_mutex);
   g_lines.clear();
+  g_bytes = 0;
 }
 
 std::string Transcript::Mask(std::string_view secret) {
