@@ -13,7 +13,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -33,12 +32,12 @@
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
-#include "engine/transcript.h"
 #include "engine/world.h"
 #include "launch/sign_in.h"
 #include "net/client_socket.h"
 #include "platform/build_settings.h"
 #include "platform/platform.h"
+#include "resident.h"
 #include "standin/content_folder.h"
 #include "standin/demo_world.h"
 #include "standin/server.h"
@@ -46,6 +45,7 @@
 
 namespace {
 
+using bench_memory::ResidentMiB;
 using Json = nlohmann::ordered_json;
 namespace fs = std::filesystem;
 
@@ -56,19 +56,6 @@ constexpr int kChurn = 10000;
 constexpr int kPlaceFrames = 600;
 constexpr int kChats = 400;
 constexpr std::size_t kChatBytes = 1000000;
-
-double ResidentMiB() {
-  std::ifstream status("/proc/self/status");
-  std::string key;
-  while (status >> key) {
-    if (key == "VmRSS:") {
-      long kib = 0;
-      status >> kib;
-      return static_cast<double>(kib) / 1024.0;
-    }
-  }
-  return 0;
-}
 
 void Push(const char* type, Json data) {
   ClientSocket::GetInstance()->QueueReceived(Json{{"type", type}, {"data", std::move(data)}});
