@@ -685,6 +685,8 @@ void World::StopSequence(std::uint32_t id) {
   SeqState* s = FindSeq(id);
   if (!s) return;
   s->cancelled = true;
+  // What it awaits goes with it, as a stop by name takes the nested ones that carry its name.
+  if (s->wait.kind == SequenceWait::Kind::Children) StopChildren(s);
   if (!s->running) FinishSequence(s);
 }
 

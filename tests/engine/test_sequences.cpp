@@ -186,6 +186,23 @@ TEST_F(SequencesTest, StopByHandleAndByName) {
   h->StopSequence(std::string_view("B"));
   world.StepSeconds(1.5f);
   EXPECT_EQ(trace.steps, (std::vector<std::string>{"a:1", "b:1", "c:1"}));
+  // A stop by handle takes what the sequence awaits, nested to any depth, as a stop by name does.
+  trace.steps.clear();
+  auto outer = [](Host* self) -> Sequence<> {
+    auto inner = [](Host* me) -> Sequence<> {
+      co_await me->Steps("deep", 1);
+      me->trace->Add("inner:2");
+    };
+    co_await inner(self);
+    self->trace->Add("outer:2");
+  };
+  const std::size_t before = world.SequenceCount(h->object());
+  SequenceHandle o = h->StartSequence(outer(h));
+  EXPECT_EQ(world.SequenceCount(h->object()), before + 3);
+  h->StopSequence(o);
+  EXPECT_EQ(world.SequenceCount(h->object()), before);
+  world.StepSeconds(1.5f);
+  EXPECT_EQ(trace.steps, (std::vector<std::string>{"deep:1"}));
 }
 
 TEST_F(SequencesTest, SequenceOnASurvivingHostOutlivesTheComponentThatStartedIt) {

@@ -141,7 +141,15 @@ void NPC_Manager::AZ_OnAppearNPC(const qv::JsonPtr& payload) {
     return;
   }
   a.row = *row;
-  StartSequence(SpawnSteps(std::move(a)), "AZ_SpawnNPC");
+  const std::string key = a.key;
+  const std::uint64_t load = nextLoad_ + 1;
+  const qv::SequenceHandle steps = StartSequence(SpawnSteps(std::move(a)), "AZ_SpawnNPC");
+  // The steps ran up to the load: an entry of this spawn now waits for its model.
+  if (Entry* e = Find(key); e && e->load == load && !e->npc) e->spawn = steps;
+}
+
+void NPC_Manager::CancelLoad(const Entry& e) {
+  if (!e.npc && e.spawn) StopSequence(e.spawn);
 }
 
 qv::Sequence<> NPC_Manager::SpawnSteps(Appear a) {
@@ -158,7 +166,7 @@ qv::Sequence<> NPC_Manager::SpawnSteps(Appear a) {
     e->load = ++nextLoad_;
   } else {
     m_dictIndex[a.key] = m_dictNpc.size();
-    m_dictNpc.push_back({a.key, nullptr, ++nextLoad_});
+    m_dictNpc.push_back({a.key, nullptr, ++nextLoad_, {}});
   }
   const std::uint64_t load = nextLoad_;
   m_reserveMsg[a.key] = {};
@@ -224,6 +232,7 @@ void NPC_Manager::AZ_OnDisappearNPC(const qv::JsonPtr& payload) {
     if (auto* npc = o->GetComponent<NPC_Object>(); npc && npc->m_KeyID == key) qv::Object::Destroy(o);
     qv::Transcript::Emit("npc", key + " gone");
   }
+  CancelLoad(*e);
   Release(key);
 }
 
@@ -233,6 +242,7 @@ void NPC_Manager::AZ_RemoveAll() {
       qv::Object::Destroy(o);
       qv::Transcript::Emit("npc", e.key + " gone");
     }
+    CancelLoad(e);
   }
   m_dictNpc.clear();
   m_dictIndex.clear();
