@@ -262,6 +262,10 @@ bool ClientSocket::isConnected() const {
   return link_ && link_->open();
 }
 
+bool ClientSocket::canSend() const {
+  return isConnected() || g_observerIsLink;
+}
+
 bool ClientSocket::isDisconnected() const {
   return queue_->lost.load();
 }

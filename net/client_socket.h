@@ -58,6 +58,8 @@ class ClientSocket : public qv::Component {
   void Reconnect();
   void CloseSocket();
   bool isConnected() const;
+  // A request can go now: a link is open, or the write observer stands in for one.
+  bool canSend() const;
 
   // {"type": evt, "data": payload}; an absent or empty payload goes out as null. False when the line
   // was dropped (no link open) or the send failed.

@@ -255,7 +255,7 @@ std::uint64_t RequestLock::Answered() const {
 bool RequestLock::Take(int answers) {
   if (held()) return false;
   const ClientSocket* socket = ClientSocket::Instance();
-  taken_ = socket && socket->isConnected();
+  taken_ = socket && socket->canSend();
   epoch_ = g_lockEpoch;
   link_ = socket ? socket->linkGeneration() : 0;
   answeredAt_ = Answered();
@@ -267,7 +267,7 @@ bool RequestLock::Take(int answers) {
 bool RequestLock::held() const {
   if (!taken_ || epoch_ != g_lockEpoch) return false;
   const ClientSocket* socket = ClientSocket::Instance();
-  if (!socket || !socket->isConnected() || socket->isDisconnected() || socket->linkGeneration() != link_)
+  if (!socket || !socket->canSend() || socket->isDisconnected() || socket->linkGeneration() != link_)
     return false;
   // A catalogue reset starts the counts again: fewer than at the take is a fresh start too.
   const std::uint64_t now = Answered();

@@ -128,7 +128,8 @@ T* Open(const Source& source, Object* parent = nullptr, std::string_view name = 
 // go once `answers` messages of its answer keys were handled since it was taken (the reply under
 // the request's own key, its refusal, or the push that answers it), when the link it was taken on
 // is lost or another one opens, after its time-out (game seconds; 0: none) or on Release. Taken
-// while no link is open it holds nothing: the request is dropped, so no answer is to be waited for.
+// while no request can go (ClientSocket::canSend) it holds nothing: the request is dropped, so no
+// answer is to be waited for.
 // The box's opener and the box's confirm share one lock, so a box asks once until its answer.
 class RequestLock {
  public:
@@ -146,8 +147,8 @@ class RequestLock {
   std::vector<std::string> keys_;
   float timeout_ = 0;
   bool taken_ = false;
-  std::uint64_t epoch_ = 0;      // of the lock store when taken; a reset lets every lock go
-  std::uint64_t link_ = 0;       // the link generation it was taken on
+  std::uint64_t epoch_ = 0;       // of the lock store when taken; a reset lets every lock go
+  std::uint64_t link_ = 0;        // the link generation it was taken on
   std::uint64_t answeredAt_ = 0;  // answers handled before it was taken
   int answers_ = 1;
   double until_ = 0;  // game time of the time-out

@@ -90,7 +90,8 @@ void Wnd_AutoOptions::Methods(qv::MethodTable<Wnd_AutoOptions>& m) {
 
 Wnd_AutoOptions* Wnd_AutoOptions::Open() {
   return qv::screen::Open<Wnd_AutoOptions>(qv::screen::Source::Wnd(kTemplate),
-                                           qv::Object::Find("Canvas_InGame"), kTemplate, qv::screen::Policy::Reuse);
+                                           qv::Object::Find("Canvas_InGame"), kTemplate,
+                                           qv::screen::Policy::Reuse);
 }
 
 void Wnd_AutoOptions::BindEquipment(Equipment& part, const char* path) {

@@ -298,9 +298,10 @@ void UI_PetEntry::AZ_OnClickBuy() {
   if (pressed_) return;
   qv::Object* canvas = qv::Object::Find("Canvas_InGame");
   // One question: a second press while it asks opens nothing.
-  qv::Object* question = canvas ? qv::screen::OpenObject({"ui", "Prefab/Wnd/Wnd_Popup_Buy_Question_N", ""},
-                                                         canvas, "Wnd_Popup_Buy_Question", qv::screen::Policy::Once)
-                                : nullptr;
+  qv::Object* question =
+      canvas ? qv::screen::OpenObject({"ui", "Prefab/Wnd/Wnd_Popup_Buy_Question_N", ""}, canvas,
+                                      "Wnd_Popup_Buy_Question", qv::screen::Policy::Once)
+             : nullptr;
   if (!question || !TakePress()) return;
   InvenShopItem held = *entry;
   question->SendMessage("SetShopItem", qv::RecordPtr::Of(&held));

@@ -29,8 +29,9 @@ void RemoveBlocker() {
 // warning) without its template.
 qv::Object* OpenOnCanvas(std::string_view name) {
   qv::Object* canvas = qv::Object::Find("Canvas_InGame");
-  return canvas ? qv::screen::OpenObject(qv::screen::Source::Wnd(name), canvas, name, qv::screen::Policy::Reuse)
-                : nullptr;
+  return canvas
+             ? qv::screen::OpenObject(qv::screen::Source::Wnd(name), canvas, name, qv::screen::Policy::Reuse)
+             : nullptr;
 }
 
 std::string_view SlotName(int equipPos) {

@@ -147,6 +147,7 @@ void Wnd_Fusion::AZ_OnClick_StartItemFusion() {
     return;
   }
   using Handler = Wnd_Popup_Submit::Handler;
+  m_AskedGemFusion = m_IsGemFusion;
   Wnd_Popup_Submit::Open(Handler::Of(this, &Wnd_Fusion::Submit), Handler::Of(this, &Wnd_Fusion::Cancel));
 }
 
@@ -158,6 +159,11 @@ void Wnd_Fusion::SetControls(bool usable) {
 
 void Wnd_Fusion::Submit() {
   if (object()->destroyed()) return;
+  // The mode whose price was checked and asked about is the one that goes.
+  if (m_IsGemFusion != m_AskedGemFusion) {
+    m_IsGemFusion = m_AskedGemFusion;
+    AZ_SetFusionItem1(m_FusionItem1);
+  }
   screen_calls::DestroyInCanvas("UIBlocker");
   Global::IsEffectShow = true;
   m_Effect = true;

@@ -47,5 +47,6 @@ class Wnd_Fusion : public ItemGrowthWindow {
   void Cancel();
   void SetControls(bool usable);
 
-  bool m_Effect = false;  // the effect plays; its end sends the request
+  bool m_Effect = false;          // the effect plays; its end sends the request
+  bool m_AskedGemFusion = false;  // the mode of the last question, its price checked
 };

@@ -11,8 +11,9 @@
 namespace shop_boxes {
 
 Wnd_Popup_Buy_Package* OpenPackage(int shopId) {
-  auto* box = qv::screen::Open<Wnd_Popup_Buy_Package>(qv::screen::Source::Wnd("Wnd_Popup_Buy_Package"),
-                                                      nullptr, "Wnd_Popup_Buy_Package", qv::screen::Policy::Reuse);
+  auto* box =
+      qv::screen::Open<Wnd_Popup_Buy_Package>(qv::screen::Source::Wnd("Wnd_Popup_Buy_Package"), nullptr,
+                                              "Wnd_Popup_Buy_Package", qv::screen::Policy::Reuse);
   if (box) box->SetPackage(shopId);
   return box;
 }

@@ -166,7 +166,8 @@ bool FreeRequestGate::Take(float now) {
 
 qv::Object* OpenOnCanvas(std::string_view templ, std::string_view name) {
   qv::Object* canvas = qv::Object::Find("Canvas_InGame");
-  qv::Object* window = qv::screen::OpenObject(qv::screen::Source::Wnd(templ), canvas, name, qv::screen::Policy::Reuse);
+  qv::Object* window =
+      qv::screen::OpenObject(qv::screen::Source::Wnd(templ), canvas, name, qv::screen::Policy::Reuse);
   if (window) window->SetLocalScale({1, 1, 1});
   return window;
 }

@@ -78,8 +78,9 @@ TEST_F(GrowthFusionRoadTest, TwoLevel20ChestsFuseIntoOneOfTheNextGrade) {
 }
 
 // Two presses of the fusion button ask once; whatever boxes opened, one is confirmed and any other
-// cancelled while the effect plays, and the mode is switched meanwhile: the request is one, in the
-// mode the player confirmed, and the effect keeps its lock to its end.
+// cancelled while the effect plays, and the mode is switched while the box asks and again during
+// the effect: the request is one, in the mode the player confirmed, and the effect keeps its lock
+// to its end.
 TEST_F(GrowthFusionRoadTest, TwoPressesAskOnceAndTheConfirmedModeIsTheOneSent) {
   OpenInventory();
   if (HasFatalFailure()) return;
@@ -105,6 +106,8 @@ TEST_F(GrowthFusionRoadTest, TwoPressesAskOnceAndTheConfirmedModeIsTheOneSent) {
     if (child->name() == "Wnd_Popup_Submit" && !child->destroyed()) boxes.push_back(child);
   EXPECT_EQ(boxes.size(), 1u) << "one question for two presses";
   ASSERT_FALSE(boxes.empty());
+  // The mode switched by a call while the box asks: the trinium price was the one asked about.
+  fusion->AZ_OnToggleChanged(false);
   boxes[0]->FindChild("Btn_Group/Btn_Confirm")->GetComponent<qv::Button>()->Click();
   for (std::size_t i = 1; i < boxes.size(); ++i)
     boxes[i]->FindChild("Btn_Group/Btn_Cancel")->GetComponent<qv::Button>()->Click();

@@ -196,9 +196,8 @@ TEST_F(HudRoadTest, AWindowThatCoversTheScreenTakesTheTapsOnTheScreenBeneath) {
     bool covers;
   };
   const auto wnd = [this](const char* templ, const char* name) {
-    return [this, templ, name] {
-      return qv::screen::OpenObject(qv::screen::Source::Wnd(templ), canvas_, name);
-    };
+    return
+        [this, templ, name] { return qv::screen::OpenObject(qv::screen::Source::Wnd(templ), canvas_, name); };
   };
   const Case cases[] = {
       {"the mailbox", wnd("Wnd_Mail", "Wnd_Mail"), "Mail/Btn_Close", true},
@@ -207,8 +206,10 @@ TEST_F(HudRoadTest, AWindowThatCoversTheScreenTakesTheTapsOnTheScreenBeneath) {
       {"the confirm box", wnd("Wnd_Popup_Submit", "Wnd_Popup_Submit"), "Btn_Group/Btn_Cancel", true},
       {"the inventory, over part of the screen", wnd("Wnd_Inventory", "Wnd_Inventory"), "", false},
       {"the tutorial blocker",
-       [this] { return qv::screen::OpenObject({"ui", "Prefab/UIBlocker_InGame", ""}, canvas_, "UIBlocker"); }, "",
-       false},
+       [this] {
+         return qv::screen::OpenObject({"ui", "Prefab/UIBlocker_InGame", ""}, canvas_, "UIBlocker");
+       },
+       "", false},
   };
   const std::string under = "Canvas_InGame/MainMenu/Menu/Btn_Quick_Mail";
   for (const Case& c : cases) {

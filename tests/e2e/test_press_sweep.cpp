@@ -108,7 +108,7 @@ class PressSweepTest : public RoadTest {
     ASSERT_TRUE(
         StepUntil([] { return NPC_Manager::Instance() && Canvas("MainMenu/Menu/Btn_Quick_Inven"); }, 30));
     // Nothing leaves the village from here on: every zone move is refused.
-    server->demo().Add("save", [](standin::DemoWorld&, standin::Session& s, const Json& data) {
+    server->On("save", [](standin::Session& s, const Json& data) {
       Json refused = {{"result", false}, {"type", data.value("type", "")}, {"message", "Sweep"}};
       s.Send("save", refused);
     });

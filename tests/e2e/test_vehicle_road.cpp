@@ -115,7 +115,8 @@ TEST_F(VehicleRoadTest, AutomaticCombatRidesOutOncePerTripAndWalksOnlyAfterTheMo
   away.y = 0;
   if (away.Length() < 1e-3f) away = {1, 0, 0};
   qv::NavMeshHit hit;
-  ASSERT_TRUE(qv::NavMesh::SamplePosition(from + away.Normalized() * 45.0f, &hit, 10, qv::NavMesh::kAllAreas));
+  ASSERT_TRUE(
+      qv::NavMesh::SamplePosition(from + away.Normalized() * 45.0f, &hit, 10, qv::NavMesh::kAllAreas));
   ASSERT_TRUE(me->m_NavMeshAgent.get());
   me->m_NavMeshAgent->Warp(hit.position);
   Settle(0.5);

@@ -213,8 +213,10 @@ TEST_F(InputTest, AFullScreenBackdropDrawnOverAControlTakesItsTaps) {
       EXPECT_EQ(r.message, "Canvas_Login/Hud/Btn_Menu is under Canvas_Login/Wnd/BG");
     }
     expected += c.covers ? 0 : 1;
-    EXPECT_TRUE(Input::TapNow("Canvas_Login/Wnd/Btn_Close").ok) << "the window's own button";
-    ++expected;
+    // The window's own button, unless its group lets no raycast through to it either.
+    EXPECT_EQ(Input::TapNow("Canvas_Login/Wnd/Btn_Close").ok, !c.groupBlocksNone)
+        << "the window's own button";
+    expected += c.groupBlocksNone ? 0 : 1;
     Object::Destroy(window);
     EXPECT_TRUE(Input::TapNow("Canvas_Login/Hud/Btn_Menu").ok) << "the window gone, the screen takes taps";
     ++expected;

@@ -89,6 +89,34 @@ TEST_F(ConfirmBoxTest, OkRunsTheSubmitOnceAndTheCancelNever) {
   EXPECT_EQ(counts_.cancels, 0);
 }
 
+// One question at a time: a second open while a box asks opens nothing and keeps neither of its
+// callbacks, so a second press of an opener can neither confirm nor undo anything; the name is free
+// again as soon as the box closes. The shortage box opens once the same way.
+TEST_F(ConfirmBoxTest, OneQuestionAtATimeAndARefusedOpenKeepsNoCallback) {
+  const auto named = [this](std::string_view name) {
+    int n = 0;
+    for (qv::Object* c : canvas_->children()) n += c->name() == name && !c->destroyed() ? 1 : 0;
+    return n;
+  };
+  Wnd_Popup_Submit* first = OpenAsked();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(OpenAsked(), nullptr);
+  EXPECT_EQ(named("Wnd_Popup_Submit"), 1);
+  qv::Object* obj = first->object();
+  ASSERT_TRUE(Press(obj, kOk));
+  ASSERT_TRUE(StepUntilGone(obj));
+  EXPECT_EQ(counts_.submits, 1);
+  EXPECT_EQ(counts_.cancels, 0) << "the refused open's undo never runs";
+  Wnd_Popup_Submit* next = OpenAsked();
+  ASSERT_NE(next, nullptr) << "free again once the box closed";
+  qv::Object::Destroy(next->object());
+  EXPECT_EQ(counts_.cancels, 1);
+
+  ASSERT_NE(Wnd_Popup_Confirm::Open("first"), nullptr);
+  EXPECT_EQ(Wnd_Popup_Confirm::Open("second"), nullptr);
+  EXPECT_EQ(named("Wnd_Popup_Confirm"), 1);
+}
+
 TEST_F(ConfirmBoxTest, DestroyedWithoutAnyButtonTheCancelRuns) {
   // The back key.
   Wnd_Popup_Submit* box = OpenAsked();
