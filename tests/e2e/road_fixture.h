@@ -36,6 +36,7 @@
 #include "engine/nav/nav_agent.h"
 #include "engine/prefs.h"
 #include "engine/transcript.h"
+#include "engine/ui/raycaster.h"
 #include "engine/world.h"
 #include "items/detail/wnd_item_detail.h"
 #include "items/inventory/ui_item_inven.h"
@@ -47,6 +48,8 @@
 #include "platform/call_record.h"
 #include "platform/platform.h"
 #include "platform/standins.h"
+#include "screen/fx_fade_out.h"
+#include "screen/window_kit.h"
 #include "standin/content_folder.h"
 #include "standin/demo_world.h"
 #include "standin/server.h"
@@ -177,6 +180,22 @@ class RoadTest : public ::testing::Test {
     }
     ASSERT_TRUE(StepUntil([&] { return Npc(key) == nullptr; }, 5)) << key << " dies";
   }
+  // The day's attendance book opens by itself at zone entry and takes the taps on the screen
+  // beneath it: closed as the player closes it, for a road that goes on past it.
+  void CloseTheDaysBook() {
+    ASSERT_TRUE(StepUntil([] { return Canvas("Wnd_Event_RollBook/Contents/Btn_Close") != nullptr; }, 10))
+        << "the day's book at zone entry";
+    Settle(0.3);
+    ASSERT_TRUE(Tap(Canvas("Wnd_Event_RollBook/Contents/Btn_Close")));
+    ASSERT_TRUE(StepUntil([] { return Canvas("Wnd_Event_RollBook") == nullptr; }, 3));
+  }
+  // The box of received items covers the screen until its OK, as a player taps it.
+  void TakeReceived() {
+    ASSERT_TRUE(StepUntil([] { return Canvas("Wnd_Package_Item/Btn_OK") != nullptr; }, 3))
+        << "the received box";
+    Settle(0.3);
+    ASSERT_TRUE(Tap(Canvas("Wnd_Package_Item/Btn_OK")));
+  }
   // The first active object of that name anywhere below the roots of the scene.
   static qv::Object* Active(std::string_view name) {
     for (qv::Object* root : qv::World::Current()->Roots()) {
@@ -193,11 +212,28 @@ class RoadTest : public ::testing::Test {
     qv::Object* o = parent ? parent->FindDeep(name) : nullptr;
     return o && o->activeInHierarchy() ? o : nullptr;
   }
-  // A tap on the object as the player makes it.
-  static bool Tap(qv::Object* o) {
+  // A backdrop on its way out: the screen's fade, or a window or box playing its closing.
+  static bool Passing(const qv::Object* cover) {
+    for (const qv::Object* a = cover; a; a = a->parent()) {
+      if (a->name() == FX_FadeOut::kObjectName) return true;
+      if (const auto* w = a->GetComponent<qv::screen::Window>(); w && w->closing()) return true;
+    }
+    return false;
+  }
+  // A tap on the object as the player makes it: one who waits while a backdrop on its way out
+  // still takes every tap.
+  bool Tap(qv::Object* o) {
     if (!o) return false;
-    const qv::InputResult r = qv::Input::TapNow(o->Path());
-    EXPECT_TRUE(r.ok) << o->Path() << ": " << r.message;
+    const std::string path = o->Path();
+    StepUntil(
+        [&] {
+          const qv::Object* now = qv::Object::Find(path);
+          const qv::Object* cover = now ? qv::GraphicRaycaster::CoveredBy(now) : nullptr;
+          return !cover || !Passing(cover);
+        },
+        5);
+    const qv::InputResult r = qv::Input::TapNow(path);
+    EXPECT_TRUE(r.ok) << path << ": " << r.message;
     return r.ok;
   }
 

@@ -33,6 +33,7 @@ class CombatRoadTest : public RoadTest {
     ASSERT_TRUE(StepUntil([] { return NpcLines("m-wolf-3", " appears") == 1; }, 30));
     ASSERT_EQ(PlayerInfo::MapID, map);
     Settle(1);
+    CloseTheDaysBook();
   }
 
   static Character_Object* Me() {

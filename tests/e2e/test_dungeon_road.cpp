@@ -62,6 +62,8 @@ TEST_F(DungeonRoadTest, FromTheGridIntoTheQueensNestClearedByAutomaticCombatAndB
   SignInAndStart("guest-2511", standin::DemoWorld::NewCharacter("Nia", 1, 1, 1, 1, 0, 0));
   ASSERT_TRUE(StepUntil([] { return OnMap(101000); }, 30));
   Settle(1.0);
+  CloseTheDaysBook();
+  if (HasFatalFailure()) return;
 
   ASSERT_TRUE(TapWhenShown("MainMenu/Menu/Btn_Quick_MainMenu"));
   ASSERT_TRUE(TapWhenShown("MenuLink/Btn_Explore"));
@@ -118,6 +120,8 @@ TEST_F(DungeonRoadTest, AFailedQuestsExitGivesTheQuestBackRevivesAndOpensTheChos
   SignInAndStart("guest-2514", standin::DemoWorld::NewCharacter("Ivo", 1, 1, 1, 1, 0, 0));
   ASSERT_TRUE(StepUntil([] { return OnMap(101000); }, 30));
   Settle(1.0);
+  CloseTheDaysBook();
+  if (HasFatalFailure()) return;
   const int quest = PlayerInfo::QuestList.empty() ? 1001 : PlayerInfo::QuestList.front().QuestID;
   // The quest system's failure check opens the box for its quest.
   ASSERT_NE(UI_PopupFail::Open("Quest", quest, true), nullptr);

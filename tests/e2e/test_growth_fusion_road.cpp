@@ -31,6 +31,8 @@ class GrowthFusionRoadTest : public RoadTest {
     ASSERT_TRUE(
         StepUntil([] { return NPC_Manager::Instance() && Canvas("MainMenu/Menu/Btn_Quick_Inven"); }, 30));
     Settle(2);  // the zone's opening notices
+    CloseTheDaysBook();
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(Tap(Canvas("MainMenu/Menu/Btn_Quick_Inven")));
     ASSERT_TRUE(StepUntil([] { return Canvas("Wnd_Inventory") && Canvas("Wnd_Equipment"); }, 3));
     Settle(0.5);

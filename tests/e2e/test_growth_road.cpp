@@ -36,6 +36,7 @@ class GrowthRoadTest : public RoadTest {
     ASSERT_TRUE(
         StepUntil([] { return NPC_Manager::Instance() != nullptr && Canvas("MainMenu") != nullptr; }, 30));
     Settle(2);  // the zone's opening notices
+    CloseTheDaysBook();
   }
   static int Count(const std::vector<MyItemInfoPtr>& list, int id) {
     int n = 0;
@@ -88,6 +89,8 @@ TEST_F(GrowthRoadTest, ACraftADismantlingAndATriniumRefine) {
   ASSERT_TRUE(StepUntil([] { return Carried(kNecklace) != nullptr; }, 5)) << "the result in the inventory";
   ASSERT_TRUE(StepUntil([] { return !PlayerInfo::combineItem && !Global::IsEffectShow; }, 5));
   ASSERT_TRUE(StepUntil([&] { return craft->m_MyItemId == 0; }, 5)) << "the window starts again";
+  TakeReceived();
+  if (HasFatalFailure()) return;
   ASSERT_TRUE(Tap(Canvas("Wnd_Combine/Btn_Close")));
   ASSERT_TRUE(StepUntil([] { return !Canvas("Wnd_Combine") && !Canvas("Wnd_Inventory"); }, 2));
   Settle(0.5);
@@ -113,6 +116,8 @@ TEST_F(GrowthRoadTest, ACraftADismantlingAndATriniumRefine) {
   EXPECT_EQ(Count(PlayerInfo::Inventory, kIronOre), ore + 2);
   EXPECT_EQ(split->m_MyItemInfo, nullptr) << "the window is empty again";
   EXPECT_EQ(PlayerInfo::Gold, 50000 - 5000 - 400);
+  TakeReceived();
+  if (HasFatalFailure()) return;
   ASSERT_TRUE(Tap(Canvas("Wnd_Split/Btn_Close")));
   ASSERT_TRUE(StepUntil([] { return !Canvas("Wnd_Split"); }, 2));
   Settle(0.5);

@@ -39,8 +39,9 @@ class HudRoadTest : public testsupport::ScreenHarness {
       w.demo.AddCharacter(account, standin::DemoWorld::NewCharacter("Road", 1, 1, 1, 1, 0, 0));
     });
     ClientSocket::GetInstance()->ReqInitChar(0, 102000, 1, 0, 0);
-    for (const char* g : {"NoticeGroupBeforeMenu", "NoticeGroup", "FX_FadeEffect", "MainMenu", "MenuLink",
-                          "Wnd_Panel", "Wnd_MyGoods"})
+    // In the in-game screen's order: what comes later is drawn over what comes before.
+    for (const char* g : {"MainMenu", "Wnd_Panel", "MenuLink", "Wnd_MyGoods", "NoticeGroupBeforeMenu",
+                          "NoticeGroup", "FX_FadeEffect"})
       ASSERT_NE(qv::screen::OpenObject({"ui", std::string("Prefab/InGame/") + g, ""}, canvas_, g,
                                        qv::screen::Policy::New, qv::screen::Place::Own),
                 nullptr)

@@ -30,6 +30,7 @@ class ItemsRoadTest : public RoadTest {
     if (HasFatalFailure()) return;
     ASSERT_TRUE(StepUntil([] { return NPC_Manager::Instance() && Npc("n-gate"); }, 30));
     Settle(2);  // the zone's opening notices
+    CloseTheDaysBook();
   }
   static int Worn(EquipPos p) {
     const MyItemInfoPtr& i = PlayerInfo::Equipments[static_cast<std::size_t>(Global::Index(p))];

@@ -48,6 +48,7 @@ class QuestRoadTest : public RoadTest {
     ASSERT_TRUE(StepUntil([] { return NPC_Manager::Instance() && Npc("n-gate"); }, 30));
     ASSERT_TRUE(StepUntil([] { return QuestIs(1001, 0); }, 5));
     Settle(2);  // the zone's opening notices
+    CloseTheDaysBook();
   }
 
   // The texts of the tracker's first row.

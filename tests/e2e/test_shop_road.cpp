@@ -25,6 +25,7 @@ class ShopRoadTest : public RoadTest {
     ASSERT_TRUE(
         StepUntil([] { return NPC_Manager::Instance() != nullptr && Canvas("MainMenu") != nullptr; }, 30));
     Settle(2);  // the zone's opening notices
+    CloseTheDaysBook();
   }
   static bool Shown(std::string_view path) {
     qv::Object* o = Canvas(path);

@@ -33,6 +33,7 @@ class SocialRoadTest : public RoadTest {
     ASSERT_TRUE(Tap(ActiveIn("Intro_SelectCharacter", "Btn_StartGame")));
     ASSERT_TRUE(
         StepUntil([] { return NPC_Manager::Instance() != nullptr && Canvas("MainMenu") != nullptr; }, 30));
+    CloseTheDaysBook();
   }
   static qv::Object* Canvas(std::string_view path) {
     qv::Object* canvas = qv::Object::Find("Canvas_InGame");
@@ -77,6 +78,8 @@ TEST_F(SocialRoadTest, TheWelcomeGoldComesFromTheMailboxAndTheChannelWindowMoves
   // The list comes again, empty.
   EXPECT_TRUE(StepUntil(
       [] { return HasLine("recv", "{\"type\":\"mails\",\"data\":{\"result\":true,\"mails\":[]}}"); }, 10));
+  TakeReceived();
+  if (HasFatalFailure()) return;
   ASSERT_TRUE(Tap(Up("Wnd_Mail/Mail/Btn_Close")));
   ASSERT_TRUE(StepUntil([] { return Canvas("Wnd_Mail") == nullptr; }, 5));
   // The minimap's channel button asks for the channels; channel 2, empty, is listed first.

@@ -34,6 +34,7 @@ class VehicleRoadTest : public RoadTest {
     if (HasFatalFailure()) return;
     ASSERT_TRUE(StepUntil([] { return NpcLines("m-wolf-3", " appears") == 1 && Canvas("MainMenu"); }, 30));
     Settle(2);  // the zone's opening notices
+    CloseTheDaysBook();
   }
   // The kit's bike worn, as the costume window's equip sends it.
   void WearBike() {
@@ -41,7 +42,7 @@ class VehicleRoadTest : public RoadTest {
     for (const MyItemInfoPtr& c : PlayerInfo::CostumeInven)
       if (c && c->ID == kBike) key = c->keyId;
     ASSERT_FALSE(key.empty()) << "the kit's bike";
-    ClientSocket::GetInstance()->ReqItemMove(key, "costumes", "vehicle");
+    ClientSocket::GetInstance()->ReqItemMove(key, "costumeInven", "vehicle");
     ASSERT_TRUE(StepUntil([] { return PlayerInfo::Equipments[kVehicleSlot] != nullptr; }, 5));
     Settle(0.3);
   }
@@ -66,7 +67,8 @@ TEST_F(VehicleRoadTest, TheVehicleAndMechanicButtonsActOnceUntilTheirAnswers) {
 
   // Mounting: the sequence waits, then uses the bike once; the "ride" push mounts it.
   PressTwice("Canvas_InGame/MainMenu/Btn_Quick_Vehicle");
-  Settle(0.5);
+  const double pressed = qv::Time::time();
+  ASSERT_TRUE(StepUntil([&] { return qv::Time::time() >= pressed + 0.2; }, 5));
   PressTwice("Canvas_InGame/MainMenu/Btn_Quick_Vehicle");  // during the sequence: nothing more
   ASSERT_TRUE(StepUntil([&] { return me->IsVehicleForm(); }, 5)) << "the ride push mounts the bike";
   Settle(0.5);
@@ -81,7 +83,9 @@ TEST_F(VehicleRoadTest, TheVehicleAndMechanicButtonsActOnceUntilTheirAnswers) {
   EXPECT_EQ(server->Count("itemuse"), 1u);
 
   // A tank card arrives; its button uses it once for two presses.
-  const auto push = standin::GiveItem(*server->items(), server->lastSession(), kTankCard, 2);
+  const int session = server->lastSession();
+  const auto push =
+      server->Inspect([&](standin::World& w) { return standin::GiveItem(*w.items, session, kTankCard, 2); });
   ASSERT_TRUE(push.has_value());
   server->Push("itemadd", *push, server->lastSession());
   ASSERT_TRUE(StepUntil(
@@ -135,10 +139,10 @@ TEST_F(VehicleRoadTest, AutomaticCombatRidesOutOncePerTripAndWalksOnlyAfterTheMo
       10))
       << "the trip mounts the bike";
   ASSERT_TRUE(StepUntil([&] { return autoCombat->m_AutoMove; }, 3)) << "the ride goes on riding";
+  EXPECT_EQ(me->m_CharState, CharState::Idle) << "it rides out idle, not in combat";
   Settle(1);
   EXPECT_EQ(server->Count("itemuse"), 1u) << "one item use per trip";
   EXPECT_FALSE(walkedBefore) << "the walk waits for the mount";
-  EXPECT_EQ(me->m_CharState, CharState::Idle) << "it rides out idle, not in combat";
 }
 
 }  // namespace

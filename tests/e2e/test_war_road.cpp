@@ -31,6 +31,8 @@ TEST_F(WarRoadTest, FromTheEntranceIntoTheWarAndItsStatistics) {
   SignInAndStart("guest-2501", character);
   ASSERT_TRUE(StepUntil([] { return Canvas("MainMenu") != nullptr && PlayerInfo::MapID == 101000; }, 30));
   Settle(1.0);
+  CloseTheDaysBook();
+  if (HasFatalFailure()) return;
   // The war opens with the progress flag the early quests give.
   PlayerInfo::OpenFlag = 101000;
   Canvas("MainMenu")->SendMessage("AZ_ShowTriniumBtn");

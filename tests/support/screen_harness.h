@@ -206,10 +206,12 @@ class ScreenHarness : public ::testing::Test {
     if (!demoWorld) server_->On("*", [](standin::Session&, const nlohmann::ordered_json&) {});
     ClientSocket::SetMainServer("127.0.0.1", server_->mainPort());
   }
-  // The link through which the windows' requests go out.
+  // The link through which the windows' requests go out. It returns once the server holds the
+  // link too: a push sent before its accept reaches nobody.
   void Link() {
     StartServer();
     ASSERT_TRUE(ClientSocket::GetInstance()->Connect("127.0.0.1", server_->mainPort()));
+    ASSERT_TRUE(server_->WaitUntil([&] { return server_->openSessions() > 0; }, 5)) << "the server's accept";
   }
 
   void Step(int frames = 1) { world->StepFrames(frames, kFrame); }
