@@ -254,7 +254,8 @@ std::uint64_t RequestLock::Answered() const {
 
 bool RequestLock::Take(int answers) {
   if (held()) return false;
-  const ClientSocket* socket = ClientSocket::Instance();
+  // The link the request is about to go through, made now if this is the first one.
+  const ClientSocket* socket = ClientSocket::GetInstance();
   taken_ = socket && socket->canSend();
   epoch_ = g_lockEpoch;
   link_ = socket ? socket->linkGeneration() : 0;

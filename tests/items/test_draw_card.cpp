@@ -174,6 +174,30 @@ TEST_F(DrawCard, TurningAllShowsTheEndAtOnceAndOnceMoreNeedsThePriceLeftOver) {
   EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(DrawCard, TwoPressesOfOnceMoreSendOnePaidDrawUntilItsAnswer) {
+  PlayerInfo::Gem = 8100;
+  UI_DrawCard* draw = Open(Draw(10));
+  ASSERT_NE(draw, nullptr);
+  draw->OnShowAll();
+  Step();
+  const std::string once = "Draw_card/Canvas/One_More/Btn_OneMore";
+  ASSERT_TRUE(Usable(draw, "Canvas/One_More/Btn_OneMore"));
+  // Two fingers in one frame, then a third tap while the answer is still out.
+  EXPECT_TRUE(qv::Input::TapNow(once).ok);
+  qv::Input::TapNow(once);
+  Step(3);
+  qv::Input::TapNow(once);
+  Step();
+  EXPECT_EQ(net->Sent("invenshop").size(), 1u) << "one paid draw until its answer";
+  // The refusal answers it: the next press asks again.
+  net->Deliver("invenshop", {{"result", false}, {"error", "NotEnoughGem"}});
+  Step();
+  ASSERT_NE(qv::Object::Find("Draw_card"), nullptr) << "a refusal leaves the cards as they are";
+  EXPECT_TRUE(qv::Input::TapNow(once).ok);
+  Step();
+  EXPECT_EQ(net->Sent("invenshop").size(), 2u);
+}
+
 // The flat reveal has no shipped template: three cards as its Part names them, each with its
 // hidden face and an item slot.
 TEST_F(DrawCard, TheFlatRevealTurnsEachCardOnceAndEndsTwoSecondsAfterTheLast) {
