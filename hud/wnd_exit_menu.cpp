@@ -141,7 +141,9 @@ void Wnd_Help::Methods(qv::MethodTable<Wnd_Help>& m) {
 }
 
 Wnd_Help* Wnd_Help::Open(const std::string& title, const std::string& help) {
-  auto* box = qv::screen::Open<Wnd_Help>(qv::screen::Source::Wnd(kTemplate), hud_util::Canvas());
+  // A second help press shows its text in the open box rather than a box over it.
+  auto* box = qv::screen::Open<Wnd_Help>(qv::screen::Source::Wnd(kTemplate), hud_util::Canvas(), {},
+                                         qv::screen::Policy::Reuse);
   if (box) box->SetHelp(title, help);
   return box;
 }

@@ -2,7 +2,7 @@
 // The system menu "Wnd_System_Menu" (template "Prefab/Wnd/Wnd_System_Menu"): continue, settings,
 // character selection, a return to the regen point, the help board, quit. Its buttons act on at most
 // one press that does something. The help box "Wnd_Help" (template "Prefab/Wnd/Wnd_Help") shows a
-// title and a description.
+// title and a description; one is open at a time.
 #include <string>
 
 #include "engine/object.h"

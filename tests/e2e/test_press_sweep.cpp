@@ -1,7 +1,8 @@
 // Two presses one frame apart on every control a new player reaches in the village, over loopback:
 // each active button and toggle of the in-game screen, then of every window and box those presses
 // open (the quick menu's, the menu grid's, the event menu's and the minimap's, and further down
-// what their own controls open), rows made at run time included (the first of each list). A pair
+// what their own controls open, the card draw's own screen too), rows made at run time included
+// (the first of each list). A pair
 // of presses fails the sweep when it sends a second request of one type before the first one's
 // answer, or leaves two windows or boxes of one name open, unless the control is on the one list
 // of tests/support/allowed_presses.h with its reason. A new window is swept as soon as a control
@@ -46,7 +47,8 @@ const std::map<std::string, std::vector<std::string>, std::less<>> kOtherAnswers
 };
 
 // Every request the client sends on its link, each checked against its answers: a request of a
-// type that goes out again before any answer of the first one is a second request.
+// type that a later press sends again before any answer to the earlier press's is a second
+// request. One press may send several of a type at once (the automatic equip moves each piece).
 class RequestWatch {
  public:
   RequestWatch() {
@@ -57,8 +59,11 @@ class RequestWatch {
   // What the presses of `control` sent twice, from now on.
   void Begin() {
     doubles_.clear();
+    press_ = 0;
     for (auto& [type, w] : waiting_) w.open = false;
   }
+  // The next press of the control.
+  void Press() { ++press_; }
   std::vector<std::string> End() { return std::move(doubles_); }
   bool Waiting() {
     for (auto& [type, w] : waiting_)
@@ -71,6 +76,7 @@ class RequestWatch {
     bool open = false;
     std::uint64_t answeredAt = 0;
     std::uint64_t link = 0;
+    int press = 0;
   };
 
   static bool Checked(std::string_view type) {
@@ -92,11 +98,14 @@ class RequestWatch {
     const std::uint64_t link = socket ? socket->linkGeneration() : 0;
     Wait& w = waiting_[type];
     const std::uint64_t answered = Answers(type);
-    if (w.open && w.link == link && answered == w.answeredAt) doubles_.push_back(type);
-    w = {true, answered, link};
+    const bool unanswered = w.open && w.link == link && answered == w.answeredAt;
+    if (unanswered && w.press == press_) return;  // more of the same press
+    if (unanswered) doubles_.push_back(type);
+    w = {true, answered, link, press_};
   }
 
   std::map<std::string, Wait> waiting_;
+  int press_ = 0;
   std::vector<std::string> doubles_;
 };
 
@@ -113,6 +122,8 @@ class PressSweepTest : public RoadTest {
       s.Send("save", refused);
     });
     Settle(3);  // the zone's opening notices and boxes
+    CloseTheDaysBook();
+    if (HasFatalFailure()) return;
     canvas_ = qv::Object::Find("Canvas_InGame");
     ASSERT_NE(canvas_, nullptr);
     // The village as the sweep finds it: the screen's groups and whether each is shown.
@@ -139,12 +150,22 @@ class PressSweepTest : public RoadTest {
       }
     }
     for (qv::Object* root : qv::World::Current()->Roots())
-      if (!roots_.contains(root) && root->GetComponent<qv::RectTransform>()) qv::Object::Destroy(root);
+      if (OwnScreen(root)) qv::Object::Destroy(root);
     canvas_->SendMessage("AZ_ShowInGameUI", true);
     Settle(0.1);
   }
 
-  // The windows and boxes open now: the canvas's children that presses made or showed.
+  // A scene laid over the world with a screen of its own (the card draw): a root made since the
+  // start that holds its own canvas.
+  bool OwnScreen(const qv::Object* root) const {
+    if (roots_.contains(const_cast<qv::Object*>(root)) || root->destroyed() || root->parent()) return false;
+    if (root->GetComponent<qv::RectTransform>()) return true;
+    for (const qv::Object* child : root->children())
+      if (child->GetComponent<qv::RectTransform>()) return true;
+    return false;
+  }
+  // The windows and boxes open now: the canvas's children that presses made or showed, and the
+  // scenes with a screen of their own.
   std::set<qv::Object*> Opened() const {
     std::set<qv::Object*> out;
     for (qv::Object* child : canvas_->children()) {
@@ -152,9 +173,11 @@ class PressSweepTest : public RoadTest {
       auto it = baseline_.find(child);
       if (it == baseline_.end() || !it->second) out.insert(child);
     }
+    for (qv::Object* root : qv::World::Current()->Roots())
+      if (root->activeSelf() && OwnScreen(root)) out.insert(root);
     return out;
   }
-  // Names of which more than one window or box is open under the canvas.
+  // Names of which more than one window, box or screen of its own is open.
   std::set<std::string> Doubled() const {
     std::map<std::string, int> count;
     for (qv::Object* child : canvas_->children()) {
@@ -162,6 +185,8 @@ class PressSweepTest : public RoadTest {
       const auto* window = child->GetComponent<qv::screen::Window>();
       if (!window || !window->closing()) ++count[child->name()];
     }
+    for (qv::Object* root : qv::World::Current()->Roots())
+      if (OwnScreen(root)) ++count[root->name()];
     std::set<std::string> out;
     for (const auto& [name, n] : count)
       if (n > 1) out.insert(name);
@@ -208,7 +233,9 @@ class PressSweepTest : public RoadTest {
         if (!doubledBefore.contains(name)) doubled.insert(name);
     };
     watch_.Begin();
+    watch_.Press();
     qv::Input::TapNow(path);
+    watch_.Press();
     if (Pressable(path)) qv::Input::TapNow(path);
     look();
     const float least = path.find("/MenuLink/") != std::string::npos ? kMenuGridSettle : kSettle;
@@ -249,12 +276,20 @@ class PressSweepTest : public RoadTest {
 
   qv::Object* OpenNamed(const std::string& name) const {
     qv::Object* o = qv::screen::OpenChild(canvas_, name);
-    return o && o->activeSelf() ? o : nullptr;
+    if (o && o->activeSelf()) return o;
+    for (qv::Object* root : qv::World::Current()->Roots())
+      if (root->name() == name && root->activeSelf() && OwnScreen(root)) return root;
+    return nullptr;
   }
 
+  // A window is swept once, unless reached again by a shorter chain (where the windows it opens
+  // are within the depth the sweep follows).
   void SweepWindow(const std::string& name, const std::vector<std::string>& chain, int depth) {
-    if (depth > kMaxDepth || !swept_.insert(name).second) return;
+    if (depth > kMaxDepth) return;
+    if (auto it = swept_.find(name); it != swept_.end() && it->second <= depth) return;
+    swept_[name] = depth;
     std::set<std::string> done;
+    bool more = true;  // controls not pressed yet when the window was last seen
     for (int guard = 0; guard < 400; ++guard) {
       qv::Object* window = OpenNamed(name);
       if (!window) {
@@ -263,17 +298,17 @@ class PressSweepTest : public RoadTest {
           if (!PressOnce(step)) break;
         window = OpenNamed(name);
         if (!window) {
-          reopenFailed_.push_back(name);
+          // Closed for good by its last control (a draw taken, a toast gone): nothing was left.
+          if (more) reopenFailed_.push_back(name);
           return;
         }
       }
-      std::string next;
+      std::vector<std::string> left;
       for (const std::string& path : Controls(window))
-        if (!done.contains(path) && !Skipped(path)) {
-          next = path;
-          break;
-        }
-      if (next.empty()) return;
+        if (!done.contains(path) && !Skipped(path)) left.push_back(path);
+      if (left.empty()) return;
+      const std::string next = left.front();
+      more = left.size() > 1;
       done.insert(next);
       const std::set<qv::Object*> before = Opened();
       PressTwice(next);
@@ -302,7 +337,7 @@ class PressSweepTest : public RoadTest {
   std::map<qv::Object*, bool> baseline_;
   std::set<qv::Object*> roots_;
   RequestWatch watch_;
-  std::set<std::string> swept_;
+  std::map<std::string, int> swept_;  // window name: the depth it was swept at
   std::vector<std::string> failures_;
   std::vector<std::string> reopenFailed_;
   int pressed_ = 0;
@@ -317,7 +352,7 @@ TEST_F(PressSweepTest, EveryControlActsOncePerPairOfPresses) {
   for (const std::string& f : failures_) report << "\n  " << f;
   EXPECT_TRUE(failures_.empty()) << failures_.size() << " controls broke a rule:" << report.str();
   std::ostringstream windows;
-  for (const std::string& name : swept_) windows << " " << name;
+  for (const auto& [name, depth] : swept_) windows << " " << name;
   std::cout << "press sweep: " << pressed_ << " controls pressed twice, " << swept_.size()
             << " windows swept:" << windows.str() << "\n";
   // The sweep reached the windows of the four menus, so it swept what a player meets.
