@@ -35,7 +35,9 @@ TEST_F(RoadTest, ARelaunchSelectsTheLatestPlayedCharacterAndStartsIt) {
 
   ASSERT_TRUE(Tap(ActiveIn("Intro_SelectCharacter", "Btn_StartGame")));
   Settle(0.1);
-  Tap(ActiveIn("Intro_SelectCharacter", "Btn_StartGame"));
+  // A second tap at once, under the fade that has begun: it changes nothing.
+  if (qv::Object* again = ActiveIn("Intro_SelectCharacter", "Btn_StartGame"))
+    qv::Input::TapNow(again->Path());
   ASSERT_TRUE(StepUntil([&] { return server->Count("save") >= 1; }, 5));
   EXPECT_EQ(LastReceived("save")["data"],
             Json({{"type", "MoveZone"}, {"nextzone", 102000}, {"channelId", 0}}));

@@ -135,6 +135,9 @@ TEST_F(SocialWindowsTest, MailRowsShowTheirTextAttachmentAndTimeLeft) {
   net->ClearSent();
   EXPECT_TRUE(testsupport::Press(content->children()[3], "Btn_Receive"));
   mail->AZ_OnReceiveAll();
+  EXPECT_EQ(SentData("receivemail").size(), 1u) << "all waits for the answer to the one";
+  net->Deliver("receivemail", Json{{"result", false}});
+  mail->AZ_OnReceiveAll();
   const auto sent = SentData("receivemail");
   ASSERT_EQ(sent.size(), 2u);
   EXPECT_EQ(sent[0]["ids"], Json::array({"d"}));
@@ -152,6 +155,7 @@ TEST_F(SocialWindowsTest, ReceiveAllWithNoMailSendsNullAndEveryCloseRemovesTheSi
     mail->AZ_OnReceiveAll();
     ASSERT_EQ(SentData("receivemail").size(), 1u);
     EXPECT_TRUE(SentData("receivemail")[0]["ids"].is_null());
+    net->Deliver("receivemail", Json{{"result", false}});
     if (byButton) {
       EXPECT_TRUE(testsupport::Press(mail->object(), "Mail/Btn_Close"));
       Step(60);

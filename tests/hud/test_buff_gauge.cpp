@@ -158,6 +158,10 @@ TEST_F(BuffGaugeTest, MountingWhileWalkingResumesTheMoveAndClearsTheFlag) {
   EXPECT_EQ(resumedCheck, 1.5f);
   EXPECT_EQ(resumedTo.z, 7);
   EXPECT_FALSE(Global::VehicleOnBoard);
+  // Until the use is answered the button does nothing more; a refused ride answers it.
+  menu->FindChild("Btn_Quick_Vehicle")->GetComponent<UI_BtnVehicle>()->AZ_OnClick();
+  EXPECT_FALSE(Global::VehicleOnBoard);
+  net->Deliver("ride", {{"result", false}});
   // The flag is cleared when the button goes mid-sequence too.
   menu->FindChild("Btn_Quick_Vehicle")->GetComponent<UI_BtnVehicle>()->AZ_OnClick();
   EXPECT_TRUE(Global::VehicleOnBoard);
