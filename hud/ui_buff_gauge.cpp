@@ -228,10 +228,10 @@ void UI_ProgressBar::Update() {
   if (ratio >= 1) {
     if (qv::Object* quests = qv::Object::Find("QuestSystem")) {
       qv::Json args = qv::Json::object();
-      args["condition"] = "ProgressBar";
-      args["targetId"] = m_NPCID;
-      args["subTargetId"] = 0;
-      args["count"] = 1;
+      args["progresscondition"] = "ProgressBar";
+      args["TargetID"] = m_NPCID;
+      args["SubTargetID"] = 0;
+      args["Count"] = 1;
       quests->SendMessage("AZ_QuestProgressCheck", qv::ShareJson(args));
     }
     ClientSocket::GetInstance()->ReqControlNpc("die", m_NPCKeyID, PlayerInfo::keyId);

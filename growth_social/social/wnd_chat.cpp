@@ -40,7 +40,7 @@ qv::Object* Canvas() {
 }  // namespace
 
 void Wnd_Chat::Methods(qv::MethodTable<Wnd_Chat>& m) {
-  m.Add<&Wnd_Chat::AZ_OnChatMsgJson>("AZ_OnChatMsg");
+  m.Add<&Wnd_Chat::AZ_OnChatMsg>("AZ_OnChatMsg", {"sender", "type", "alliance", "message"});
   m.Add<&Wnd_Chat::OnChatMessage>("OnChatMessage");
   m.Add<&Wnd_Chat::OnChatTypeChanged>("OnChatTypeChanged");
   m.Add<&Wnd_Chat::OnClickClose>("OnClickClose");
@@ -82,12 +82,6 @@ void Wnd_Chat::Awake() {
       if (on && self) self->OnChatTypeChanged(i);
     });
   }
-}
-
-void Wnd_Chat::AZ_OnChatMsgJson(const qv::JsonPtr& args) {
-  if (!args || !args->is_object()) return;
-  AZ_OnChatMsg(qv::GetString(*args, "sender").value_or(""), qv::GetInt(*args, "type").value_or(System),
-               qv::GetInt(*args, "alliance").value_or(0), qv::GetString(*args, "message").value_or(""));
 }
 
 void Wnd_Chat::AZ_OnChatMsg(const std::string& sender, int type, int alliance, const std::string& message) {
