@@ -192,7 +192,7 @@ void UI_MachanicTime::Update() {
 // ---- Progress bar -------------------------------------------------------------------------------
 
 void UI_ProgressBar::Methods(qv::MethodTable<UI_ProgressBar>& m) {
-  m.Add<&UI_ProgressBar::AZ_SetProgressTimeJson>("AZ_SetProgressTime");
+  m.Add<&UI_ProgressBar::AZ_SetProgressTime>("AZ_SetProgressTime", {"NPCKeyID", "NPCID", "ProgressTime"});
   m.Add<&UI_ProgressBar::AZ_CancelProgressBar>("AZ_CancelProgressBar");
 }
 
@@ -203,18 +203,6 @@ void UI_ProgressBar::AZ_SetProgressTime(const std::string& NPCKeyID, int NPCID, 
   m_OrigTime = ProgressTime;
   hud_util::ShowHide(object(), true);
   Draw(0);
-}
-
-void UI_ProgressBar::AZ_SetProgressTimeJson(const qv::JsonPtr& args) {
-  std::string key;
-  int id = 0;
-  float time = 0;
-  if (args && args->is_object()) {
-    if (auto it = args->find("NPCKeyID"); it != args->end() && it->is_string()) key = it->get<std::string>();
-    if (auto it = args->find("NPCID"); it != args->end() && it->is_number_integer()) id = it->get<int>();
-    if (auto it = args->find("ProgressTime"); it != args->end() && it->is_number()) time = it->get<float>();
-  }
-  AZ_SetProgressTime(key, id, time);
 }
 
 void UI_ProgressBar::AZ_CancelProgressBar() {

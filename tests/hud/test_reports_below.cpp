@@ -67,7 +67,8 @@ class ReportsBelowTest : public HudTest {
   std::vector<std::string> Reports() const {
     std::vector<std::string> out;
     for (const Json& m : net->Sent("questprogress"))
-      out.push_back(m["data"]["id"].dump() + " " + m["data"]["state"].dump() + " " + m["data"]["count"].dump());
+      out.push_back(m["data"]["id"].dump() + " " + m["data"]["state"].dump() + " " +
+                    m["data"]["count"].dump());
     return out;
   }
 };

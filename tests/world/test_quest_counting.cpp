@@ -147,13 +147,25 @@ TEST_F(QuestCounting, ByNameACountArrivesOnlyWithItsNamedMembers) {
   }
 }
 
-// The objective asks the camera by name to look at its target for its count of seconds.
-TEST_F(QuestCounting, AViewNpcObjectiveTurnsTheCameraToItsTarget) {
+// The objective asks the camera by name to look at its target for its count of seconds; when the
+// look is over the camera counts the view, which completes the objective.
+TEST_F(QuestCounting, AViewNpcObjectiveLooksAtItsTargetAndCountsTheView) {
+  qv::Object* target = Npc(100004, {6, 0, 8});
+  ZoneHooks::Get().findNpcById = [&](int id) { return id == 100004 ? target : nullptr; };
   auto* camera = qv::Object::Create("Main Camera")->AddComponent<Game_Camera>();
+  qv::Log::Clear();
   Init({{5109, 1, 0}});
+  EXPECT_EQ(qv::Log::Count("AZ_SetViewCamera", qv::LogLevel::Warning), 0u);
   EXPECT_EQ(camera->m_EffectCameraType, 2);
   EXPECT_EQ(camera->m_ViewTargetID, 100004);
-  EXPECT_FLOAT_EQ(camera->m_ViewTime, 4);
+  EXPECT_NEAR(camera->m_ViewTime, 4, 0.1);  // the frames of the quest's start have run
+  net->ClearSent();
+  StepGame(3.5);
+  EXPECT_EQ(camera->m_EffectCameraType, 2);
+  EXPECT_EQ(Reports(), Sends{});
+  StepGame(1);
+  EXPECT_EQ(camera->m_EffectCameraType, 0);
+  EXPECT_EQ(Reports(), (Sends{{5109, 2, 4}}));
 }
 
 TEST_F(QuestCounting, OnlyItemGrowthBelowItsGoalShowsANotice) {
