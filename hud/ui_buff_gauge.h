@@ -54,9 +54,8 @@ class UI_ProgressBar : public qv::Component {
   float m_ProgressTime = 1;
   float m_OrigTime = 1;
 
-  void AZ_SetProgressTime(const std::string& NPCKeyID, int NPCID, float ProgressTime);
   // By name: {"NPCKeyID", "NPCID", "ProgressTime"}.
-  void AZ_SetProgressTimeJson(const qv::JsonPtr& args);
+  void AZ_SetProgressTime(const std::string& NPCKeyID, int NPCID, float ProgressTime);
   void AZ_CancelProgressBar();
 
   void Update() override;

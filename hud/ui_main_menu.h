@@ -32,8 +32,7 @@ class UI_MainMenu : public qv::Component {
   void AZ_OnClick_TriniumWar(const std::string& ButtonName);
   void AZ_OnClick_TriniumWarObject(const qv::Ref<qv::Object>& ObjectBtn);
   void AZ_OnClick_ExitPhase();
-  void AZ_NetRev_TriniumRaid(bool RaidOn, float RaidTime);
   // By name: {"RaidOn", "RaidTime"}.
-  void AZ_NetRev_TriniumRaidJson(const qv::JsonPtr& args);
+  void AZ_NetRev_TriniumRaid(bool RaidOn, float RaidTime);
   qv::Sequence<> AZ_ExitEventZone();
 };

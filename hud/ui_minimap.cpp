@@ -184,7 +184,8 @@ void UI_Minimap::AZ_OnClick_Map() {
 // ---- Move list rows -----------------------------------------------------------------------------
 
 void UI_ListMovePortalEntry::Methods(qv::MethodTable<UI_ListMovePortalEntry>& m) {
-  m.Add<&UI_ListMovePortalEntry::AZ_SetMovePortalInfoJson>("AZ_SetMovePortalInfo");
+  m.Add<&UI_ListMovePortalEntry::AZ_SetMovePortalInfo>(
+      "AZ_SetMovePortalInfo", {"EntryInfoType", "MiniMapID", "EntryInfoTargetID", "MapID"});
   m.Add<&UI_ListMovePortalEntry::AZ_OnClick_MovePortal>("AZ_OnClick_MovePortal");
   m.Add<&UI_ListMovePortalEntry::AZ_OnClick_FocusIcon>("AZ_OnClick_FocusIcon");
 }
@@ -209,20 +210,6 @@ void UI_ListMovePortalEntry::AZ_SetMovePortalInfo(const std::string& EntryInfoTy
     if (auto* button = move ? move->GetComponent<qv::Button>() : nullptr)
       button->SetInteractable(MapID == PlayerInfo::MapID);
   }
-}
-
-void UI_ListMovePortalEntry::AZ_SetMovePortalInfoJson(const qv::JsonPtr& args) {
-  std::string type;
-  int ids[3] = {0, 0, 0};
-  if (args && args->is_object()) {
-    if (auto it = args->find("EntryInfoType"); it != args->end() && it->is_string())
-      type = it->get<std::string>();
-    const char* keys[3] = {"MiniMapID", "EntryInfoTargetID", "MapID"};
-    for (int i = 0; i < 3; ++i)
-      if (auto it = args->find(keys[i]); it != args->end() && it->is_number_integer())
-        ids[i] = it->get<int>();
-  }
-  AZ_SetMovePortalInfo(type, ids[0], ids[1], ids[2]);
 }
 
 void UI_ListMovePortalEntry::AZ_OnClick_MovePortal() {

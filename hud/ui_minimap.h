@@ -57,10 +57,9 @@ class UI_ListMovePortalEntry : public qv::Component {
   int m_MiniMapID = 0;
   int m_EntryInfoTargetID = 0;
 
+  // By name: {"EntryInfoType", "MiniMapID", "EntryInfoTargetID", "MapID"}.
   void AZ_SetMovePortalInfo(const std::string& EntryInfoType, int MiniMapID, int EntryInfoTargetID,
                             int MapID);
-  // By name: {"EntryInfoType", "MiniMapID", "EntryInfoTargetID", "MapID"}.
-  void AZ_SetMovePortalInfoJson(const qv::JsonPtr& args);
   void AZ_OnClick_MovePortal();
   void AZ_OnClick_FocusIcon();
 };

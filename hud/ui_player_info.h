@@ -24,9 +24,8 @@ class UI_PlayerInfo : public qv::Component {
   void AZ_ShowHP();
   qv::Sequence<> AZ_RevNet_PlayerInfo(int Level, int Exp, std::int64_t Gold, bool isLevelup);
   // Starts the sequence on the zone's screen, so that hiding the frame with the HUD does not end it.
+  // By name "AZ_RevNet_PlayerInfo": {"Level", "Exp", "Gold", "isLevelup"}.
   void BeginLevelUp(int Level, int Exp, std::int64_t Gold, bool isLevelup);
-  // By name: {"Level", "Exp", "Gold", "isLevelup"}; BeginLevelUp.
-  void AZ_RevNet_PlayerInfoJson(const qv::JsonPtr& args);
   void AZ_ShowLevel();
   void AZ_ShowExp() {}
 

@@ -1,7 +1,7 @@
 #include "hud/ui_slots.h"
 
 #include <algorithm>
-#include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "core/global.h"
 #include "core/player_info.h"
@@ -14,21 +14,8 @@
 
 namespace {
 
-struct ItemArgs {
-  std::string key;
-  int id = 0;
-  int count = 0;
-};
-
-ItemArgs ReadItem(const qv::JsonPtr& p) {
-  ItemArgs a;
-  if (!p || !p->is_object()) return a;
-  const qv::Json& j = *p;
-  if (auto it = j.find("ItemKeyID"); it != j.end() && it->is_string()) a.key = it->get<std::string>();
-  if (auto it = j.find("ItemID"); it != j.end() && it->is_number_integer()) a.id = it->get<int>();
-  if (auto it = j.find("ItemCount"); it != j.end() && it->is_number_integer()) a.count = it->get<int>();
-  return a;
-}
+// What the slots take by name.
+constexpr std::string_view kItemParams[] = {"ItemKeyID", "ItemID", "ItemCount"};
 
 std::string ItemIcon(int itemId) {
   const Table_Item* items = TableInfo::Item();
@@ -46,8 +33,8 @@ void SetFxAlpha(qv::Object* root, float alpha) {
 // ---- Potion -------------------------------------------------------------------------------------
 
 void UI_HealingPotion::Methods(qv::MethodTable<UI_HealingPotion>& m) {
-  m.Add<&UI_HealingPotion::AZ_SetPotionJson>("AZ_SetPotion");
-  m.Add<&UI_HealingPotion::AZ_HPUpdateItemJson>("AZ_HPUpdateItem");
+  m.Add<&UI_HealingPotion::AZ_SetPotion>("AZ_SetPotion", kItemParams);
+  m.Add<&UI_HealingPotion::AZ_HPUpdateItem>("AZ_HPUpdateItem", kItemParams);
   m.Add<&UI_HealingPotion::AZ_HPPotionRemove>("AZ_HPPotionRemove");
   m.Add<&UI_HealingPotion::AZ_OnClick_Potion>("AZ_OnClick_Potion");
   m.Add<&UI_HealingPotion::AZ_OnPress_Slot>("AZ_OnPress_Slot");
@@ -94,16 +81,6 @@ void UI_HealingPotion::AZ_HPPotionRemove(const std::string& ItemKeyID) {
   ShowCount();
 }
 
-void UI_HealingPotion::AZ_SetPotionJson(const qv::JsonPtr& args) {
-  const ItemArgs a = ReadItem(args);
-  AZ_SetPotion(a.key, a.id, a.count);
-}
-
-void UI_HealingPotion::AZ_HPUpdateItemJson(const qv::JsonPtr& args) {
-  const ItemArgs a = ReadItem(args);
-  AZ_HPUpdateItem(a.key, a.id, a.count);
-}
-
 void UI_HealingPotion::AZ_OnPress_Slot() {
   if (!ring.Running()) AZ_OnClick_Potion();
 }
@@ -129,8 +106,8 @@ void UI_HealingPotion::AZ_OnClick_Potion() {
 // ---- Energy pack --------------------------------------------------------------------------------
 
 void UI_EnergyPack::Methods(qv::MethodTable<UI_EnergyPack>& m) {
-  m.Add<&UI_EnergyPack::AZ_SetEnergyPackJson>("AZ_SetEnergyPack");
-  m.Add<&UI_EnergyPack::AZ_UpdateItemJson>("AZ_UpdateItem");
+  m.Add<&UI_EnergyPack::AZ_SetEnergyPack>("AZ_SetEnergyPack", kItemParams);
+  m.Add<&UI_EnergyPack::AZ_UpdateItem>("AZ_UpdateItem", kItemParams);
   m.Add<&UI_EnergyPack::AZ_RemoveItem>("AZ_RemoveItem");
   m.Add<&UI_EnergyPack::AZ_SetState>("AZ_SetState");
   m.Add<&UI_EnergyPack::AZ_OnClick>("AZ_OnClick");
@@ -169,16 +146,6 @@ void UI_EnergyPack::AZ_RemoveItem(const std::string& keyId) {
   notice_util::SetPicture(object(), "Btn_Slot/ItemIcon", "Icon/Mark/Icon_Energypack.png");
   SetFxAlpha(object(), 0);
   ShowCount();
-}
-
-void UI_EnergyPack::AZ_SetEnergyPackJson(const qv::JsonPtr& args) {
-  const ItemArgs a = ReadItem(args);
-  AZ_SetEnergyPack(a.key, a.id, a.count);
-}
-
-void UI_EnergyPack::AZ_UpdateItemJson(const qv::JsonPtr& args) {
-  const ItemArgs a = ReadItem(args);
-  AZ_UpdateItem(a.key, a.id, a.count);
 }
 
 void UI_EnergyPack::AZ_SetState(bool isOn) {

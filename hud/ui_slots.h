@@ -26,6 +26,7 @@ class UI_HealingPotion : public qv::Component {
 
   static UI_HealingPotion* Find();
 
+  // By name, as the next: {"ItemKeyID", "ItemID", "ItemCount"}.
   void AZ_SetPotion(const std::string& ItemKeyID, int ItemID, int ItemCount);
   void AZ_HPUpdateItem(const std::string& ItemKeyID, int ItemID, int ItemCount);
   void AZ_HPPotionRemove(const std::string& ItemKeyID);
@@ -34,9 +35,6 @@ class UI_HealingPotion : public qv::Component {
   void AZ_OnPress_Slot();
   void SetCooldown(float duration) { ring.Set(duration); }
   void StopCooldown() { ring.Stop(); }
-  // By name: {"ItemKeyID", "ItemID", "ItemCount"}.
-  void AZ_SetPotionJson(const qv::JsonPtr& args);
-  void AZ_HPUpdateItemJson(const qv::JsonPtr& args);
 
   void Awake() override;
   void Update() override { ring.Tick(object()); }
@@ -56,14 +54,13 @@ class UI_EnergyPack : public qv::Component {
 
   static UI_EnergyPack* Find();
 
+  // By name, as the next: {"ItemKeyID", "ItemID", "ItemCount"}.
   void AZ_SetEnergyPack(const std::string& ItemKeyID, int ItemID, int ItemCount);
   void AZ_UpdateItem(const std::string& ItemKeyID, int ItemID, int ItemCount);
   void AZ_RemoveItem(const std::string& keyId);
   void AZ_SetState(bool isOn);
   void AZ_OnClick();
   void SetFxHide();
-  void AZ_SetEnergyPackJson(const qv::JsonPtr& args);
-  void AZ_UpdateItemJson(const qv::JsonPtr& args);
 
  private:
   qv::Sequence<> HideLater();

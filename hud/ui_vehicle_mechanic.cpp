@@ -1,7 +1,5 @@
 #include "hud/ui_vehicle_mechanic.h"
 
-#include <nlohmann/json.hpp>
-
 #include "core/global.h"
 #include "core/player_info.h"
 #include "core/tables/table_info.h"
@@ -91,7 +89,7 @@ qv::Sequence<> UI_BtnVehicle::AZ_CheckOnRide() {
 // ---- Mechanic panel -----------------------------------------------------------------------------
 
 void UI_MechanicInfo::Methods(qv::MethodTable<UI_MechanicInfo>& m) {
-  m.Add<&UI_MechanicInfo::AZ_SetTransformInfoJson>("AZ_SetTransformInfo");
+  m.Add<&UI_MechanicInfo::AZ_SetTransformInfo>("AZ_SetTransformInfo", {"SubType", "KeyID", "ItemID"});
   m.Add<&UI_MechanicInfo::AZ_Transform_Spector>("AZ_Transform_Spector");
   m.Add<&UI_MechanicInfo::AZ_Transform_Tank>("AZ_Transform_Tank");
   m.Add<&UI_MechanicInfo::AZ_Transform_Robot>("AZ_Transform_Robot");
@@ -119,17 +117,6 @@ void UI_MechanicInfo::AZ_SetTransformInfo(const std::string& SubType, const std:
   qv::Object* b = object()->FindChild(button);
   hud_util::Trigger(b, "Normal");
   if (auto* control = b ? b->GetComponent<qv::Button>() : nullptr) control->SetInteractable(true);
-}
-
-void UI_MechanicInfo::AZ_SetTransformInfoJson(const qv::JsonPtr& args) {
-  std::string sub, key;
-  int id = 0;
-  if (args && args->is_object()) {
-    if (auto it = args->find("SubType"); it != args->end() && it->is_string()) sub = it->get<std::string>();
-    if (auto it = args->find("KeyID"); it != args->end() && it->is_string()) key = it->get<std::string>();
-    if (auto it = args->find("ItemID"); it != args->end() && it->is_number_integer()) id = it->get<int>();
-  }
-  AZ_SetTransformInfo(sub, key, id);
 }
 
 void UI_MechanicInfo::Use(const std::string& key, bool helicopter) {

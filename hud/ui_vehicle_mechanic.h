@@ -39,9 +39,8 @@ class UI_MechanicInfo : public qv::Component {
   int m_TransformTankID = 0;
   int m_TransformRobotID = 0;
 
-  void AZ_SetTransformInfo(const std::string& SubType, const std::string& KeyID, int ItemID);
   // By name: {"SubType", "KeyID", "ItemID"}.
-  void AZ_SetTransformInfoJson(const qv::JsonPtr& args);
+  void AZ_SetTransformInfo(const std::string& SubType, const std::string& KeyID, int ItemID);
   void AZ_Transform_Spector();
   void AZ_Transform_Tank();
   void AZ_Transform_Robot();

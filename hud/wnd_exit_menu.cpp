@@ -1,7 +1,5 @@
 #include "hud/wnd_exit_menu.h"
 
-#include <nlohmann/json.hpp>
-
 #include "core/global.h"
 #include "core/player_info.h"
 #include "core/tables/table_info.h"
@@ -136,7 +134,7 @@ qv::Sequence<> Wnd_ExitMenu::AZ_Process_Return() {
 
 void Wnd_Help::Methods(qv::MethodTable<Wnd_Help>& m) {
   BaseMethods(m);
-  m.Add<&Wnd_Help::SetHelpJson>("SetHelp");
+  m.Add<&Wnd_Help::SetHelp>("SetHelp", {"title", "help"});
   m.Add<&Wnd_Help::AZ_OnClickClose>("AZ_OnClickClose");
 }
 
@@ -150,15 +148,6 @@ void Wnd_Help::SetHelp(const std::string& title, const std::string& help) {
   notice_util::SetText(object(), "Contents/Title_Text", title);
   notice_util::SetText(object(), "Contents/Scroll View/Viewport/Content/Description", help);
   Redrawn();
-}
-
-void Wnd_Help::SetHelpJson(const qv::JsonPtr& args) {
-  std::string title, help;
-  if (args && args->is_object()) {
-    if (auto it = args->find("title"); it != args->end() && it->is_string()) title = it->get<std::string>();
-    if (auto it = args->find("help"); it != args->end() && it->is_string()) help = it->get<std::string>();
-  }
-  SetHelp(title, help);
 }
 
 void Wnd_Help::AZ_OnClickClose() {

@@ -27,9 +27,8 @@ ClientSocket& Socket() {
 }
 
 // A title or text handed by name: a text id, or a text shown as it stands.
-std::string TextMember(const qv::Json& info, std::string_view key) {
-  const qv::Json* v = qv::FindMember(info, key);
-  if (!v || v->is_null()) return {};
+std::string TextOf(const qv::Json* v) {
+  if (!v) return {};
   if (auto id = qv::AsInt(*v)) return boxes::Text(*id);
   if (auto text = qv::AsString(*v)) return *text;
   return {};
@@ -38,9 +37,8 @@ std::string TextMember(const qv::Json& info, std::string_view key) {
 }  // namespace
 
 void Wnd_Popup_Type01::Methods(qv::MethodTable<Wnd_Popup_Type01>& m) {
-  // The protocol's form; the JSON overload of the setter's own name serves callers that use it.
-  m.Add<&Wnd_Popup_Type01::AZ_SetPopupWndInfoByName>("AZ_SetPopupWndInfoByName");
-  m.Add<&Wnd_Popup_Type01::AZ_SetPopupWndInfoByName>("AZ_SetPopupWndInfo");
+  m.Add<&Wnd_Popup_Type01::SetInfoByName>("AZ_SetPopupWndInfo",
+                                          {"kind", "title", "content", "factor", "factorKey"});
   m.Add<&Wnd_Popup_Type01::AZ_OnClick_OK>("AZ_OnClick_OK");
   m.Add<&Wnd_Popup_Type01::AZ_OnClick_Cancel>("AZ_OnClick_Cancel");
   m.Add<&Wnd_Popup_Type01::AZ_OnClick_Cafe>("AZ_OnClick_Cafe");
@@ -88,15 +86,9 @@ void Wnd_Popup_Type01::AZ_SetPopupWndInfo(int PopupType, const std::string& Titl
   Redrawn();
 }
 
-void Wnd_Popup_Type01::AZ_SetPopupWndInfoByName(qv::JsonPtr info) {
-  const auto kind = info ? qv::GetInt(*info, "kind") : std::nullopt;
-  if (!kind) {
-    qv::Log::Warning("Wnd_Popup_N: AZ_SetPopupWndInfo needs a number \"kind\"; the box stays as it is");
-    return;
-  }
-  AZ_SetPopupWndInfo(*kind, TextMember(*info, "title"), TextMember(*info, "content"),
-                     qv::GetInt(*info, "factor").value_or(0), qv::GetString(*info, "factorKey").value_or(""),
-                     {});
+void Wnd_Popup_Type01::SetInfoByName(int kind, const qv::Json* title, const qv::Json* content,
+                                     std::optional<int> factor, const std::optional<std::string>& factorKey) {
+  AZ_SetPopupWndInfo(kind, TextOf(title), TextOf(content), factor.value_or(0), factorKey.value_or(""), {});
 }
 
 void Wnd_Popup_Type01::Layout() {

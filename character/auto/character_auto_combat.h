@@ -83,12 +83,11 @@ class Character_AutoCombat : public qv::Component {
   // Starts the move as the sequence "AZ_StartAutoMove" (so every caller stops it by that name).
   void StartAutoMove(qv::Vec3 targetPos);
   void AZ_StopAutoMove(bool forceSetting);
+  // The point comes as {x, y, z}; one that is not changes nothing (one warning).
   void AZ_NetRev_FindNPC(int questId, const std::string& targetKeyId, const std::string& findType,
-                         qv::Vec3 targetPos, int targetId);
-  void AZ_NetRev_FindNPCByName(const qv::JsonPtr& answer);
+                         const qv::Json& targetPos, int targetId);
   void AZ_SetQuestNPCAction();
   qv::Sequence<> AZ_AutoQuestTargetDisappear(std::string attackerKeyId, std::string keyId, int targetId);
-  void AZ_AutoQuestTargetDisappearByName(const qv::JsonPtr& args);
 
   // ---- Hits ----
   void AZ_SetTemporaryAutoCombat(const std::string& keyId);
