@@ -64,6 +64,8 @@ inline constexpr AllowedDrop kAllowedDrops[] = {
      "the chat panel draws its automatic-combat mark from the state when shown"},
     {"AZ_ClientHPInfo", "Canvas_InGame/UI_PVP_Ranking", qv::CallMiss::Inactive,
      "a blow still in flight when the brawl's result hides its screen counts no more"},
+    {"AZ_ClientHPInfo", "Canvas_InGame/VS_Mode", qv::CallMiss::Inactive,
+     "a blow still in flight when the duel's result hides its screen counts no more"},
     {"AZ_AI_ON", "ObjectGroup/OtherCharacter", qv::CallMiss::NoAnswer,
      "the mode screens switch every character tagged Object; another player has no fighter of its own to "
      "switch"},
