@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "character/armor_equip.h"
+#include "character/auto/character_auto_combat.h"
 #include "character/character_basic_info.h"
 #include "character/character_control.h"
 #include "character/character_manager.h"
@@ -303,9 +304,8 @@ void AfterLocalTransform(qv::Object& character, const PushedSkills& pushed,
                          const TransformTableInfo* record) {
   PlayerInfo::SkillList = pushed.skills;
   PlayerInfo::SkillSlot = pushed.slots;
-  qv::SendAt("Canvas_InGame/Chatting", "AZ_CancelAutoCombat");
-  if (qv::Object* quest = qv::Object::Find("Canvas_InGame/QuestAndParty/QuestInfo"))
-    quest->SendMessage("AZ_CancelAutoQuest");
+  Character_AutoCombat::StopAutoCombat();
+  Character_AutoCombat::StopAutoQuest();
   if (ZoneHooks::IsShowDialogBox()) {
     if (qv::Object* dialog = qv::Object::Find("Canvas_InGame/DialogBox"))
       dialog->SendMessage("AZ_OnClick_Skip");

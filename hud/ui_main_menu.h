@@ -7,8 +7,9 @@
 
 #include "engine/object.h"
 #include "engine/sequence.h"
+#include "hud/hud_util.h"
 
-class UI_MainMenu : public qv::Component {
+class UI_MainMenu : public hud_util::ShownAgain {
   QV_COMPONENT(UI_MainMenu)
  public:
   static void Methods(qv::MethodTable<UI_MainMenu>& m);
@@ -22,6 +23,8 @@ class UI_MainMenu : public qv::Component {
 
   void AZ_ShowMainMenu();
   void AZ_ShowTriniumBtn();
+  // The new-item badge and the trinium-war buttons from the state, whenever the menu is shown.
+  void Redraw() override { AZ_ShowMainMenu(); }
   void AZ_OnClick_FoldMainMenu();
   void AZ_OnClick_MenuLink();
   void AZ_OnClick_Inventory();

@@ -88,8 +88,15 @@ qv::Vec2 UI_Minimap::Pin(qv::Vec2 m, qv::Vec2 map) {
   return {d - map.x, e - map.y};
 }
 
+void UI_Minimap::Redraw() {
+  const int map = Global::mapInfo ? Global::mapInfo->id : -1;
+  if (map != drawnMap_ || PlayerInfo::ChannelID != drawnChannel_) AZ_CreateMinimapInfo();
+}
+
 void UI_Minimap::AZ_CreateMinimapInfo() {
   const MapInfo* map = Global::mapInfo ? &*Global::mapInfo : nullptr;
+  drawnMap_ = map ? map->id : -1;
+  drawnChannel_ = PlayerInfo::ChannelID;
   notice_util::SetText(object(), "Minimap_Frame/Region", map ? Texts::Of(map->name) : std::string());
   m_PlayerMark = object()->FindChild("Minimap/Player");
   qv::Object* picture = object()->FindChild("Minimap/Map");

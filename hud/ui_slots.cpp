@@ -17,6 +17,12 @@ namespace {
 // What the slots take by name.
 constexpr std::string_view kItemParams[] = {"ItemKeyID", "ItemID", "ItemCount"};
 
+// The item worn at that position; nullptr for an empty one.
+const MyItemInfo* Worn(Global::EquipPos pos) {
+  const MyItemInfoPtr& item = PlayerInfo::Equipments[static_cast<std::size_t>(Global::Index(pos))];
+  return item && !item->keyId.empty() ? item.get() : nullptr;
+}
+
 std::string ItemIcon(int itemId) {
   const Table_Item* items = TableInfo::Item();
   const ItemInfo* info = items ? items->Item(itemId) : nullptr;
@@ -56,13 +62,22 @@ void UI_HealingPotion::ShowCount() {
   line_.Redrawn("Potion", object());
 }
 
-void UI_HealingPotion::AZ_SetPotion(const std::string& ItemKeyID, int ItemID, int ItemCount) {
-  m_PotionKeyID = ItemKeyID;
-  m_PotionID = ItemID;
-  m_PotionCount = std::max(0, ItemCount);
+void UI_HealingPotion::Redraw() {
+  const MyItemInfo* potion = Worn(Global::EquipPos::Potion);
+  Show(potion ? potion->keyId : std::string(), potion ? potion->ID : 0, potion ? potion->Count : 0);
+}
+
+void UI_HealingPotion::Show(const std::string& key, int id, int count) {
+  m_PotionKeyID = key;
+  m_PotionID = key.empty() ? 0 : id;
+  m_PotionCount = key.empty() ? 0 : std::max(0, count);
   notice_util::SetPicture(object(), "Btn_Slot/ItemIcon",
-                          ItemKeyID.empty() ? "Icon/Item/Consumable/Img_PotionSlot.png" : ItemIcon(ItemID));
+                          key.empty() ? "Icon/Item/Consumable/Img_PotionSlot.png" : ItemIcon(id));
   ShowCount();
+}
+
+void UI_HealingPotion::AZ_SetPotion(const std::string& ItemKeyID, int ItemID, int ItemCount) {
+  Show(ItemKeyID, ItemID, ItemCount);
 }
 
 void UI_HealingPotion::AZ_HPUpdateItem(const std::string& ItemKeyID, int ItemID, int ItemCount) {
@@ -74,11 +89,7 @@ void UI_HealingPotion::AZ_HPUpdateItem(const std::string& ItemKeyID, int ItemID,
 
 void UI_HealingPotion::AZ_HPPotionRemove(const std::string& ItemKeyID) {
   if (ItemKeyID.empty() || ItemKeyID != m_PotionKeyID) return;
-  m_PotionKeyID.clear();
-  m_PotionID = 0;
-  m_PotionCount = 0;
-  notice_util::SetPicture(object(), "Btn_Slot/ItemIcon", "Icon/Item/Consumable/Img_PotionSlot.png");
-  ShowCount();
+  Show({}, 0, 0);
 }
 
 void UI_HealingPotion::AZ_OnPress_Slot() {
@@ -123,14 +134,24 @@ void UI_EnergyPack::ShowCount() {
   line_.Redrawn("EnergyPack", object());
 }
 
-void UI_EnergyPack::AZ_SetEnergyPack(const std::string& ItemKeyID, int ItemID, int ItemCount) {
-  m_Count = std::max(0, ItemCount);
-  m_EnergyPackKeyId = ItemKeyID;
+void UI_EnergyPack::Redraw() {
+  const MyItemInfo* pack = Worn(Global::EquipPos::EnergyPack);
+  Show(pack ? pack->keyId : std::string(), pack ? pack->ID : 0, pack ? pack->Count : 0);
+  StopSequence("SetFxHide");
+  SetFxAlpha(object(), pack && Global::IsEnergyPackOn ? 1.0f : 0.0f);
+}
+
+void UI_EnergyPack::Show(const std::string& key, int id, int count) {
+  m_Count = key.empty() ? 0 : std::max(0, count);
+  m_EnergyPackKeyId = key;
   notice_util::SetPicture(object(), "Btn_Slot/ItemIcon",
-                          ItemKeyID.empty() ? "Icon/Mark/Icon_Energypack.png" : ItemIcon(ItemID));
-  if (ItemKeyID.empty()) SetFxAlpha(object(), 0);
+                          key.empty() ? "Icon/Mark/Icon_Energypack.png" : ItemIcon(id));
+  if (key.empty()) SetFxAlpha(object(), 0);
   ShowCount();
-  if (AutoOptions::EnergyPackAuto && !ItemKeyID.empty()) ClientSocket::GetInstance()->ReqEnergyPack(true);
+}
+
+void UI_EnergyPack::AZ_SetEnergyPack(const std::string& ItemKeyID, int ItemID, int ItemCount) {
+  Show(ItemKeyID, ItemID, ItemCount);
 }
 
 void UI_EnergyPack::AZ_UpdateItem(const std::string& ItemKeyID, int ItemID, int ItemCount) {
@@ -142,10 +163,7 @@ void UI_EnergyPack::AZ_UpdateItem(const std::string& ItemKeyID, int ItemID, int 
 
 void UI_EnergyPack::AZ_RemoveItem(const std::string& keyId) {
   if (keyId.empty() || keyId != m_EnergyPackKeyId) return;
-  m_EnergyPackKeyId.clear();
-  notice_util::SetPicture(object(), "Btn_Slot/ItemIcon", "Icon/Mark/Icon_Energypack.png");
-  SetFxAlpha(object(), 0);
-  ShowCount();
+  Show({}, 0, 0);
 }
 
 void UI_EnergyPack::AZ_SetState(bool isOn) {

@@ -119,6 +119,26 @@ void UI_MechanicInfo::AZ_SetTransformInfo(const std::string& SubType, const std:
   if (auto* control = b ? b->GetComponent<qv::Button>() : nullptr) control->SetInteractable(true);
 }
 
+void UI_MechanicInfo::Redraw() {
+  const Table_Item* items = TableInfo::Item();
+  if (!items) return;
+  auto carried = [](const std::string& key) {
+    if (key.empty()) return false;
+    for (const MyItemInfoPtr& owned : PlayerInfo::Inventory)
+      if (owned && owned->keyId == key) return true;
+    return false;
+  };
+  for (const MyItemInfoPtr& owned : PlayerInfo::Inventory) {
+    const ItemInfo* info = owned ? items->Item(owned->ID) : nullptr;
+    if (!info || info->itemType != "Consumable") continue;
+    const std::string* registered = info->subType == "Helicopter" ? &m_TransformSpectorKeyID
+                                    : info->subType == "Tank"     ? &m_TransformTankKeyID
+                                    : info->subType == "Robot"    ? &m_TransformRobotKeyID
+                                                                  : nullptr;
+    if (registered && !carried(*registered)) AZ_SetTransformInfo(info->subType, owned->keyId, owned->ID);
+  }
+}
+
 void UI_MechanicInfo::Use(const std::string& key, bool helicopter) {
   if (PlayerInfo::TransformId > 0) {
     hud_util::Notice(72085);

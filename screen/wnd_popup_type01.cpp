@@ -14,6 +14,7 @@
 #include "platform/platform.h"
 #include "screen/box_common.h"
 #include "screen/fx_fade_out.h"
+#include "screen/in_game.h"
 #include "screen/zone_move_fade.h"
 
 namespace {
@@ -263,9 +264,14 @@ qv::Sequence<> Wnd_Popup_Type01::AZ_ExitEventZone() {
 }
 
 qv::Sequence<> Wnd_Popup_Type01::AZ_ReqReleaseQuest() {
-  qv::Send(boxes::OpenInGame("Chatting"), "AZ_CancelAutoCombat");
-  if (qv::Object* tracker = boxes::OpenInGame("QuestAndParty/QuestInfo"))
-    tracker->SendMessage("AZ_CancelAutoQuest");
+  // Automatic play stops at the local character whatever the screen shows; the chat panel and the
+  // tracker clear their marks, and draw them from the state when shown again if hidden now.
+  if (qv::Object* me = Global::MainCharObject.get()) {
+    qv::Send(me, "AZ_CancelAttckCombat");
+    qv::Send(me, "AZ_CancelAutoQuest");
+  }
+  qv::screen::CallInGame("Chatting", "AZ_CancelAutoCombat");
+  qv::screen::CallInGame("QuestAndParty/QuestInfo", "AZ_CancelAutoQuest");
 
   if (PlayerInfo::TransformId > 0) {
     const Table_Transform* forms = TableInfo::Transform();

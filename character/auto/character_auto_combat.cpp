@@ -132,6 +132,26 @@ void Character_AutoCombat::SetAutoQuestFlag(bool on, int questId) {
   Global::IsAutoQuest = on;
 }
 
+void Character_AutoCombat::StopAutoCombat(qv::CallSite site) {
+  qv::Object* me = Global::MainCharObject.get();
+  if (auto* a = me ? me->GetComponent<Character_AutoCombat>() : nullptr) {
+    a->AZ_CancelAttckCombat();
+  } else {
+    SetAutoCombatFlag(false);
+  }
+  qv::screen::CallInGame("Chatting", "AZ_CancelAutoCombat", {}, site);
+}
+
+void Character_AutoCombat::StopAutoQuest(qv::CallSite site) {
+  qv::Object* me = Global::MainCharObject.get();
+  if (auto* a = me ? me->GetComponent<Character_AutoCombat>() : nullptr) {
+    a->AZ_CancelAutoQuest();
+  } else {
+    SetAutoQuestFlag(false, 0);
+  }
+  qv::screen::CallInGame("QuestAndParty/QuestInfo", "AZ_CancelAutoQuest", {}, site);
+}
+
 void Character_AutoCombat::AZ_StartAutoCombat() {
   AZ_StopAutoMove(false);
   SetAutoCombatFlag(true);
@@ -751,10 +771,7 @@ void Character_AutoCombat::AZ_SetQuestNPCAction() {
              row->function == "Portal") {
     m_SkillActionTime = 1;
     m_StandFrontQuestTarget = true;
-    if (!m_AutoMove) {
-      if (qv::Object* tracker = CanvasPart("QuestAndParty/QuestInfo"))
-        tracker->SendMessage("AZ_CancelAutoQuest");
-    }
+    if (!m_AutoMove) StopAutoQuest();
     return;
   }
   if (acted) {

@@ -68,6 +68,12 @@ class Character_AutoCombat : public qv::Component {
   // on|off", "auto quest <id>|off").
   static void SetAutoCombatFlag(bool on);
   static void SetAutoQuestFlag(bool on, int questId);
+  // Automatic combat or questing stopped at its owner, the local character's component (without
+  // one the flag alone goes off), whatever the screen shows; then the chat panel or the quest
+  // tracker is told by name to clear its mark. A hidden panel misses that and draws its mark from
+  // the flags when it is shown again.
+  static void StopAutoCombat(qv::CallSite site = qv::CallSite::current());
+  static void StopAutoQuest(qv::CallSite site = qv::CallSite::current());
 
   // ---- Switches ----
   void AZ_StartAutoCombat();

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "character/auto/character_auto_combat.h"
 #include "character/character_object.h"
 #include "core/global.h"
 #include "core/player_info.h"
@@ -459,7 +460,7 @@ qv::Sequence<> Quest_System::AZ_QuestProcess_Reward(int QuestID) {
       "Quest ID", qv::platform::EventParam{"id", static_cast<std::int64_t>(QuestID)});
   qv::Send(LocalCharObject(), "AZ_HideDecalArrow");
   if (UI_QuestTrace* trace = Trace()) trace->AZ_CancelAutoQuest();
-  qv::screen::CallInGame("Chatting", "AZ_CancelAutoCombat");
+  Character_AutoCombat::StopAutoCombat();
   const int slot = AZ_GetSlotNoFromQuestID(QuestID);
   const QuestInfo* q = Quest(QuestID);
   if (slot < 0 || !q) co_return;

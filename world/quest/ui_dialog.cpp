@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "character/auto/character_auto_combat.h"
 #include "character/character_object.h"
 #include "character/zone_hooks.h"
 #include "core/global.h"
@@ -143,7 +144,7 @@ void UI_Dialog::AZ_ShowDialogBox() {
     qv::Send(LocalCharObject(), "AZ_StopAutoMove", true);
     if (qv::Object* trace = canvas->FindChild("QuestAndParty/QuestInfo"))
       if (auto* t = trace->GetComponent<UI_QuestTrace>()) t->AZ_CancelAutoQuest();
-    qv::Send(canvas->FindChild("Chatting"), "AZ_CancelAutoCombat");
+    Character_AutoCombat::StopAutoCombat();
   }
   if (m_DialogBoxType == 1) {
     boxes::Show(box, "Panel", false);
