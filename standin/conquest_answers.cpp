@@ -3,11 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <fstream>
 #include <map>
-#include <mutex>
 #include <optional>
 #include <sstream>
 #include <utility>
@@ -19,8 +17,10 @@
 #include "engine/json/wire.h"
 #include "engine/log.h"
 #include "engine/text/format.h"
+#include "standin/character_state.h"
 #include "standin/npc_answers.h"
 #include "standin/server.h"
+#include "standin/world.h"
 #include "standin/zone_answers.h"
 
 namespace standin {
@@ -56,17 +56,17 @@ struct ConquestWorld {
   };
   using Character = std::pair<std::string, int>;  // (account, slot)
 
-  Server* server = nullptr;
-  std::shared_ptr<ZoneState> zone;
-  std::shared_ptr<NpcWorld> npcs;
-  std::mutex mutex;
+  ConquestWorld(World& w, ZoneState& z, NpcWorld& n, const std::string& dataDir);
+
+  World& world;
+  ZoneState& zone;
+  NpcWorld& npcs;
   std::map<int, Row> rowByMap;  // a dungeon map -> its base row
   std::map<Character, std::map<std::string, Count>> counts;
-  std::map<int, Character> characterBySession;
-  std::map<int, std::chrono::steady_clock::time_point> enteredAt;  // by session, in a dungeon map
+  std::map<int, double> enteredAt;  // by session, the server clock's time of its zone entry
   std::vector<ClearListener> onClear;
 
-  // Caller holds the lock. The day's entries of the character for the key (a new day: 0).
+  // The day's entries of the character for the key (a new day: 0).
   Count& CountOf(const Character& who, const std::string& key) {
     const qv::DateTime today = qv::WallClock::NowLocal().Date();
     Count& c = counts[who][key];
@@ -128,7 +128,6 @@ std::string RankOf(double seconds, int timeLimit) {
 }
 
 void OnDungeonCleared(ConquestWorld& world, ClearListener listener) {
-  std::lock_guard lock(world.mutex);
   world.onClear.push_back(std::move(listener));
 }
 
@@ -174,113 +173,92 @@ std::string Stamp(const qv::DateTime& t) {
 // "save" into a dungeon's map: the day's count decides the price.
 std::optional<std::string> Charge(ConquestWorld& w, Session& s, int nextZone) {
   int price = 0;
-  {
-    std::lock_guard lock(w.mutex);
-    const auto row = w.rowByMap.find(nextZone);
-    const auto who = w.characterBySession.find(s.id());
-    if (row == w.rowByMap.end() || who == w.characterBySession.end()) return std::nullopt;
-    const int count = w.CountOf(who->second, row->second.key).count;
-    if (count < 1) return std::nullopt;
-    if (row->second.type == "PartyDungeon") {
-      price = kEntryGems;
-    } else if (count > kMaxPaidEntries) {
-      return "CountFull";
-    } else {
-      price = count * kEntryGems;
-    }
+  const auto row = w.rowByMap.find(nextZone);
+  const PlayedCharacter* who = CharacterOf(w.zone, s.id());
+  if (row == w.rowByMap.end() || !who) return std::nullopt;
+  const int count = w.CountOf({who->account, who->index}, row->second.key).count;
+  if (count < 1) return std::nullopt;
+  if (row->second.type == "PartyDungeon") {
+    price = kEntryGems;
+  } else if (count > kMaxPaidEntries) {
+    return "CountFull";
+  } else {
+    price = count * kEntryGems;
   }
-  if (!Pay(*w.zone, s.id(), 0, price, 0)) return "NotEnoughGem";
+  if (!Pay(w.zone, s.id(), 0, price, 0)) return "NotEnoughGem";
   return std::nullopt;
 }
 
 // A kill in a dungeon map: the last one clears it.
 void Killed(ConquestWorld& w, int session) {
-  const auto me = PlayerOf(*w.zone, session);
-  if (!me || LiveMonsters(*w.npcs, session) > 0) return;
+  const auto me = PlayerOf(w.zone, session);
+  if (!me || LiveMonsters(w.npcs, session) > 0) return;
   Json push = Json::object();
   std::vector<ClearListener> listeners;
   std::int64_t exp = 0, gold = 0;
-  {
-    std::lock_guard lock(w.mutex);
-    const auto row = w.rowByMap.find(me->map);
-    if (row == w.rowByMap.end() && me->map != kCatacombMap) return;
-    if (row != w.rowByMap.end() && row->second.type == "GoldDungeon") return;  // it ends on its clock
-    const auto at = w.enteredAt.find(session);
-    const double seconds =
-        at == w.enteredAt.end()
-            ? 0
-            : std::chrono::duration<double>(std::chrono::steady_clock::now() - at->second).count();
-    push["rank"] = "";
-    if (row != w.rowByMap.end()) {
-      push["rank"] = RankOf(seconds, row->second.timeLimit);
-      exp = row->second.exp;
-      gold = row->second.gold;
-    }
-    push["exp"] = exp;
-    push["gold"] = gold;
-    Json items = Json::array();
-    if (row != w.rowByMap.end())
-      for (const auto& [id, count] : row->second.items) items.push_back(Json{{"id", id}, {"count", count}});
-    push["items"] = std::move(items);
-    listeners = w.onClear;
+  const auto row = w.rowByMap.find(me->map);
+  if (row == w.rowByMap.end() && me->map != kCatacombMap) return;
+  if (row != w.rowByMap.end() && row->second.type == "GoldDungeon") return;  // it ends on its clock
+  const auto at = w.enteredAt.find(session);
+  const double seconds = at == w.enteredAt.end() ? 0 : w.world.net.Now() - at->second;
+  push["rank"] = "";
+  if (row != w.rowByMap.end()) {
+    push["rank"] = RankOf(seconds, row->second.timeLimit);
+    exp = row->second.exp;
+    gold = row->second.gold;
   }
+  push["exp"] = exp;
+  push["gold"] = gold;
+  Json items = Json::array();
+  if (row != w.rowByMap.end())
+    for (const auto& [id, count] : row->second.items) items.push_back(Json{{"id", id}, {"count", count}});
+  push["items"] = std::move(items);
+  listeners = w.onClear;
   for (const ClearListener& l : listeners) l(session, me->map, push);
-  if (exp > 0 || gold > 0) w.server->Push("expinfo", Earn(*w.zone, session, exp, gold), session);
-  w.server->Push("conquest", push, session);
+  if (exp > 0 || gold > 0) w.world.net.Push("expinfo", Earn(w.zone, session, exp, gold), session);
+  w.world.net.Push("conquest", push, session);
 }
 
 }  // namespace
 
-std::shared_ptr<ConquestWorld> InstallConquestAnswers(Server& server, std::shared_ptr<ZoneState> zone,
-                                                      std::shared_ptr<NpcWorld> npcs,
-                                                      const std::string& dataDir) {
-  auto world = std::make_shared<ConquestWorld>();
-  world->server = &server;
-  world->zone = zone;
-  world->npcs = npcs;
-  ReadRows(*world, dataDir);
+ConquestWorld::ConquestWorld(World& w, ZoneState& z, NpcWorld& n, const std::string& dataDir)
+    : world(w), zone(z), npcs(n) {
+  ReadRows(*this, dataDir);
   for (const Placed& p : Placements()) {
-    if (p.map != kCatacombMap && world->rowByMap.count(p.map) == 0) {
+    if (p.map != kCatacombMap && rowByMap.count(p.map) == 0) {
       qv::Log::Warning("standin: map " + std::to_string(p.map) +
                        " names no dungeon row; no population there");
       continue;
     }
-    AddPopulation(*npcs, p.map, p.npcs);
+    AddPopulation(npcs, p.map, p.npcs);
   }
-  std::weak_ptr<ConquestWorld> weak = world;
-  AddEntrySource(*zone, [weak](Session& s, const std::string& account, int index, const Json&) {
-    if (auto w = weak.lock()) {
-      std::lock_guard lock(w->mutex);
-      w->characterBySession[s.id()] = {account, index};
-    }
-    return Json::object();
-  });
-  OnZoneEntered(*zone, [weak](Session& s, const ZonePlayer& player) {
-    auto w = weak.lock();
-    if (!w) return;
-    Json push = Json::object();
-    {
-      std::lock_guard lock(w->mutex);
-      w->enteredAt[s.id()] = std::chrono::steady_clock::now();
-      const auto row = w->rowByMap.find(player.map);
-      const auto who = w->characterBySession.find(s.id());
-      if (row == w->rowByMap.end() || who == w->characterBySession.end()) return;
-      ConquestWorld::Count& c = w->CountOf(who->second, row->second.key);
-      ++c.count;
-      push["id"] = row->second.key;
-      push["time"] = Stamp(qv::WallClock::NowLocal());
-      push["count"] = c.count;
-    }
-    s.Send("conquestinfo", push);
-  });
-  SetMoveGate(*zone, [weak](Session& s, int nextZone) -> std::optional<std::string> {
-    auto w = weak.lock();
-    return w ? Charge(*w, s, nextZone) : std::nullopt;
-  });
-  OnKill(*npcs, [weak](int session, const std::string&, int) {
-    if (auto w = weak.lock()) Killed(*w, session);
-  });
-  return world;
+}
+
+Part<ConquestWorld> MakeConquestAnswers(World& world, ZoneState& zone, NpcWorld& npcs,
+                                        const std::string& dataDir) {
+  return MakePart<ConquestWorld>(world, zone, npcs, dataDir);
+}
+
+void ConquestEntered(ConquestWorld& w, Session& s, const ZonePlayer& player) {
+  Json push = Json::object();
+  w.enteredAt[s.id()] = w.world.net.Now();
+  const auto row = w.rowByMap.find(player.map);
+  const PlayedCharacter* who = CharacterOf(w.zone, s.id());
+  if (row == w.rowByMap.end() || !who) return;
+  ConquestWorld::Count& c = w.CountOf({who->account, who->index}, row->second.key);
+  ++c.count;
+  push["id"] = row->second.key;
+  push["time"] = Stamp(qv::WallClock::NowLocal());
+  push["count"] = c.count;
+  s.Send("conquestinfo", push);
+}
+
+std::optional<std::string> ChargeEntry(ConquestWorld& w, Session& s, int nextZone) {
+  return Charge(w, s, nextZone);
+}
+
+void DungeonKill(ConquestWorld& w, int session) {
+  Killed(w, session);
 }
 
 }  // namespace standin

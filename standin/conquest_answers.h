@@ -9,30 +9,42 @@
 // "conquest" {rank by the clear time against the row's time limit, the row's exp, gold and fixed
 // reward items} and credits the exp and gold ("expinfo"). The gold vault's crates come back 5 s
 // after they break; it ends on its own clock, with no push. Rows are the base rows (difficulty 1) the
-// maps name. Thread-safe.
+// maps name.
 #include <nlohmann/json_fwd.hpp>
 
 #include <functional>
-#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "standin/catacomb_answers.h"  // kCatacombMap
+#include "standin/part.h"
 
 namespace standin {
 
-class Server;
+class World;
+class Session;
 struct ZoneState;
+struct ZonePlayer;
 struct NpcWorld;
 struct ConquestWorld;
+using Json = nlohmann::ordered_json;
 
 inline constexpr int kEntryGems = 100;  // per entry already made that day
 inline constexpr int kMaxPaidEntries = 3;
 inline constexpr double kCrateReturnSeconds = 5.0;
 
-std::shared_ptr<ConquestWorld> InstallConquestAnswers(Server& server, std::shared_ptr<ZoneState> zone,
-                                                      std::shared_ptr<NpcWorld> npcs,
-                                                      const std::string& dataDir);
+// dataDir: where the dungeon and map tables are read (empty: this build's data).
+Part<ConquestWorld> MakeConquestAnswers(World& world, ZoneState& zone, NpcWorld& npcs,
+                                        const std::string& dataDir);
+
+// A player entered its zone: an entry into a dungeon's map counts, told by "conquestinfo".
+void ConquestEntered(ConquestWorld& world, Session& session, const ZonePlayer& player);
+// The zone's move gate: the price of a move into a dungeon's map by the day's count; a refusal word
+// when it cannot be paid.
+std::optional<std::string> ChargeEntry(ConquestWorld& world, Session& session, int nextZone);
+// A kill by the character of that link: the last monster of a dungeon map clears it.
+void DungeonKill(ConquestWorld& world, int session);
 
 // The rank of a clear `seconds` after the entry into a dungeon of that time limit (600 s when the
 // row has none): "SSS" within a tenth of it, "SS" a fifth, "S" a third, "A" half, "B" three

@@ -22,8 +22,10 @@ TEST_F(RoadTest, ARelaunchSelectsTheLatestPlayedCharacterAndStartsIt) {
   Json luna = standin::DemoWorld::NewCharacter("Luna", 3, 1, 6, 5, 10924528, 0);
   luna["lastConnect"] = "2024-05-01 10:00:00";
   luna["zone"] = 102000;
-  server->demo().AddCharacter("guest-0077", mina);
-  server->demo().AddCharacter("guest-0077", luna);
+  server->Inspect([&](standin::World& w) {
+    w.demo.AddCharacter("guest-0077", mina);
+    w.demo.AddCharacter("guest-0077", luna);
+  });
   ReachSignIn();
   ASSERT_TRUE(StepUntil([] { return SignIn::IsShown("Intro_SelectCharacter"); }));
   ASSERT_TRUE(StepUntil([] { return Active("SelectCharModel_Mirror") != nullptr; }));

@@ -25,7 +25,9 @@ class StoreRoadTest : public RoadTest {};
 TEST_F(StoreRoadTest, AStorePurchaseIsCreditedByTheServerAndFinishedAfterItsAnswer) {
   StoreGuest("guest-0303");
   AgreedBefore();
-  server->demo().AddCharacter("guest-0303", standin::DemoWorld::NewCharacter("Nova", 1, 1, 1, 1, 0, 0));
+  server->Inspect([&](standin::World& w) {
+    w.demo.AddCharacter("guest-0303", standin::DemoWorld::NewCharacter("Nova", 1, 1, 1, 1, 0, 0));
+  });
   ReachSignIn();
   ASSERT_TRUE(StepUntil([] { return SignIn::IsShown("Intro_SelectCharacter"); }));
   Settle(0.3);
