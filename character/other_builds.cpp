@@ -387,7 +387,8 @@ qv::Sequence<> Character_Manager::AZ_OnTransform(qv::JsonPtr payload) {
     qv::Asset capsuleTempl = Global::LoadPrefab(kCharacterBundle, kCapsuleModel);
     if (!capsuleTempl) {
       qv::Log::Warning(std::string("transform: the character bundle has no \"") + kCapsuleModel + "\"");
-    } else if (qv::Object* capsule = qv::Assets::Instantiate(capsuleTempl, nullptr, local ? kMyCapsuleName : kCapsuleName)) {
+    } else if (qv::Object* capsule =
+                   qv::Assets::Instantiate(capsuleTempl, nullptr, local ? kMyCapsuleName : kCapsuleName)) {
       capsule->SetPosition(spawn + qv::Vec3{0, kCapsuleDrop, 0});
       capsule->SetRotation(rotation);
       capsule->AddComponent<Object_SummonCapsule>();

@@ -276,7 +276,8 @@ std::string PlayLeg(const std::string& dir, const std::string& input, const std:
                        (input.empty() ? "" : " --input " + qv::build_paths::DataDir() + "/" + input) +
                        " --transcript " + file + " --seconds 240");
   EXPECT_EQ(r.code, 0) << input << ": " << r.out;
-  for (const std::string& line : UnaskedLogLines(r.out)) ADD_FAILURE() << (input.empty() ? "demo" : input) << ": " << line;
+  for (const std::string& line : UnaskedLogLines(r.out))
+    ADD_FAILURE() << (input.empty() ? "demo" : input) << ": " << line;
   return ReadText(file);
 }
 

@@ -131,7 +131,8 @@ std::optional<std::pair<fs::path, std::string>> Resolve(std::string ref, const s
     candidates.push_back({Data() / "Resources" / ref, ""});
   }
   for (const auto& [base, b] : candidates)
-    if (fs::exists(base.string() + ".prefab.json")) return std::make_pair(fs::path(base.string() + ".prefab.json"), b);
+    if (fs::exists(base.string() + ".prefab.json"))
+      return std::make_pair(fs::path(base.string() + ".prefab.json"), b);
   return std::nullopt;
 }
 
@@ -139,7 +140,8 @@ std::string FileKey(const fs::path& file) {
   std::string rel = fs::relative(file, Data()).generic_string();
   if (rel.rfind("bundles/", 0) == 0) rel = rel.substr(8);
   for (const char* ext : {".prefab.json", ".json"})
-    if (rel.size() > std::strlen(ext) && rel.compare(rel.size() - std::strlen(ext), std::strlen(ext), ext) == 0)
+    if (rel.size() > std::strlen(ext) &&
+        rel.compare(rel.size() - std::strlen(ext), std::strlen(ext), ext) == 0)
       return rel.substr(0, rel.size() - std::strlen(ext));
   return rel;
 }
@@ -164,7 +166,8 @@ std::unique_ptr<Node> Build(const Json& j, const std::string& bundle, const std:
   n->path = parentPath.empty() ? n->name : parentPath + "/" + n->name;
   if (j.contains("components") && j["components"].is_array())
     for (const Json& c : j["components"])
-      if (c.is_object() && c.contains("type") && c["type"].is_string()) n->types.insert(c["type"].get<std::string>());
+      if (c.is_object() && c.contains("type") && c["type"].is_string())
+        n->types.insert(c["type"].get<std::string>());
   if (j.contains("children") && j["children"].is_array())
     for (const Json& c : j["children"])
       if (c.is_object()) n->children.push_back(Build(c, bundle, file, n->path, depth));
@@ -187,7 +190,8 @@ struct Shipped {
     auto it = below.find(n);
     if (it != below.end()) return it->second;
     std::vector<std::string> out;
-    const std::function<void(const Node*, const std::string&)> walk = [&](const Node* m, const std::string& at) {
+    const std::function<void(const Node*, const std::string&)> walk = [&](const Node* m,
+                                                                          const std::string& at) {
       for (const auto& c : m->children) {
         const std::string p = at.empty() ? c->name : at + "/" + c->name;
         out.push_back(p);
@@ -207,7 +211,8 @@ const Shipped& TheShipped() {
         const std::string name = e.path().filename().string();
         if (name.size() < 12 || name.compare(name.size() - 12, 12, ".prefab.json") != 0) continue;
         std::string bundle;
-        if (std::string(top) == "bundles") bundle = fs::relative(e.path(), Data() / "bundles").begin()->string();
+        if (std::string(top) == "bundles")
+          bundle = fs::relative(e.path(), Data() / "bundles").begin()->string();
         const std::string key = FileKey(e.path());
         s.templates[key] = Build(ReadJson(e.path()), bundle, key, "", 0);
       }
@@ -221,7 +226,8 @@ const Shipped& TheShipped() {
     for (const auto& [key, t] : s.templates) {
       s.roots.push_back(t.get());
       const bool top = key.rfind("ui/Prefab/", 0) == 0 && key.find('/', 10) == std::string::npos;
-      if (top || key.rfind("ui/Prefab/Wnd/", 0) == 0 || key.rfind("Resources/UI/", 0) == 0) s.hosted.push_back(t.get());
+      if (top || key.rfind("ui/Prefab/Wnd/", 0) == 0 || key.rfind("Resources/UI/", 0) == 0)
+        s.hosted.push_back(t.get());
     }
     for (const auto& r : s.sceneRoots) {
       s.roots.push_back(r.get());
@@ -305,14 +311,15 @@ std::vector<std::string> SplitTop(const std::string& s, std::string_view sep) {
 struct SourceFile {
   const scan::Source* source;
   std::vector<std::pair<std::size_t, std::string>> definedIn;  // (position, class) of "X::Y(" lines
-  std::vector<std::pair<std::size_t, std::string>> classes;     // (position, name) of class bodies
+  std::vector<std::pair<std::size_t, std::string>> classes;    // (position, name) of class bodies
   std::vector<Definition> definitions;
 };
 
 std::vector<Definition> Definitions(const std::string& s) {
   std::vector<Definition> out;
-  static const std::set<std::string> kKeywords = {"if", "for", "while", "switch", "return", "sizeof", "catch",
-                                                  "decltype", "static_assert", "alignof", "defined"};
+  static const std::set<std::string> kKeywords = {"if",     "for",   "while",    "switch",        "return",
+                                                  "sizeof", "catch", "decltype", "static_assert", "alignof",
+                                                  "defined"};
   for (std::size_t i = 0; i < s.size(); ++i) {
     if (s[i] != '(' || i == 0) continue;
     std::size_t e = i;
@@ -352,7 +359,8 @@ std::vector<Definition> Definitions(const std::string& s) {
     if (q == 0 || !std::isspace(static_cast<unsigned char>(s[q - 1]))) continue;
     std::size_t t = q;
     while (t > 0 && (s[t - 1] == ' ' || s[t - 1] == '\n')) --t;
-    if (t == 0 || !(scan::IsIdent(s[t - 1]) || s[t - 1] == '>' || s[t - 1] == '*' || s[t - 1] == '&')) continue;
+    if (t == 0 || !(scan::IsIdent(s[t - 1]) || s[t - 1] == '>' || s[t - 1] == '*' || s[t - 1] == '&'))
+      continue;
     if (t >= 6 && s.compare(t - 6, 6, "return") == 0) continue;
     Definition d;
     d.name = name;
@@ -426,14 +434,14 @@ std::string LastBefore(const std::vector<std::pair<std::size_t, std::string>>& m
 enum class Root { Receiver, Param, Self, Canvas, InGame, Anywhere };
 
 struct Form {
-  std::string qual;      // the class or namespace that owns it ("" any)
+  std::string qual;  // the class or namespace that owns it ("" any)
   bool member = false;
-  std::string scope;     // the one file it is seen from ("" everywhere)
-  int params = -1;       // number of parameters (-1: any)
+  std::string scope;                // the one file it is seen from ("" everywhere)
+  int params = -1;                  // number of parameters (-1: any)
   std::vector<std::string> templs;  // the paths, with kMark-delimited parameter numbers
   Root root = Root::Anywhere;
   int rootParam = -1;
-  bool deep = false;     // a search of the whole subtree by the path's last name
+  bool deep = false;  // a search of the whole subtree by the path's last name
 };
 
 std::string Mark(std::size_t k) {
@@ -474,8 +482,8 @@ struct Scanner {
   // "file:name" and "name" -> (parameters, expression)
   std::map<std::string, std::pair<std::vector<std::string>, std::string>> builders;
   std::map<std::string, std::vector<Form>> forms;
-  std::map<std::string, std::size_t> makers = {{"Create", 0}, {"Instantiate", 2}, {"OpenObject", 2},
-                                               {"SetName", 0}, {"Open", 2}};
+  std::map<std::string, std::size_t> makers = {
+      {"Create", 0}, {"Instantiate", 2}, {"OpenObject", 2}, {"SetName", 0}, {"Open", 2}};
   std::set<std::string> made;
 
   Scanner() {
@@ -494,13 +502,15 @@ struct Scanner {
         if (eol == std::string::npos) eol = s.size();
         const std::string text = s.substr(line, eol - line);
         std::smatch m;
-        if (!text.empty() && std::isalpha(static_cast<unsigned char>(text[0])) && std::regex_search(text, m, definedIn))
+        if (!text.empty() && std::isalpha(static_cast<unsigned char>(text[0])) &&
+            std::regex_search(text, m, definedIn))
           f.definedIn.push_back({line, m[1]});
         if (header && std::regex_search(text, m, classBody)) f.classes.push_back({line, m[1]});
         line = eol + 1;
       }
       if (header) {
-        for (std::sregex_iterator it(s.begin(), s.end(), component), end; it != end; ++it) components.insert((*it)[1]);
+        for (std::sregex_iterator it(s.begin(), s.end(), component), end; it != end; ++it)
+          components.insert((*it)[1]);
         for (std::size_t i = 0; i < s.size(); ++i)
           if (s[i] == '(') {
             std::size_t b = i;
@@ -530,10 +540,12 @@ struct Scanner {
     for (const SourceFile& f : files)
       for (const Definition& d : f.definitions) {
         const std::string body = Trim(d.body.substr(1, d.body.size() - 2));
-        if (body.rfind("return ", 0) != 0 || body.back() != ';' || body.find(';') != body.size() - 1) continue;
+        if (body.rfind("return ", 0) != 0 || body.back() != ';' || body.find(';') != body.size() - 1)
+          continue;
         std::vector<std::string> names;
         for (const Param& p : d.params) names.push_back(p.name);
-        const std::pair<std::vector<std::string>, std::string> b = {names, Trim(body.substr(7, body.size() - 8))};
+        const std::pair<std::vector<std::string>, std::string> b = {names,
+                                                                    Trim(body.substr(7, body.size() - 8))};
         builders[f.source->file + ":" + d.name] = b;
         auto [it, fresh] = builders.emplace(d.name, b);
         if (!fresh && it->second != b) twice.insert(d.name);
@@ -551,7 +563,9 @@ struct Scanner {
     DiscoverMade();
   }
 
-  static bool Header(const std::string& file) { return file.size() > 2 && file.compare(file.size() - 2, 2, ".h") == 0; }
+  static bool Header(const std::string& file) {
+    return file.size() > 2 && file.compare(file.size() - 2, 2, ".h") == 0;
+  }
 
   std::string ClassAt(const SourceFile& f, std::size_t at) const {
     if (Header(f.source->file)) {
@@ -617,7 +631,8 @@ struct Scanner {
     std::string e;
     for (char c : *expr)
       if (c != ' ') e += c;
-    if (e.empty() || e == "object()" || e == "this->object()" || e == "self" || e == "object_") return Root::Self;
+    if (e.empty() || e == "object()" || e == "this->object()" || e == "self" || e == "object_")
+      return Root::Self;
     const auto endsWith = [&](std::string_view t) {
       return e.size() >= t.size() && e.compare(e.size() - t.size(), t.size(), t) == 0;
     };
@@ -625,8 +640,8 @@ struct Scanner {
     return Root::Anywhere;
   }
 
-  bool Matches(const SourceFile& f, std::size_t at, const Form& form, std::size_t args, const std::string& siteClass,
-               const std::string& siteNs) const {
+  bool Matches(const SourceFile& f, std::size_t at, const Form& form, std::size_t args,
+               const std::string& siteClass, const std::string& siteNs) const {
     const std::string& s = f.source->text;
     if (!form.scope.empty() && form.scope != f.source->file) return false;
     if (form.params >= 0 && static_cast<int>(args) != form.params) return false;
@@ -639,7 +654,8 @@ struct Scanner {
     if (Arrow(s, at)) return false;
     if (!q.empty()) return q == form.qual;
     return siteNs == form.qual || form.scope == f.source->file || form.qual.empty() ||
-           ((form.qual == "qv" || form.qual == "screen") && (siteNs == "qv" || siteNs == "screen" || siteNs.empty()));
+           ((form.qual == "qv" || form.qual == "screen") &&
+            (siteNs == "qv" || siteNs == "screen" || siteNs.empty()));
   }
 
   // The literals a name stands for at `at`: a loop over a list, a local name set from literals, or
@@ -651,8 +667,9 @@ struct Scanner {
     const std::string name = colon == std::string::npos ? text : text.substr(colon + 2);
     const std::string before = s.substr(at > 3000 ? at - 3000 : 0, at > 3000 ? 3000 : at);
     const std::string lit = R"("(?:[^"\\]|\\.)*")";
-    const std::regex loop(R"(for\s*\(\s*(?:const\s+)?(?:char\s*\*|auto\s*&?|std::string_view|std::string\s*&?)\s*)" + name +
-                          R"(\s*:\s*\{([^{}]*)\})");
+    const std::regex loop(
+        R"(for\s*\(\s*(?:const\s+)?(?:char\s*\*|auto\s*&?|std::string_view|std::string\s*&?)\s*)" + name +
+        R"(\s*:\s*\{([^{}]*)\})");
     const std::regex local(R"((?:const\s+)?(?:char\s*\*|auto|std::string_view|std::string)\s+)" + name +
                            R"(\s*=\s*([^;]*);)");
     std::smatch m, last;
@@ -685,7 +702,8 @@ struct Scanner {
       if (auto it = constants.find(q + "::" + name); it != constants.end())
         return std::vector<std::string>(it->second.begin(), it->second.end());
     }
-    if (auto it = constants.find(f.source->file + ":" + name); it != constants.end() && it->second.size() == 1)
+    if (auto it = constants.find(f.source->file + ":" + name);
+        it != constants.end() && it->second.size() == 1)
       return std::vector<std::string>(it->second.begin(), it->second.end());
     if (auto it = constants.find(ClassAt(f, at) + "::" + name); it != constants.end())
       return std::vector<std::string>(it->second.begin(), it->second.end());
@@ -696,8 +714,8 @@ struct Scanner {
 
   // The path patterns an expression gives: literals as they are, parameters of `params` as marks,
   // anything unknown as '*'.
-  std::vector<std::string> Eval(const SourceFile& f, std::size_t at, std::string text, const std::vector<Param>& params,
-                                int depth = 0) const {
+  std::vector<std::string> Eval(const SourceFile& f, std::size_t at, std::string text,
+                                const std::vector<Param>& params, int depth = 0) const {
     text = Trim(text);
     if (depth > 6 || text.empty()) return {"*"};
     while (text.front() == '(' && text.back() == ')') {
@@ -732,7 +750,8 @@ struct Scanner {
             i = scan::SkipLiteral(piece, i, &joined);
           } else if (piece[i] == ' ') {
             ++i;
-          } else if ((piece.compare(i, 1, "s") == 0 && i + 1 == piece.size()) || piece.compare(i, 2, "sv") == 0) {
+          } else if ((piece.compare(i, 1, "s") == 0 && i + 1 == piece.size()) ||
+                     piece.compare(i, 2, "sv") == 0) {
             break;
           } else {
             literal = false;
@@ -741,7 +760,8 @@ struct Scanner {
         }
         options = {literal ? joined : std::string("*")};
       } else if (IsIdentifier(piece)) {
-        const auto p = std::find_if(params.begin(), params.end(), [&](const Param& q) { return q.name == piece; });
+        const auto p =
+            std::find_if(params.begin(), params.end(), [&](const Param& q) { return q.name == piece; });
         if (p != params.end()) {
           options = {Mark(static_cast<std::size_t>(p - params.begin()))};
         } else if (auto named = Named(f, at, piece)) {
@@ -749,8 +769,8 @@ struct Scanner {
         } else {
           options = {"*"};
         }
-      } else if (const std::size_t open = piece.find('('); open != std::string::npos && piece.back() == ')' &&
-                                                          IsIdentifier(piece.substr(0, open))) {
+      } else if (const std::size_t open = piece.find('(');
+                 open != std::string::npos && piece.back() == ')' && IsIdentifier(piece.substr(0, open))) {
         std::string callee = piece.substr(0, open);
         if (const std::size_t c = callee.rfind("::"); c != std::string::npos) callee = callee.substr(c + 2);
         auto b = builders.find(f.source->file + ":" + callee);
@@ -762,7 +782,8 @@ struct Scanner {
           for (const std::string& n : b->second.first) inner.push_back({"", n});
           for (const std::string& templ : Eval(f, at, b->second.second, inner, depth + 1))
             for (std::string& t : Substitute(templ, [&](std::size_t k) {
-                   return k < args.size() ? Eval(f, at, args[k].text, params, depth + 1) : std::vector<std::string>{};
+                   return k < args.size() ? Eval(f, at, args[k].text, params, depth + 1)
+                                          : std::vector<std::string>{};
                  }))
               options.push_back(std::move(t));
         } else {
@@ -810,7 +831,8 @@ struct Scanner {
 
   // The paths a form takes at a call: its parameter marks filled from the arguments.
   std::vector<std::string> Fill(const SourceFile& f, std::size_t at, const Form& form,
-                                const std::vector<scan::Argument>& args, const std::vector<Param>& params) const {
+                                const std::vector<scan::Argument>& args,
+                                const std::vector<Param>& params) const {
     std::vector<std::string> out;
     for (const std::string& templ : form.templs)
       for (std::string& t : Substitute(templ, [&](std::size_t k) {
@@ -832,7 +854,8 @@ struct Scanner {
             continue;
           const bool header = Header(f.source->file);
           std::string qual = d.qual;
-          bool member = !qual.empty() && (components.count(qual) || std::isupper(static_cast<unsigned char>(qual[0])));
+          bool member =
+              !qual.empty() && (components.count(qual) || std::isupper(static_cast<unsigned char>(qual[0])));
           if (qual.empty()) {
             const std::size_t lineStart = s.rfind('\n', d.at) + 1;
             const std::string cls = header ? LastBefore(f.classes, d.at) : "";
@@ -847,7 +870,8 @@ struct Scanner {
               !header && !member && qual.empty() && !declaredInHeaders.count(d.name) ? f.source->file : "";
           Form* known = nullptr;
           for (Form& g : forms[d.name])
-            if (g.qual == qual && g.scope == scope && g.params == static_cast<int>(d.params.size())) known = &g;
+            if (g.qual == qual && g.scope == scope && g.params == static_cast<int>(d.params.size()))
+              known = &g;
           const std::size_t knownPaths = known ? known->templs.size() : 0;
           const std::string siteClass = member ? qual : "";
           const std::string siteNs = NamespaceAt(s, d.at);
@@ -863,8 +887,8 @@ struct Scanner {
                     found->templs.push_back(templ);
                   continue;
                 }
-                Form g{qual, member, scope, static_cast<int>(d.params.size()), {templ}, Root::Anywhere, -1,
-                       c.form->deep};
+                Form g{qual,    member,         scope, static_cast<int>(d.params.size()),
+                       {templ}, Root::Anywhere, -1,    c.form->deep};
                 const auto paramOf = [&](const std::string& expr) {
                   const std::string e = Trim(expr);
                   for (std::size_t k = 0; k < d.params.size(); ++k)
@@ -892,7 +916,8 @@ struct Scanner {
           // Re-found: a form seen the last time may reach more paths through forms found since.
           known = nullptr;
           for (Form& g : forms[d.name])
-            if (g.qual == qual && g.scope == scope && g.params == static_cast<int>(d.params.size())) known = &g;
+            if (g.qual == qual && g.scope == scope && g.params == static_cast<int>(d.params.size()))
+              known = &g;
           if (known) {
             *known = std::move(*found);
           } else {
@@ -937,7 +962,8 @@ struct Scanner {
             const std::size_t from = c.at > 1500 ? c.at - 1500 : 0;
             const std::size_t set = s.rfind(" " + c.args[index].text + " = ", c.at);
             if (set != std::string::npos && set >= from)
-              for (const scan::Argument& a : scan::Arguments("(" + s.substr(set, s.find(';', set) - set) + ")", 0))
+              for (const scan::Argument& a :
+                   scan::Arguments("(" + s.substr(set, s.find(';', set) - set) + ")", 0))
                 for (const std::string& l : a.literals) names.push_back(l);
           }
           for (const std::string& p : names)
@@ -953,7 +979,8 @@ std::vector<std::string> Segments(const std::string& path) {
   std::size_t start = 0;
   while (start <= path.size()) {
     const std::size_t slash = path.find('/', start);
-    const std::string seg = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    const std::string seg =
+        path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
     if (!seg.empty()) out.push_back(seg);
     if (slash == std::string::npos) break;
     start = slash + 1;
@@ -1013,7 +1040,8 @@ TEST(LookedUpPaths, EveryLiteralPathTheCodeLooksUpIsShipped) {
           while (!path.empty() && path.front() == '/') path.erase(path.begin());
           while (!path.empty() && path.back() == '/') path.pop_back();
           if (path.find(kMark) != std::string::npos) continue;
-          if (std::none_of(path.begin(), path.end(), [](char ch) { return ch != '*' && ch != '/'; })) continue;
+          if (std::none_of(path.begin(), path.end(), [](char ch) { return ch != '*' && ch != '/'; }))
+            continue;
           sites.push_back({f.source->file, scan::LineOf(s, c.at), name, path, kind, owner, form->deep});
         }
       }
@@ -1033,7 +1061,8 @@ TEST(LookedUpPaths, EveryLiteralPathTheCodeLooksUpIsShipped) {
       if (madeName(segs[i])) last = static_cast<int>(i);
     if (last < 0) return false;
     std::string rest;
-    for (std::size_t i = static_cast<std::size_t>(last) + 1; i < segs.size(); ++i) rest += (rest.empty() ? "" : "/") + segs[i];
+    for (std::size_t i = static_cast<std::size_t>(last) + 1; i < segs.size(); ++i)
+      rest += (rest.empty() ? "" : "/") + segs[i];
     if (rest.empty()) return true;
     for (const Node* r : shipped.roots)
       for (const std::string& p : shipped.Below(r))
@@ -1109,7 +1138,8 @@ TEST(LookedUpPaths, EveryLiteralPathTheCodeLooksUpIsShipped) {
   for (const std::string& s : missing) m += "\n  " + s;
   EXPECT_TRUE(missing.empty()) << missing.size() << " looked-up paths the shipped data lacks:" << m;
   // Every entry of the list still stands for something.
-  for (const Absent& a : kAbsent) EXPECT_TRUE(allowedUsed.count(std::string(a.why))) << "unused entry: " << a.why;
+  for (const Absent& a : kAbsent)
+    EXPECT_TRUE(allowedUsed.count(std::string(a.why))) << "unused entry: " << a.why;
 }
 
 }  // namespace

@@ -183,8 +183,7 @@ TEST(MethodNames, EveryNameCalledInTheCodeIsAnswered) {
       }
       for (const std::string& n : names)
         if (!answered.count(n))
-          unknown.push_back(site.file + ":" + std::to_string(site.line) + " " + site.form + " \"" + n +
-                            "\"");
+          unknown.push_back(site.file + ":" + std::to_string(site.line) + " " + site.form + " \"" + n + "\"");
     }
   }
   EXPECT_GT(sites, 400u);

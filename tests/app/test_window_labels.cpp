@@ -80,8 +80,8 @@ std::string WithoutKept(std::string text) {
     const std::size_t close = text.find('>', open);
     if (close == std::string::npos) break;
     const std::string tag = text.substr(open + 1, close - open - 1);
-    if (tag.rfind("color", 0) == 0 || tag.rfind("/color", 0) == 0 || tag == "b" || tag == "/b" || tag == "i" ||
-        tag == "/i" || tag.rfind("size", 0) == 0 || tag.rfind("/size", 0) == 0) {
+    if (tag.rfind("color", 0) == 0 || tag.rfind("/color", 0) == 0 || tag == "b" || tag == "/b" ||
+        tag == "i" || tag == "/i" || tag.rfind("size", 0) == 0 || tag.rfind("/size", 0) == 0) {
       text.erase(open, close - open + 1);
     } else {
       ++open;
@@ -186,7 +186,8 @@ TEST_F(WindowLabels, EveryShippedScreenShowsOnlyThePlayersLanguage) {
     // the phone), with a name of its own script; quick-chat lines are stored in the language of
     // their first showing, so each pass starts without them.
     qv::platform::Settings settings;
-    settings.device.language = language == 0 ? qv::platform::SystemLanguage::Korean : qv::platform::SystemLanguage::English;
+    settings.device.language =
+        language == 0 ? qv::platform::SystemLanguage::Korean : qv::platform::SystemLanguage::English;
     qv::platform::Platform::Configure(settings, device_.path().string());
     qv::Culture::Set(language == 0 ? "ko-KR" : "en-US");
     Global::LanguageNo = language;
@@ -228,12 +229,13 @@ TEST(WindowLabelScripts, KeptWordsAreMatchedWhole) {
     int language;
     bool other;
   };
-  for (const Case& c : {Case{"Lv.12", 0, false}, Case{"+ 3 | X", 0, false}, Case{"CH_4", 0, false},
-                        Case{"v1.0.3", 0, false}, Case{"Level", 0, true}, Case{"Xylophone", 0, true},
-                        Case{"EXPERT", 0, true}, Case{"Move", 0, true}, Case{"구매", 0, false},
-                        Case{"구매", 1, true}, Case{"15 $ | Buy", 1, false}, Case{"33,000 원", 1, true},
-                        Case{"한국어", 1, false}, Case{"English", 0, false}, Case{"Englishman", 0, true},
-                        Case{"<color=#FF6F6F>요금</color>", 0, false}, Case{"<color=#FF6F6F>fee</color>", 0, true}}) {
+  for (const Case& c :
+       {Case{"Lv.12", 0, false}, Case{"+ 3 | X", 0, false}, Case{"CH_4", 0, false}, Case{"v1.0.3", 0, false},
+        Case{"Level", 0, true}, Case{"Xylophone", 0, true}, Case{"EXPERT", 0, true}, Case{"Move", 0, true},
+        Case{"구매", 0, false}, Case{"구매", 1, true}, Case{"15 $ | Buy", 1, false},
+        Case{"33,000 원", 1, true}, Case{"한국어", 1, false}, Case{"English", 0, false},
+        Case{"Englishman", 0, true}, Case{"<color=#FF6F6F>요금</color>", 0, false},
+        Case{"<color=#FF6F6F>fee</color>", 0, true}}) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(InOtherScript(c.text, c.language), c.other);
   }

@@ -114,7 +114,9 @@ TEST_F(ShippedModels, EveryModelTheTablesNameShipsWithWhatItsUsersFind) {
     if (!o) missing.push_back(who + ": bundle '" + bundle + "' has no " + path);
     return o;
   };
-  const auto lacks = [&](const std::string& who, const std::string& what) { missing.push_back(who + " lacks " + what); };
+  const auto lacks = [&](const std::string& who, const std::string& what) {
+    missing.push_back(who + " lacks " + what);
+  };
   const auto hasTriggers = [](Object* o) {
     auto* a = o->GetComponentInChildren<qv::Animator>(true);
     return a && a->HasParameter("Run") && a->HasParameter("Idle");
@@ -141,13 +143,16 @@ TEST_F(ShippedModels, EveryModelTheTablesNameShipsWithWhatItsUsersFind) {
         const std::string who = code + " item " + std::to_string(row.id);
         if (row.cls != c.cls) continue;
         if (row.itemType == "Weapon") {
-          if (Object* w = build("items", dresser->WeaponPath(row.prefab).value_or("?"), who)) Object::Destroy(w);
-        } else if (row.itemType == "Armor" && row.equipPos >= 0 && row.equipPos < ArmorEquip::kArmorPositions) {
+          if (Object* w = build("items", dresser->WeaponPath(row.prefab).value_or("?"), who))
+            Object::Destroy(w);
+        } else if (row.itemType == "Armor" && row.equipPos >= 0 &&
+                   row.equipPos < ArmorEquip::kArmorPositions) {
           Object* part = build("items", dresser->ArmorPath(row.prefab).value_or("?"), who);
           if (!part) continue;
           for (auto* r : part->GetComponentsInChildren<qv::SkinnedMeshRenderer>(true))
             for (std::size_t i = 0; i < r->bones().size(); ++i)
-              if (!ArmorEquip::FindBoneByName(r->boneName(i), body)) lacks(who, "bone " + std::string(r->boneName(i)));
+              if (!ArmorEquip::FindBoneByName(r->boneName(i), body))
+                lacks(who, "bone " + std::string(r->boneName(i)));
           Object::Destroy(part);
         }
       }

@@ -147,9 +147,9 @@ inline int LineOf(const std::string& s, std::size_t at) {
 // The game's code folders, lowest last, and each source below them (path relative to the
 // checkout, text without comments).
 inline const std::vector<std::string>& CodeFolders() {
-  static const std::vector<std::string> folders = {"app",   "launch", "modes",  "growth_social", "items",
-                                                   "hud",   "world",  "character", "settings",  "screen",
-                                                   "net",   "core",   "platform"};
+  static const std::vector<std::string> folders = {"app", "launch", "modes",     "growth_social", "items",
+                                                   "hud", "world",  "character", "settings",      "screen",
+                                                   "net", "core",   "platform"};
   return folders;
 }
 struct Source {
@@ -168,7 +168,8 @@ inline std::vector<Source> ReadSources() {
       std::ifstream in(entry.path());
       std::stringstream text;
       text << in.rdbuf();
-      out.push_back({fs::relative(entry.path(), root).generic_string(), text.str(), StripComments(text.str())});
+      out.push_back(
+          {fs::relative(entry.path(), root).generic_string(), text.str(), StripComments(text.str())});
     }
   }
   std::sort(out.begin(), out.end(), [](const Source& a, const Source& b) { return a.file < b.file; });
