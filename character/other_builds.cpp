@@ -37,7 +37,9 @@ using qv::net::Payload;
 
 constexpr const char* kCharacterBundle = "character";
 constexpr const char* kCapsuleModel = "Prefabs/Unit_Hum_CapsuleA01";
+// The local player's capsule has its own name: the automatic-combat button stays still while it runs.
 constexpr const char* kCapsuleName = "OtherTransformCapsule";
+constexpr const char* kMyCapsuleName = "MyTransformCapsule";
 constexpr const char* kDwellTimer = "UIMechani_DwellTime";
 constexpr float kCapsuleDrop = 20;
 constexpr float kCapsuleWait = 3.5f;
@@ -385,7 +387,8 @@ qv::Sequence<> Character_Manager::AZ_OnTransform(qv::JsonPtr payload) {
     qv::Asset capsuleTempl = Global::LoadPrefab(kCharacterBundle, kCapsuleModel);
     if (!capsuleTempl) {
       qv::Log::Warning(std::string("transform: the character bundle has no \"") + kCapsuleModel + "\"");
-    } else if (qv::Object* capsule = qv::Assets::Instantiate(capsuleTempl, nullptr, kCapsuleName)) {
+    } else if (qv::Object* capsule =
+                   qv::Assets::Instantiate(capsuleTempl, nullptr, local ? kMyCapsuleName : kCapsuleName)) {
       capsule->SetPosition(spawn + qv::Vec3{0, kCapsuleDrop, 0});
       capsule->SetRotation(rotation);
       capsule->AddComponent<Object_SummonCapsule>();

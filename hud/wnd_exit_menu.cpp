@@ -105,10 +105,9 @@ qv::Sequence<> Wnd_ExitMenu::AZ_Process_Return() {
   }
   if (Global::PhaseIndex != 0) {
     hud_util::Notice(72090);
-    for (int n = 1; n <= 3; ++n) {
-      qv::Object* exit = hud_util::CanvasChild("QuestInfo/ScrollView/Viewport/Content/Trace_" +
-                                               std::to_string(n) + "/Btn_IM_Exit");
-      if (!exit) continue;
+    // The way out of the phase is the quick menu's leave button, which the tracker shows while a
+    // phase quest runs; the tracker's rows hold no button of their own.
+    if (qv::Object* exit = hud_util::CanvasChild("MainMenu/Menu/Btn_IM_Exit")) {
       if (qv::Object* focus =
               qv::screen::OpenObject({"ui", "Prefab/FX_Focus_1", ""}, exit->parent(), "FXFocus",
                                      qv::screen::Policy::New, qv::screen::Place::Own)) {
@@ -117,7 +116,6 @@ qv::Sequence<> Wnd_ExitMenu::AZ_Process_Return() {
         focus->SetAsLastSibling();
         qv::Object::Destroy(focus, kFocusSeconds);
       }
-      break;
     }
   } else {
     qv::Vec3 point = revival::MapStart(Global::mapInfo ? Global::mapInfo->id : PlayerInfo::MapID);
