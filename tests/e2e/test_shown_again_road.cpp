@@ -97,6 +97,7 @@ TEST_F(ShownAgainRoadTest, WidgetsShowWhatChangedWhileAWindowHidTheHud) {
     if (c && c->ID == kHoverBike) bikeKey = c->keyId;
   ASSERT_FALSE(bikeKey.empty()) << "the kit's hover bike";
   const int level = PlayerInfo::Level;
+  int buffMark = 0;
 
   struct Case {
     const char* what;
@@ -165,13 +166,15 @@ TEST_F(ShownAgainRoadTest, WidgetsShowWhatChangedWhileAWindowHidTheHud) {
              {"hp", PlayerInfo::MaxHP / 2},
              {"buff", Json::array({{{"id", kHaste}, {"value", 20}, {"expire", 4102444800000}}})}};
          const int half = PlayerInfo::MaxHP / 2;
+         buffMark = static_cast<int>(qv::Transcript::Lines().size());
          Push("status", status,
               [half] { return PlayerInfo::CurHP == half && !PlayerInfo::BuffInfo.empty(); });
        },
        [&] {
          EXPECT_EQ(TextOf(Canvas("PlayerInfo"), "Bar_HP/Value"),
                    std::to_string(PlayerInfo::CurHP) + "/" + std::to_string(PlayerInfo::MaxHP));
-         EXPECT_NE(Canvas("Buff/Buff/" + std::to_string(kHaste)), nullptr);
+         // The strip drew the buff when it was shown again (a later hit's status may take it off).
+         EXPECT_GE(IndexOf("hud Buff: " + std::to_string(kHaste), buffMark), 0);
        }},
       {"a level reached",
        {},
