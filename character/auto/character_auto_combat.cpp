@@ -302,7 +302,7 @@ void Character_AutoCombat::Fire(qv::Object* attacker, qv::Vec3 d, const SkillInf
       const qv::Vec2 r = qv::Random::InsideUnitCircle();
       const qv::Vec3 away = OnArea(c->object()->position() + qv::Vec3(r.x * 10, 0, r.y * 10), 50, 1);
       StartAutoMove(away);
-      m_AutoMoveCheckTargetTime = 3;
+      m_AutoMoveCheckTargetTime = kCrowdedCheck;
       return;
     }
   }
@@ -332,7 +332,7 @@ void Character_AutoCombat::CombatStep(float dt) {
   if (Global::IsAutoQuest && m_IsReceiveFindNPCPacket) return;
   if (Global::IsAutoQuest && m_AutoTargetKeyID == kCanNotFind) {
     AskFindNpc(m_AutoQuestID, m_AutoQuestFindType, m_AutoQuestTargetID);
-    m_SkillActionTime = 1.5f;
+    m_SkillActionTime = kFindNpcWait;
     return;
   }
   if (m_StandFrontQuestTarget || Paused() || c->m_SkillProcess != SkillProcess::None ||
@@ -343,28 +343,28 @@ void Character_AutoCombat::CombatStep(float dt) {
     AZ_StopAutoMove(false);
     m_IsReserveAutoQuestMove = false;
     StartAutoMove(m_ReserveAutoQuestMoveTarget);
-    if (m_AutoMoveCheckTargetTime == 0) m_AutoMoveCheckTargetTime = 0.1f;
-    m_SkillActionTime = 1.25f;
+    if (m_AutoMoveCheckTargetTime == 0) m_AutoMoveCheckTargetTime = kQuestMoveCheck;
+    m_SkillActionTime = kQuestMoveWait;
     return;
   }
   if (m_AutoMove || c->m_CurSpeed != 0) return;
   if (c->m_CharState != CharState::Combat) {
     c->AZ_SetCharacterState(CharState::Combat);
-    m_SkillActionTime = 0.5f;
+    m_SkillActionTime = kStanceWait;
     return;
   }
   if (c->IsVehicleForm()) {
     if (ClientSocket* socket = ClientSocket::Instance()) socket->ReqRide(0);
-    m_AutoMoveStartDelayTime = 1;
-    m_SkillActionTime = 1;
+    m_AutoMoveStartDelayTime = kDismountWait;
+    m_SkillActionTime = kDismountWait;
     return;
   }
   if (m_AutoQuestFindType == "ArrivalNPC" || m_AutoQuestFindType == "Guard") {
     qv::Object* npc = ZoneHooks::FindNpcById(m_AutoQuestTargetID);
     const float d = npc ? qv::Vec3::Distance(npc->position(), c->object()->position()) : -1;
-    if (d < 0 || d > 10) {
+    if (d < 0 || d > kGuardRange) {
       AskFindNpc(m_AutoQuestID, m_AutoQuestFindType, m_AutoQuestTargetID);
-      m_SkillActionTime = 1;
+      m_SkillActionTime = kGuardLostWait;
       m_AutoMoveCheckTargetTime = 0;
       return;
     }
@@ -395,11 +395,11 @@ void Character_AutoCombat::CombatStep(float dt) {
     const NPCInfo* row = NpcRow(target);
     if (d.Length() > skill->rangemax + (row ? row->radius : 0)) {
       StartAutoMove(target->position());
-      m_AutoMoveCheckTargetTime = 0.25f;
-      m_SkillActionTime = 0.5f;
+      m_AutoMoveCheckTargetTime = kChaseCheck;
+      m_SkillActionTime = kChaseWait;
       return;
     }
-    if (!FacingPasses(attacker, d, *skill, 0.025f, 0.05f)) return;
+    if (!FacingPasses(attacker, d, *skill, kConeNear, kCylinderNear)) return;
     Fire(attacker, d, *skill);
     return;
   }
@@ -430,17 +430,17 @@ void Character_AutoCombat::CombatStep(float dt) {
     point = Character_SkillMgr::GetPlayerViewTargetPos(attacker, c->m_KeyID, c->m_Alliance, *skill, view);
   }
   if (IsZero(point)) {
-    m_SkillActionTime = 1;
+    m_SkillActionTime = kNoTargetWait;
     m_CheckSkillTime = true;
     return;
   }
   const qv::Vec3 d = point - pos;
   if (d.Length() > skill->rangemax) {
     StartAutoMove(point);
-    m_AutoMoveCheckTargetTime = 1.5f;
+    m_AutoMoveCheckTargetTime = kSeenPointCheck;
     return;
   }
-  if (!FacingPasses(attacker, d, *skill, 0.05f, -1)) return;
+  if (!FacingPasses(attacker, d, *skill, kViewConeNear, -1)) return;
   Fire(attacker, d, *skill);
 }
 
