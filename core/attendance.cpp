@@ -14,7 +14,8 @@ namespace {
 std::optional<qv::DateTime> TableDate(const std::string& text) {
   std::optional<qv::DateTime> when = local_day::Parse(text);
   if (!when)
-    qv::Log::WarnOnce("weekly event date " + text, "WeeklyEvent: date \"" + text + "\" does not read; the weekly event is not running");
+    qv::Log::WarnOnce("weekly event date " + text,
+                      "WeeklyEvent: date \"" + text + "\" does not read; the weekly event is not running");
   return when;
 }
 

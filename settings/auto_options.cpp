@@ -64,7 +64,8 @@ void Bought() {
 
 void WarnMissing(char table, int id, const std::string& text) {
   // Each missing table entry is named once.
-  qv::Log::WarnOnce("automatic play " + std::string(1, table) + std::to_string(id), "automatic play: " + text);
+  qv::Log::WarnOnce("automatic play " + std::string(1, table) + std::to_string(id),
+                    "automatic play: " + text);
 }
 
 const InvenShopItem* ShopEntry(int id) {
