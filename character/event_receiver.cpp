@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <nlohmann/json.hpp>
-#include <set>
 
 #include "character/armor_equip.h"
 #include "character/character_object.h"
@@ -19,11 +18,6 @@
 
 namespace {
 
-std::set<std::string>& WarnedTemplates() {
-  static std::set<std::string> names;
-  return names;
-}
-
 std::string AfterLastSlash(const std::string& text) {
   const std::size_t slash = text.rfind('/');
   return slash == std::string::npos ? text : text.substr(slash + 1);
@@ -34,10 +28,6 @@ bool EndsWith(std::string_view text, std::string_view end) {
 }
 
 }  // namespace
-
-void EventReceiver::ResetWarnings() {
-  WarnedTemplates().clear();
-}
 
 void EventReceiver::Methods(qv::MethodTable<EventReceiver>& m) {
   m.Add<&EventReceiver::SetTrigger>("SetTrigger");
@@ -96,8 +86,9 @@ qv::Asset EventReceiver::ResolveTemplate(const std::string& path) const {
   const bool player = OnPlayerModel();
   qv::Asset a = Global::LoadPrefab(player ? "character" : "npc", path);
   if (!a) a = Global::LoadPrefab(player ? "npc" : "character", path);
-  if (!a && WarnedTemplates().insert(path).second) {
-    qv::Log::Warning("clip event template \"" + path + "\" is in no bundle; the event does nothing");
+  if (!a) {
+    qv::Log::WarnOnce("clip event template " + path,
+                      "clip event template \"" + path + "\" is in no bundle; the event does nothing");
   }
   return a;
 }

@@ -73,8 +73,6 @@ class EventReceiver : public qv::Component {
   // neither bundle has it.
   qv::Asset ResolveTemplate(const std::string& path) const;
   bool OnPlayerModel() const;
-  // Forgets which missing templates were warned about (the reset registry).
-  static void ResetWarnings();
 
   // Fields: "m_WeaponBackBone".
   void LoadFields(const qv::Json& fields) override;

@@ -78,8 +78,4 @@ void RegisterCharacterComponents() {
   qv::Resets::Add("character.zone_hooks", [] { ZoneHooks::Reset(); });
   qv::Resets::Add("character.action_panel_hooks", [] { ActionPanelHooks::Reset(); });
   qv::Resets::Add("character.skill_save_hooks", [] { SkillSaveHooks::Get() = {}; });
-  qv::Resets::Add("character.skill_warnings", [] {
-    Character_SkillMgr::ResetWarnings();
-    EventReceiver::ResetWarnings();
-  });
 }

@@ -1,6 +1,8 @@
-# One library per code folder; sources are every .cpp below it.
+# One library per code folder; sources are every .cpp below it. REGISTER names the folder's
+# registrations as header/function pairs, in the order they run; libraries are declared lowest layer
+# first, and that order is the order every program runs them in (qv_registration).
 function(qv_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS;REGISTER" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   list(FILTER srcs EXCLUDE REGEX "/main\\.cpp$")
   if(srcs)
@@ -16,10 +18,66 @@ function(qv_library name)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} INTERFACE ${ARG_DEPS})
   endif()
+  if(ARG_REGISTER)
+    list(LENGTH ARG_REGISTER n)
+    math(EXPR odd "${n} % 2")
+    if(odd)
+      message(FATAL_ERROR "${name}: REGISTER takes header/function pairs")
+    endif()
+    set_property(GLOBAL APPEND PROPERTY QV_REGISTERING_LIBRARIES ${name})
+    set_property(GLOBAL PROPERTY QV_REGISTER_${name} ${ARG_REGISTER})
+  endif()
+endfunction()
+
+# The project's libraries a target links, directly or through one another.
+function(qv_linked_libraries target out)
+  set(seen "")
+  set(todo ${target})
+  while(todo)
+    list(POP_FRONT todo t)
+    if(t IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${t})
+    get_target_property(direct ${t} LINK_LIBRARIES)
+    get_target_property(iface ${t} INTERFACE_LINK_LIBRARIES)
+    foreach(dep IN LISTS direct iface)
+      string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" dep "${dep}")
+      if(dep MATCHES "^qv_" AND TARGET ${dep})
+        list(APPEND todo ${dep})
+      endif()
+    endforeach()
+  endwhile()
+  set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+# Writes the definition of `function` (declared in `header`) into a generated source of the target:
+# the registration of every library it links, lowest layer first, each once. A program thus registers
+# exactly what it links, and no list of registrations is kept by hand.
+function(qv_registration target function header)
+  qv_linked_libraries(${target} linked)
+  get_property(order GLOBAL PROPERTY QV_REGISTERING_LIBRARIES)
+  set(includes "#include \"${header}\"\n")
+  set(calls "")
+  foreach(lib IN LISTS order)
+    if(NOT lib IN_LIST linked)
+      continue()
+    endif()
+    get_property(pairs GLOBAL PROPERTY QV_REGISTER_${lib})
+    while(pairs)
+      list(POP_FRONT pairs h fn)
+      string(APPEND includes "#include \"${h}\"\n")
+      string(APPEND calls "  ::${fn}();  // ${lib}\n")
+    endwhile()
+  endforeach()
+  set(src ${PROJECT_BINARY_DIR}/registration/${target}.cpp)
+  file(CONFIGURE OUTPUT ${src} @ONLY CONTENT
+    "// Written by the build (cmake/qv.cmake): the registrations of what ${target} links.\n${includes}\nvoid ${function}() {\n${calls}}\n")
+  target_sources(${target} PRIVATE ${src})
 endfunction()
 
 # One GoogleTest binary per tests/<folder>, on the shared main of tests/support (a fresh start before
-# every test); the folder defines what it registers in register_for_tests.cpp.
+# every test); what it registers is written by the build from what it links.
 function(qv_test_folder folder)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   if(QV_TEST_FOLDERS AND NOT folder IN_LIST QV_TEST_FOLDERS)
@@ -35,6 +93,7 @@ function(qv_test_folder folder)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   target_compile_definitions(${target} PRIVATE
     QV_SOURCE_DIR="${PROJECT_SOURCE_DIR}" QV_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  qv_registration(${target} testsupport::RegisterForTests support/test_main.h)
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS ${folder})
 endfunction()

@@ -1,6 +1,5 @@
 #include "core/attendance.h"
 
-#include <set>
 #include <string>
 
 #include "core/local_day.h"
@@ -12,23 +11,15 @@ namespace attendance {
 
 namespace {
 
-std::set<std::string>& Warned() {
-  static std::set<std::string> warned;
-  return warned;
-}
-
 std::optional<qv::DateTime> TableDate(const std::string& text) {
   std::optional<qv::DateTime> when = local_day::Parse(text);
-  if (!when && Warned().insert(text).second)
-    qv::Log::Warning("WeeklyEvent: date \"" + text + "\" does not read; the weekly event is not running");
+  if (!when)
+    qv::Log::WarnOnce("weekly event date " + text,
+                      "WeeklyEvent: date \"" + text + "\" does not read; the weekly event is not running");
   return when;
 }
 
 }  // namespace
-
-void ForgetWarnings() {
-  Warned().clear();
-}
 
 bool ClaimedToday(const qv::DateTime& last, const qv::DateTime& now) {
   return local_day::SameDay(last, now);

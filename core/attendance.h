@@ -23,8 +23,6 @@ struct EventDates {
   qv::DateTime end;
 };
 std::optional<EventDates> WeeklyEventDates();
-// Forgets which texts were warned of (the reset registry's "core.attendance").
-void ForgetWarnings();
 
 // Weekly: not claimed today, at most six days claimed and the event ends later than a day from now.
 bool WeeklyClaimOpen(const qv::DateTime& now);

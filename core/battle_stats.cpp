@@ -62,23 +62,12 @@ bool AddOption(OptionTotals& totals, int id, float value, const char* source, in
   return true;
 }
 
-std::string& LastWarning() {
-  static std::string last;
-  return last;
-}
-
 // A warning once per distinct cause, so a window polling the stats does not flood the log.
 void WarnOnce(const std::string& text) {
-  if (text == LastWarning()) return;
-  LastWarning() = text;
-  qv::Log::Warning(text);
+  qv::Log::WarnOnce(text, text);
 }
 
 }  // namespace
-
-void ForgetBattleStatWarnings() {
-  LastWarning().clear();
-}
 
 float WeaponPower(const MyItemInfo& item, const Table_Coefficient& k, int plusLevel) {
   return Power(item, plusLevel, k.ItemLevelDamageIncrease, k.ItemIntensionDamageIncrease);

@@ -67,9 +67,6 @@ struct OptionTables {
   const Table_SetItem* sets = nullptr;
 };
 
-// The stat and option warnings given once per cause may be given again (a fresh start).
-void ForgetBattleStatWarnings();
-
 // Option totals from scratch: passive levels x their table value, then every worn item's rolled and
 // innate options, the set bonuses, and the earring and necklace powers. Option ids outside 0..29
 // are skipped.

@@ -1,7 +1,5 @@
 #include "core/register.h"
 
-#include "core/attendance.h"
-#include "core/battle_stats.h"
 #include "core/global.h"
 #include "core/player_info.h"
 #include "core/sound/generator_sound.h"
@@ -19,9 +17,5 @@ void RegisterCoreComponents() {
   qv::Resets::Add("core.global", [] { Global::Reset(); });
   qv::Resets::Add("core.asset_bundles", [] { Global::CloseAssetBundles(); });
   qv::Resets::Add("core.player_info", [] { PlayerInfo::Reset(); });
-  qv::Resets::Add("core.tables", [] {
-    TableInfo::Reset();
-    ForgetBattleStatWarnings();
-  });
-  qv::Resets::Add("core.attendance", [] { attendance::ForgetWarnings(); });
+  qv::Resets::Add("core.tables", [] { TableInfo::Reset(); });
 }

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <deque>
 #include <mutex>
+#include <set>
+#include <string>
 
 namespace qv {
 namespace {
@@ -13,6 +15,8 @@ struct LogState {
   std::size_t bytes = 0;  // text held by the entries
   LogLevel stderrLevel = LogLevel::Warning;
   std::function<void(const LogEntry&)> observer;
+  std::set<std::string, std::less<>> warnedKeys;
+  bool warnedFull = false;
 };
 
 LogState& State() {
@@ -54,6 +58,35 @@ void Log::Write(LogLevel level, std::string_view text) {
     observer = s.observer;
   }
   if (observer) observer(entry);
+}
+
+bool Log::WarnOnce(std::string_view key, std::string_view text) {
+  LogState& s = State();
+  bool full = false;
+  {
+    std::lock_guard lock(s.mutex);
+    if (s.warnedKeys.find(key) != s.warnedKeys.end()) return false;
+    if (s.warnedKeys.size() >= kWarnOnceKeys) {
+      if (s.warnedFull) return false;
+      s.warnedFull = true;
+      full = true;
+    } else {
+      s.warnedKeys.emplace(key);
+    }
+  }
+  if (full) {
+    Write(LogLevel::Warning, "log: more than " + std::to_string(kWarnOnceKeys) +
+                                 " distinct one-time warnings; further ones are not shown");
+    return false;
+  }
+  Write(LogLevel::Warning, text);
+  return true;
+}
+
+void Log::ForgetWarnings() {
+  std::lock_guard lock(State().mutex);
+  State().warnedKeys.clear();
+  State().warnedFull = false;
 }
 
 void Log::SetStderrLevel(LogLevel level) {

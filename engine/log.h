@@ -22,6 +22,12 @@ class Log {
   static void Info(std::string_view text) { Write(LogLevel::Info, text); }
   static void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
   static void Error(std::string_view text) { Write(LogLevel::Error, text); }
+  // A warning once per key until ForgetWarnings (the reset registry's "engine.warn_once"), so a
+  // fault met every frame is named once. At most kWarnOnceKeys keys are kept; past them one last
+  // warning says so and further new keys stay quiet. True when the warning was written.
+  static constexpr std::size_t kWarnOnceKeys = 4096;
+  static bool WarnOnce(std::string_view key, std::string_view text);
+  static void ForgetWarnings();
 
   // Lowest level written to stderr (the sink keeps everything from Debug up).
   static void SetStderrLevel(LogLevel level);

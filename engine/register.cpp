@@ -26,6 +26,7 @@ namespace qv {
 void RegisterEngine() {
   // Work that ends with a completion or a save first: those may post or log, and the queue and
   // the log are emptied after them.
+  Resets::Add("engine.warn_once", [] { Log::ForgetWarnings(); });
   Resets::Add("engine.http", [] {
     Http::Shutdown();
     Http::Configure(HttpSettings{});

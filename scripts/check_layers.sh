@@ -36,7 +36,7 @@ for folder in "${stack[@]}" standin tools; do check "$folder"; done
 for folder in "${stack[@]}"; do
   [ -f "$folder/CMakeLists.txt" ] || continue
   for dep in $(grep -oE 'qv_[a-z_]+' "$folder/CMakeLists.txt" | sed 's/^qv_//' | sort -u); do
-    [ "$dep" = "$folder" ] || [ "$dep" = library ] && continue
+    [ "$dep" = "$folder" ] || [ "$dep" = library ] || [ "$dep" = registration ] && continue
     [ "$folder" = app ] && [ "$dep" = standin ] && continue
     if [ -z "${rank[$dep]+x}" ] || [ "${rank[$dep]}" -ge "${rank[$folder]}" ]; then
       echo "layer check: $folder/CMakeLists.txt links qv_$dep ($folder may not depend on $dep)"

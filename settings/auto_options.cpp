@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cstdint>
 #include <optional>
-#include <set>
 #include <string>
 #include <utility>
 
@@ -50,8 +49,6 @@ constexpr std::array<int, 4> kBuffIds{7, 5, 8, 9};
 
 // Game time of the buff use of each kind still waiting to show in a status push; below 0: none.
 std::array<double, 4> g_pendingUse{-1, -1, -1, -1};
-// Table entries found missing, each named once in the log.
-std::set<std::pair<char, int>> g_missingWarned;
 
 double GameTime() {
   return qv::World::Current() ? qv::Time::time() : 0.0;
@@ -66,7 +63,9 @@ void Bought() {
 }
 
 void WarnMissing(char table, int id, const std::string& text) {
-  if (g_missingWarned.insert({table, id}).second) qv::Log::Warning("automatic play: " + text);
+  // Each missing table entry is named once.
+  qv::Log::WarnOnce("automatic play " + std::string(1, table) + std::to_string(id),
+                    "automatic play: " + text);
 }
 
 const InvenShopItem* ShopEntry(int id) {
@@ -465,5 +464,4 @@ void AutoOptions::Reset() {
   InitSettings();
   itemBuyTime = 0;
   g_pendingUse = {-1, -1, -1, -1};
-  g_missingWarned.clear();
 }

@@ -108,9 +108,11 @@ void Character_AutoCombat::Methods(qv::MethodTable<Character_AutoCombat>& m) {
   m.Add<&Character_AutoCombat::AZ_SetQuestStandStart>("AZ_SetQuestStandStart");
   m.Add<&Character_AutoCombat::AZ_StartAutoMove>("AZ_StartAutoMove");
   m.Add<&Character_AutoCombat::AZ_StopAutoMove>("AZ_StopAutoMove");
-  m.Add<&Character_AutoCombat::AZ_NetRev_FindNPCByName>("AZ_NetRev_FindNPC");
+  m.Add<&Character_AutoCombat::AZ_NetRev_FindNPC>(
+      "AZ_NetRev_FindNPC", {"QuestID", "TargetKeyID", "FindType", "TargetPos", "TargetID"});
   m.Add<&Character_AutoCombat::AZ_SetQuestNPCAction>("AZ_SetQuestNPCAction");
-  m.Add<&Character_AutoCombat::AZ_AutoQuestTargetDisappearByName>("AZ_AutoQuestTargetDisappear");
+  m.Add<&Character_AutoCombat::AZ_AutoQuestTargetDisappear>("AZ_AutoQuestTargetDisappear",
+                                                            {"attackerKeyId", "keyId", "id"});
   m.Add<&Character_AutoCombat::AZ_SetTemporaryAutoCombat>("AZ_SetTemporaryAutoCombat");
 }
 
@@ -128,6 +130,26 @@ void Character_AutoCombat::SetAutoQuestFlag(bool on, int questId) {
     qv::Transcript::Emit("auto", "auto quest off");
   }
   Global::IsAutoQuest = on;
+}
+
+void Character_AutoCombat::StopAutoCombat(qv::CallSite site) {
+  qv::Object* me = Global::MainCharObject.get();
+  if (auto* a = me ? me->GetComponent<Character_AutoCombat>() : nullptr) {
+    a->AZ_CancelAttckCombat();
+  } else {
+    SetAutoCombatFlag(false);
+  }
+  qv::screen::CallInGame("Chatting", "AZ_CancelAutoCombat", {}, site);
+}
+
+void Character_AutoCombat::StopAutoQuest(qv::CallSite site) {
+  qv::Object* me = Global::MainCharObject.get();
+  if (auto* a = me ? me->GetComponent<Character_AutoCombat>() : nullptr) {
+    a->AZ_CancelAutoQuest();
+  } else {
+    SetAutoQuestFlag(false, 0);
+  }
+  qv::screen::CallInGame("QuestAndParty/QuestInfo", "AZ_CancelAutoQuest", {}, site);
 }
 
 void Character_AutoCombat::AZ_StartAutoCombat() {
@@ -280,7 +302,7 @@ void Character_AutoCombat::Fire(qv::Object* attacker, qv::Vec3 d, const SkillInf
       const qv::Vec2 r = qv::Random::InsideUnitCircle();
       const qv::Vec3 away = OnArea(c->object()->position() + qv::Vec3(r.x * 10, 0, r.y * 10), 50, 1);
       StartAutoMove(away);
-      m_AutoMoveCheckTargetTime = 3;
+      m_AutoMoveCheckTargetTime = kCrowdedCheck;
       return;
     }
   }
@@ -310,7 +332,7 @@ void Character_AutoCombat::CombatStep(float dt) {
   if (Global::IsAutoQuest && m_IsReceiveFindNPCPacket) return;
   if (Global::IsAutoQuest && m_AutoTargetKeyID == kCanNotFind) {
     AskFindNpc(m_AutoQuestID, m_AutoQuestFindType, m_AutoQuestTargetID);
-    m_SkillActionTime = 1.5f;
+    m_SkillActionTime = kFindNpcWait;
     return;
   }
   if (m_StandFrontQuestTarget || Paused() || c->m_SkillProcess != SkillProcess::None ||
@@ -321,28 +343,28 @@ void Character_AutoCombat::CombatStep(float dt) {
     AZ_StopAutoMove(false);
     m_IsReserveAutoQuestMove = false;
     StartAutoMove(m_ReserveAutoQuestMoveTarget);
-    if (m_AutoMoveCheckTargetTime == 0) m_AutoMoveCheckTargetTime = 0.1f;
-    m_SkillActionTime = 1.25f;
+    if (m_AutoMoveCheckTargetTime == 0) m_AutoMoveCheckTargetTime = kQuestMoveCheck;
+    m_SkillActionTime = kQuestMoveWait;
     return;
   }
   if (AutoMoving() || c->m_CurSpeed != 0) return;
   if (c->m_CharState != CharState::Combat) {
     c->AZ_SetCharacterState(CharState::Combat);
-    m_SkillActionTime = 0.5f;
+    m_SkillActionTime = kStanceWait;
     return;
   }
   if (c->IsVehicleForm()) {
     if (ClientSocket* socket = ClientSocket::Instance()) socket->ReqRide(0);
-    m_AutoMoveStartDelayTime = 1;
-    m_SkillActionTime = 1;
+    m_AutoMoveStartDelayTime = kDismountWait;
+    m_SkillActionTime = kDismountWait;
     return;
   }
   if (m_AutoQuestFindType == "ArrivalNPC" || m_AutoQuestFindType == "Guard") {
     qv::Object* npc = ZoneHooks::FindNpcById(m_AutoQuestTargetID);
     const float d = npc ? qv::Vec3::Distance(npc->position(), c->object()->position()) : -1;
-    if (d < 0 || d > 10) {
+    if (d < 0 || d > kGuardRange) {
       AskFindNpc(m_AutoQuestID, m_AutoQuestFindType, m_AutoQuestTargetID);
-      m_SkillActionTime = 1;
+      m_SkillActionTime = kGuardLostWait;
       m_AutoMoveCheckTargetTime = 0;
       return;
     }
@@ -373,11 +395,11 @@ void Character_AutoCombat::CombatStep(float dt) {
     const NPCInfo* row = NpcRow(target);
     if (d.Length() > skill->rangemax + (row ? row->radius : 0)) {
       StartAutoMove(target->position());
-      m_AutoMoveCheckTargetTime = 0.25f;
-      m_SkillActionTime = 0.5f;
+      m_AutoMoveCheckTargetTime = kChaseCheck;
+      m_SkillActionTime = kChaseWait;
       return;
     }
-    if (!FacingPasses(attacker, d, *skill, 0.025f, 0.05f)) return;
+    if (!FacingPasses(attacker, d, *skill, kConeNear, kCylinderNear)) return;
     Fire(attacker, d, *skill);
     return;
   }
@@ -408,17 +430,17 @@ void Character_AutoCombat::CombatStep(float dt) {
     point = Character_SkillMgr::GetPlayerViewTargetPos(attacker, c->m_KeyID, c->m_Alliance, *skill, view);
   }
   if (IsZero(point)) {
-    m_SkillActionTime = 1;
+    m_SkillActionTime = kNoTargetWait;
     m_CheckSkillTime = true;
     return;
   }
   const qv::Vec3 d = point - pos;
   if (d.Length() > skill->rangemax) {
     StartAutoMove(point);
-    m_AutoMoveCheckTargetTime = 1.5f;
+    m_AutoMoveCheckTargetTime = kSeenPointCheck;
     return;
   }
-  if (!FacingPasses(attacker, d, *skill, 0.05f, -1)) return;
+  if (!FacingPasses(attacker, d, *skill, kViewConeNear, -1)) return;
   Fire(attacker, d, *skill);
 }
 
@@ -688,27 +710,20 @@ void Character_AutoCombat::MoveStep(float dt) {
 
 // ---- Quest following ----
 
-void Character_AutoCombat::AZ_NetRev_FindNPCByName(const qv::JsonPtr& answer) {
-  static const qv::Json kEmpty = qv::Json::object();
-  qv::net::Payload p("AZ_NetRev_FindNPC", answer ? *answer : kEmpty);
-  qv::Vec3 at;
-  if (std::optional<qv::net::Payload> pos = p.OptObject("TargetPos")) {
-    at = {pos->OptFloat("x"), pos->OptFloat("y"), pos->OptFloat("z")};
-  }
-  AZ_NetRev_FindNPC(p.OptInt("QuestID"), p.OptString("TargetKeyID"), p.OptString("FindType"), at,
-                    p.OptInt("TargetID"));
-}
-
 void Character_AutoCombat::AZ_NetRev_FindNPC(int questId, const std::string& targetKeyId,
-                                             const std::string& findType, qv::Vec3 targetPos, int targetId) {
+                                             const std::string& findType, const qv::Json& targetPos,
+                                             int targetId) {
+  qv::net::Payload pos("AZ_NetRev_FindNPC.TargetPos", targetPos);
+  const qv::Vec3 at{pos.Float("x"), pos.Float("y"), pos.Float("z")};
+  if (!pos) return;
   m_IsReceiveFindNPCPacket = false;
   if (targetId != 0 || !targetKeyId.empty()) {
-    if (IsZero(targetPos)) return;
-    object()->SendMessage("AZ_SetDecalArrowTarget", targetPos);
+    if (IsZero(at)) return;
+    object()->SendMessage("AZ_SetDecalArrowTarget", at);
     if (findType == "FindNPC") {
       AZ_GetNextSkillID();
       m_AutoMoveCheckTargetTime = 360;
-      StartAutoMove(targetPos);
+      StartAutoMove(at);
       return;
     }
     if (Global::IsAutoQuest && questId == m_AutoQuestID) {
@@ -720,7 +735,7 @@ void Character_AutoCombat::AZ_NetRev_FindNPC(int questId, const std::string& tar
       m_CheckSkillTime = false;
       m_StartSkillTime = 0;
       m_IsReserveAutoQuestMove = true;
-      m_ReserveAutoQuestMoveTarget = targetPos;
+      m_ReserveAutoQuestMoveTarget = at;
     }
     return;
   }
@@ -766,24 +781,13 @@ void Character_AutoCombat::AZ_SetQuestNPCAction() {
              row->function == "Portal") {
     m_SkillActionTime = 1;
     m_StandFrontQuestTarget = true;
-    if (!AutoMoving()) {
-      if (qv::Object* tracker = CanvasPart("QuestAndParty/QuestInfo"))
-        tracker->SendMessage("AZ_CancelAutoQuest");
-    }
+    if (!AutoMoving()) StopAutoQuest();
     return;
   }
   if (acted) {
     m_SkillActionTime = 1;
     m_StandFrontQuestTarget = true;
   }
-}
-
-void Character_AutoCombat::AZ_AutoQuestTargetDisappearByName(const qv::JsonPtr& args) {
-  static const qv::Json kEmpty = qv::Json::object();
-  qv::net::Payload p("AZ_AutoQuestTargetDisappear", args ? *args : kEmpty);
-  StartSequence(
-      AZ_AutoQuestTargetDisappear(p.OptString("attackerKeyId"), p.OptString("keyId"), p.OptInt("id")),
-      "AZ_AutoQuestTargetDisappear");
 }
 
 qv::Sequence<> Character_AutoCombat::AZ_AutoQuestTargetDisappear(std::string attackerKeyId, std::string keyId,

@@ -29,6 +29,29 @@ class Character_AutoCombat : public qv::Component {
   static void Methods(qv::MethodTable<Character_AutoCombat>& m);
 
   static constexpr float kStepWait = 0.25f;
+  // The combat step's waits, in seconds: after asking the server where the quest's NPC is, after
+  // a reserved quest move starts (and its first target check), after taking the combat stance,
+  // after asking to dismount, after the guarded NPC was lost, while chasing a target (and its
+  // target check), before the next search when nothing is in sight, and before checking the
+  // target while moving to a seen point or away from a crowded spot.
+  static constexpr float kFindNpcWait = 1.5f;
+  static constexpr float kQuestMoveWait = 1.25f;
+  static constexpr float kQuestMoveCheck = 0.1f;
+  static constexpr float kStanceWait = 0.5f;
+  static constexpr float kDismountWait = 1;
+  static constexpr float kGuardLostWait = 1;
+  static constexpr float kChaseWait = 0.5f;
+  static constexpr float kChaseCheck = 0.25f;
+  static constexpr float kNoTargetWait = 1;
+  static constexpr float kSeenPointCheck = 1.5f;
+  static constexpr float kCrowdedCheck = 3;
+  // An arrival or guard quest's NPC farther than this is asked for again.
+  static constexpr float kGuardRange = 10;
+  // Within these distances a cone skill (and a cylinder one, when it has one) fires without a
+  // facing test: a target the character stands on.
+  static constexpr float kConeNear = 0.025f;
+  static constexpr float kCylinderNear = 0.05f;
+  static constexpr float kViewConeNear = 0.05f;
   static constexpr float kWatchdogSeconds = 5;
   static constexpr float kPotionInterval = 0.5f;
   static constexpr float kRideDistance = 40;
@@ -72,6 +95,12 @@ class Character_AutoCombat : public qv::Component {
   // on|off", "auto quest <id>|off").
   static void SetAutoCombatFlag(bool on);
   static void SetAutoQuestFlag(bool on, int questId);
+  // Automatic combat or questing stopped at its owner, the local character's component (without
+  // one the flag alone goes off), whatever the screen shows; then the chat panel or the quest
+  // tracker is told by name to clear its mark. A hidden panel misses that and draws its mark from
+  // the flags when it is shown again.
+  static void StopAutoCombat(qv::CallSite site = qv::CallSite::current());
+  static void StopAutoQuest(qv::CallSite site = qv::CallSite::current());
 
   // ---- Switches ----
   void AZ_StartAutoCombat();
@@ -87,12 +116,11 @@ class Character_AutoCombat : public qv::Component {
   // Starts the move as the sequence "AZ_StartAutoMove" (so every caller stops it by that name).
   void StartAutoMove(qv::Vec3 targetPos);
   void AZ_StopAutoMove(bool forceSetting);
+  // The point comes as {x, y, z}; one that is not changes nothing (one warning).
   void AZ_NetRev_FindNPC(int questId, const std::string& targetKeyId, const std::string& findType,
-                         qv::Vec3 targetPos, int targetId);
-  void AZ_NetRev_FindNPCByName(const qv::JsonPtr& answer);
+                         const qv::Json& targetPos, int targetId);
   void AZ_SetQuestNPCAction();
   qv::Sequence<> AZ_AutoQuestTargetDisappear(std::string attackerKeyId, std::string keyId, int targetId);
-  void AZ_AutoQuestTargetDisappearByName(const qv::JsonPtr& args);
 
   // ---- Hits ----
   void AZ_SetTemporaryAutoCombat(const std::string& keyId);

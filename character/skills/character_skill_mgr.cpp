@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdint>
 #include <nlohmann/json.hpp>
-#include <set>
 #include <unordered_map>
 
 #include "character/character_object.h"
@@ -73,11 +72,6 @@ std::pair<qv::Vec3, float> PullGoal(qv::Object* caster, qv::Object* target, cons
   return {casterPos, 50};
 }
 
-std::set<int>& WarnedIds() {
-  static std::set<int> ids;
-  return ids;
-}
-
 void NpcKnockback(const std::string& key, qv::Vec3 point, float speed, const SkillInfo& skill) {
   qv::Object* mgr = qv::Object::Find("NPCManager");
   if (!mgr) return;
@@ -91,10 +85,6 @@ void NpcKnockback(const std::string& key, qv::Vec3 point, float speed, const Ski
 }
 
 }  // namespace
-
-void Character_SkillMgr::ResetWarnings() {
-  WarnedIds().clear();
-}
 
 void Character_SkillMgr::PushNpc(const std::string& keyId, qv::Vec3 point, float speed,
                                  const SkillInfo& skill, bool local) {
@@ -147,8 +137,9 @@ qv::Object* Character_SkillMgr::SpawnAt(const qv::Asset& templ, qv::Vec3 positio
 const SkillInfo* Character_SkillMgr::Row(int skillId) {
   const Table_Skill* table = TableInfo::Skill();
   const SkillInfo* row = table ? table->Item(skillId) : nullptr;
-  if (!row && WarnedIds().insert(skillId).second) {
-    qv::Log::Warning("skill " + std::to_string(skillId) + " is not in the skill table; it does nothing");
+  if (!row) {
+    const std::string id = std::to_string(skillId);
+    qv::Log::WarnOnce("skill row " + id, "skill " + id + " is not in the skill table; it does nothing");
   }
   return row;
 }

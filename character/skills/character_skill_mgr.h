@@ -118,6 +118,4 @@ class Character_SkillMgr {
   // Knocks a non-static NPC back to `point` here and, for a local caster, asks the server to.
   static void PushNpc(const std::string& keyId, qv::Vec3 point, float speed, const SkillInfo& skill,
                       bool local);
-  // Forgets which missing ids were warned about (the reset registry).
-  static void ResetWarnings();
 };

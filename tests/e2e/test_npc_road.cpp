@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "character/death_effects.h"
+#include "core/global.h"
 #include "core/player_info.h"
 #include "engine/object.h"
 #include "launch/sign_in.h"
@@ -52,8 +54,22 @@ TEST_F(NpcRoadTest, TheVillageAppearsAfterZoneEntryAndAKilledWolfComesBack) {
     ClientSocket::GetInstance()->ReqSkill(PlayerInfo::keyId, "m-wolf-1", 1101, i == 0);
   ASSERT_TRUE(StepUntil([] { return NpcLines("m-wolf-1", " dies") == 1; }, 5));
   EXPECT_EQ(npcs->AZ_GetNPCGameObjectFromKeyID("m-wolf-1"), nullptr) << "the dead are not found";
-  EXPECT_TRUE(StepUntil([] { return qv::Object::Find("SoulBall") != nullptr; }, 4))
+  // The kill's soul ball carries its amount and flies to the player's hand on the shipped model.
+  ASSERT_TRUE(StepUntil([] { return qv::Object::Find("SoulBall") != nullptr; }, 4))
       << "the kill's soul balls";
+  qv::Object* ball = qv::Object::Find("SoulBall");
+  auto* soul = ball->GetComponent<Effect_SoulBall>();
+  ASSERT_NE(soul, nullptr) << "the soul ball's template carries its component";
+  EXPECT_EQ(soul->m_Exp, 1);
+  qv::Object* hand = soul->target.get();
+  ASSERT_NE(hand, nullptr) << "the player's model has its \"Rhand\"";
+  EXPECT_EQ(hand->name(), "Rhand");
+  qv::Object* above = hand;
+  while (above && above != Global::MainCharObject.get()) above = above->parent();
+  EXPECT_NE(above, nullptr) << "the hand is the local player's";
+  const qv::Ref<qv::Object> flying(ball);
+  EXPECT_TRUE(StepUntil([&] { return !flying || soul->state == Effect_SoulBall::State::Destroy; }, 8))
+      << "the ball reaches the player";
   EXPECT_TRUE(HasLine("recv", "\"type\":\"expinfo\""));
   ASSERT_TRUE(StepUntil([] { return NpcLines("m-wolf-1", " gone") == 1; }, 5));
   ASSERT_TRUE(StepUntil([] { return NpcLines("m-wolf-1", " appears") == 2; }, 12));
@@ -89,11 +105,11 @@ TEST_F(NpcRoadTest, WalktoStopsBesideEachVillagerWhoseMenuWritesItsLines) {
   for (const std::string& l : Lines("window"))
     if (l.rfind("NPC_PopupMenu ", 0) == 0) menus.push_back(l);
   EXPECT_EQ(menus, (std::vector<std::string>{
-                       "NPC_PopupMenu shown: 상인 미라 | Talk | Shop",
+                       "NPC_PopupMenu shown: 상인 미라 | 대화 | 상점",
                        "NPC_PopupMenu hidden",
-                       "NPC_PopupMenu shown: 촌장 에르윈 | Talk",
+                       "NPC_PopupMenu shown: 촌장 에르윈 | 대화",
                        "NPC_PopupMenu hidden",
-                       "NPC_PopupMenu shown: 대장장이 브론 | Talk | Shop",
+                       "NPC_PopupMenu shown: 대장장이 브론 | 대화 | 상점",
                    }));
 }
 

@@ -71,3 +71,24 @@ TEST(TranscriptTest, LongLinesKeepTheMemoryOfTheTranscriptAndTheLogBounded) {
 }
 
 }  // namespace
+
+// One-time warnings: once per key until the reset registry forgets them, and bounded in the keys
+// they keep, so a flood of distinct causes neither grows memory nor floods the log.
+TEST(LogTest, AWarningOnceIsWrittenOncePerKeyUntilForgottenAndItsKeysAreBounded) {
+  Log::Clear();
+  EXPECT_TRUE(Log::WarnOnce("k", "first"));
+  EXPECT_FALSE(Log::WarnOnce("k", "second"));
+  EXPECT_TRUE(Log::WarnOnce("other", "third"));
+  EXPECT_EQ(Log::Count("first", LogLevel::Warning) + Log::Count("second") + Log::Count("third"), 2u);
+  Log::ForgetWarnings();
+  EXPECT_TRUE(Log::WarnOnce("k", "again"));
+  Log::ForgetWarnings();
+  Log::Clear();
+  for (std::size_t i = 0; i < Log::kWarnOnceKeys + 50; ++i) Log::WarnOnce(std::to_string(i), "cause");
+  EXPECT_EQ(Log::Count("cause"), Log::kWarnOnceKeys);
+  EXPECT_EQ(Log::Count("further ones are not shown"), 1u);
+  EXPECT_FALSE(Log::WarnOnce("another", "late cause"));
+  EXPECT_FALSE(Log::WarnOnce("0", "an old key stays quiet"));
+  Log::ForgetWarnings();
+  Log::Clear();
+}

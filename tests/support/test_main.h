@@ -3,8 +3,8 @@
 
 namespace testsupport {
 
-// Defined once in each test binary (tests/<folder>/register_for_tests.cpp): registers what its
-// tests need, lowest layer first, and with it each layer's resets.
+// Written by the build for each test binary (cmake/qv.cmake, qv_registration): registers every
+// library the binary links, lowest layer first, and with it each layer's resets.
 void RegisterForTests();
 
 // Every registered reset, then RegisterForTests. The shared main runs it before every test; a test

@@ -1,7 +1,6 @@
 // NPC_Object: the overhead widgets under "Canvas_InGame/NpcPanel" (name plate, HP bar, quest or
 // portal mark, menu), placed every frame at the screen position of the model's "Name" node.
 #include <cstdint>
-#include <set>
 
 #include "core/global.h"
 #include "core/player_info.h"
@@ -27,9 +26,8 @@ constexpr qv::Vec3 kOffScreen{0, -2048, 0};
 qv::Object* MakeWidget(std::string_view path, qv::Object* parent) {
   qv::Asset templ = Global::LoadPrefab("ui", path);
   if (!templ) {
-    static std::set<std::string, std::less<>> warned;
-    if (warned.insert(std::string(path)).second)
-      qv::Log::Warning("npc widgets: the ui bundle has no template " + std::string(path));
+    qv::Log::WarnOnce("npc widget " + std::string(path),
+                      "npc widgets: the ui bundle has no template " + std::string(path));
     return nullptr;
   }
   return qv::Assets::Instantiate(templ, parent);

@@ -1,6 +1,0 @@
-#include "engine/register.h"
-#include "support/test_main.h"
-
-void testsupport::RegisterForTests() {
-  qv::RegisterEngine();
-}
