@@ -198,8 +198,8 @@ TEST_F(DrawCard, TwoPressesOfOnceMoreSendOnePaidDrawUntilItsAnswer) {
   EXPECT_EQ(net->Sent("invenshop").size(), 2u);
 }
 
-// The flat reveal has no shipped template: three cards as its Part names them, each with its
-// hidden face and an item slot.
+// The flat reveal has no shipped template: three cards named as the reveal looks them up, each
+// with its hidden face and an item slot.
 TEST_F(DrawCard, TheFlatRevealTurnsEachCardOnceAndEndsTwoSecondsAfterTheLast) {
   qv::Object* root = qv::Object::Create("Gacha", canvas_);
   auto* gacha = root->AddComponent<UI_Gacha>();
