@@ -97,8 +97,8 @@ ScriptParse ParseScript(const std::string& text) {
       }
       c.x = static_cast<float>(x);
       c.y = static_cast<float>(y);
-    } else if (verb == "hold" || verb == "until") {
-      c.kind = verb == "hold" ? Kind::Hold : Kind::Until;
+    } else if (verb == "hold" || verb == "until" || verb == "gone") {
+      c.kind = verb == "hold" ? Kind::Hold : verb == "until" ? Kind::Until : Kind::Gone;
       if (!PathThenWord(rest, c.path, a) || !Number(a, c.seconds) || c.seconds < 0)
         return bad(verb + " wants an object path and seconds");
     } else if (verb == "walkto") {
@@ -178,12 +178,13 @@ bool ScriptRunner::Tick(double now) {
   }
   while (!quit_ && failure_.empty() && next_ < commands_.size()) {
     const ScriptCommand& c = commands_[next_];
-    if (c.kind == Kind::Wait || c.kind == Kind::Until) {
+    if (c.kind == Kind::Wait || c.kind == Kind::Until || c.kind == Kind::Gone) {
       if (!waiting_) {
         waiting_ = true;
         waitUntil_ = now + c.seconds;
       }
-      if (c.kind == Kind::Until && actions_.exists && actions_.exists(c.path)) {
+      const bool there = c.kind != Kind::Wait && actions_.exists && actions_.exists(c.path);
+      if ((c.kind == Kind::Until && there) || (c.kind == Kind::Gone && !there)) {
         waiting_ = false;
         ++next_;
         continue;
@@ -193,6 +194,7 @@ bool ScriptRunner::Tick(double now) {
       ++next_;
       if (c.kind == Kind::Until)
         Fail(c, "nothing active at " + c.path + " after " + Fixed(c.seconds, 1) + " s", c.path);
+      if (c.kind == Kind::Gone) Fail(c, "still active at " + c.path + " after " + Fixed(c.seconds, 1) + " s");
       continue;
     }
     if (c.kind == Kind::WalkTo) {

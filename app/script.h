@@ -2,6 +2,7 @@
 // The input script: one command a line, '#' comments. A PATH is an object path and may hold blanks.
 //   wait SECONDS | tap PATH | back | type PATH TEXT | toggle PATH on|off | quit
 //   joystick X Y SECONDS | hold PATH SECONDS | until PATH SECONDS
+//   gone PATH SECONDS (waits until nothing active is at the path: a window closed, a fade ended)
 //   touch PATH (one finger on the world object's screen point, lifted the next frame)
 //   walkto X Z [SECONDS] (the stick steered until the character stands within 1 of the point)
 //   where (the character's place, HP and state) | paths PREFIX (the active objects below a path)
@@ -14,7 +15,22 @@
 namespace qv::app {
 
 struct ScriptCommand {
-  enum class Kind { Wait, Tap, Back, Type, Toggle, Joystick, Hold, Until, Quit, Touch, WalkTo, Where, Paths };
+  enum class Kind {
+    Wait,
+    Tap,
+    Back,
+    Type,
+    Toggle,
+    Joystick,
+    Hold,
+    Until,
+    Gone,
+    Quit,
+    Touch,
+    WalkTo,
+    Where,
+    Paths
+  };
   Kind kind = Kind::Wait;
   std::string path;
   std::string text;

@@ -124,7 +124,8 @@ TEST(Script, BadLinesNameTheLine) {
                            "toggle on\n",     "joystick 2 0 1\n", "until A\n",      "until 5\n",
                            "hold A\n",        "hold A -1\n",      "touch\n",        "dance\n",
                            "walkto\n",        "walkto 1\n",       "walkto a 2\n",   "walkto 1 2 0\n",
-                           "walkto 1 2 -3\n", "walkto 1 2 3 4\n", "walkto 1 2 x\n", "paths\n"}) {
+                           "walkto 1 2 -3\n", "walkto 1 2 3 4\n", "walkto 1 2 x\n", "paths\n",
+                           "gone A\n"}) {
     auto p = ParseScript(std::string("# first\n") + text);
     EXPECT_EQ(p.error.rfind("line 2: ", 0), 0u) << text << " -> " << p.error;
     EXPECT_TRUE(p.commands.empty());
@@ -384,4 +385,43 @@ TEST(Script, ATouchLiftsItsFingerTheNextFrame) {
   EXPECT_EQ(events, (std::vector<std::string>{"touch World/Other Character", "lift", "touch Gone"}));
   EXPECT_NE(std::find(report.begin(), report.end(), "error line 2: touch Gone: nothing at Gone"),
             report.end());
+}
+
+// "gone" waits for what covers the next tap to go: it goes on at the frame the path is empty, and
+// a path that stays fails the step when the time is up.
+TEST(Script, GoneWaitsUntilNothingIsActiveAtThePath) {
+  struct Case {
+    double closesAt;  // when the window leaves; below 0: never
+    const char* seconds;
+    bool tapped;
+    std::string error;
+  };
+  for (const Case& k :
+       {Case{-1, "0.5", false, "error line 1: gone Menu 0.5: still active at Menu after 0.5 s"},
+        Case{0.8, "2", true, ""}, Case{0, "1", true, ""}}) {
+    SCOPED_TRACE(k.closesAt);
+    auto p = ParseScript(std::string("gone Menu ") + k.seconds + "\ntap Row\nquit\n");
+    ASSERT_TRUE(p.error.empty()) << p.error;
+    double t = 0, tappedAt = -1;
+    std::vector<std::string> report;
+    ScriptActions a;
+    a.exists = [&](const std::string& path) { return path == "Menu" && (k.closesAt < 0 || t < k.closesAt); };
+    a.tap = [&](const std::string&) {
+      tappedAt = t;
+      return std::string();
+    };
+    a.report = [&](const std::string& line) { report.push_back(line); };
+    ScriptRunner r(p.commands, a, true);
+    for (int frame = 0; frame < 300 && r.Tick(t); ++frame) t += 1.0 / 60;
+    EXPECT_EQ(tappedAt >= 0, k.tapped);
+    if (k.tapped) {
+      EXPECT_GE(tappedAt, k.closesAt);
+      EXPECT_LT(tappedAt, k.closesAt + 0.05);
+    }
+    if (k.error.empty()) {
+      EXPECT_TRUE(r.failure().empty()) << r.failure();
+    } else {
+      EXPECT_NE(std::find(report.begin(), report.end(), k.error), report.end()) << report.size();
+    }
+  }
 }
