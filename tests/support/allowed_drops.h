@@ -42,6 +42,16 @@ inline constexpr AllowedDrop kAllowedDrops[] = {
      "the versus screen exists only on the versus map; the status push tells it wherever it is"},
     {"SetNewIcons", "Canvas_InGame/MenuLink", qv::CallMiss::Inactive,
      "the menu grid recomputes its icons when it opens"},
+    // The enhancement and the fusion stand beside the inventory, which the equipment's Back closes
+    // with the equipment while either stays open; closing it then finds no inventory to set again.
+    {"AZ_SetEnableAllTabs", "Canvas_InGame/Wnd_Inventory", qv::CallMiss::ObjectMissing,
+     "closing the fusion gives the inventory its tabs again only while the equipment's Back left it open"},
+    {"AZ_SetTapInfo", "Canvas_InGame/Wnd_Inventory", qv::CallMiss::ObjectMissing,
+     "closing the enhancement turns the inventory to the item's tab only while the equipment's Back left it "
+     "open"},
+    {"UncheckItem", "Canvas_InGame", qv::CallMiss::NoAnswer,
+     "closing the enhancement unchecks the inventory's rows, and there are none once the equipment's Back "
+     "closed the inventory"},
     // Listeners that answer only where they exist.
     {"OnAttackPoint", "ObjectGroup/*", qv::CallMiss::NoAnswer,
      "a player's hit moment also tells a monster component above the model, and players have none"},
