@@ -1,5 +1,6 @@
 #include "character/register.h"
 
+#include "character/init_char_reader.h"
 #include "character/armor_equip.h"
 #include "character/auto/action_panel_hooks.h"
 #include "character/auto/character_ai.h"
@@ -76,6 +77,7 @@ void RegisterCharacterComponents() {
       a->m_IsReceiveFindNPCPacket = true;
   };
   qv::Resets::Add("character.zone_hooks", [] { ZoneHooks::Reset(); });
+  qv::Resets::Add("character.init_char_pushed", [] { init_char::ResetPushed(); });
   qv::Resets::Add("character.action_panel_hooks", [] { ActionPanelHooks::Reset(); });
   qv::Resets::Add("character.skill_save_hooks", [] { SkillSaveHooks::Get() = {}; });
   qv::Resets::Add("character.skill_warnings", [] {

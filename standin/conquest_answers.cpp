@@ -18,7 +18,10 @@
 #include "engine/json/json_access.h"
 #include "engine/json/wire.h"
 #include "engine/log.h"
+#include "engine/text/culture.h"
+#include "engine/text/date_time.h"
 #include "engine/text/format.h"
+#include "standin/demo_world.h"
 #include "standin/npc_answers.h"
 #include "standin/server.h"
 #include "standin/zone_answers.h"
@@ -74,6 +77,39 @@ struct ConquestWorld {
     return c;
   }
 };
+
+namespace {
+
+// The day's counts kept with each character (its state member), so that a new run counts on:
+// [{"id", "time" (the day, "yyyy-MM-dd 00:00:00"), "count"}], the form "initchar" "conquests" has.
+constexpr const char* kCountsMember = "dungeonEntries";
+
+std::string DayStamp(const qv::DateTime& day) {
+  return qv::Format("{0:0000}-{1:00}-{2:00} 00:00:00", day.year, day.month, day.day);
+}
+
+// Caller holds the lock. Today's counts of the character as "conquests" entries.
+Json TodaysCounts(ConquestWorld& w, const ConquestWorld::Character& who) {
+  const qv::DateTime today = qv::WallClock::NowLocal().Date();
+  Json list = Json::array();
+  for (const auto& [key, c] : w.counts[who])
+    if (c.day == today && c.count > 0) list.push_back(Json{{"id", key}, {"time", DayStamp(c.day)}, {"count", c.count}});
+  return list;
+}
+
+// Caller holds the lock. The character's kept counts, once per run: the run's own count on from them.
+void LoadCounts(ConquestWorld& w, const ConquestWorld::Character& who, const Json& kept) {
+  if (w.counts.count(who) || !kept.is_array()) return;
+  auto& mine = w.counts[who];
+  for (const Json& entry : kept) {
+    const std::string key = qv::GetString(entry, "id").value_or("");
+    const auto day = qv::ParseDateTime(qv::GetString(entry, "time").value_or(""), qv::Culture::EnUs());
+    const int count = qv::GetInt(entry, "count").value_or(0);
+    if (!key.empty() && day && count > 0) mine[key] = {day->Date(), count};
+  }
+}
+
+}  // namespace
 
 namespace {
 
@@ -249,28 +285,37 @@ std::shared_ptr<ConquestWorld> InstallConquestAnswers(Server& server, std::share
   }
   std::weak_ptr<ConquestWorld> weak = world;
   AddEntrySource(*zone, [weak](Session& s, const std::string& account, int index, const Json&) {
-    if (auto w = weak.lock()) {
-      std::lock_guard lock(w->mutex);
-      w->characterBySession[s.id()] = {account, index};
-    }
-    return Json::object();
+    auto w = weak.lock();
+    if (!w) return Json::object();
+    const Json kept = w->server->demo().CharacterState(account, index, kCountsMember);
+    Json out = Json::object();
+    std::lock_guard lock(w->mutex);
+    w->characterBySession[s.id()] = {account, index};
+    LoadCounts(*w, {account, index}, kept);
+    out["character"]["conquests"] = TodaysCounts(*w, {account, index});
+    return out;
   });
   OnZoneEntered(*zone, [weak](Session& s, const ZonePlayer& player) {
     auto w = weak.lock();
     if (!w) return;
     Json push = Json::object();
+    ConquestWorld::Character who;
+    Json kept;
     {
       std::lock_guard lock(w->mutex);
       w->enteredAt[s.id()] = std::chrono::steady_clock::now();
       const auto row = w->rowByMap.find(player.map);
-      const auto who = w->characterBySession.find(s.id());
-      if (row == w->rowByMap.end() || who == w->characterBySession.end()) return;
-      ConquestWorld::Count& c = w->CountOf(who->second, row->second.key);
+      const auto character = w->characterBySession.find(s.id());
+      if (row == w->rowByMap.end() || character == w->characterBySession.end()) return;
+      who = character->second;
+      ConquestWorld::Count& c = w->CountOf(who, row->second.key);
       ++c.count;
       push["id"] = row->second.key;
       push["time"] = Stamp(qv::WallClock::NowLocal());
       push["count"] = c.count;
+      kept = TodaysCounts(*w, who);
     }
+    w->server->demo().SetCharacterState(who.first, who.second, kCountsMember, std::move(kept));
     s.Send("conquestinfo", push);
   });
   SetMoveGate(*zone, [weak](Session& s, int nextZone) -> std::optional<std::string> {

@@ -23,7 +23,6 @@ namespace standin {
 
 namespace {
 constexpr const char* kMailboxMember = "mailbox";
-constexpr const char* kKeptGoldMember = "mailGold";
 constexpr std::size_t kMaxIds = 100;
 constexpr std::size_t kMaxGuildList = 200;
 
@@ -152,18 +151,6 @@ Json Mailbox(DemoWorld& world, const Slot& slot) {
   return box;
 }
 
-// Gold taken from the mail, kept with the character: a zone entry otherwise starts from the world's
-// starting purse, and the gold would be gone at the next launch.
-std::int64_t KeptGold(DemoWorld& world, const Slot& slot) {
-  const Json kept = world.CharacterState(slot.account, slot.index, kKeptGoldMember);
-  return kept.is_number_integer() ? std::max<std::int64_t>(0, kept.get<std::int64_t>()) : 0;
-}
-
-void KeepGold(DemoWorld& world, const Slot& slot, std::int64_t change) {
-  world.SetCharacterState(slot.account, slot.index, kKeptGoldMember,
-                          std::max<std::int64_t>(0, KeptGold(world, slot) + change));
-}
-
 void OnMails(SocialWorld& w, DemoWorld& world, Session& s) {
   Json reply = Json::object();
   const auto slot = SlotOf(w, s.id());
@@ -215,7 +202,6 @@ void OnReceiveMail(SocialWorld& w, DemoWorld& world, Session& s, const Json& dat
     const std::string type = item["type"].get<std::string>();
     const int count = item["count"].get<int>();
     if (type == "gold") {
-      if (slot) KeepGold(world, *slot, count);
       s.Send("expinfo", Earn(*w.zone, s.id(), 0, count));
     } else if (type == "item" && w.items) {
       if (auto push = GiveItem(*w.items, s.id(), item["value"].get<int>(), count)) s.Send("itemadd", *push);
@@ -365,7 +351,6 @@ void OnCreateGuild(SocialWorld& w, DemoWorld& world, Session& s, const Json& dat
                                qv::GetInt(data, "flag").value_or(1), colour("flagColor"), true, "",
                                Json::array({Member(me->name, "master", me->cls, me->level, Now())})));
   world.SetSharedState(kGuildsMember, guilds);
-  if (slot) KeepGold(world, *slot, -kGuildPrice);
   Json reply = Json::object();
   reply["result"] = true;
   reply["guildInfo"] = GuildInfoOf(guilds.back(), "master");
@@ -587,15 +572,9 @@ std::shared_ptr<SocialWorld> InstallSocialAnswers(Server& server, std::shared_pt
   server.demo().Add("charinfo",
                     [](DemoWorld&, Session& s, const Json&) { s.Send("charinfo", Json::object()); });
   DemoWorld* demo = &server.demo();
-  AddEntrySource(*zone, [weak, demo](Session&, const std::string& account, int index, const Json& record) {
+  AddEntrySource(*zone, [weak, demo](Session&, const std::string&, int, const Json& record) {
     auto world = weak.lock();
-    if (!world) return Json::object();
-    Json out = GuildEntry(*world, *demo, record);
-    // The record carries the kept gold: the client applies the record once its zone has loaded, so
-    // a separate "expinfo" sent with it would be overwritten.
-    if (const std::int64_t kept = KeptGold(*demo, Slot{account, index}); kept > 0)
-      out["character"]["gold"] = kDemoStartGold + kept;
-    return out;
+    return world ? GuildEntry(*world, *demo, record) : Json::object();
   });
   OnZoneEntered(*zone, [weak](Session& s, const ZonePlayer& me) {
     auto world = weak.lock();
@@ -606,9 +585,6 @@ std::shared_ptr<SocialWorld> InstallSocialAnswers(Server& server, std::shared_pt
       world->slots[s.id()] = Slot{s.account(), me.index};
       first = world->noticed.insert(s.account()).second;
     }
-    // The link's purse starts from the world's; the kept gold joins it as the record said.
-    if (const std::int64_t kept = KeptGold(world->server->demo(), Slot{s.account(), me.index}); kept > 0)
-      Earn(*world->zone, s.id(), 0, kept);
     if (me.map == kBotMap) s.Send("chat", ChatPush(kBotName, Area, 0, kGreeting));
     if (first) {
       Json notice = Json::object();

@@ -76,6 +76,39 @@ struct ZoneState {
 
 namespace {
 
+// The purse kept with each character (its state member), so that what it earned and spent outlasts
+// the zone, the link and the run: gold, gems and trinium.
+constexpr const char* kPurseMember = "purse";
+
+// The purse a character enters with: the one kept with it, else a new character's.
+ZoneState::Purse PurseOf(const Json& kept, int level) {
+  ZoneState::Purse purse{level};
+  if (!kept.is_object()) return purse;
+  purse.gold = std::max<std::int64_t>(0, qv::GetInt64(kept, "gold").value_or(purse.gold));
+  purse.gem = std::max(0, qv::GetInt(kept, "gem").value_or(purse.gem));
+  purse.trinium = std::max(0, qv::GetInt(kept, "trinium").value_or(purse.trinium));
+  return purse;
+}
+
+// Caller holds no lock. Keeps the session's purse with its character.
+void KeepPurse(ZoneState& z, int session) {
+  std::string account;
+  int index = -1;
+  Json kept = Json::object();
+  {
+    std::lock_guard lock(z.mutex);
+    const auto player = z.bySession.find(session);
+    const auto purse = z.purses.find(session);
+    if (player == z.bySession.end() || purse == z.purses.end()) return;
+    account = player->second.account;
+    index = player->second.index;
+    kept["gold"] = purse->second.gold;
+    kept["gem"] = purse->second.gem;
+    kept["trinium"] = purse->second.trinium;
+  }
+  z.server->demo().SetCharacterState(account, index, kPurseMember, std::move(kept));
+}
+
 std::optional<Place> ParsePlace(std::string_view text) {
   double parts[3] = {};
   for (int i = 0; i < 3; ++i) {
@@ -290,6 +323,7 @@ void OnInitChar(ZoneState& z, DemoWorld& world, Session& s, const Json& data) {
   }
   const std::string key = "c" + std::to_string(s.id());
   const Json& record = characters[static_cast<std::size_t>(index)];
+  const Json keptPurse = world.CharacterState(account, index, kPurseMember);
   Place at;
   int lastZone = zone;
   ZonePlayer entered;
@@ -338,7 +372,7 @@ void OnInitChar(ZoneState& z, DemoWorld& world, Session& s, const Json& data) {
     channel = player.channel;
     z.bySession[s.id()] = player;
     z.hpBySession[s.id()] = kDemoHp;
-    z.purses[s.id()] = ZoneState::Purse{player.level};
+    z.purses[s.id()] = PurseOf(keptPurse, player.level);
     entered = Public(player);
     listeners = z.entered;
   }
@@ -361,13 +395,25 @@ void OnInitChar(ZoneState& z, DemoWorld& world, Session& s, const Json& data) {
   reply["result"] = true;
   reply["keyId"] = key;
   reply["character"] = CharacterOf(record, carried, zone, lastZone, at, KitOf(z.tables.get(), record));
+  const Wallet purse = WalletOf(z, s.id());
+  reply["character"]["gold"] = purse.gold;
+  reply["character"]["gem"] = purse.gem;
+  reply["character"]["trinium"] = purse.trinium;
   if (const Json* kept = qv::GetObject(events, "character"))
     for (const auto& [member, value] : kept->items()) reply["character"][member] = value;
   Json skills = Json::array();
   for (const EventSource& source : more) {
     const Json extra = source(s, account, index, record);
     if (const Json* kept = qv::GetObject(extra, "character"))
-      for (const auto& [member, value] : kept->items()) reply["character"][member] = value;
+      for (const auto& [member, value] : kept->items()) {
+        // Several answers keep the day's entries of their own modes: the lists join.
+        Json& into = reply["character"][member];
+        if (member == "conquests" && into.is_array() && value.is_array()) {
+          into.insert(into.end(), value.begin(), value.end());
+        } else {
+          into = value;
+        }
+      }
     if (const Json* list = qv::GetArray(extra, "skills")) skills = *list;
   }
   s.Send("initchar", reply);
@@ -425,10 +471,10 @@ void OnImmortal(ZoneState& z, DemoWorld&, Session& s, const Json& data) {
   s.Send("immortal", reply);
 }
 
-void OnRegen(ZoneState&, DemoWorld&, Session& s, const Json& data) {
+void OnRegen(ZoneState& z, DemoWorld&, Session& s, const Json& data) {
   Json reply = Json::object();
   reply["result"] = true;
-  reply["characterGem"] = kDemoGems;
+  reply["characterGem"] = WalletOf(z, s.id()).gem;
   reply["characterBindGem"] = 0;
   Json position = Json::object();
   for (const char* k : {"x", "y", "z"}) {
@@ -458,6 +504,7 @@ void OnPortal(ZoneState& z, DemoWorld&, Session& s, const Json& data) {
       reply["portalId"] = qv::GetInt(data, "portalId").value_or(0);
     }
   }
+  if (reply["result"].get<bool>()) KeepPurse(z, s.id());
   s.Send("portal", reply);
 }
 
@@ -564,41 +611,55 @@ Wallet WalletOf(ZoneState& zone, int session) {
 }
 
 std::optional<Wallet> Pay(ZoneState& zone, int session, std::int64_t gold, int gem, int trinium) {
-  std::lock_guard lock(zone.mutex);
-  ZoneState::Purse& purse = zone.purses[session];
-  if (gold < 0 || gem < 0 || trinium < 0 || purse.gold < gold || purse.gem < gem || purse.trinium < trinium)
-    return std::nullopt;
-  purse.gold -= gold;
-  purse.gem -= gem;
-  purse.trinium -= trinium;
-  return Wallet{purse.gold, purse.gem, purse.trinium};
+  Wallet left;
+  {
+    std::lock_guard lock(zone.mutex);
+    ZoneState::Purse& purse = zone.purses[session];
+    if (gold < 0 || gem < 0 || trinium < 0 || purse.gold < gold || purse.gem < gem ||
+        purse.trinium < trinium)
+      return std::nullopt;
+    purse.gold -= gold;
+    purse.gem -= gem;
+    purse.trinium -= trinium;
+    left = Wallet{purse.gold, purse.gem, purse.trinium};
+  }
+  KeepPurse(zone, session);
+  return left;
 }
 
 Wallet Credit(ZoneState& zone, int session, std::int64_t gold, int gem, int trinium) {
-  std::lock_guard lock(zone.mutex);
-  ZoneState::Purse& purse = zone.purses[session];
-  purse.gold += std::max<std::int64_t>(gold, 0);
-  purse.gem += std::max(gem, 0);
-  purse.trinium += std::max(trinium, 0);
-  return Wallet{purse.gold, purse.gem, purse.trinium};
+  Wallet held;
+  {
+    std::lock_guard lock(zone.mutex);
+    ZoneState::Purse& purse = zone.purses[session];
+    purse.gold += std::max<std::int64_t>(gold, 0);
+    purse.gem += std::max(gem, 0);
+    purse.trinium += std::max(trinium, 0);
+    held = Wallet{purse.gold, purse.gem, purse.trinium};
+  }
+  KeepPurse(zone, session);
+  return held;
 }
 
 Json Earn(ZoneState& zone, int session, std::int64_t exp, std::int64_t gold) {
   Json push = Json::object();
-  std::lock_guard lock(zone.mutex);
-  ZoneState::Purse& purse = zone.purses[session];
-  purse.exp += exp;
-  purse.gold += gold;
-  push["level"] = purse.level;
-  push["exp"] = purse.exp;
-  push["gold"] = purse.gold;
-  push["bindgold"] = 0;
-  push["trinium"] = purse.trinium;
-  push["bindtrinium"] = 0;
-  push["gem"] = purse.gem;
-  push["bindgem"] = 0;
-  push["supportPoint"] = 0;
-  push["levelup"] = false;
+  {
+    std::lock_guard lock(zone.mutex);
+    ZoneState::Purse& purse = zone.purses[session];
+    purse.exp += exp;
+    purse.gold += gold;
+    push["level"] = purse.level;
+    push["exp"] = purse.exp;
+    push["gold"] = purse.gold;
+    push["bindgold"] = 0;
+    push["trinium"] = purse.trinium;
+    push["bindtrinium"] = 0;
+    push["gem"] = purse.gem;
+    push["bindgem"] = 0;
+    push["supportPoint"] = 0;
+    push["levelup"] = false;
+  }
+  if (gold != 0) KeepPurse(zone, session);
   return push;
 }
 

@@ -111,8 +111,24 @@ TEST_F(StoreAnswersTest, ReceiptsThatDoNotMatchAStoreEntryAreRefused) {
     std::vector<std::string> seen;
     Json answer = Buy(k.data, seen);
     EXPECT_EQ(answer.value("result", true), false);
+    EXPECT_EQ(answer.value("message", ""), "InvalidReceipt") << "refused for good";
     EXPECT_TRUE(seen.empty());
   }
+}
+
+TEST_F(StoreAnswersTest, AReceiptBeforeTheZoneIsRefusedForNowAndCreditedFromTheZone) {
+  // A link signed in but with no character in a zone yet, as after "login".
+  c = std::make_unique<Client>(server->mainPort());
+  std::vector<std::string> seen;
+  Json answer = Buy(Receipt("t-7", kPackageProduct, std::to_string(kPackageEntry)), seen);
+  EXPECT_EQ(answer, (Json{{"result", false}, {"transactionId", "t-7"}, {"message", "NotInZone"}}));
+  EXPECT_TRUE(seen.empty());
+
+  c->Send("initchar", {{"id", kAccount}, {"index", 0}, {"zoneId", 101000}});
+  c->Next("initinventory");
+  answer = Buy(Receipt("t-7", kPackageProduct, std::to_string(kPackageEntry)), seen);
+  EXPECT_EQ(answer, (Json{{"result", true}, {"transactionId", "t-7"}}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"itemadd", "itemadd", "invenshop"}));
 }
 
 TEST_F(StoreAnswersTest, CouponsExpansionAndMassSaleAnswerByTheirRules) {
