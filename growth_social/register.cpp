@@ -27,6 +27,7 @@
 #include "growth_social/social/wnd_select_alliance.h"
 #include "growth_social/social_handlers.h"
 #include "growth_social/ui_chatting.h"
+#include "screen/chat_lines.h"
 
 void RegisterGrowthSocial() {
   mail_stat_handlers::Register();
@@ -47,6 +48,10 @@ void RegisterGrowthSocial() {
   qv::ComponentRegistry::Register<UI_ListGuildMemberEntry>();
   qv::ComponentRegistry::Register<Wnd_Popup_Guild_Manager>();
   qv::Resets::Add("growth_social.chat", [] { Wnd_Chat::ClearChatList(); });
+  // Lines of the layers below (a purchase's system line) join the record as the server's do.
+  qv::screen::SetSystemChatLineHook([](const std::string& message) {
+    if (Wnd_Chat* chat = Wnd_Chat::Find()) chat->AZ_OnChatMsg("", Wnd_Chat::System, 0, message);
+  });
   qv::ComponentRegistry::Register<Wnd_SkillActive>();
   qv::ComponentRegistry::Register<UI_BtnSkillList>();
   qv::ComponentRegistry::Register<Wnd_Popup_Buy_SkillPoint>();

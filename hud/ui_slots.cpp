@@ -114,11 +114,12 @@ void UI_HealingPotion::AZ_OnClick_Potion() {
     hud_util::OpenShop("Shop/Menu_Tab/Btn_Tab_Menu_7");
     return;
   }
+  // Without a link nothing is drunk: the slot keeps its count, light and ring.
+  if (!ClientSocket::GetInstance()->ReqItemUse(m_PotionKeyID)) return;
   notice_util::SetActive(object(), "FX_Light", true);
   hud_util::Trigger(object(), "FX_Light", "Potion");
   m_PotionCount = std::max(0, m_PotionCount - 1);
   ShowCount();
-  ClientSocket::GetInstance()->ReqItemUse(m_PotionKeyID);
   const Table_Item* items = TableInfo::Item();
   const ItemInfo* info = items ? items->Item(m_PotionID) : nullptr;
   ring.Set(info ? info->cooltime : 0);
@@ -207,6 +208,5 @@ void UI_EnergyPack::AZ_OnClick() {
     return;
   }
   const bool on = !Global::IsEnergyPackOn;
-  AZ_SetState(on);
-  ClientSocket::GetInstance()->ReqEnergyPack(on);
+  if (ClientSocket::GetInstance()->ReqEnergyPack(on)) AZ_SetState(on);
 }

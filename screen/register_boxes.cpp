@@ -3,6 +3,7 @@
 #include "engine/component_registry.h"
 #include "engine/resets.h"
 #include "net/client_socket.h"
+#include "screen/chat_lines.h"
 #include "screen/lost_link.h"
 #include "screen/wnd_notice_pictures.h"
 #include "screen/wnd_popup_confirm.h"
@@ -19,5 +20,6 @@ void RegisterBoxComponents() {
   qv::ComponentRegistry::Register<Wnd_OnCreate>();
   qv::ComponentRegistry::Register<Wnd_OnMain>();
   qv::Resets::Add("screen.notice_pictures", [] { Wnd_OnMain::isShown = false; });
+  qv::Resets::Add("screen.chat_lines", [] { qv::screen::SetSystemChatLineHook(nullptr); });
   ClientSocket::hooks().openLostLinkWindow = [](bool shutDown) { OpenLostLinkWindow(shutDown); };
 }

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <map>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -13,12 +12,14 @@
 #include "engine/clock.h"
 #include "engine/json/json_access.h"
 #include "engine/text/format.h"
+#include "standin/character_state.h"
 #include "standin/demo_tables.h"
 #include "standin/demo_world.h"
 #include "standin/item_answers.h"
 #include "standin/item_push.h"
 #include "standin/item_store.h"
 #include "standin/server.h"
+#include "standin/world.h"
 #include "standin/zone_answers.h"
 
 namespace standin {
@@ -58,11 +59,14 @@ Json NewWeekly() {
   return w;
 }
 
-struct Player {
-  std::string account;
-  int index = 0;
-  Json look;  // the ranking entry's look of this character
-};
+// The ranking entry's look of a character of that stored record.
+Json LookOf(const Json& record) {
+  Json look = Json::object();
+  for (const char* k : {"name", "level", "class", "sex", "face", "hair", "skinColor", "hairColor"})
+    if (const Json* v = qv::FindMember(record, k)) look[k] = *v;
+  look["equipment"] = Json::object();
+  return look;
+}
 
 // The fighters' weekly scores by mode: the ranking the players climb.
 constexpr std::array<int, 5> kDuelScores{1480, 1210, 960, 720, 400};
@@ -157,11 +161,12 @@ Json DemoFighter(const DemoTables& tables, int n, const std::string& key) {
 }
 
 struct BattleWorld {
-  Server* server = nullptr;
-  std::shared_ptr<ItemWorld> items;
-  std::shared_ptr<const DemoTables> tables;
-  std::mutex mutex;
-  std::map<int, Player> bySession;
+  BattleWorld(World& w, ZoneState& z, ItemWorld& i);
+
+  World& world;
+  ZoneState& zone;
+  ItemWorld* items;
+  const DemoTables* tables;
   int nextFighter = 0;
   int nextKey = 1;
 
@@ -170,16 +175,8 @@ struct BattleWorld {
     return tables ? *tables : none;
   }
 
-  Json OnEnter(DemoWorld& world, Session& s, const std::string& account, int index, const Json& record) {
-    Json kept = world.CharacterState(account, index, kMember);
-    {
-      std::lock_guard lock(mutex);
-      Json look = Json::object();
-      for (const char* k : {"name", "level", "class", "sex", "face", "hair", "skinColor", "hairColor"})
-        if (const Json* v = qv::FindMember(record, k)) look[k] = *v;
-      look["equipment"] = Json::object();
-      bySession[s.id()] = Player{account, index, std::move(look)};
-    }
+  Json OnEnter(const PlayedCharacter& played) {
+    const Json kept = world.demo.CharacterState(played.account, played.index, kMember);
     Json character = Json::object();
     const Json* weekly = qv::GetObject(kept, "weeklyRecord");
     Json w = NewWeekly();
@@ -195,26 +192,19 @@ struct BattleWorld {
     return out;
   }
 
-  // The link's character, or nullopt.
-  std::optional<Player> PlayerOf(int session) {
-    std::lock_guard lock(mutex);
-    const auto it = bySession.find(session);
-    if (it == bySession.end()) return std::nullopt;
-    return it->second;
-  }
-
   static int ScoreOf(const Json& kept, const char* score) {
     const Json* weekly = qv::GetObject(kept, "weeklyRecord");
     return weekly ? std::max(0, qv::GetInt(*weekly, score).value_or(0)) : 0;
   }
 
   // {prevscore, rank, count, list}: the fighters and the asker by score, the page from..to.
-  void OnRanks(DemoWorld& world, Session& s, const Json& data, const Mode& mode) {
+  void OnRanks(Session& s, const Json& data, const Mode& mode) {
     const int from = std::max(0, qv::GetInt(data, "from").value_or(0));
     const int to = std::min(qv::GetInt(data, "to").value_or(from), from + 19);
-    const auto player = PlayerOf(s.id());
+    const PlayedCharacter* player = CharacterOf(zone, s.id());
     const int own =
-        player ? ScoreOf(world.CharacterState(player->account, player->index, kMember), mode.score) : 0;
+        player ? ScoreOf(world.demo.CharacterState(player->account, player->index, kMember), mode.score) : 0;
+    const Json look = player ? LookOf(player->record) : Json();
     std::vector<std::pair<int, Json>> ranked;
     for (std::size_t i = 0; i < kFighters.size(); ++i) {
       Json entry = DemoFighter(Tables(), static_cast<int>(i), "rank-" + std::to_string(i));
@@ -222,14 +212,14 @@ struct BattleWorld {
         if (item.is_object()) item["intension"] = 0;
       ranked.emplace_back((*mode.scores)[i], std::move(entry));
     }
-    if (player && own > 0) ranked.emplace_back(own, player->look);
+    if (player && own > 0) ranked.emplace_back(own, look);
     std::stable_sort(ranked.begin(), ranked.end(),
                      [](const auto& a, const auto& b) { return a.first > b.first; });
     int rank = static_cast<int>(ranked.size());  // not ranked this week: after the last
     Json list = Json::array();
     for (int i = 0; i < static_cast<int>(ranked.size()); ++i) {
       auto& [score, entry] = ranked[static_cast<std::size_t>(i)];
-      if (player && own > 0 && score == own && entry == player->look) rank = i;
+      if (player && own > 0 && score == own && entry == look) rank = i;
       if (i < from || i > to) continue;
       entry["score"] = score;
       list.push_back(entry);
@@ -241,16 +231,14 @@ struct BattleWorld {
     answer["list"] = std::move(list);
     s.Send(mode.key, answer);
   }
-  void OnDualRanks(DemoWorld& w, Session& s, const Json& data) { OnRanks(w, s, data, kModes[0]); }
-  void OnMeleeRanks(DemoWorld& w, Session& s, const Json& data) { OnRanks(w, s, data, kModes[1]); }
+  void OnDualRanks(Session& s, const Json& data) { OnRanks(s, data, kModes[0]); }
+  void OnMeleeRanks(Session& s, const Json& data) { OnRanks(s, data, kModes[1]); }
 
   // True once a week per mode, for a character with a score in it.
-  void OnRankReward(DemoWorld& world, Session& s, const Json& data) {
+  void OnRankReward(Session& s, const Json& data) {
     const std::string type = qv::GetString(data, "type").value_or("");
     bool result = false;
-    if (const auto player = PlayerOf(s.id())) {
-      std::lock_guard lock(mutex);
-      Json kept = world.CharacterState(player->account, player->index, kMember);
+    ChangeCharacterState(zone, s.id(), kMember, nullptr, [&](const PlayedCharacter&, Json& kept) {
       if (!kept.is_object()) kept = Json::object();
       for (const Mode& mode : kModes) {
         if (type != mode.reward || ScoreOf(kept, mode.score) <= 0) continue;
@@ -260,9 +248,9 @@ struct BattleWorld {
         if (qv::GetString(claimed, type).value_or("") == week) break;
         claimed[type] = week;
         result = true;
-        world.SetCharacterState(player->account, player->index, kMember, kept);
       }
-    }
+      return result;
+    });
     Json answer = Json::object();
     answer["result"] = result;
     s.Send("rankreward", answer);
@@ -271,11 +259,10 @@ struct BattleWorld {
   // The fight added to the week and the day: dual +30 a win, +10 a loss; a brawl by its place
   // (1st 50 ... 5th 10) and 5 a kill. The answer carries the mode's four values; the day's entries
   // and the battle points follow as pushes.
-  void OnBattleResult(DemoWorld& world, Session& s, const Json& data) {
+  void OnBattleResult(Session& s, const Json& data) {
     const std::string type = qv::GetString(data, "type").value_or("");
     const bool dual = type == "dual";
-    const auto player = PlayerOf(s.id());
-    if (!player || (!dual && type != "melee")) {
+    if (!CharacterOf(zone, s.id()) || (!dual && type != "melee")) {
       Json refused = Json::object();
       refused["type"] = type;
       s.Send("battleresult", refused);
@@ -291,9 +278,7 @@ struct BattleWorld {
     Json answer = Json::object();
     Json entry = Json::object();
     int stack = 0;
-    {
-      std::lock_guard lock(mutex);
-      Json kept = world.CharacterState(player->account, player->index, kMember);
+    ChangeCharacterState(zone, s.id(), kMember, nullptr, [&](const PlayedCharacter&, Json& kept) {
       if (!kept.is_object()) kept = Json::object();
       Json& weekly = kept["weeklyRecord"];
       if (!weekly.is_object()) weekly = NewWeekly();
@@ -325,8 +310,8 @@ struct BattleWorld {
       entry = *found;
       stack = std::max(0, qv::GetInt(kept, "battlepointstack").value_or(0)) + gained;
       kept["battlepointstack"] = stack;
-      world.SetCharacterState(player->account, player->index, kMember, kept);
-    }
+      return true;
+    });
     s.Send("battleresult", answer);
     s.Send("conquestinfo", entry);
     int spendable = 0;
@@ -342,46 +327,33 @@ struct BattleWorld {
     s.Send("battlepoint", points);
   }
 
-  void OnBattleInfo(DemoWorld&, Session& s, const Json& data) {
+  void OnBattleInfo(Session& s, const Json& data) {
     const int count = std::clamp(qv::GetInt(data, "count").value_or(0), 0, kMaxBattleInfoCount);
     std::vector<Json> replies;
-    {
-      std::lock_guard lock(mutex);
-      for (int i = 0; i < count; ++i) {
-        Json reply = Json::object();
-        reply["character"] = DemoFighter(Tables(), nextFighter++, "battle-" + std::to_string(nextKey++));
-        replies.push_back(std::move(reply));
-      }
+    for (int i = 0; i < count; ++i) {
+      Json reply = Json::object();
+      reply["character"] = DemoFighter(Tables(), nextFighter++, "battle-" + std::to_string(nextKey++));
+      replies.push_back(std::move(reply));
     }
     for (const Json& r : replies) s.Send("battleinfo", r);
   }
 };
 
-std::shared_ptr<BattleWorld> InstallBattleAnswers(Server& server, std::shared_ptr<ZoneState> zone,
-                                                  std::shared_ptr<ItemWorld> items,
-                                                  std::shared_ptr<const DemoTables> tables) {
-  auto battle = std::make_shared<BattleWorld>();
-  battle->server = &server;
-  battle->items = std::move(items);
-  battle->tables = std::move(tables);
-  std::weak_ptr<BattleWorld> weak = battle;
-  DemoWorld* world = &server.demo();
-  AddEntrySource(*zone, [weak, world](Session& s, const std::string& account, int index, const Json& record) {
-    auto b = weak.lock();
-    return b ? b->OnEnter(*world, s, account, index, record) : Json::object();
-  });
-  using Answer = void (BattleWorld::*)(DemoWorld&, Session&, const Json&);
-  const std::pair<const char*, Answer> answers[] = {
-      {"battleinfo", &BattleWorld::OnBattleInfo},     {"dualranks", &BattleWorld::OnDualRanks},
-      {"meleeranks", &BattleWorld::OnMeleeRanks},     {"rankreward", &BattleWorld::OnRankReward},
-      {"battleresult", &BattleWorld::OnBattleResult},
-  };
-  for (const auto& [key, answer] : answers) {
-    server.demo().Add(key, [weak, answer](DemoWorld& w, Session& s, const Json& data) {
-      if (auto b = weak.lock()) (b.get()->*answer)(w, s, data);
-    });
-  }
-  return battle;
+BattleWorld::BattleWorld(World& w, ZoneState& z, ItemWorld& i)
+    : world(w), zone(z), items(&i), tables(&w.tables) {
+  world.demo.Add(*this, {{"battleinfo", &BattleWorld::OnBattleInfo},
+                         {"dualranks", &BattleWorld::OnDualRanks},
+                         {"meleeranks", &BattleWorld::OnMeleeRanks},
+                         {"rankreward", &BattleWorld::OnRankReward},
+                         {"battleresult", &BattleWorld::OnBattleResult}});
+}
+
+Part<BattleWorld> MakeBattleAnswers(World& world, ZoneState& zone, ItemWorld& items) {
+  return MakePart<BattleWorld>(world, zone, items);
+}
+
+Json BattleAtEntry(BattleWorld& battle, Session&, const PlayedCharacter& character) {
+  return battle.OnEnter(character);
 }
 
 }  // namespace standin

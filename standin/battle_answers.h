@@ -10,27 +10,31 @@
 // "battleresult" {type, win, killCount, rank} adds the fight (dual +30 a win, +10 a loss; a brawl
 // 10 to 50 by place and 5 a kill, also the points earned), answers the mode's four values, then
 // pushes the day's "conquestinfo" and "battlepoint".
-// Thread-safe.
 #include <nlohmann/json_fwd.hpp>
 
-#include <memory>
+#include <string>
 #include <vector>
+
+#include "standin/part.h"
 
 namespace standin {
 
-class Server;
-struct ZoneState;
+class World;
+class Session;
 struct DemoTables;
 struct BattleWorld;
+struct PlayedCharacter;
+struct ZoneState;
 struct ItemWorld;
 using Json = nlohmann::ordered_json;
 
 inline constexpr int kMaxBattleInfoCount = 8;
 
 // The battle points a fight earns go to the shop purse the character spends them from.
-std::shared_ptr<BattleWorld> InstallBattleAnswers(Server& server, std::shared_ptr<ZoneState> zone,
-                                                  std::shared_ptr<ItemWorld> items,
-                                                  std::shared_ptr<const DemoTables> tables);
+Part<BattleWorld> MakeBattleAnswers(World& world, ZoneState& zone, ItemWorld& items);
+
+// What the character a link plays carries of its fights into its zone entry (a zone entry source).
+Json BattleAtEntry(BattleWorld& battle, Session& session, const PlayedCharacter& character);
 
 // The snapshot of demo fighter `n` (taken modulo the roster) with key `key`.
 Json DemoFighter(const DemoTables& tables, int n, const std::string& key);

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <limits>
 #include <map>
-#include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
@@ -14,6 +13,7 @@
 #include "engine/json/json_access.h"
 #include "engine/log.h"
 #include "engine/text/format.h"
+#include "standin/character_state.h"
 #include "standin/demo_tables.h"
 #include "standin/demo_world.h"
 #include "standin/event_answers.h"
@@ -23,6 +23,7 @@
 #include "standin/item_store.h"
 #include "standin/quest_answers.h"
 #include "standin/server.h"
+#include "standin/world.h"
 #include "standin/zone_answers.h"
 
 namespace standin {
@@ -33,11 +34,6 @@ using Json = nlohmann::ordered_json;
 constexpr const char* kMember = "progress";
 constexpr int kFirstBoxClaimed = 1;         // a new character's last claimed box, as its zone entry says
 constexpr std::size_t kMaxWeeklyKeys = 16;  // as many as the client keeps
-
-struct Player {
-  std::string account;
-  int index = 0;
-};
 
 struct Weekly {
   int point = 0;
@@ -100,38 +96,32 @@ Progress ProgressFrom(const Json& stored) {
 }  // namespace
 
 struct CatacombWorld {
-  Server* server = nullptr;
-  CatacombAnswersDeps deps;
-  std::mutex mutex;
-  std::map<int, Player> bySession;
+  CatacombWorld(World& w, ZoneState& zone, ItemWorld& items, EventWorld& events);
 
-  Progress Of(const Player& p) const {
-    return ProgressFrom(server->demo().CharacterState(p.account, p.index, kMember));
-  }
-  void Keep(const Player& p, const Progress& progress) {
-    server->demo().SetCharacterState(p.account, p.index, kMember, ProgressJson(progress));
-  }
+  World& world;
+  // What it uses of the other parts.
+  struct {
+    ZoneState* zone;
+    ItemWorld* items;
+    EventWorld* events;
+    const DemoTables* tables;
+  } deps;
 
   // Runs `change` on the link's character's record and keeps it; false (one warning) without one.
   template <class F>
   bool Change(int session, const char* what, F&& change) {
-    std::lock_guard lock(mutex);
-    const auto it = bySession.find(session);
-    if (it == bySession.end()) {
-      qv::Log::Warning(std::string("standin: ") + what +
-                       " from a link without a character in a zone; ignored");
-      return false;
-    }
-    Progress p = Of(it->second);
-    const qv::DateTime now = qv::WallClock::NowLocal();
-    // A new week starts every dungeon's weekly record afresh.
-    if (const std::string week = MondayOf(now); p.week != week) {
-      p.week = week;
-      p.weekly.clear();
-    }
-    change(p);
-    Keep(it->second, p);
-    return true;
+    return ChangeCharacterState(*deps.zone, session, kMember, what, [&](const PlayedCharacter&, Json& kept) {
+      Progress p = ProgressFrom(kept);
+      const qv::DateTime now = qv::WallClock::NowLocal();
+      // A new week starts every dungeon's weekly record afresh.
+      if (const std::string week = MondayOf(now); p.week != week) {
+        p.week = week;
+        p.weekly.clear();
+      }
+      change(p);
+      kept = ProgressJson(p);
+      return true;
+    });
   }
 
   // The exploration points the shops spend; 0 without a character.
@@ -146,12 +136,8 @@ struct CatacombWorld {
     return points;
   }
 
-  Json OnEnter(Session& s, const std::string& account, int index) {
+  Json OnEnter(Session& s) {
     Json character = Json::object();
-    {
-      std::lock_guard lock(mutex);
-      bySession[s.id()] = {account, index};
-    }
     Change(s.id(), "a zone entry", [&](Progress& p) {
       character["catacombFloor"] = p.floor;
       character["openflag"] = p.openflag;
@@ -320,31 +306,23 @@ struct CatacombWorld {
   }
 };
 
-std::shared_ptr<CatacombWorld> InstallCatacombAnswers(Server& server, const CatacombAnswersDeps& deps) {
-  auto world = std::make_shared<CatacombWorld>();
-  world->server = &server;
-  world->deps = deps;
-  std::weak_ptr<CatacombWorld> weak = world;
-  if (deps.zone)
-    AddEntrySource(*deps.zone, [weak](Session& s, const std::string& account, int index, const Json&) {
-      auto w = weak.lock();
-      return w ? w->OnEnter(s, account, index) : Json::object();
-    });
-  if (deps.quests)
-    OnQuestRewarded(*deps.quests, [weak](Session& s, int quest) {
-      if (auto w = weak.lock()) w->OnQuestRewarded(s, quest);
-    });
-  using Answer = void (CatacombWorld::*)(Session&, const Json&);
-  const std::pair<const char*, Answer> answers[] = {
-      {"exploreresult", &CatacombWorld::OnExploreResult},
-      {"supportcharge", &CatacombWorld::OnSupportCharge},
-      {"levelupbox", &CatacombWorld::OnLevelUpBox},
-  };
-  for (const auto& [key, answer] : answers)
-    server.demo().Add(key, [weak, answer](DemoWorld&, Session& s, const Json& data) {
-      if (auto w = weak.lock()) (w.get()->*answer)(s, data);
-    });
-  return world;
+CatacombWorld::CatacombWorld(World& w, ZoneState& zone, ItemWorld& items, EventWorld& events)
+    : world(w), deps{&zone, &items, &events, &w.tables} {
+  world.demo.Add(*this, {{"exploreresult", &CatacombWorld::OnExploreResult},
+                         {"supportcharge", &CatacombWorld::OnSupportCharge},
+                         {"levelupbox", &CatacombWorld::OnLevelUpBox}});
+}
+
+Part<CatacombWorld> MakeCatacombAnswers(World& world, ZoneState& zone, ItemWorld& items, EventWorld& events) {
+  return MakePart<CatacombWorld>(world, zone, items, events);
+}
+
+Json CatacombAtEntry(CatacombWorld& world, Session& session, const PlayedCharacter&) {
+  return world.OnEnter(session);
+}
+
+void CatacombQuestRewarded(CatacombWorld& world, Session& session, int questId) {
+  world.OnQuestRewarded(session, questId);
 }
 
 std::optional<int> CatacombFloorPlayed(CatacombWorld& world, int session) {

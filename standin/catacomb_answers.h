@@ -5,19 +5,22 @@
 // record of the dungeon it stands in as well), its support points ("supportcharge" {index}: offer
 // index + 1 times 10 points for as many times 10,000 gold) and the level-up boxes it claimed
 // ("levelupbox" {level}, refused as "LevelNotEnough", "AlreadyReceived", "InvalidLevel" or
-// "NotEnoughInventory"). All go into "initchar" at zone entry. Thread-safe.
-#include <memory>
+// "NotEnoughInventory"). All go into "initchar" at zone entry.
+#include <nlohmann/json_fwd.hpp>
+
 #include <optional>
+
+#include "standin/part.h"
 
 namespace standin {
 
-class Server;
+class World;
+class Session;
 struct ZoneState;
-struct DemoTables;
 struct ItemWorld;
 struct EventWorld;
-struct QuestWorld;
 struct CatacombWorld;
+struct PlayedCharacter;
 
 inline constexpr int kCatacombFloors = 100;
 inline constexpr int kCatacombMap = 403010;
@@ -31,15 +34,15 @@ inline constexpr int kSupportGoldPerOffer = 10000;
 inline constexpr int kSupportOffers = 3;
 inline constexpr int kMaxExplorePoint = 100000;  // the most one result may add
 
-struct CatacombAnswersDeps {
-  std::shared_ptr<ZoneState> zone;
-  std::shared_ptr<ItemWorld> items;
-  std::shared_ptr<EventWorld> events;
-  std::shared_ptr<QuestWorld> quests;
-  std::shared_ptr<const DemoTables> tables;
-};
+Part<CatacombWorld> MakeCatacombAnswers(World& world, ZoneState& zone, ItemWorld& items, EventWorld& events);
 
-std::shared_ptr<CatacombWorld> InstallCatacombAnswers(Server& server, const CatacombAnswersDeps& deps);
+// What the character a link plays carries of its progress into its zone entry (a zone entry
+// source).
+nlohmann::ordered_json CatacombAtEntry(CatacombWorld& world, Session& session,
+                                       const PlayedCharacter& character);
+// A quest's reward went to the link: quests kFlagQuestA and kFlagQuestB raise its progress flag
+// ("openflag").
+void CatacombQuestRewarded(CatacombWorld& world, Session& session, int questId);
 
 // The floor the link's character plays in the catacomb: its cleared floors + 1; nullopt when it
 // has no character in a zone or has cleared every floor.

@@ -3,11 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <fstream>
 #include <map>
-#include <mutex>
 #include <optional>
 #include <sstream>
 #include <utility>
@@ -22,8 +20,10 @@
 #include "engine/text/date_time.h"
 #include "engine/text/format.h"
 #include "standin/demo_world.h"
+#include "standin/character_state.h"
 #include "standin/npc_answers.h"
 #include "standin/server.h"
+#include "standin/world.h"
 #include "standin/zone_answers.h"
 
 namespace standin {
@@ -59,17 +59,17 @@ struct ConquestWorld {
   };
   using Character = std::pair<std::string, int>;  // (account, slot)
 
-  Server* server = nullptr;
-  std::shared_ptr<ZoneState> zone;
-  std::shared_ptr<NpcWorld> npcs;
-  std::mutex mutex;
+  ConquestWorld(World& w, ZoneState& z, NpcWorld& n, const std::string& dataDir);
+
+  World& world;
+  ZoneState& zone;
+  NpcWorld& npcs;
   std::map<int, Row> rowByMap;  // a dungeon map -> its base row
   std::map<Character, std::map<std::string, Count>> counts;
-  std::map<int, Character> characterBySession;
-  std::map<int, std::chrono::steady_clock::time_point> enteredAt;  // by session, in a dungeon map
+  std::map<int, double> enteredAt;  // by session, the server clock's time of its zone entry
   std::vector<ClearListener> onClear;
 
-  // Caller holds the lock. The day's entries of the character for the key (a new day: 0).
+  // The day's entries of the character for the key (a new day: 0).
   Count& CountOf(const Character& who, const std::string& key) {
     const qv::DateTime today = qv::WallClock::NowLocal().Date();
     Count& c = counts[who][key];
@@ -88,7 +88,7 @@ std::string DayStamp(const qv::DateTime& day) {
   return qv::Format("{0:0000}-{1:00}-{2:00} 00:00:00", day.year, day.month, day.day);
 }
 
-// Caller holds the lock. Today's counts of the character as "conquests" entries.
+// Today's counts of the character as "conquests" entries.
 Json TodaysCounts(ConquestWorld& w, const ConquestWorld::Character& who) {
   const qv::DateTime today = qv::WallClock::NowLocal().Date();
   Json list = Json::array();
@@ -97,7 +97,7 @@ Json TodaysCounts(ConquestWorld& w, const ConquestWorld::Character& who) {
   return list;
 }
 
-// Caller holds the lock. The character's kept counts, once per run: the run's own count on from them.
+// The character's kept counts, once per run: the run's own count on from them.
 void LoadCounts(ConquestWorld& w, const ConquestWorld::Character& who, const Json& kept) {
   if (w.counts.count(who) || !kept.is_array()) return;
   auto& mine = w.counts[who];
@@ -108,10 +108,6 @@ void LoadCounts(ConquestWorld& w, const ConquestWorld::Character& who, const Jso
     if (!key.empty() && day && count > 0) mine[key] = {day->Date(), count};
   }
 }
-
-}  // namespace
-
-namespace {
 
 // Who stands where in each dungeon map. The Queen's Nest is cleared in a few blows: one weak queen
 // a few steps from the entry point (0, 0, -20).
@@ -164,7 +160,6 @@ std::string RankOf(double seconds, int timeLimit) {
 }
 
 void OnDungeonCleared(ConquestWorld& world, ClearListener listener) {
-  std::lock_guard lock(world.mutex);
   world.onClear.push_back(std::move(listener));
 }
 
@@ -210,122 +205,102 @@ std::string Stamp(const qv::DateTime& t) {
 // "save" into a dungeon's map: the day's count decides the price.
 std::optional<std::string> Charge(ConquestWorld& w, Session& s, int nextZone) {
   int price = 0;
-  {
-    std::lock_guard lock(w.mutex);
-    const auto row = w.rowByMap.find(nextZone);
-    const auto who = w.characterBySession.find(s.id());
-    if (row == w.rowByMap.end() || who == w.characterBySession.end()) return std::nullopt;
-    const int count = w.CountOf(who->second, row->second.key).count;
-    if (count < 1) return std::nullopt;
-    if (row->second.type == "PartyDungeon") {
-      price = kEntryGems;
-    } else if (count > kMaxPaidEntries) {
-      return "CountFull";
-    } else {
-      price = count * kEntryGems;
-    }
+  const auto row = w.rowByMap.find(nextZone);
+  const PlayedCharacter* who = CharacterOf(w.zone, s.id());
+  if (row == w.rowByMap.end() || !who) return std::nullopt;
+  const int count = w.CountOf({who->account, who->index}, row->second.key).count;
+  if (count < 1) return std::nullopt;
+  if (row->second.type == "PartyDungeon") {
+    price = kEntryGems;
+  } else if (count > kMaxPaidEntries) {
+    return "CountFull";
+  } else {
+    price = count * kEntryGems;
   }
-  if (!Pay(*w.zone, s.id(), 0, price, 0)) return "NotEnoughGem";
+  if (!Pay(w.zone, s.id(), 0, price, 0)) return "NotEnoughGem";
   return std::nullopt;
 }
 
 // A kill in a dungeon map: the last one clears it.
 void Killed(ConquestWorld& w, int session) {
-  const auto me = PlayerOf(*w.zone, session);
-  if (!me || LiveMonsters(*w.npcs, session) > 0) return;
+  const auto me = PlayerOf(w.zone, session);
+  if (!me || LiveMonsters(w.npcs, session) > 0) return;
   Json push = Json::object();
   std::vector<ClearListener> listeners;
   std::int64_t exp = 0, gold = 0;
-  {
-    std::lock_guard lock(w.mutex);
-    const auto row = w.rowByMap.find(me->map);
-    if (row == w.rowByMap.end() && me->map != kCatacombMap) return;
-    if (row != w.rowByMap.end() && row->second.type == "GoldDungeon") return;  // it ends on its clock
-    const auto at = w.enteredAt.find(session);
-    const double seconds =
-        at == w.enteredAt.end()
-            ? 0
-            : std::chrono::duration<double>(std::chrono::steady_clock::now() - at->second).count();
-    push["rank"] = "";
-    if (row != w.rowByMap.end()) {
-      push["rank"] = RankOf(seconds, row->second.timeLimit);
-      exp = row->second.exp;
-      gold = row->second.gold;
-    }
-    push["exp"] = exp;
-    push["gold"] = gold;
-    Json items = Json::array();
-    if (row != w.rowByMap.end())
-      for (const auto& [id, count] : row->second.items) items.push_back(Json{{"id", id}, {"count", count}});
-    push["items"] = std::move(items);
-    listeners = w.onClear;
+  const auto row = w.rowByMap.find(me->map);
+  if (row == w.rowByMap.end() && me->map != kCatacombMap) return;
+  if (row != w.rowByMap.end() && row->second.type == "GoldDungeon") return;  // it ends on its clock
+  const auto at = w.enteredAt.find(session);
+  const double seconds = at == w.enteredAt.end() ? 0 : w.world.net.Now() - at->second;
+  push["rank"] = "";
+  if (row != w.rowByMap.end()) {
+    push["rank"] = RankOf(seconds, row->second.timeLimit);
+    exp = row->second.exp;
+    gold = row->second.gold;
   }
+  push["exp"] = exp;
+  push["gold"] = gold;
+  Json items = Json::array();
+  if (row != w.rowByMap.end())
+    for (const auto& [id, count] : row->second.items) items.push_back(Json{{"id", id}, {"count", count}});
+  push["items"] = std::move(items);
+  listeners = w.onClear;
   for (const ClearListener& l : listeners) l(session, me->map, push);
-  if (exp > 0 || gold > 0) w.server->Push("expinfo", Earn(*w.zone, session, exp, gold), session);
-  w.server->Push("conquest", push, session);
+  if (exp > 0 || gold > 0) w.world.net.Push("expinfo", Earn(w.zone, session, exp, gold), session);
+  w.world.net.Push("conquest", push, session);
 }
 
 }  // namespace
 
-std::shared_ptr<ConquestWorld> InstallConquestAnswers(Server& server, std::shared_ptr<ZoneState> zone,
-                                                      std::shared_ptr<NpcWorld> npcs,
-                                                      const std::string& dataDir) {
-  auto world = std::make_shared<ConquestWorld>();
-  world->server = &server;
-  world->zone = zone;
-  world->npcs = npcs;
-  ReadRows(*world, dataDir);
+ConquestWorld::ConquestWorld(World& w, ZoneState& z, NpcWorld& n, const std::string& dataDir)
+    : world(w), zone(z), npcs(n) {
+  ReadRows(*this, dataDir);
   for (const Placed& p : Placements()) {
-    if (p.map != kCatacombMap && world->rowByMap.count(p.map) == 0) {
+    if (p.map != kCatacombMap && rowByMap.count(p.map) == 0) {
       qv::Log::Warning("standin: map " + std::to_string(p.map) +
                        " names no dungeon row; no population there");
       continue;
     }
-    AddPopulation(*npcs, p.map, p.npcs);
+    AddPopulation(npcs, p.map, p.npcs);
   }
-  std::weak_ptr<ConquestWorld> weak = world;
-  AddEntrySource(*zone, [weak](Session& s, const std::string& account, int index, const Json&) {
-    auto w = weak.lock();
-    if (!w) return Json::object();
-    const Json kept = w->server->demo().CharacterState(account, index, kCountsMember);
-    Json out = Json::object();
-    std::lock_guard lock(w->mutex);
-    w->characterBySession[s.id()] = {account, index};
-    LoadCounts(*w, {account, index}, kept);
-    out["character"]["conquests"] = TodaysCounts(*w, {account, index});
-    return out;
-  });
-  OnZoneEntered(*zone, [weak](Session& s, const ZonePlayer& player) {
-    auto w = weak.lock();
-    if (!w) return;
-    Json push = Json::object();
-    ConquestWorld::Character who;
-    Json kept;
-    {
-      std::lock_guard lock(w->mutex);
-      w->enteredAt[s.id()] = std::chrono::steady_clock::now();
-      const auto row = w->rowByMap.find(player.map);
-      const auto character = w->characterBySession.find(s.id());
-      if (row == w->rowByMap.end() || character == w->characterBySession.end()) return;
-      who = character->second;
-      ConquestWorld::Count& c = w->CountOf(who, row->second.key);
-      ++c.count;
-      push["id"] = row->second.key;
-      push["time"] = Stamp(qv::WallClock::NowLocal());
-      push["count"] = c.count;
-      kept = TodaysCounts(*w, who);
-    }
-    w->server->demo().SetCharacterState(who.first, who.second, kCountsMember, std::move(kept));
-    s.Send("conquestinfo", push);
-  });
-  SetMoveGate(*zone, [weak](Session& s, int nextZone) -> std::optional<std::string> {
-    auto w = weak.lock();
-    return w ? Charge(*w, s, nextZone) : std::nullopt;
-  });
-  OnKill(*npcs, [weak](int session, const std::string&, int) {
-    if (auto w = weak.lock()) Killed(*w, session);
-  });
-  return world;
+}
+
+Part<ConquestWorld> MakeConquestAnswers(World& world, ZoneState& zone, NpcWorld& npcs,
+                                        const std::string& dataDir) {
+  return MakePart<ConquestWorld>(world, zone, npcs, dataDir);
+}
+
+Json ConquestAtEntry(ConquestWorld& w, Session&, const PlayedCharacter& character) {
+  const ConquestWorld::Character who{character.account, character.index};
+  LoadCounts(w, who, w.world.demo.CharacterState(character.account, character.index, kCountsMember));
+  Json out = Json::object();
+  out["character"]["conquests"] = TodaysCounts(w, who);
+  return out;
+}
+
+void ConquestEntered(ConquestWorld& w, Session& s, const ZonePlayer& player) {
+  Json push = Json::object();
+  w.enteredAt[s.id()] = w.world.net.Now();
+  const auto row = w.rowByMap.find(player.map);
+  const PlayedCharacter* who = CharacterOf(w.zone, s.id());
+  if (row == w.rowByMap.end() || !who) return;
+  const ConquestWorld::Character character{who->account, who->index};
+  ConquestWorld::Count& c = w.CountOf(character, row->second.key);
+  ++c.count;
+  push["id"] = row->second.key;
+  push["time"] = Stamp(qv::WallClock::NowLocal());
+  push["count"] = c.count;
+  w.world.demo.SetCharacterState(character.first, character.second, kCountsMember, TodaysCounts(w, character));
+  s.Send("conquestinfo", push);
+}
+
+std::optional<std::string> ChargeEntry(ConquestWorld& w, Session& s, int nextZone) {
+  return Charge(w, s, nextZone);
+}
+
+void DungeonKill(ConquestWorld& w, int session) {
+  Killed(w, session);
 }
 
 }  // namespace standin

@@ -63,7 +63,6 @@ DemoWorld::DemoWorld(std::string acceptedVersion, std::string accountsFile)
 }
 
 void DemoWorld::SetAcceptedVersion(std::string version) {
-  std::lock_guard lock(mutex_);
   acceptedVersion_ = std::move(version);
 }
 
@@ -113,24 +112,20 @@ bool DemoWorld::NameTaken(std::string_view name) const {
 }
 
 bool DemoWorld::HasAccount(std::string_view id) const {
-  std::lock_guard lock(mutex_);
   return FindAccount(id) != nullptr;
 }
 
 int DemoWorld::Slots(std::string_view id) const {
-  std::lock_guard lock(mutex_);
   const Account* a = FindAccount(id);
   return a ? a->slots : kDefaultSlots;
 }
 
 std::vector<Json> DemoWorld::Characters(std::string_view id) const {
-  std::lock_guard lock(mutex_);
   const Account* a = FindAccount(id);
   return a ? a->characters : std::vector<Json>{};
 }
 
 void DemoWorld::AddCharacter(std::string_view id, Json character) {
-  std::lock_guard lock(mutex_);
   AccountOf(id).characters.push_back(std::move(character));
   Save();
 }
@@ -140,7 +135,6 @@ constexpr const char* kStateMember = "state";
 }  // namespace
 
 Json DemoWorld::CharacterState(std::string_view id, int index, std::string_view member) const {
-  std::lock_guard lock(mutex_);
   const Account* a = FindAccount(id);
   if (!a || index < 0 || index >= static_cast<int>(a->characters.size())) return nullptr;
   const Json* state = qv::GetObject(a->characters[static_cast<std::size_t>(index)], kStateMember);
@@ -149,7 +143,6 @@ Json DemoWorld::CharacterState(std::string_view id, int index, std::string_view 
 }
 
 void DemoWorld::SetCharacterState(std::string_view id, int index, std::string_view member, Json value) {
-  std::lock_guard lock(mutex_);
   auto a = std::find_if(accounts_.begin(), accounts_.end(), [id](const Account& x) { return x.id == id; });
   if (a == accounts_.end() || index < 0 || index >= static_cast<int>(a->characters.size())) return;
   Json& record = a->characters[static_cast<std::size_t>(index)];
@@ -160,26 +153,22 @@ void DemoWorld::SetCharacterState(std::string_view id, int index, std::string_vi
 }
 
 Json DemoWorld::SharedState(std::string_view member) const {
-  std::lock_guard lock(mutex_);
   const Json* value = qv::FindMember(*shared_, member);
   return value ? *value : Json(nullptr);
 }
 
 void DemoWorld::SetSharedState(std::string_view member, Json value) {
-  std::lock_guard lock(mutex_);
   (*shared_)[std::string(member)] = std::move(value);
   Save();
 }
 
 void DemoWorld::Clear() {
-  std::lock_guard lock(mutex_);
   accounts_.clear();
   *shared_ = Json::object();
   Save();
 }
 
 void DemoWorld::Add(std::string key, WorldHandler handler) {
-  std::lock_guard lock(mutex_);
   if (handler) {
     added_[std::move(key)] = std::move(handler);
   } else {
@@ -188,28 +177,20 @@ void DemoWorld::Add(std::string key, WorldHandler handler) {
 }
 
 bool DemoWorld::Handle(std::string_view key, Session& session, const Json& data) {
-  WorldHandler handler;
-  {
-    std::lock_guard lock(mutex_);
-    if (auto it = added_.find(key); it != added_.end()) {
-      handler = it->second;
-    } else if (auto own = own_.find(key); own != own_.end()) {
-      handler = own->second;
-    }
+  WorldHandler handler;  // a copy: an answer may replace itself
+  if (auto it = added_.find(key); it != added_.end()) {
+    handler = it->second;
+  } else if (auto own = own_.find(key); own != own_.end()) {
+    handler = own->second;
   }
   if (!handler) return false;
-  handler(*this, session, data);  // outside the lock: answers take it themselves
+  handler(*this, session, data);
   return true;
 }
 
 void DemoWorld::OnCheckVersion(Session& s, const Json& data) {
   const auto version = qv::GetString(data, "version");
-  bool ok;
-  {
-    std::lock_guard lock(mutex_);
-    ok = version && *version == acceptedVersion_;
-  }
-  s.Send("checkversion", Result(ok));
+  s.Send("checkversion", Result(version && *version == acceptedVersion_));
 }
 
 void DemoWorld::OnLogin(Session& s, const Json& data) {
@@ -219,12 +200,9 @@ void DemoWorld::OnLogin(Session& s, const Json& data) {
     s.Send("login", Result(false));
     return;
   }
-  {
-    std::lock_guard lock(mutex_);
-    const bool known = FindAccount(*id) != nullptr;
-    AccountOf(*id);
-    if (!known) Save();
-  }
+  const bool known = FindAccount(*id) != nullptr;
+  AccountOf(*id);
+  if (!known) Save();
   s.SetAccount(*id);
   s.Send("login", Result(true));
 }
@@ -232,7 +210,6 @@ void DemoWorld::OnLogin(Session& s, const Json& data) {
 void DemoWorld::OnCharList(Session& s, const Json& data) {
   std::string id = qv::GetString(data, "id").value_or(s.account());
   Json reply = Result(true);
-  std::lock_guard lock(mutex_);
   const Account* a = FindAccount(id);
   reply["maxslot"] = a ? a->slots : kDefaultSlots;
   Json list = Json::array();
@@ -267,22 +244,19 @@ void DemoWorld::OnCreateChar(Session& s, const Json& data) {
     return;
   }
   Json reply;
-  {
-    std::lock_guard lock(mutex_);
-    if (NameTaken(*name)) {
-      reply = Refusal("exist");
+  if (NameTaken(*name)) {
+    reply = Refusal("exist");
+  } else {
+    Account& a = AccountOf(*id);
+    if (static_cast<int>(a.characters.size()) >= a.slots) {
+      reply = Refusal("slot");
     } else {
-      Account& a = AccountOf(*id);
-      if (static_cast<int>(a.characters.size()) >= a.slots) {
-        reply = Refusal("slot");
-      } else {
-        Json c = NewCharacter(*name, *cls, *sex, *face, *hair, *skin, *hairColor);
-        reply = Result(true);
-        reply["index"] = static_cast<int>(a.characters.size());
-        reply["character"] = c;
-        a.characters.push_back(std::move(c));
-        Save();
-      }
+      Json c = NewCharacter(*name, *cls, *sex, *face, *hair, *skin, *hairColor);
+      reply = Result(true);
+      reply["index"] = static_cast<int>(a.characters.size());
+      reply["character"] = c;
+      a.characters.push_back(std::move(c));
+      Save();
     }
   }
   s.Send("createchar", reply);
@@ -299,7 +273,6 @@ void DemoWorld::OnDeleteChar(Session& s, const Json& data) {
   } else if (id.empty()) {
     qv::Log::Warning("standin: deletechar without an account refused");
   } else {
-    std::lock_guard lock(mutex_);
     Account& a = AccountOf(id);
     if (*index >= 0 && *index < static_cast<int>(a.characters.size())) {
       a.characters.erase(a.characters.begin() + *index);
@@ -321,7 +294,6 @@ void DemoWorld::OnExpandCharSlot(Session& s, const Json& data) {
 }
 
 Json DemoWorld::ExpandSlots(std::string_view id) {
-  std::lock_guard lock(mutex_);
   Account& a = AccountOf(std::string(id));
   if (a.slots >= kMaxSlots) return Refusal("max");
   ++a.slots;
@@ -346,20 +318,17 @@ void DemoWorld::OnAccountMove(Session& s, const Json& data) {
     return;
   }
   const std::string from = s.account();
-  {
-    std::lock_guard lock(mutex_);
-    if (from != *to) {
-      const Account* taken = FindAccount(*to);
-      if (taken && !taken->characters.empty()) {
-        s.Send("accountmove", Refusal("exist"));
-        return;
-      }
-      Account moved = AccountOf(from);
-      std::erase_if(accounts_, [&](const Account& a) { return a.id == from || a.id == *to; });
-      moved.id = *to;
-      accounts_.push_back(std::move(moved));
-      Save();
+  if (from != *to) {
+    const Account* taken = FindAccount(*to);
+    if (taken && !taken->characters.empty()) {
+      s.Send("accountmove", Refusal("exist"));
+      return;
     }
+    Account moved = AccountOf(from);
+    std::erase_if(accounts_, [&](const Account& a) { return a.id == from || a.id == *to; });
+    moved.id = *to;
+    accounts_.push_back(std::move(moved));
+    Save();
   }
   s.SetAccount(*to);
   Json reply = Result(true);
@@ -406,7 +375,7 @@ void DemoWorld::Load() {
   if (const Json* shared = qv::GetObject(*doc, "shared")) *shared_ = *shared;
 }
 
-// Caller holds the lock. Written whole to a temporary file, then renamed over the old one.
+// Written whole to a temporary file, then renamed over the old one.
 void DemoWorld::Save() const {
   if (accountsFile_.empty()) return;
   Json list = Json::array();

@@ -3,15 +3,17 @@
 // kept in memory and, when a file is named, in a JSON file rewritten after every change. It answers
 // the sign-in and account messages (the version check, sign-in, the character list, creation,
 // deletion, the slot purchase and the move of an account to another id) through one map of answers
-// by key, to which later subsystems add theirs. Thread-safe.
+// by key, to which the parts of the world add theirs. Part of the World (standin/world.h), on the
+// network thread.
 #include <nlohmann/json_fwd.hpp>
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace standin {
@@ -37,6 +39,14 @@ class DemoWorld {
   // the world already answers is answered by the added handler instead).
   using WorldHandler = std::function<void(DemoWorld& world, Session& session, const Json& data)>;
   void Add(std::string key, WorldHandler handler);
+  // A part's answers, each a member function of the part, by key.
+  template <class Part>
+  using PartAnswer = void (Part::*)(Session& session, const Json& data);
+  template <class Part>
+  void Add(Part& part, std::initializer_list<std::pair<const char*, PartAnswer<Part>>> answers) {
+    for (const auto& [key, answer] : answers)
+      Add(key, [&part, answer](DemoWorld&, Session& s, const Json& data) { (part.*answer)(s, data); });
+  }
 
   const std::string& acceptedVersion() const { return acceptedVersion_; }
   void SetAcceptedVersion(std::string version);
@@ -82,7 +92,6 @@ class DemoWorld {
   void OnExpandCharSlot(Session& s, const Json& data);
   void OnAccountMove(Session& s, const Json& data);
 
-  mutable std::mutex mutex_;
   std::string acceptedVersion_;
   std::string accountsFile_;
   // Accounts in first-seen order: id, slots, characters.
@@ -94,7 +103,7 @@ class DemoWorld {
   std::vector<Account> accounts_;
   std::shared_ptr<Json> shared_;  // an object, made with the world
   // Answers by key: the world's own (fixed at construction) and those added later, which take
-  // precedence (guarded by mutex_).
+  // precedence.
   std::map<std::string, WorldHandler, std::less<>> own_;
   std::map<std::string, WorldHandler, std::less<>> added_;
 };

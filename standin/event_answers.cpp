@@ -1,7 +1,6 @@
 #include "standin/event_answers.h"
 
 #include <map>
-#include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
@@ -10,21 +9,18 @@
 #include "engine/clock.h"
 #include "engine/json/json_access.h"
 #include "engine/log.h"
+#include "standin/character_state.h"
 #include "standin/demo_tables.h"
 #include "standin/demo_world.h"
 #include "standin/event_book.h"
 #include "standin/server.h"
+#include "standin/world.h"
 #include "standin/zone_answers.h"
 
 namespace standin {
 namespace {
 
 constexpr const char* kBookMember = "events";
-
-struct Player {
-  std::string account;
-  int index = 0;
-};
 
 struct Out {
   std::string type;
@@ -42,33 +38,26 @@ Json Progress(const EventBook& book, const std::string& type) {
 }  // namespace
 
 struct EventWorld {
-  Server* server = nullptr;
-  std::shared_ptr<const DemoTables> tables;
-  std::mutex mutex;
-  std::map<int, Player> bySession;
-  EventItemGiver give;  // guarded by mutex
+  EventWorld(World& w, ZoneState& z);
+
+  World& world;
+  ZoneState& zone;
+  const DemoTables* tables;
+  EventItemGiver give;
 
   const EventTables& Tables() const {
     static const EventTables none;
     return tables ? tables->events : none;
   }
 
-  EventBook BookOf(DemoWorld& world, const Player& p) const {
-    return BookFrom(world.CharacterState(p.account, p.index, kBookMember));
-  }
-  void Keep(DemoWorld& world, const Player& p, const EventBook& book) {
-    world.SetCharacterState(p.account, p.index, kBookMember, BookJson(book));
-  }
-
-  Json OnEnter(DemoWorld& world, Session& s, const std::string& account, int index, const Json& record) {
-    const Player p{account, index};
-    std::lock_guard lock(mutex);
-    EventBook book = BookOf(world, p);
-    const qv::DateTime now = qv::WallClock::NowLocal();
-    Roll(book, now);
-    SetCount(book, "Level", qv::GetInt(record, "level").value_or(1), now);
-    Keep(world, p, book);
-    bySession[s.id()] = p;
+  Json OnEnter(Session& s, const PlayedCharacter& played) {
+    EventBook book;
+    Change(s.id(), nullptr, [&](EventBook& kept) {
+      const qv::DateTime now = qv::WallClock::NowLocal();
+      Roll(kept, now);
+      SetCount(kept, "Level", qv::GetInt(played.record, "level").value_or(1), now);
+      book = kept;
+    });
     Json character = Json::object();
     character["attend"] = AttendJson(book);
     character["bindgold"] = book.bindgold;
@@ -85,27 +74,22 @@ struct EventWorld {
 
   // Runs `change` on the book of the link's character and keeps it; false without one.
   template <class F>
-  bool Change(DemoWorld& world, int session, const char* what, F&& change) {
-    std::lock_guard lock(mutex);
-    const auto it = bySession.find(session);
-    if (it == bySession.end()) {
-      qv::Log::Warning(std::string("standin: ") + what +
-                       " from a link without a character in a zone; ignored");
-      return false;
-    }
-    EventBook book = BookOf(world, it->second);
-    change(book);
-    Keep(world, it->second, book);
-    return true;
+  bool Change(int session, const char* what, F&& change) {
+    return ChangeCharacterState(zone, session, kBookMember, what, [&](const PlayedCharacter&, Json& kept) {
+      EventBook book = BookFrom(kept);
+      change(book);
+      kept = BookJson(book);
+      return true;
+    });
   }
 
-  void OnAttend(DemoWorld& world, Session& s, const Json& data) {
+  void OnAttend(Session& s, const Json& data) {
     const std::string type = qv::GetString(data, "type").value_or("");
     std::vector<Out> outs;
     Json answer = Json::object();
     answer["result"] = false;
     answer["type"] = type;
-    Change(world, s.id(), "attend", [&](EventBook& book) {
+    Change(s.id(), "attend", [&](EventBook& book) {
       const auto rewards = Attend(book, Tables(), type, qv::WallClock::NowLocal());
       if (!rewards) return;
       answer["result"] = true;
@@ -118,13 +102,13 @@ struct EventWorld {
     for (const Out& o : outs) s.Send(o.type, o.data);
   }
 
-  void OnReward(DemoWorld& world, Session& s, const Json& data) {
+  void OnReward(Session& s, const Json& data) {
     const int id = qv::GetInt(data, "id").value_or(0);
     std::vector<Out> outs;
     Json answer = Json::object();
     answer["result"] = false;
     answer["message"] = "AchievementNotFound";
-    Change(world, s.id(), "achievementreward", [&](EventBook& book) {
+    Change(s.id(), "achievementreward", [&](EventBook& book) {
       const std::string refused = ClaimAchievement(book, Tables(), id, qv::WallClock::NowLocal());
       if (!refused.empty()) {
         answer["message"] = refused;
@@ -146,50 +130,37 @@ struct EventWorld {
     for (const Out& o : outs) s.Send(o.type, o.data);
   }
 
-  void Count(DemoWorld& world, int session, const std::string& type, int by) {
+  void Count(int session, const std::string& type, int by) {
     Json push;
-    const bool kept = Change(world, session, "an achievement count", [&](EventBook& book) {
+    const bool kept = Change(session, "an achievement count", [&](EventBook& book) {
       standin::Count(book, type, by, qv::WallClock::NowLocal());
       push = Progress(book, type);
     });
-    if (kept) server->Push("achievementprogress", push, session);
+    if (kept) world.net.Push("achievementprogress", push, session);
   }
 };
 
-std::shared_ptr<EventWorld> InstallEventAnswers(Server& server, std::shared_ptr<ZoneState> zone,
-                                                std::shared_ptr<const DemoTables> tables) {
-  auto events = std::make_shared<EventWorld>();
-  events->server = &server;
-  events->tables = std::move(tables);
-  std::weak_ptr<EventWorld> weak = events;
-  DemoWorld* world = &server.demo();
-  SetEventSource(*zone, [weak, world](Session& s, const std::string& account, int index, const Json& record) {
-    auto e = weak.lock();
-    return e ? e->OnEnter(*world, s, account, index, record) : Json::object();
-  });
-  using Answer = void (EventWorld::*)(DemoWorld&, Session&, const Json&);
-  const std::pair<const char*, Answer> answers[] = {
-      {"attend", &EventWorld::OnAttend},
-      {"achievementreward", &EventWorld::OnReward},
-  };
-  for (const auto& [key, answer] : answers) {
-    server.demo().Add(key, [weak, answer](DemoWorld& w, Session& s, const Json& data) {
-      if (auto e = weak.lock()) (e.get()->*answer)(w, s, data);
-    });
-  }
-  return events;
+EventWorld::EventWorld(World& w, ZoneState& z) : world(w), zone(z), tables(&w.tables) {
+  world.demo.Add(*this, {{"attend", &EventWorld::OnAttend}, {"achievementreward", &EventWorld::OnReward}});
+}
+
+Part<EventWorld> MakeEventAnswers(World& world, ZoneState& zone) {
+  return MakePart<EventWorld>(world, zone);
+}
+
+Json EventsAtEntry(EventWorld& events, Session& session, const PlayedCharacter& character) {
+  return events.OnEnter(session, character);
 }
 
 void CountAchievement(EventWorld& events, int session, const std::string& type, int by) {
-  events.Count(events.server->demo(), session, type, by);
+  events.Count(session, type, by);
 }
 
 bool ChangeEventBook(EventWorld& events, int session, const std::function<void(EventBook&)>& change) {
-  return events.Change(events.server->demo(), session, "a book change", change);
+  return events.Change(session, "a book change", change);
 }
 
 void SetEventItemGiver(EventWorld& events, EventItemGiver giver) {
-  std::lock_guard lock(events.mutex);
   events.give = std::move(giver);
 }
 

@@ -5,24 +5,30 @@
 // answered with the three attendance records (refused when that board was claimed today, weekly
 // also at seven days or outside its event), its items as "itemadd"; "achievementreward" {id} paid in
 // ladder order with the totals, then the type's "achievementprogress". Kills count "MonsterKill"
-// and zone entry sets "Level", each change pushed as "achievementprogress". Thread-safe.
+// and zone entry sets "Level", each change pushed as "achievementprogress".
 #include <nlohmann/json_fwd.hpp>
 
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 
+#include "standin/part.h"
+
 namespace standin {
 
-class Server;
-struct ZoneState;
-struct DemoTables;
+class World;
+class Session;
 struct EventWorld;
+struct PlayedCharacter;
+struct ZoneState;
 struct EventBook;
+using Json = nlohmann::ordered_json;
 
-std::shared_ptr<EventWorld> InstallEventAnswers(Server& server, std::shared_ptr<ZoneState> zone,
-                                                std::shared_ptr<const DemoTables> tables);
+Part<EventWorld> MakeEventAnswers(World& world, ZoneState& zone);
+
+// What the character a link plays keeps of its events at its zone entry (the zone's event source):
+// "character" members and "achievements".
+Json EventsAtEntry(EventWorld& events, Session& session, const PlayedCharacter& character);
 
 // `by` more of the achievement type for the character of that link, pushed to it.
 void CountAchievement(EventWorld& events, int session, const std::string& type, int by);

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <functional>
 #include <limits>
-#include <mutex>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <string>
@@ -22,6 +21,7 @@
 #include "standin/item_push.h"
 #include "standin/item_store.h"
 #include "standin/server.h"
+#include "standin/world.h"
 #include "standin/zone_answers.h"
 
 namespace standin {
@@ -186,12 +186,15 @@ int RaiseGrade(const DemoTables& tables, StoreItem& item) {
   return prevPoint;
 }
 
-struct Growth {
-  std::shared_ptr<ItemWorld> items;
-  std::shared_ptr<ZoneState> zone;
-  std::shared_ptr<const DemoTables> tables;
+}  // namespace
+
+struct GrowthWorld {
+  GrowthWorld(World& w, ItemWorld& i, ZoneState& z, std::function<bool(int)> l);
+
+  ItemWorld& items;
+  ZoneState& zone;
+  const DemoTables* tables;
   std::function<bool(int)> luck;  // empty: `seeded`
-  std::mutex luckMutex;           // `seeded` and `luck`, asked from any link
   std::mt19937 seeded{kLuckSeed};
 
   // Runs the rule on the store of the link's character; the answer goes after the item pushes, or
@@ -199,7 +202,7 @@ struct Growth {
   template <class F>
   void Run(Session& s, const char* key, const Json& fallback, F&& rule, bool answerFirst = false) {
     const bool ran =
-        ChangeItems(*items, s.id(), key, [&](int cls, ItemStore& store, std::vector<ItemPushOut>& out) {
+        ChangeItems(items, s.id(), key, [&](int cls, ItemStore& store, std::vector<ItemPushOut>& out) {
           Json answer;
           const bool keep = rule(cls, store, out, answer);
           out.insert(answerFirst ? out.begin() : out.end(), ItemPushOut{key, std::move(answer)});
@@ -209,14 +212,12 @@ struct Growth {
   }
 
   bool Lucky(int chance) {
-    std::lock_guard lock(luckMutex);
     if (luck) return luck(chance);
     return std::uniform_int_distribution<int>(0, 99)(seeded) < chance;
   }
 
   // A new option: a row of the option table, its value in the row's range on the row's steps.
   std::pair<int, double> RollOption() {
-    std::lock_guard lock(luckMutex);
     const std::vector<OptionRow>& rows = tables->options;
     if (rows.empty()) return {0, 0};
     const OptionRow& o = rows[std::uniform_int_distribution<std::size_t>(0, rows.size() - 1)(seeded)];
@@ -252,7 +253,7 @@ struct Growth {
           const std::int64_t n = static_cast<std::int64_t>(feeds.size());
           const std::int64_t gold = grade ? grade->feedGold * n : 0;
           const int trinium = grade ? grade->feedTrinium * static_cast<int>(n) : 0;
-          const Wallet have = WalletOf(*zone, s.id());
+          const Wallet have = WalletOf(zone, s.id());
           if (have.gold < gold) {
             answer = Refusal("message", "NotEnoughGold");
             return false;
@@ -261,7 +262,7 @@ struct Growth {
             answer = Refusal("message", "NotEnoughTrinium");
             return false;
           }
-          const auto paid = Pay(*zone, s.id(), gold, 0, trinium);
+          const auto paid = Pay(zone, s.id(), gold, 0, trinium);
           if (!paid) return false;
           for (const std::string& key : feeds) {
             std::erase_if(store.inventory, [&](const StoreItem& i) { return i.keyId == key; });
@@ -334,7 +335,7 @@ struct Growth {
           const GradeRow* grade = tables->Grade(item->grade, *row);
           const std::int64_t gold = grade ? grade->promoteGold : 0;
           const auto paid =
-              WalletOf(*zone, s.id()).gold >= gold ? Pay(*zone, s.id(), gold, 0, 0) : std::nullopt;
+              WalletOf(zone, s.id()).gold >= gold ? Pay(zone, s.id(), gold, 0, 0) : std::nullopt;
           if (!paid) {
             answer = Refusal("code", "NotEnoughGold");
             return false;
@@ -371,7 +372,7 @@ struct Growth {
         return false;
       }
       const std::int64_t gold = static_cast<std::int64_t>(rule->price) * *count;
-      const auto paid = WalletOf(*zone, s.id()).gold >= gold ? Pay(*zone, s.id(), gold, 0, 0) : std::nullopt;
+      const auto paid = WalletOf(zone, s.id()).gold >= gold ? Pay(zone, s.id(), gold, 0, 0) : std::nullopt;
       if (!paid) {
         answer["message"] = "NotEnoughGold";
         return false;
@@ -413,8 +414,8 @@ struct Growth {
           return false;
         }
       }
-      const auto paid = WalletOf(*zone, s.id()).gold >= recipe->gold ? Pay(*zone, s.id(), recipe->gold, 0, 0)
-                                                                     : std::nullopt;
+      const auto paid =
+          WalletOf(zone, s.id()).gold >= recipe->gold ? Pay(zone, s.id(), recipe->gold, 0, 0) : std::nullopt;
       if (!paid) {
         answer = Refusal("message", "NotEnoughGold");
         return false;
@@ -469,8 +470,7 @@ struct Growth {
             return false;
           }
           const int gems = FinishNowGems(static_cast<double>(left) / 1000.0);
-          const auto paid =
-              WalletOf(*zone, s.id()).gem >= gems ? Pay(*zone, s.id(), 0, gems, 0) : std::nullopt;
+          const auto paid = WalletOf(zone, s.id()).gem >= gems ? Pay(zone, s.id(), 0, gems, 0) : std::nullopt;
           if (!paid) {
             answer = Refusal("message", "NotEnoughGem");
             return false;
@@ -489,9 +489,9 @@ struct Growth {
           answer = Answer(false);
           if (!count || *count < kTriniumPerCrystal || *count % kTriniumPerCrystal != 0) return false;
           const std::int64_t gold = static_cast<std::int64_t>(*count) * kGoldPerTrinium;
-          const Wallet have = WalletOf(*zone, s.id());
+          const Wallet have = WalletOf(zone, s.id());
           if (have.trinium < *count || have.gold < gold) return false;
-          const auto paid = Pay(*zone, s.id(), gold, 0, *count);
+          const auto paid = Pay(zone, s.id(), gold, 0, *count);
           if (!paid) return false;
           const int made = *count / kTriniumPerCrystal;
           Gain(*tables, store, store.trinium, kCrystalBaseId + 10, made, "trinium", out);
@@ -518,7 +518,7 @@ struct Growth {
             return false;
           const std::int64_t gold = static_cast<std::int64_t>(next->price) * *count;
           const auto paid =
-              WalletOf(*zone, s.id()).gold >= gold ? Pay(*zone, s.id(), gold, 0, 0) : std::nullopt;
+              WalletOf(zone, s.id()).gold >= gold ? Pay(zone, s.id(), gold, 0, 0) : std::nullopt;
           if (!paid) return false;
           Lower(store.trinium, *source, *count * kCrystalsPerPromotion, "trinium", out);
           Gain(*tables, store, store.trinium, *id + 10, *count, "trinium", out);
@@ -563,12 +563,12 @@ struct Growth {
           const std::int64_t gold = Scaled(lucky ? step->luckyGold : step->gold, grade->intensionRatio);
           const int trinium = static_cast<int>(std::min<std::int64_t>(
               Scaled(step->trinium, grade->intensionRatio), std::numeric_limits<int>::max()));
-          const Wallet have = WalletOf(*zone, s.id());
+          const Wallet have = WalletOf(zone, s.id());
           if (have.gold < gold || have.trinium < trinium) {
             answer = Refusal("message", have.gold < gold ? "NotEnoughGold" : "NotEnoughTrinium");
             return false;
           }
-          const auto paid = Pay(*zone, s.id(), gold, 0, trinium);
+          const auto paid = Pay(zone, s.id(), gold, 0, trinium);
           if (!paid) return false;
           const int prev = item->intension;
           const bool success =
@@ -613,12 +613,12 @@ struct Growth {
             return false;
           const int trinium = gem ? 0 : grade->fusionTrinium;
           const int gems = gem ? grade->fusionGem : 0;
-          const Wallet have = WalletOf(*zone, s.id());
+          const Wallet have = WalletOf(zone, s.id());
           const char* shortage = have.gold < grade->fusionGold ? "NotEnoughGold"
                                  : have.trinium < trinium      ? "NotEnoughTrinium"
                                  : have.gem < gems             ? "NotEnoughGem"
                                                                : nullptr;
-          const auto paid = shortage ? std::nullopt : Pay(*zone, s.id(), grade->fusionGold, gems, trinium);
+          const auto paid = shortage ? std::nullopt : Pay(zone, s.id(), grade->fusionGold, gems, trinium);
           if (!paid) {
             if (shortage) answer = Refusal("message", shortage);
             return false;
@@ -666,7 +666,7 @@ struct Growth {
           StoreItem* crystal = nullptr;
           for (StoreItem& c : store.trinium)
             if (c.id == crystalId && c.count > 0) crystal = &c;
-          const Wallet have = WalletOf(*zone, s.id());
+          const Wallet have = WalletOf(zone, s.id());
           const char* shortage = nullptr;
           if (have.gold < grade->optionGold) {
             shortage = "NotEnoughGold";
@@ -676,7 +676,7 @@ struct Growth {
                      Owned(store, kOptionFixCouponId) < fixCost) {
             shortage = "NotEnoughCoupon";
           }
-          const auto paid = shortage ? std::nullopt : Pay(*zone, s.id(), grade->optionGold, 0, 0);
+          const auto paid = shortage ? std::nullopt : Pay(zone, s.id(), grade->optionGold, 0, 0);
           if (!paid) {
             if (shortage) answer = Refusal("code", shortage);
             return false;
@@ -698,38 +698,28 @@ struct Growth {
   }
 };
 
-}  // namespace
-
 int FinishNowGems(double secondsLeft) {
   return static_cast<int>(std::floor(static_cast<float>(secondsLeft) / 30.0f + 1.0f)) * 10;
 }
 
-void InstallGrowthAnswers(Server& server, std::shared_ptr<ItemWorld> items, std::shared_ptr<ZoneState> zone,
-                          std::shared_ptr<const DemoTables> tables, std::function<bool(int chance)> luck) {
-  auto growth = std::make_shared<Growth>();
-  growth->items = std::move(items);
-  growth->zone = std::move(zone);
-  growth->tables = std::move(tables);
-  growth->luck = std::move(luck);
-  using Answer = void (Growth::*)(Session&, const Json&);
-  const std::pair<const char*, Answer> answers[] = {
-      {"itemupgrade", &Growth::Upgrade},
-      {"itempromotion", &Growth::Promote},
-      {"itemsplit", &Growth::Split},
-      {"combine", &Growth::Combine},
-      {"receivecombine", &Growth::Receive},
-      {"instantcombine", &Growth::Instant},
-      {"refinetrinium", &Growth::Refine},
-      {"promotetrinium", &Growth::PromoteCrystals},
-      {"itemintension", &Growth::Intension},
-      {"itemfusion", &Growth::Fusion},
-      {"itemchangeoption", &Growth::ChangeOption},
-  };
-  for (const auto& [key, answer] : answers) {
-    server.demo().Add(key, [growth, answer](DemoWorld&, Session& s, const Json& data) {
-      (growth.get()->*answer)(s, data);
-    });
-  }
+GrowthWorld::GrowthWorld(World& w, ItemWorld& i, ZoneState& z, std::function<bool(int)> l)
+    : items(i), zone(z), tables(&w.tables), luck(std::move(l)) {
+  w.demo.Add(*this, {{"itemupgrade", &GrowthWorld::Upgrade},
+                     {"itempromotion", &GrowthWorld::Promote},
+                     {"itemsplit", &GrowthWorld::Split},
+                     {"combine", &GrowthWorld::Combine},
+                     {"receivecombine", &GrowthWorld::Receive},
+                     {"instantcombine", &GrowthWorld::Instant},
+                     {"refinetrinium", &GrowthWorld::Refine},
+                     {"promotetrinium", &GrowthWorld::PromoteCrystals},
+                     {"itemintension", &GrowthWorld::Intension},
+                     {"itemfusion", &GrowthWorld::Fusion},
+                     {"itemchangeoption", &GrowthWorld::ChangeOption}});
+}
+
+Part<GrowthWorld> MakeGrowthAnswers(World& world, ItemWorld& items, ZoneState& zone,
+                                    std::function<bool(int chance)> luck) {
+  return MakePart<GrowthWorld>(world, items, zone, std::move(luck));
 }
 
 }  // namespace standin

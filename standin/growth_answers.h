@@ -19,21 +19,22 @@
 // - "itemchangeoption": the options not kept rolled anew from the option table, for one crystal
 //   of the item's grade (or the grade's option coupons), the kept options' fix coupons and gold.
 // Each answer carries its currencies and comes after the item pushes that changed the lists; a
-// shortage or an impossible ask answers false with the word the client knows. Thread-safe.
+// shortage or an impossible ask answers false with the word the client knows.
 #include <functional>
-#include <memory>
+
+#include "standin/part.h"
 
 namespace standin {
 
-class Server;
+class World;
 struct ItemWorld;
 struct ZoneState;
-struct DemoTables;
+struct GrowthWorld;
 
 // `luck` says whether an enhancement at that chance succeeds; empty: a source seeded with a fixed
 // number, which also rolls the options.
-void InstallGrowthAnswers(Server& server, std::shared_ptr<ItemWorld> items, std::shared_ptr<ZoneState> zone,
-                          std::shared_ptr<const DemoTables> tables, std::function<bool(int chance)> luck);
+Part<GrowthWorld> MakeGrowthAnswers(World& world, ItemWorld& items, ZoneState& zone,
+                                    std::function<bool(int chance)> luck);
 
 // The gems finishing a craft costs with `secondsLeft` to go: 10, and 10 more per full 30 seconds.
 int FinishNowGems(double secondsLeft);

@@ -2,7 +2,6 @@
 #include "standin/item_push.h"
 
 #include <map>
-#include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
@@ -12,11 +11,13 @@
 #include "engine/json/json_access.h"
 #include "engine/log.h"
 #include "engine/text/culture.h"
+#include "standin/character_state.h"
 #include "standin/demo_tables.h"
 #include "standin/demo_world.h"
 #include "standin/item_store.h"
 #include "standin/other_players.h"
 #include "standin/server.h"
+#include "standin/world.h"
 #include "standin/zone_answers.h"
 
 namespace standin {
@@ -32,12 +33,10 @@ std::string LocalTime(qv::DateTime at) {
   return qv::FormatDateTime(at, "yyyy-MM-dd HH:mm:ss", qv::Culture::EnUs());
 }
 
-// The character a zone link plays: where its store is kept, and its class.
-struct Player {
-  std::string account;
-  int index = 0;
-  int cls = 1;
-};
+// The class the character's kit and moves go by.
+int ClassOf(const PlayedCharacter& character) {
+  return qv::GetInt(character.record, "class").value_or(1);
+}
 
 struct Out {
   int session = 0;  // 0: the asking link
@@ -60,33 +59,30 @@ Json ItemPush(const StoreItem& item) {
 }  // namespace
 
 struct ItemWorld {
-  Server* server = nullptr;
-  std::shared_ptr<ZoneState> zone;
-  std::shared_ptr<OtherPlayers> others;
-  std::shared_ptr<const DemoTables> tables;
-  std::mutex mutex;
-  std::map<int, Player> bySession;
+  ItemWorld(World& w, ZoneState& z, OtherPlayers& o);
 
-  // Caller holds the lock.
-  ItemStore StoreOf(DemoWorld& world, const Player& p) const {
-    const Json stored = world.CharacterState(p.account, p.index, kStoreMember);
-    if (!stored.is_null()) {
-      if (auto store = ItemStoreFrom(stored)) return std::move(*store);
+  World& world;
+  ZoneState& zone;
+  OtherPlayers& others;
+  const DemoTables* tables;
+
+  // The character's store as kept, or a new character's kit.
+  ItemStore StoreOf(const PlayedCharacter& character, const Json& kept) const {
+    if (!kept.is_null()) {
+      if (auto store = ItemStoreFrom(kept)) return std::move(*store);
     }
     const qv::DateTime expire = qv::WallClock::NowLocal().AddDays(kPetDays);
-    return NewItemStore(*tables, p.cls, LocalTime(expire));
-  }
-  void Keep(DemoWorld& world, const Player& p, const ItemStore& store) const {
-    world.SetCharacterState(p.account, p.index, kStoreMember, ItemStoreJson(store));
+    return NewItemStore(*tables, ClassOf(character), LocalTime(expire));
   }
 
-  // What the zone entry carries of the store; the link plays that character from now on.
-  Json OnEnter(DemoWorld& world, Session& s, const std::string& account, int index, const Json& record) {
-    Player p{account, index, qv::GetInt(record, "class").value_or(1)};
-    std::lock_guard lock(mutex);
-    const ItemStore store = StoreOf(world, p);
-    Keep(world, p, store);
-    bySession[s.id()] = p;
+  // What the zone entry carries of the store, kept from now on.
+  Json OnEnter(Session& s) {
+    ItemStore store;
+    ChangeCharacterState(zone, s.id(), kStoreMember, nullptr, [&](const PlayedCharacter& c, Json& kept) {
+      store = StoreOf(c, kept);
+      kept = ItemStoreJson(store);
+      return true;
+    });
     Json view = ItemStoreJson(store);
     view.erase("nextKey");
     view.erase("wolfWeapon");
@@ -104,25 +100,23 @@ struct ItemWorld {
     return view;
   }
 
-  // Runs `change` on the store of the link's character and keeps it when it returns true.
+  // Runs `change` with the class and store of the link's character and keeps the store when it
+  // returns true, then sends what it put in `outs`.
   template <class F>
-  bool Change(DemoWorld& world, int session, const char* key, F&& change) {
+  bool Change(int session, const char* key, F&& change) {
     std::vector<Out> outs;
-    {
-      std::lock_guard lock(mutex);
-      auto it = bySession.find(session);
-      if (it == bySession.end()) {
-        qv::Log::Warning(std::string("standin: ") + key + " from a link without a character in a zone");
-        return false;
-      }
-      ItemStore store = StoreOf(world, it->second);
-      if (change(it->second, store, outs)) Keep(world, it->second, store);
-    }
-    for (Out& o : outs) server->Push(o.type, o.data, o.session ? o.session : session);
-    return true;
+    const bool known =
+        ChangeCharacterState(zone, session, kStoreMember, key, [&](const PlayedCharacter& c, Json& kept) {
+          ItemStore store = StoreOf(c, kept);
+          if (!change(ClassOf(c), store, outs)) return false;
+          kept = ItemStoreJson(store);
+          return true;
+        });
+    for (Out& o : outs) world.net.Push(o.type, o.data, o.session ? o.session : session);
+    return known;
   }
 
-  void OnMove(DemoWorld& world, Session& s, const Json& data) {
+  void OnMove(Session& s, const Json& data) {
     const auto key = qv::GetString(data, "keyId");
     const auto from = qv::GetString(data, "from");
     const auto to = qv::GetString(data, "to");
@@ -135,8 +129,8 @@ struct ItemWorld {
       s.Send("itemmove", answer);
       return;
     }
-    Change(world, s.id(), "itemmove", [&](const Player& p, ItemStore& store, std::vector<Out>& outs) {
-      const bool moved = MoveItem(*tables, p.cls, store, *key, *from, *to);
+    Change(s.id(), "itemmove", [&](int cls, ItemStore& store, std::vector<Out>& outs) {
+      const bool moved = MoveItem(*tables, cls, store, *key, *from, *to);
       answer["result"] = moved;
       outs.push_back({0, "itemmove", answer});
       return moved;
@@ -145,24 +139,24 @@ struct ItemWorld {
 
   // The worn vehicle: every player of the map sees the character mount it.
   void Ride(int session, int transformId, std::vector<Out>& outs) {
-    const auto me = PlayerOf(*zone, session);
+    const auto me = PlayerOf(zone, session);
     if (!me) return;
     Json push = Result(true);
     push["keyId"] = me->keyId;
     push["transformId"] = transformId;
     push["instant"] = false;
-    for (const ZonePlayer& p : PlayersIn(*zone, me->map, me->channel))
+    for (const ZonePlayer& p : PlayersIn(zone, me->map, me->channel))
       outs.push_back({p.session, "ride", push});
   }
 
-  void OnUse(DemoWorld& world, Session& s, const Json& data) {
+  void OnUse(Session& s, const Json& data) {
     const auto key = qv::GetString(data, "keyId");
     if (!key) {
       qv::Log::Warning("standin: itemuse without a text keyId; refused");
       s.Send("itemuse", Result(false));
       return;
     }
-    Change(world, s.id(), "itemuse", [&](const Player&, ItemStore& store, std::vector<Out>& outs) {
+    Change(s.id(), "itemuse", [&](int, ItemStore& store, std::vector<Out>& outs) {
       const auto& vehicle = store.equipment[static_cast<std::size_t>(*SlotOf("vehicle"))];
       if (vehicle && vehicle->keyId == *key) {
         if (auto ride = tables->vehicleTransform.find(vehicle->id); ride != tables->vehicleTransform.end()) {
@@ -188,22 +182,22 @@ struct ItemWorld {
       }
       const ItemRow* row = tables->Item(used->id);
       if (row && row->subType == "Potion") {
-        const int hp = ChangeHp(*zone, s.id(), kPotionHeal, 1, kDemoHp);
-        const auto me = PlayerOf(*zone, s.id());
+        const int hp = ChangeHp(zone, s.id(), kPotionHeal, 1, kDemoHp);
+        const auto me = PlayerOf(zone, s.id());
         outs.push_back({0, "status", StatusPush(me ? me->keyId : "c" + std::to_string(s.id()), hp, 0)});
       }
       return true;
     });
   }
 
-  void OnLock(DemoWorld& world, Session& s, const Json& data) {
+  void OnLock(Session& s, const Json& data) {
     const auto key = qv::GetString(data, "keyId");
     const auto locked = qv::GetBool(data, "lock");
     if (!key || !locked) {
       qv::Log::Warning("standin: itemlock without a text keyId and a boolean lock; nothing locked");
       return;
     }
-    Change(world, s.id(), "itemlock", [&](const Player&, ItemStore& store, std::vector<Out>& outs) {
+    Change(s.id(), "itemlock", [&](int, ItemStore& store, std::vector<Out>& outs) {
       StoreItem* item = FindAny(store, *key);
       if (!item) {
         qv::Log::Warning("standin: itemlock of an item the character does not have: " + *key);
@@ -215,19 +209,20 @@ struct ItemWorld {
     });
   }
 
-  void OnOtherCharInfo(DemoWorld& world, Session& s, const Json& data) {
+  void OnOtherCharInfo(Session& s, const Json& data) {
     const std::string key = qv::GetString(data, "keyId").value_or("");
-    std::optional<Json> character = CharacterOfKey(*others, key);
+    std::optional<Json> character = CharacterOfKey(others, key);
     if (!character) {
       s.Send("othercharinfo", Result(false));
       return;
     }
     Json& c = *character;
     // A client's worn items as its store has them now.
-    if (const auto player = PlayerOfKey(*zone, key)) {
-      std::lock_guard lock(mutex);
-      if (auto it = bySession.find(player->session); it != bySession.end())
-        c["equipment"] = EquipmentJson(StoreOf(world, it->second), kProfileSlots);
+    if (const auto player = PlayerOfKey(zone, key)) {
+      if (const PlayedCharacter* played = CharacterOf(zone, player->session)) {
+        const Json kept = world.demo.CharacterState(played->account, played->index, kStoreMember);
+        c["equipment"] = EquipmentJson(StoreOf(*played, kept), kProfileSlots);
+      }
     }
     Json equipment = Json::object();
     for (std::size_t i = 0; i < kProfileSlots; ++i) {
@@ -250,21 +245,23 @@ struct ItemWorld {
     s.Send("othercharinfo", reply);
   }
 
-  std::optional<Json> Give(DemoWorld& world, int session, int id, int count) {
-    std::lock_guard lock(mutex);
-    auto it = bySession.find(session);
-    if (it == bySession.end()) return std::nullopt;
-    ItemStore store = StoreOf(world, it->second);
-    StoreItem item = MakeItem(*tables, store, id, count);
-    store.inventory.push_back(item);
-    Keep(world, it->second, store);
-    return ItemPush(item);
+  std::optional<Json> Give(int session, int id, int count) {
+    std::optional<Json> push;
+    ChangeCharacterState(zone, session, kStoreMember, nullptr, [&](const PlayedCharacter& c, Json& kept) {
+      ItemStore store = StoreOf(c, kept);
+      StoreItem item = MakeItem(*tables, store, id, count);
+      store.inventory.push_back(item);
+      kept = ItemStoreJson(store);
+      push = ItemPush(item);
+      return true;
+    });
+    return push;
   }
 
-  void OnKill(DemoWorld& world, int session, int npcId) {
+  void OnKill(int session, int npcId) {
     if (npcId != kWolfNpc) return;
-    Change(world, session, "a kill", [&](const Player& p, ItemStore& store, std::vector<Out>& outs) {
-      const int weapon = ClassWeapon(*tables, p.cls, kWolfWeaponGrade);
+    Change(session, "a kill", [&](int cls, ItemStore& store, std::vector<Out>& outs) {
+      const int weapon = ClassWeapon(*tables, cls, kWolfWeaponGrade);
       if (store.wolfWeapon || weapon == 0) return false;
       store.wolfWeapon = true;
       StoreItem item = MakeItem(*tables, store, weapon, 1);
@@ -275,57 +272,42 @@ struct ItemWorld {
   }
 };
 
-std::shared_ptr<ItemWorld> InstallItemAnswers(Server& server, std::shared_ptr<ZoneState> zone,
-                                              std::shared_ptr<OtherPlayers> others,
-                                              std::shared_ptr<const DemoTables> tables) {
-  auto items = std::make_shared<ItemWorld>();
-  items->server = &server;
-  items->zone = zone;
-  items->others = std::move(others);
-  items->tables = std::move(tables);
-  std::weak_ptr<ItemWorld> weak = items;
-  DemoWorld* world = &server.demo();
-  SetInventorySource(*zone,
-                     [weak, world](Session& s, const std::string& account, int index, const Json& record) {
-                       auto i = weak.lock();
-                       return i ? i->OnEnter(*world, s, account, index, record) : Json::object();
-                     });
-  using Answer = void (ItemWorld::*)(DemoWorld&, Session&, const Json&);
-  const std::pair<const char*, Answer> answers[] = {
-      {"itemmove", &ItemWorld::OnMove},
-      {"itemuse", &ItemWorld::OnUse},
-      {"itemlock", &ItemWorld::OnLock},
-      {"othercharinfo", &ItemWorld::OnOtherCharInfo},
-  };
-  for (const auto& [key, answer] : answers) {
-    server.demo().Add(key, [weak, answer](DemoWorld& w, Session& s, const Json& data) {
-      if (auto i = weak.lock()) (i.get()->*answer)(w, s, data);
-    });
-  }
-  server.demo().Add("energypack", [](DemoWorld&, Session& s, const Json& data) {
+ItemWorld::ItemWorld(World& w, ZoneState& z, OtherPlayers& o)
+    : world(w), zone(z), others(o), tables(&w.tables) {
+  world.demo.Add(*this, {{"itemmove", &ItemWorld::OnMove},
+                         {"itemuse", &ItemWorld::OnUse},
+                         {"itemlock", &ItemWorld::OnLock},
+                         {"othercharinfo", &ItemWorld::OnOtherCharInfo}});
+  world.demo.Add("energypack", [](DemoWorld&, Session& s, const Json& data) {
     Json reply = Json::object();
     reply["on"] = qv::GetBool(data, "on").value_or(false);
     s.Send("energypack", reply);
   });
-  return items;
+}
+
+Part<ItemWorld> MakeItemAnswers(World& world, ZoneState& zone, OtherPlayers& others) {
+  return MakePart<ItemWorld>(world, zone, others);
+}
+
+Json ItemsAtEntry(ItemWorld& items, Session& session, const PlayedCharacter&) {
+  return items.OnEnter(session);
 }
 
 std::optional<Json> GiveItem(ItemWorld& items, int session, int id, int count) {
-  return items.Give(items.server->demo(), session, id, count);
+  return items.Give(session, id, count);
 }
 
 void CountItemKill(ItemWorld& items, int session, int npcId) {
-  items.OnKill(items.server->demo(), session, npcId);
+  items.OnKill(session, npcId);
 }
 
 bool ChangeItems(ItemWorld& items, int session, const char* key, const StoreChange& change) {
-  return items.Change(items.server->demo(), session, key,
-                      [&](const Player& p, ItemStore& store, std::vector<Out>& outs) {
-                        std::vector<ItemPushOut> out;
-                        const bool keep = change(p.cls, store, out);
-                        for (ItemPushOut& o : out) outs.push_back({0, std::move(o.type), std::move(o.data)});
-                        return keep;
-                      });
+  return items.Change(session, key, [&](int cls, ItemStore& store, std::vector<Out>& outs) {
+    std::vector<ItemPushOut> out;
+    const bool keep = change(cls, store, out);
+    for (ItemPushOut& o : out) outs.push_back({0, std::move(o.type), std::move(o.data)});
+    return keep;
+  });
 }
 
 }  // namespace standin

@@ -6,32 +6,37 @@
 // potion a "status" push that raises the HP) or, for the worn vehicle, a "ride" push to the map;
 // "itemlock" answered with "itemupdate"; "energypack" echoed; "othercharinfo" with the profile of a
 // character of the map or the bot. A character's first wolf kill gains its class's grade-4 weapon
-// ("itemadd"). Thread-safe.
+// ("itemadd").
 #include <nlohmann/json_fwd.hpp>
 
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "standin/part.h"
+
 namespace standin {
 
-class Server;
+class World;
+class Session;
 struct ZoneState;
 struct OtherPlayers;
 struct DemoTables;
 struct ItemWorld;
 struct ItemStore;
+struct PlayedCharacter;
 using Json = nlohmann::ordered_json;
 
 // The wolf whose first kill pays a weapon.
 inline constexpr int kWolfNpc = 200001;
 inline constexpr int kWolfWeaponGrade = 4;
 
-std::shared_ptr<ItemWorld> InstallItemAnswers(Server& server, std::shared_ptr<ZoneState> zone,
-                                              std::shared_ptr<OtherPlayers> others,
-                                              std::shared_ptr<const DemoTables> tables);
+Part<ItemWorld> MakeItemAnswers(World& world, ZoneState& zone, OtherPlayers& others);
+
+// What the character a link plays carries into its zone entry (the zone's inventory source); a new
+// character's kit is kept from then on.
+Json ItemsAtEntry(ItemWorld& items, Session& session, const PlayedCharacter& character);
 
 // A gain for the character of that link: the item is added to its inventory; returns the "itemadd"
 // push that tells it, nullopt (nothing added) when the link has no character in a zone.

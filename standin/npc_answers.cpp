@@ -1,17 +1,13 @@
 #include "standin/npc_answers.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <condition_variable>
 #include <cstdint>
 #include <iterator>
 #include <limits>
 #include <map>
-#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -20,12 +16,11 @@
 #include "standin/demo_tables.h"
 #include "standin/demo_world.h"
 #include "standin/server.h"
+#include "standin/world.h"
 #include "standin/zone_answers.h"
 
 namespace standin {
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 struct Vec {
   double x = 0, y = 0, z = 0;
@@ -96,14 +91,13 @@ struct Npc {
   bool returns = true;
   std::int64_t hp = 0;
   bool live = true;
-  // The fight: whom it attacks, and when next.
+  // The fight: whom it attacks; its timed attacks carry the fight's number.
   int foeSession = 0;
   std::string foeKey;
-  Clock::time_point nextAttack;
-  // After a death: removal, then the new appearance.
+  std::uint64_t fight = 0;
+  // After a death: removal, then the new appearance; the timed steps carry the death's number.
   bool gone = false;
-  Clock::time_point goneAt;
-  Clock::time_point backAt;
+  std::uint64_t death = 0;
 
   bool IsMonster() const { return row && row->type == "Monster"; }
   // A monster that fights back (a crate or a vein does not).
@@ -169,28 +163,18 @@ Json Appear(const Npc& n, bool regen) {
 }  // namespace
 
 struct NpcWorld {
-  Server* server = nullptr;
-  std::shared_ptr<ZoneState> zone;
-  std::shared_ptr<const DemoTables> tables;
+  NpcWorld(World& w, ZoneState& z);
 
-  std::mutex mutex;
+  World& world;
+  ZoneState& zone;
+  const DemoTables* tables;
+
   std::map<std::pair<int, int>, Population> populations;  // by map and channel, made on first entry
   std::map<int, std::vector<NpcPlacement>> added;         // the dungeons' populations, by map
   std::vector<KillListener> onKill;
   std::vector<SkillAtPlayerListener> onSkillAtPlayer;
   std::vector<HitListener> onHit;
-  std::condition_variable wake;
-  bool stopping = false;
-  std::thread ticker;
-
-  ~NpcWorld() {
-    {
-      std::lock_guard lock(mutex);
-      stopping = true;
-    }
-    wake.notify_all();
-    if (ticker.joinable()) ticker.join();
-  }
+  std::uint64_t serial = 0;  // the last fight or death numbered
 
   // A new record of the table row `id`; nullopt (one warning) when the table lacks the row.
   std::optional<Npc> Make(const std::string& key, int id, const Vec& at) const {
@@ -209,7 +193,6 @@ struct NpcWorld {
     return n;
   }
 
-  // Caller holds the lock.
   Population& PopulationOf(int map, int channel) {
     auto [it, made] = populations.try_emplace({map, channel});
     if (!made) return it->second;
@@ -237,15 +220,14 @@ struct NpcWorld {
 
   // A dungeon entered with no one else there starts anew.
   void Renew(const ZonePlayer& me) {
-    const std::vector<ZonePlayer> there = PlayersIn(*zone, me.map, me.channel);
+    const std::vector<ZonePlayer> there = PlayersIn(zone, me.map, me.channel);
     const bool alone = std::none_of(there.begin(), there.end(),
                                     [&](const ZonePlayer& p) { return p.session != me.session; });
-    std::lock_guard lock(mutex);
     if (alone && added.count(me.map) != 0) populations.erase({me.map, me.channel});
   }
 
   void Send(std::vector<Out>& outs) {
-    for (Out& o : outs) server->Push(o.type, o.data, o.session);
+    for (Out& o : outs) world.net.Push(o.type, o.data, o.session);
     outs.clear();
   }
 
@@ -257,29 +239,28 @@ struct NpcWorld {
   // The live records of the player's map and channel, each with "npcappear".
   void ShowTo(const ZonePlayer& me) {
     std::vector<Out> outs;
-    {
-      std::lock_guard lock(mutex);
-      for (const Npc& n : PopulationOf(me.map, me.channel).npcs) {
-        if (n.live) outs.push_back(Out{me.session, "npcappear", Appear(n, false)});
-      }
+    for (const Npc& n : PopulationOf(me.map, me.channel).npcs) {
+      if (n.live) outs.push_back(Out{me.session, "npcappear", Appear(n, false)});
     }
     Send(outs);
   }
 
-  // Caller holds the lock. The death's pushes; the record waits for its removal.
+  // The death's pushes; the record is removed kNpcDisappearSeconds later and, unless it never
+  // returns, comes back after the row's regentime (or its own time), at the earliest then.
   void Kill(Npc& n, const ZonePlayer& killer, int damage, const std::vector<ZonePlayer>& players,
             std::vector<Out>& outs) {
-    const auto now = Clock::now();
     n.live = false;
     n.hp = 0;
     n.foeSession = 0;
     n.foeKey.clear();
-    n.goneAt = now + std::chrono::duration_cast<Clock::duration>(
-                         std::chrono::duration<double>(kNpcDisappearSeconds));
+    n.death = ++serial;
     const double back = n.returnSeconds.value_or(static_cast<double>(n.row->regentime));
     n.returns = back >= 0;
-    n.backAt = now + std::chrono::duration_cast<Clock::duration>(
-                         std::chrono::duration<double>(std::max<double>(back, kNpcDisappearSeconds)));
+    world.net.After(kNpcDisappearSeconds,
+                    [this, where = std::pair{killer.map, killer.channel}, key = n.keyId, death = n.death,
+                     later = std::max<double>(back, kNpcDisappearSeconds) - kNpcDisappearSeconds] {
+                      Disappear(where, key, death, later);
+                    });
     Json state = Json::object();
     state["keyId"] = n.keyId;
     state["type"] = "area";
@@ -290,13 +271,60 @@ struct NpcWorld {
     state["damage"] = damage;
     state["critical"] = false;
     ToMap(outs, players, "npcstate", state);
-    outs.push_back(Out{killer.session, "expinfo", Earn(*zone, killer.session, n.row->exp, n.row->gold)});
+    outs.push_back(Out{killer.session, "expinfo", Earn(zone, killer.session, n.row->exp, n.row->gold)});
   }
 
-  // Caller holds the lock. One step of a fight: an attack on the foe while it stays within the
-  // monster's tracking range of its place; else the fight ends.
-  void Attack(Npc& n, const ZonePlayer* foe, const std::vector<ZonePlayer>& players, Clock::time_point now,
-              std::vector<Out>& outs) {
+  // The record of that death, while it is still the population's; nullptr once the population was
+  // made afresh.
+  Npc* Dead(const std::pair<int, int>& where, const std::string& key, std::uint64_t death) {
+    auto it = populations.find(where);
+    Npc* n = it == populations.end() ? nullptr : it->second.Find(key);
+    return n && !n->live && n->death == death ? n : nullptr;
+  }
+
+  void Disappear(const std::pair<int, int>& where, const std::string& key, std::uint64_t death,
+                 double later) {
+    Npc* n = Dead(where, key, death);
+    if (!n || n->gone) return;
+    n->gone = true;
+    std::vector<Out> outs;
+    ToMap(outs, PlayersIn(zone, where.first, where.second), "npcdisappear", Json{{"keyId", n->keyId}});
+    Send(outs);
+    if (n->returns) world.net.After(later, [this, where, key, death] { Return(where, key, death); });
+  }
+
+  void Return(const std::pair<int, int>& where, const std::string& key, std::uint64_t death) {
+    Npc* n = Dead(where, key, death);
+    if (!n || !n->gone) return;
+    n->live = true;
+    n->gone = false;
+    n->hp = std::max<std::int64_t>(n->row->maxhp, 1);
+    n->at = n->home;
+    std::vector<Out> outs;
+    ToMap(outs, PlayersIn(zone, where.first, where.second), "npcappear", Appear(*n, true));
+    Send(outs);
+  }
+
+  // The record fights `foe` from now on: it attacks every `attackdelay[0]` ms, the first time at
+  // once, while its foe stays within the monster's tracking range of its place. A new foe starts a
+  // new fight; the number of this one.
+  std::uint64_t Fight(Npc& n, const ZonePlayer& foe) {
+    n.foeSession = foe.session;
+    n.foeKey = foe.keyId;
+    return n.fight = ++serial;
+  }
+
+  // One step of a fight: an attack on the foe while it stays in range; else the fight ends.
+  void Attack(const std::pair<int, int>& where, const std::string& key, std::uint64_t fight) {
+    auto it = populations.find(where);
+    Npc* found = it == populations.end() ? nullptr : it->second.Find(key);
+    if (!found || !found->live || found->foeSession == 0 || found->fight != fight) return;
+    Npc& n = *found;
+    const std::vector<ZonePlayer> players = PlayersIn(zone, where.first, where.second);
+    const ZonePlayer* foe = nullptr;
+    for (const ZonePlayer& p : players) {
+      if (p.session == n.foeSession) foe = &p;
+    }
     const int delay = n.row->attackdelay[0];
     if (!foe || foe->keyId != n.foeKey || delay <= 0 ||
         FlatDistance(n.home, foe->x, foe->z) > n.row->trackingrange) {
@@ -319,52 +347,11 @@ struct NpcWorld {
     act["state"] = "Attack";
     act["skill"] = 0;
     act["targetKeyId"] = foe->keyId;
+    std::vector<Out> outs;
     ToMap(outs, players, "actioncontrol", act);
     n.at = target;
-    n.nextAttack = now + std::chrono::milliseconds(delay);
-  }
-
-  // The timed answers: attacks, removals and new appearances.
-  void Tick() {
-    std::unique_lock lock(mutex);
-    while (!stopping) {
-      wake.wait_for(lock, std::chrono::milliseconds(50));
-      if (stopping) break;
-      lock.unlock();
-      const std::vector<ZonePlayer> everyone = PlayersIn(*zone, 0, 0);
-      lock.lock();
-      const auto now = Clock::now();
-      std::vector<Out> outs;
-      for (auto& [where, population] : populations) {
-        std::vector<ZonePlayer> players;
-        for (const ZonePlayer& p : everyone) {
-          if (p.map == where.first && p.channel == where.second) players.push_back(p);
-        }
-        for (Npc& n : population.npcs) {
-          if (!n.live && !n.gone && now >= n.goneAt) {
-            n.gone = true;
-            ToMap(outs, players, "npcdisappear", Json{{"keyId", n.keyId}});
-          }
-          if (!n.live && n.gone && n.returns && now >= n.backAt) {
-            n.live = true;
-            n.gone = false;
-            n.hp = std::max<std::int64_t>(n.row->maxhp, 1);
-            n.at = n.home;
-            ToMap(outs, players, "npcappear", Appear(n, true));
-          }
-          if (n.live && n.foeSession != 0 && now >= n.nextAttack) {
-            const ZonePlayer* foe = nullptr;
-            for (const ZonePlayer& p : players) {
-              if (p.session == n.foeSession) foe = &p;
-            }
-            Attack(n, foe, players, now, outs);
-          }
-        }
-      }
-      lock.unlock();
-      Send(outs);
-      lock.lock();
-    }
+    Send(outs);
+    world.net.After(delay / 1000.0, [this, where, key, fight] { Attack(where, key, fight); });
   }
 
   // ---- Answers (network thread) ----
@@ -373,7 +360,7 @@ struct NpcWorld {
     const auto attacker = qv::GetString(data, "attackerId");
     const auto target = qv::GetString(data, "targetId");
     const int skill = qv::GetInt(data, "skillId").value_or(0);
-    const auto me = PlayerOf(*zone, s.id());
+    const auto me = PlayerOf(zone, s.id());
     if (!me || !attacker || !target) {
       qv::Log::Warning("standin: \"skill\" without attacker or target, or before zone entry; ignored");
       return;
@@ -383,64 +370,53 @@ struct NpcWorld {
                        *attacker + "); refused");
       return;
     }
-    const std::vector<ZonePlayer> players = PlayersIn(*zone, me->map, me->channel);
-    std::vector<Out> outs;
-    int killed = 0;
-    std::vector<SkillAtPlayerListener> atPlayer;
-    {
-      std::lock_guard lock(mutex);
-      if (!PopulationOf(me->map, me->channel).Find(*target)) atPlayer = onSkillAtPlayer;
-    }
-    if (!atPlayer.empty()) {  // no NPC of that key: another player, whom the listeners may let it hit
+    const std::vector<ZonePlayer> players = PlayersIn(zone, me->map, me->channel);
+    const std::pair where{me->map, me->channel};
+    if (!PopulationOf(me->map, me->channel).Find(*target)) {
+      // No NPC of that key: another player, whom the listeners may let it hit.
+      const std::vector<SkillAtPlayerListener> atPlayer = onSkillAtPlayer;
       for (const auto& listener : atPlayer) listener(s, me->keyId, *target, skill);
       return;
     }
-    NpcHit hit;
-    {
-      std::lock_guard lock(mutex);
-      Npc* n = PopulationOf(me->map, me->channel).Find(*target);
-      if (!n || !n->live || !n->IsMonster()) return;  // a player, a villager or the dead: nothing to answer
-      const int damage = SkillDamage(*tables, skill);
-      n->hp = std::max<std::int64_t>(0, n->hp - damage);
-      Json push = Json::object();
-      push["type"] = "charattack";
-      push["attacker"] = me->keyId;
-      push["target"] = n->keyId;
-      push["skillid"] = skill;
-      push["damage"] = damage;
-      push["critical"] = false;
-      push["targethp"] = Int32(n->hp);
-      push["targetmaxhp"] = Int32(n->row->maxhp);
-      ToMap(outs, players, "skill", push);
-      hit = NpcHit{me->session, n->keyId, n->id, damage, n->hp, n->row->maxhp};
-      if (n->hp == 0) {
-        Kill(*n, *me, damage, players, outs);
-        killed = n->id;
-      } else if (n->foeSession != me->session && n->row->attackdelay[0] > 0) {
-        n->foeSession = me->session;
-        n->foeKey = me->keyId;
-        n->nextAttack = Clock::now();
-      }
+    std::vector<Out> outs;
+    int killed = 0;
+    std::uint64_t fight = 0;
+    Npc* n = PopulationOf(me->map, me->channel).Find(*target);
+    if (!n || !n->live || !n->IsMonster()) return;  // a player, a villager or the dead: nothing to answer
+    const int damage = SkillDamage(*tables, skill);
+    n->hp = std::max<std::int64_t>(0, n->hp - damage);
+    Json push = Json::object();
+    push["type"] = "charattack";
+    push["attacker"] = me->keyId;
+    push["target"] = n->keyId;
+    push["skillid"] = skill;
+    push["damage"] = damage;
+    push["critical"] = false;
+    push["targethp"] = Int32(n->hp);
+    push["targetmaxhp"] = Int32(n->row->maxhp);
+    ToMap(outs, players, "skill", push);
+    const NpcHit hit{me->session, n->keyId, n->id, damage, n->hp, n->row->maxhp};
+    if (n->hp == 0) {
+      Kill(*n, *me, damage, players, outs);
+      killed = n->id;
+    } else if (n->foeSession != me->session && n->row->attackdelay[0] > 0) {
+      fight = Fight(*n, *me);
     }
     Send(outs);
-    wake.notify_all();
-    std::vector<HitListener> hitListeners;
-    std::vector<KillListener> listeners;
-    {
-      std::lock_guard lock(mutex);
-      hitListeners = onHit;
-      if (killed != 0) listeners = onKill;
-    }
+    const std::vector<HitListener> hitListeners = onHit;
+    const std::vector<KillListener> killListeners = killed != 0 ? onKill : std::vector<KillListener>{};
     for (const auto& listener : hitListeners) listener(hit);
-    for (const auto& listener : listeners) listener(me->session, me->keyId, killed);
+    for (const auto& listener : killListeners) listener(me->session, me->keyId, killed);
+    // The first attack goes out after what the hit sent.
+    if (fight != 0) world.net.After(0, [this, where, key = hit.keyId, fight] { Attack(where, key, fight); });
   }
 
   void OnNpcHit(Session& s, const Json& data) {
     const auto character = qv::GetString(data, "charKeyId");
     const auto key = qv::GetString(data, "npcKeyId");
     const auto skillNo = qv::GetInt(data, "npcSkillNo");
-    const auto reporter = PlayerOf(*zone, s.id());
-    const auto victim = character ? PlayerOfKey(*zone, *character) : std::nullopt;
+    const auto reporter = PlayerOf(zone, s.id());
+    const auto victim = character ? PlayerOfKey(zone, *character) : std::nullopt;
     if (!reporter || !victim || !key || !skillNo || *skillNo < 0 || *skillNo > 3 ||
         victim->map != reporter->map || victim->channel != reporter->channel) {
       qv::Log::Warning(
@@ -449,16 +425,13 @@ struct NpcWorld {
       return;
     }
     int power = 0;
-    {
-      std::lock_guard lock(mutex);
-      const Npc* n = PopulationOf(reporter->map, reporter->channel).Find(*key);
-      if (!n || !n->live || !n->IsMonster()) return;  // the dead and the unknown hit no one
-      power = n->row->attackpower[static_cast<std::size_t>(*skillNo)];
-    }
+    const Npc* n = PopulationOf(reporter->map, reporter->channel).Find(*key);
+    if (!n || !n->live || !n->IsMonster()) return;  // the dead and the unknown hit no one
+    power = n->row->attackpower[static_cast<std::size_t>(*skillNo)];
     if (power <= 0) return;
-    const int hp = ChangeHp(*zone, victim->session, -power, 1, kDemoMaxHp);
-    for (const ZonePlayer& p : PlayersIn(*zone, victim->map, victim->channel))
-      server->Push("status", StatusPush(victim->keyId, hp, power), p.session);
+    const int hp = ChangeHp(zone, victim->session, -power, 1, kDemoMaxHp);
+    for (const ZonePlayer& p : PlayersIn(zone, victim->map, victim->channel))
+      world.net.Push("status", StatusPush(victim->keyId, hp, power), p.session);
   }
 
   // A push or pull of a monster by a skill: every client of the map moves it.
@@ -466,30 +439,27 @@ struct NpcWorld {
     const auto key = qv::GetString(data, "keyId");
     const auto to = ReadPoint(data, "targetPos");
     if (qv::GetBool(data, "isUser").value_or(false)) return;  // the stand-in moves no player
-    const auto me = PlayerOf(*zone, s.id());
+    const auto me = PlayerOf(zone, s.id());
     if (!me || !key || !to) {
       qv::Log::Warning(
           "standin: \"actioncontrol\" without a key or a target point, or before zone entry; ignored");
       return;
     }
-    const std::vector<ZonePlayer> players = PlayersIn(*zone, me->map, me->channel);
+    const std::vector<ZonePlayer> players = PlayersIn(zone, me->map, me->channel);
     std::vector<Out> outs;
-    {
-      std::lock_guard lock(mutex);
-      Npc* n = PopulationOf(me->map, me->channel).Find(*key);
-      if (!n || !n->live) return;
-      Json act = Json::object();
-      act["keyId"] = n->keyId;
-      act["isUser"] = false;
-      act["curPos"] = Point(n->at);
-      act["targetPos"] = Point(*to);
-      act["speed"] = qv::GetDouble(data, "speed").value_or(0);
-      act["state"] = qv::GetString(data, "state").value_or("");
-      act["skill"] = 0;
-      act["targetKeyId"] = "";
-      ToMap(outs, players, "actioncontrol", act);
-      n->at = *to;
-    }
+    Npc* n = PopulationOf(me->map, me->channel).Find(*key);
+    if (!n || !n->live) return;
+    Json act = Json::object();
+    act["keyId"] = n->keyId;
+    act["isUser"] = false;
+    act["curPos"] = Point(n->at);
+    act["targetPos"] = Point(*to);
+    act["speed"] = qv::GetDouble(data, "speed").value_or(0);
+    act["state"] = qv::GetString(data, "state").value_or("");
+    act["skill"] = 0;
+    act["targetKeyId"] = "";
+    ToMap(outs, players, "actioncontrol", act);
+    n->at = *to;
     Send(outs);
   }
 
@@ -515,9 +485,8 @@ struct NpcWorld {
   }
 
   std::optional<Json> Nearest(int session, int npcId) {
-    const auto me = PlayerOf(*zone, session);
+    const auto me = PlayerOf(zone, session);
     if (!me) return std::nullopt;
-    std::lock_guard lock(mutex);
     const Npc* best = nullptr;
     double bestDistance = std::numeric_limits<double>::max();
     for (const Npc& n : PopulationOf(me->map, me->channel).npcs) {
@@ -537,41 +506,26 @@ struct NpcWorld {
   }
 };
 
-std::shared_ptr<NpcWorld> InstallNpcAnswers(Server& server, std::shared_ptr<ZoneState> zone,
-                                            std::shared_ptr<const DemoTables> tables) {
-  auto world = std::make_shared<NpcWorld>();
-  world->server = &server;
-  world->zone = zone;
-  world->tables = std::move(tables);
-  std::weak_ptr<NpcWorld> weak = world;
-  OnZoneEntered(*zone, [weak](Session&, const ZonePlayer& me) {
-    if (auto w = weak.lock()) {
-      w->Renew(me);
-      w->ShowTo(me);
-    }
-  });
-  using Answer = void (NpcWorld::*)(Session&, const Json&);
-  const std::pair<const char*, Answer> answers[] = {
-      {"skill", &NpcWorld::OnSkill},
-      {"npchit", &NpcWorld::OnNpcHit},
-      {"actioncontrol", &NpcWorld::OnActionControl},
-      {"findnpc", &NpcWorld::OnFindNpc},
-      {"enterphase", &NpcWorld::OnEnterPhase},
-  };
-  for (const auto& [key, answer] : answers) {
-    server.demo().Add(key, [weak, answer](DemoWorld&, Session& s, const Json& data) {
-      if (auto w = weak.lock()) (w.get()->*answer)(s, data);
-    });
-  }
+NpcWorld::NpcWorld(World& w, ZoneState& z) : world(w), zone(z), tables(&w.tables) {
+  world.demo.Add(*this, {{"skill", &NpcWorld::OnSkill},
+                         {"npchit", &NpcWorld::OnNpcHit},
+                         {"actioncontrol", &NpcWorld::OnActionControl},
+                         {"findnpc", &NpcWorld::OnFindNpc},
+                         {"enterphase", &NpcWorld::OnEnterPhase}});
   // The quest's commands to NPCs need no answer; the record of received lines keeps them.
-  server.demo().Add("controlnpc", [](DemoWorld&, Session&, const Json&) {});
-  NpcWorld* raw = world.get();
-  world->ticker = std::thread([raw] { raw->Tick(); });
-  return world;
+  world.demo.Add("controlnpc", [](DemoWorld&, Session&, const Json&) {});
+}
+
+Part<NpcWorld> MakeNpcAnswers(World& world, ZoneState& zone) {
+  return MakePart<NpcWorld>(world, zone);
+}
+
+void NpcsEntered(NpcWorld& npcs, const ZonePlayer& me) {
+  npcs.Renew(me);
+  npcs.ShowTo(me);
 }
 
 void OnKill(NpcWorld& npcs, KillListener listener) {
-  std::lock_guard lock(npcs.mutex);
   npcs.onKill.push_back(std::move(listener));
 }
 
@@ -582,30 +536,26 @@ int SkillDamage(const DemoTables& tables, int skillId) {
 }
 
 void OnSkillAtPlayer(NpcWorld& npcs, SkillAtPlayerListener listener) {
-  std::lock_guard lock(npcs.mutex);
   npcs.onSkillAtPlayer.push_back(std::move(listener));
 }
 
 void OnHit(NpcWorld& npcs, HitListener listener) {
-  std::lock_guard lock(npcs.mutex);
   npcs.onHit.push_back(std::move(listener));
 }
 
 void ShowNpcs(NpcWorld& npcs, int session) {
-  if (const auto me = PlayerOf(*npcs.zone, session)) npcs.ShowTo(*me);
+  if (const auto me = PlayerOf(npcs.zone, session)) npcs.ShowTo(*me);
 }
 
 void AddPopulation(NpcWorld& npcs, int map, std::vector<NpcPlacement> placements) {
-  std::lock_guard lock(npcs.mutex);
   npcs.added[map] = std::move(placements);
   for (auto it = npcs.populations.begin(); it != npcs.populations.end();)
     it = it->first.first == map ? npcs.populations.erase(it) : std::next(it);
 }
 
 int LiveMonsters(NpcWorld& npcs, int session) {
-  const auto me = PlayerOf(*npcs.zone, session);
+  const auto me = PlayerOf(npcs.zone, session);
   if (!me) return 0;
-  std::lock_guard lock(npcs.mutex);
   const Population& population = npcs.PopulationOf(me->map, me->channel);
   return static_cast<int>(std::count_if(population.npcs.begin(), population.npcs.end(),
                                         [](const Npc& n) { return n.live && n.IsMonster(); }));
@@ -616,9 +566,8 @@ std::optional<Json> NearestNpc(NpcWorld& npcs, int session, int npcId) {
 }
 
 std::optional<Json> NpcRecord(NpcWorld& npcs, int session, const std::string& keyId) {
-  const auto me = PlayerOf(*npcs.zone, session);
+  const auto me = PlayerOf(npcs.zone, session);
   if (!me) return std::nullopt;
-  std::lock_guard lock(npcs.mutex);
   const Npc* n = npcs.PopulationOf(me->map, me->channel).Find(keyId);
   if (!n) return std::nullopt;
   Json r = Json::object();

@@ -10,22 +10,24 @@
 // `attackpower` (a "status" push to the map), never below 1. An "actioncontrol" of a monster is
 // answered with its push to the map, "findnpc" with the nearest live record of its `id` (0: the nearest
 // monster that fights back, as "FindNPC" asks), and "controlnpc" is
-// taken (the server's record of received lines keeps it). Thread-safe; timed answers come from a
-// thread of its own.
+// taken (the server's record of received lines keeps it). The timed answers are steps on the
+// server's clock (Network::After).
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "standin/part.h"
+
 namespace standin {
 
-class Server;
+class World;
 class Session;
 struct ZoneState;
+struct ZonePlayer;
 struct DemoTables;
 struct NpcWorld;
 
@@ -36,8 +38,11 @@ inline constexpr double kNpcDisappearSeconds = 3.0;
 // A skill's damage: this times the skill's attack coefficient.
 inline constexpr int kBaseDamage = 100;
 
-std::shared_ptr<NpcWorld> InstallNpcAnswers(Server& server, std::shared_ptr<ZoneState> zone,
-                                            std::shared_ptr<const DemoTables> tables);
+Part<NpcWorld> MakeNpcAnswers(World& world, ZoneState& zone);
+
+// A player entered its zone: a dungeon map it has to itself starts anew, and it is shown the live
+// records there.
+void NpcsEntered(NpcWorld& npcs, const ZonePlayer& me);
 
 // Called on the network thread for every kill, after its pushes: the killer's link and character
 // key and the monster's table id (what a "Hunt" quest counts).

@@ -3,12 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
-#include <chrono>
-#include <condition_variable>
 #include <map>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -16,6 +12,7 @@
 #include "standin/appear_record.h"
 #include "standin/demo_world.h"
 #include "standin/server.h"
+#include "standin/world.h"
 
 namespace standin {
 namespace {
@@ -57,23 +54,11 @@ Json BotCharacter(const std::array<double, 3>& at) {
 }  // namespace
 
 struct OtherPlayers {
-  Server* server = nullptr;
-  std::mutex mutex;
+  explicit OtherPlayers(World& w);
+
+  World& world;
   std::map<int, Entry> bySession;
   int botCorner = 0;
-  // The bot's walk.
-  std::condition_variable wake;
-  bool stopping = false;
-  std::thread bot;
-
-  ~OtherPlayers() {
-    {
-      std::lock_guard lock(mutex);
-      stopping = true;
-    }
-    wake.notify_all();
-    if (bot.joinable()) bot.join();
-  }
 
   // Sessions that see what happens in (map, channel); channel 0: every channel of the map.
   std::vector<int> Watchers(int map, int channel, int except) const {
@@ -86,31 +71,25 @@ struct OtherPlayers {
 
   Json BotAppear() const { return AppearPayload(kBotKey, kBotUserId, BotCharacter(kCorners[botCorner])); }
 
+  // One side of the bot's square, then the next a second later.
   void Walk() {
-    std::unique_lock lock(mutex);
-    while (!stopping) {
-      wake.wait_for(lock, std::chrono::seconds(1));
-      if (stopping) break;
-      const int from = botCorner;
-      botCorner = (botCorner + 1) % 4;
-      Json act = Json::object();
-      act["keyId"] = kBotKey;
-      act["charState"] = "Idle";
-      act["actionName"] = "Run";
-      act["isLoop"] = true;
-      act["curPos"] = VectorText(kCorners[from]);
-      act["targetPos"] = VectorText(kCorners[botCorner]);
-      act["charDirection"] = kFacing[from];
-      act["topObjForword"] = "0,0,0";
-      act["speed"] = kBotSpeed;
-      act["skillID"] = "0";
-      act["skillProcess"] = "0";
-      act["skillTarget"] = "0,0,0";
-      const std::vector<int> to = Watchers(kBotMap, 0, 0);
-      lock.unlock();
-      for (int id : to) server->Push("action", act, id);
-      lock.lock();
-    }
+    const int from = botCorner;
+    botCorner = (botCorner + 1) % 4;
+    Json act = Json::object();
+    act["keyId"] = kBotKey;
+    act["charState"] = "Idle";
+    act["actionName"] = "Run";
+    act["isLoop"] = true;
+    act["curPos"] = VectorText(kCorners[from]);
+    act["targetPos"] = VectorText(kCorners[botCorner]);
+    act["charDirection"] = kFacing[from];
+    act["topObjForword"] = "0,0,0";
+    act["speed"] = kBotSpeed;
+    act["skillID"] = "0";
+    act["skillProcess"] = "0";
+    act["skillTarget"] = "0,0,0";
+    for (int id : Watchers(kBotMap, 0, 0)) world.net.Push("action", act, id);
+    world.net.After(1, [this] { Walk(); });
   }
 };
 
@@ -127,7 +106,6 @@ void Leave(OtherPlayers& o, int session, std::vector<std::pair<int, Json>>& out)
 }  // namespace
 
 std::optional<Json> CharacterOfKey(OtherPlayers& o, const std::string& keyId) {
-  std::lock_guard lock(o.mutex);
   if (keyId == kBotKey) return BotCharacter(kCorners[o.botCorner]);
   for (const auto& [id, e] : o.bySession) {
     if (e.keyId == keyId) return e.character;
@@ -140,14 +118,11 @@ namespace {
 void OnOtherChar(OtherPlayers& o, Session& s, const Json& data) {
   const std::string key = qv::GetString(data, "keyId").value_or("");
   Json appear;
-  {
-    std::lock_guard lock(o.mutex);
-    if (key == kBotKey) {
-      appear = o.BotAppear();
-    } else {
-      for (const auto& [id, e] : o.bySession) {
-        if (e.keyId == key) appear = AppearPayload(e.keyId, e.userId, e.character);
-      }
+  if (key == kBotKey) {
+    appear = o.BotAppear();
+  } else {
+    for (const auto& [id, e] : o.bySession) {
+      if (e.keyId == key) appear = AppearPayload(e.keyId, e.userId, e.character);
     }
   }
   if (!appear.is_null()) s.Send("appear", appear);
@@ -158,87 +133,73 @@ void OnTransform(OtherPlayers& o, Session& s, const Json& data, bool ride) {
   const int transformId = qv::GetInt(data, "transformId").value_or(0);
   Json push;
   std::vector<int> to;
-  {
-    std::lock_guard lock(o.mutex);
-    auto it = o.bySession.find(s.id());
-    if (it == o.bySession.end()) return;
-    Entry& me = it->second;
-    me.character["transformId"] = transformId;
-    if (ride) {
-      push = Json{{"result", true}, {"keyId", me.keyId}, {"transformId", transformId}, {"instant", false}};
-    } else {
-      Json character = me.character;
-      if (!character.contains("skills")) character["skills"] = Json::array();
-      push = Json::object();
-      push["keyId"] = me.keyId;
-      push["id"] = me.userId;
-      push["transformId"] = transformId;
-      push["skillSlot"] = character.contains("skillSlot") ? character["skillSlot"] : Json::object();
-      push["character"] = std::move(character);
-    }
-    to = o.Watchers(me.map, 0, 0);
+  auto it = o.bySession.find(s.id());
+  if (it == o.bySession.end()) return;
+  Entry& me = it->second;
+  me.character["transformId"] = transformId;
+  if (ride) {
+    push = Json{{"result", true}, {"keyId", me.keyId}, {"transformId", transformId}, {"instant", false}};
+  } else {
+    Json character = me.character;
+    if (!character.contains("skills")) character["skills"] = Json::array();
+    push = Json::object();
+    push["keyId"] = me.keyId;
+    push["id"] = me.userId;
+    push["transformId"] = transformId;
+    push["skillSlot"] = character.contains("skillSlot") ? character["skillSlot"] : Json::object();
+    push["character"] = std::move(character);
   }
-  for (int id : to) o.server->Push(ride ? "ride" : "transform", push, id);
+  to = o.Watchers(me.map, 0, 0);
+  for (int id : to) o.world.net.Push(ride ? "ride" : "transform", push, id);
 }
 
 }  // namespace
 
-std::shared_ptr<OtherPlayers> InstallOtherPlayers(Server& server) {
-  auto state = std::make_shared<OtherPlayers>();
-  state->server = &server;
-  std::weak_ptr<OtherPlayers> weak = state;
-  server.demo().Add("otherchar", [weak](DemoWorld&, Session& s, const Json& data) {
-    if (auto o = weak.lock()) OnOtherChar(*o, s, data);
-  });
-  server.demo().Add("transform", [weak](DemoWorld&, Session& s, const Json& data) {
-    if (auto o = weak.lock()) OnTransform(*o, s, data, false);
-  });
-  server.demo().Add("ride", [weak](DemoWorld&, Session& s, const Json& data) {
-    if (auto o = weak.lock()) OnTransform(*o, s, data, true);
-  });
-  OtherPlayers* raw = state.get();
-  state->bot = std::thread([raw] { raw->Walk(); });
-  return state;
+OtherPlayers::OtherPlayers(World& w) : world(w) {
+  world.demo.Add("otherchar",
+                 [this](DemoWorld&, Session& s, const Json& data) { OnOtherChar(*this, s, data); });
+  world.demo.Add("transform",
+                 [this](DemoWorld&, Session& s, const Json& data) { OnTransform(*this, s, data, false); });
+  world.demo.Add("ride",
+                 [this](DemoWorld&, Session& s, const Json& data) { OnTransform(*this, s, data, true); });
+  world.net.After(1, [this] { Walk(); });
+}
+
+Part<OtherPlayers> MakeOtherPlayers(World& world) {
+  return MakePart<OtherPlayers>(world);
 }
 
 void EnteredZone(OtherPlayers& o, int session, const std::string& keyId, const std::string& userId, int map,
                  int channel, const Json& character) {
   std::vector<std::pair<int, Json>> disappear;
   std::vector<std::pair<int, Json>> appear;
-  {
-    std::lock_guard lock(o.mutex);
-    Leave(o, session, disappear);
-    Entry e;
-    e.keyId = keyId;
-    e.userId = userId;
-    e.map = map;
-    e.channel = channel;
-    e.character = character;
-    if (!e.character.contains("rotation")) e.character["rotation"] = 0;
-    const Json mine = AppearPayload(e.keyId, e.userId, e.character);
-    for (int id : o.Watchers(map, channel, session)) {
-      const Entry& other = o.bySession[id];
-      appear.push_back({session, AppearPayload(other.keyId, other.userId, other.character)});
-      appear.push_back({id, mine});
-    }
-    if (map == kBotMap) appear.push_back({session, o.BotAppear()});
-    o.bySession[session] = std::move(e);
+  Leave(o, session, disappear);
+  Entry e;
+  e.keyId = keyId;
+  e.userId = userId;
+  e.map = map;
+  e.channel = channel;
+  e.character = character;
+  if (!e.character.contains("rotation")) e.character["rotation"] = 0;
+  const Json mine = AppearPayload(e.keyId, e.userId, e.character);
+  for (int id : o.Watchers(map, channel, session)) {
+    const Entry& other = o.bySession[id];
+    appear.push_back({session, AppearPayload(other.keyId, other.userId, other.character)});
+    appear.push_back({id, mine});
   }
-  for (auto& [id, p] : disappear) o.server->Push("disappear", p, id);
-  for (auto& [id, p] : appear) o.server->Push("appear", p, id);
+  if (map == kBotMap) appear.push_back({session, o.BotAppear()});
+  o.bySession[session] = std::move(e);
+  for (auto& [id, p] : disappear) o.world.net.Push("disappear", p, id);
+  for (auto& [id, p] : appear) o.world.net.Push("appear", p, id);
 }
 
 void LeftZone(OtherPlayers& o, int session) {
   std::vector<std::pair<int, Json>> disappear;
-  {
-    std::lock_guard lock(o.mutex);
-    Leave(o, session, disappear);
-  }
-  for (auto& [id, p] : disappear) o.server->Push("disappear", p, id);
+  Leave(o, session, disappear);
+  for (auto& [id, p] : disappear) o.world.net.Push("disappear", p, id);
 }
 
 void MovedTo(OtherPlayers& o, int session, double x, double y, double z) {
-  std::lock_guard lock(o.mutex);
   auto it = o.bySession.find(session);
   if (it != o.bySession.end()) it->second.character["position"] = Json{{"x", x}, {"y", y}, {"z", z}};
 }
@@ -261,7 +222,6 @@ PlayerCard CardOf(int session, const std::string& userId, const Json& character,
 }  // namespace
 
 std::optional<PlayerCard> PlayerOfUser(OtherPlayers& o, const std::string& userId) {
-  std::lock_guard lock(o.mutex);
   if (userId == kBotUserId) return CardOf(0, kBotUserId, BotCharacter(kCorners[o.botCorner]), kBotMap);
   for (const auto& [id, e] : o.bySession)
     if (e.userId == userId) return CardOf(id, e.userId, e.character, e.map);
@@ -269,7 +229,6 @@ std::optional<PlayerCard> PlayerOfUser(OtherPlayers& o, const std::string& userI
 }
 
 std::optional<PlayerCard> PlayerOfSession(OtherPlayers& o, int session) {
-  std::lock_guard lock(o.mutex);
   const auto it = o.bySession.find(session);
   if (it == o.bySession.end()) return std::nullopt;
   return CardOf(session, it->second.userId, it->second.character, it->second.map);

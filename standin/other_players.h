@@ -3,16 +3,17 @@
 // others there ("appear") and leaves them again ("disappear") when it saves or its link closes;
 // "otherchar" is answered with that key's "appear", "transform" and "ride" go to every client of the
 // map. The bot "Rowan" (key "bot-1") stands in map 101000 on every channel and walks a square round
-// the start point, one "action" a second. Thread-safe; the bot walks on a thread of its own.
+// the start point, one "action" a second.
 #include <nlohmann/json_fwd.hpp>
 
-#include <memory>
 #include <optional>
 #include <string>
 
+#include "standin/part.h"
+
 namespace standin {
 
-class Server;
+class World;
 struct OtherPlayers;
 
 using Json = nlohmann::ordered_json;
@@ -22,8 +23,8 @@ inline constexpr const char* kBotUserId = "bot-rowan";
 inline constexpr const char* kBotName = "Rowan";
 inline constexpr int kBotMap = 101000;
 
-// Adds "otherchar", "transform" and "ride" to the server's demo world and starts the bot.
-std::shared_ptr<OtherPlayers> InstallOtherPlayers(Server& server);
+// Adds "otherchar", "transform" and "ride" to the demo world's answers and starts the bot.
+Part<OtherPlayers> MakeOtherPlayers(World& world);
 
 // A client entered `map` on `channel` as `keyId`; `character` is the record its "initchar" reply
 // carried (what "appear" shows of it).

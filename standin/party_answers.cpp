@@ -1,14 +1,11 @@
 #include "standin/party_answers.h"
 
 #include <algorithm>
-#include <condition_variable>
 #include <functional>
 #include <map>
-#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -16,12 +13,12 @@
 #include "standin/demo_world.h"
 #include "standin/other_players.h"
 #include "standin/server.h"
+#include "standin/world.h"
 
 namespace standin {
 namespace {
 
 using Json = nlohmann::ordered_json;
-using Clock = std::chrono::steady_clock;
 
 struct Party {
   std::string id;
@@ -46,68 +43,24 @@ struct Out {
 }  // namespace
 
 struct PartyWorld {
-  Server* server = nullptr;
-  std::shared_ptr<OtherPlayers> others;
-  std::mutex mutex;
+  PartyWorld(World& w, OtherPlayers& o);
+
+  World& world;
+  OtherPlayers& others;
   std::map<std::string, Party> parties;  // by party id
   std::map<std::string, Match> matches;  // by party id
   int nextId = 1;
   int nextBot = 1;
-  // The timed steps.
-  struct Timed {
-    Clock::time_point at;
-    std::function<void()> step;
-  };
-  std::vector<Timed> timed;
-  std::condition_variable wake;
-  bool stopping = false;
-  std::thread worker;
-
-  ~PartyWorld() {
-    {
-      std::lock_guard lock(mutex);
-      stopping = true;
-    }
-    wake.notify_all();
-    if (worker.joinable()) worker.join();
-  }
 
   void Later(std::chrono::milliseconds after, std::function<void()> step) {
-    {
-      std::lock_guard lock(mutex);
-      timed.push_back({Clock::now() + after, std::move(step)});
-    }
-    wake.notify_all();
-  }
-
-  void Run() {
-    std::unique_lock lock(mutex);
-    while (!stopping) {
-      if (timed.empty()) {
-        wake.wait(lock);
-        continue;
-      }
-      auto first = std::min_element(timed.begin(), timed.end(),
-                                    [](const Timed& a, const Timed& b) { return a.at < b.at; });
-      if (first->at > Clock::now()) {
-        wake.wait_until(lock, first->at);
-        continue;
-      }
-      std::function<void()> step = std::move(first->step);
-      timed.erase(first);
-      lock.unlock();
-      step();
-      lock.lock();
-    }
+    world.net.After(std::chrono::duration<double>(after).count(), std::move(step));
   }
 
   void Send(std::vector<Out>& outs) {
     for (Out& o : outs)
-      if (o.session > 0) server->Push(o.type, o.data, o.session);
+      if (o.session > 0) world.net.Push(o.type, o.data, o.session);
     outs.clear();
   }
-
-  // ---- Under the lock -----------------------------------------------------------------------
 
   Party* PartyOf(const std::string& userId) {
     for (auto& [id, p] : parties)
@@ -123,7 +76,7 @@ struct PartyWorld {
     std::vector<int> to;
     if (party) {
       for (std::size_t i = 0; i < party->members.size(); ++i) {
-        const auto card = PlayerOfUser(*others, party->members[i]);
+        const auto card = PlayerOfUser(others, party->members[i]);
         if (!card) continue;
         Json m = Json::object();
         m["userId"] = card->userId;
@@ -140,7 +93,7 @@ struct PartyWorld {
     }
     for (int session : to) outs.push_back({session, "updateparty", Json{{"members", members}}});
     for (const std::string& id : left)
-      if (const auto card = PlayerOfUser(*others, id))
+      if (const auto card = PlayerOfUser(others, id))
         outs.push_back({card->session, "updateparty", Json{{"members", Json::array()}}});
   }
 
@@ -161,8 +114,8 @@ struct PartyWorld {
 
   // The invitee's answer to the inviter's invitation.
   void Answer(const std::string& inviter, const std::string& invitee, bool accept, std::vector<Out>& outs) {
-    const auto from = PlayerOfUser(*others, inviter);
-    const auto to = PlayerOfUser(*others, invitee);
+    const auto from = PlayerOfUser(others, inviter);
+    const auto to = PlayerOfUser(others, invitee);
     Json reply = Json::object();
     reply["result"] = false;
     reply["accept"] = accept;
@@ -195,7 +148,7 @@ struct PartyWorld {
     state["dungeonId"] = m.dungeonId;
     state["partyId"] = m.partyId;
     for (const std::string& id : to)
-      if (const auto card = PlayerOfUser(*others, id))
+      if (const auto card = PlayerOfUser(others, id))
         outs.push_back({card->session, "partydungeonstate", state});
   }
 
@@ -210,32 +163,28 @@ struct PartyWorld {
       return;
     }
     const int serial = m.serial;
-    timed.push_back({Clock::now() + kMatchStep, [this, key, serial] {
-                       std::vector<Out> later;
-                       {
-                         std::lock_guard lock(mutex);
-                         auto at = matches.find(key);
-                         if (at == matches.end() || at->second.serial != serial) return;
-                         at->second.members.push_back("standin-" + std::to_string(nextBot++));
-                         Progress(key, later);
-                       }
-                       Send(later);
-                     }});
-    wake.notify_all();
+    Later(kMatchStep, [this, key, serial] {
+      auto at = matches.find(key);
+      if (at == matches.end() || at->second.serial != serial) return;
+      at->second.members.push_back("standin-" + std::to_string(nextBot++));
+      std::vector<Out> later;
+      Progress(key, later);
+      Send(later);
+    });
   }
 };
 
 namespace {
 
 std::string UserOf(PartyWorld& w, Session& s) {
-  const auto me = PlayerOfSession(*w.others, s.id());
+  const auto me = PlayerOfSession(w.others, s.id());
   return me ? me->userId : std::string();
 }
 
 void OnReqJoinParty(PartyWorld& w, Session& s, const Json& data) {
   const std::string target = qv::GetString(data, "userId").value_or("");
-  const auto me = PlayerOfSession(*w.others, s.id());
-  const auto invitee = target.empty() ? std::nullopt : PlayerOfUser(*w.others, target);
+  const auto me = PlayerOfSession(w.others, s.id());
+  const auto invitee = target.empty() ? std::nullopt : PlayerOfUser(w.others, target);
   if (!me || !invitee || invitee->userId == me->userId) {
     s.Send("reqjoinparty", Json{{"result", false}});
     return;
@@ -244,16 +193,13 @@ void OnReqJoinParty(PartyWorld& w, Session& s, const Json& data) {
     const std::string inviter = me->userId;
     w.Later(kBotAcceptDelay, [&w, inviter] {
       std::vector<Out> outs;
-      {
-        std::lock_guard lock(w.mutex);
-        w.Answer(inviter, kBotUserId, true, outs);
-      }
+      w.Answer(inviter, kBotUserId, true, outs);
       w.Send(outs);
     });
     return;
   }
-  w.server->Push("reqjoinparty", Json{{"result", true}, {"from", me->userId}, {"name", me->name}},
-                 invitee->session);
+  w.world.net.Push("reqjoinparty", Json{{"result", true}, {"from", me->userId}, {"name", me->name}},
+                   invitee->session);
 }
 
 void OnRespJoinParty(PartyWorld& w, Session& s, const Json& data) {
@@ -261,10 +207,7 @@ void OnRespJoinParty(PartyWorld& w, Session& s, const Json& data) {
   const bool accept = qv::GetBool(data, "accept").value_or(false);
   const std::string me = UserOf(w, s);
   std::vector<Out> outs;
-  {
-    std::lock_guard lock(w.mutex);
-    if (!me.empty() && inviter != me) w.Answer(inviter, me, accept, outs);
-  }
+  if (!me.empty() && inviter != me) w.Answer(inviter, me, accept, outs);
   if (me.empty() || inviter == me)
     s.Send("respjoinparty", Json{{"result", false}, {"accept", accept}, {"partyId", ""}});
   w.Send(outs);
@@ -273,10 +216,7 @@ void OnRespJoinParty(PartyWorld& w, Session& s, const Json& data) {
 void OnExitParty(PartyWorld& w, Session& s, const Json&) {
   const std::string me = UserOf(w, s);
   std::vector<Out> outs;
-  {
-    std::lock_guard lock(w.mutex);
-    if (!me.empty()) w.Leave(me, outs);
-  }
+  if (!me.empty()) w.Leave(me, outs);
   s.Send("exitparty", nullptr);
   w.Send(outs);
 }
@@ -285,12 +225,9 @@ void OnRemovePartyMember(PartyWorld& w, Session& s, const Json& data) {
   const std::string member = qv::GetString(data, "memberId").value_or("");
   const std::string me = UserOf(w, s);
   std::vector<Out> outs;
-  {
-    std::lock_guard lock(w.mutex);
-    Party* party = me.empty() ? nullptr : w.PartyOf(me);
-    const bool leads = party && party->members.front() == me;
-    if (leads && member != me && w.PartyOf(member) == party) w.Leave(member, outs);
-  }
+  Party* party = me.empty() ? nullptr : w.PartyOf(me);
+  const bool leads = party && party->members.front() == me;
+  if (leads && member != me && w.PartyOf(member) == party) w.Leave(member, outs);
   w.Send(outs);
 }
 
@@ -302,52 +239,42 @@ void OnJoinPartyDungeon(PartyWorld& w, Session& s, const Json& data) {
   s.Send("joinPartyDungeon", Json{{"result", !me.empty()}});
   if (me.empty()) return;
   std::vector<Out> outs;
-  {
-    std::lock_guard lock(w.mutex);
-    Match m;
-    m.dungeonId = dungeonId;
-    m.maxCount = maxCount;
-    if (const Party* party = w.PartyOf(me)) {
-      m.partyId = party->id;
-      m.members = party->members;
-    } else {
-      m.partyId = w.NewId();
-      m.members = {me};
-    }
-    if (static_cast<int>(m.members.size()) > maxCount) m.members.resize(static_cast<std::size_t>(maxCount));
-    m.serial = w.nextId++;
-    const std::string key = m.partyId;
-    w.matches[key] = std::move(m);
-    w.Progress(key, outs);
+  Match m;
+  m.dungeonId = dungeonId;
+  m.maxCount = maxCount;
+  if (const Party* party = w.PartyOf(me)) {
+    m.partyId = party->id;
+    m.members = party->members;
+  } else {
+    m.partyId = w.NewId();
+    m.members = {me};
   }
+  if (static_cast<int>(m.members.size()) > maxCount) m.members.resize(static_cast<std::size_t>(maxCount));
+  m.serial = w.nextId++;
+  const std::string key = m.partyId;
+  w.matches[key] = std::move(m);
+  w.Progress(key, outs);
   w.Send(outs);
 }
 
 void OnCancelPartyDungeon(PartyWorld& w, Session& s, const Json&) {
   const std::string me = UserOf(w, s);
   std::vector<Out> outs;
-  {
-    std::lock_guard lock(w.mutex);
-    for (auto it = w.matches.begin(); it != w.matches.end(); ++it) {
-      const std::vector<std::string>& members = it->second.members;
-      if (std::find(members.begin(), members.end(), me) == members.end()) continue;
-      w.State(it->second, members, Json::array(), outs);
-      w.matches.erase(it);
-      break;
-    }
+  for (auto it = w.matches.begin(); it != w.matches.end(); ++it) {
+    const std::vector<std::string>& members = it->second.members;
+    if (std::find(members.begin(), members.end(), me) == members.end()) continue;
+    w.State(it->second, members, Json::array(), outs);
+    w.matches.erase(it);
+    break;
   }
   w.Send(outs);
 }
 
 }  // namespace
 
-std::shared_ptr<PartyWorld> InstallPartyAnswers(Server& server, std::shared_ptr<OtherPlayers> others) {
-  auto state = std::make_shared<PartyWorld>();
-  state->server = &server;
-  state->others = std::move(others);
-  std::weak_ptr<PartyWorld> weak = state;
-  using Answer = void (*)(PartyWorld&, Session&, const Json&);
-  const std::pair<const char*, Answer> answers[] = {
+PartyWorld::PartyWorld(World& w, OtherPlayers& o) : world(w), others(o) {
+  using Reply = void (*)(PartyWorld&, Session&, const Json&);
+  const std::pair<const char*, Reply> answers[] = {
       {"reqjoinparty", &OnReqJoinParty},
       {"respjoinparty", &OnRespJoinParty},
       {"exitparty", &OnExitParty},
@@ -355,14 +282,12 @@ std::shared_ptr<PartyWorld> InstallPartyAnswers(Server& server, std::shared_ptr<
       {"joinPartyDungeon", &OnJoinPartyDungeon},
       {"cancelpartydungeon", &OnCancelPartyDungeon},
   };
-  for (const auto& [key, answer] : answers) {
-    server.demo().Add(key, [weak, answer](DemoWorld&, Session& s, const Json& data) {
-      if (auto w = weak.lock()) answer(*w, s, data);
-    });
-  }
-  PartyWorld* raw = state.get();
-  state->worker = std::thread([raw] { raw->Run(); });
-  return state;
+  for (const auto& [key, answer] : answers)
+    world.demo.Add(key, [this, answer](DemoWorld&, Session& s, const Json& data) { answer(*this, s, data); });
+}
+
+Part<PartyWorld> MakePartyAnswers(World& world, OtherPlayers& others) {
+  return MakePart<PartyWorld>(world, others);
 }
 
 }  // namespace standin

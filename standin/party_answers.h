@@ -7,14 +7,14 @@
 // each member and an empty list to who left. "joinPartyDungeon" {dungeonId, maxCount} is answered,
 // then "partydungeonstate" {members, maxCount, dungeonId, partyId} is pushed to the party at once
 // and again as a stand-in player joins every two seconds until full; "cancelpartydungeon" ends the
-// matching with a state that lists no member. Thread-safe; the timed steps run on a thread of their
-// own.
+// matching with a state that lists no member.
 #include <chrono>
-#include <memory>
+
+#include "standin/part.h"
 
 namespace standin {
 
-class Server;
+class World;
 struct OtherPlayers;
 struct PartyWorld;
 
@@ -22,6 +22,6 @@ inline constexpr std::chrono::milliseconds kBotAcceptDelay{1000};
 inline constexpr std::chrono::milliseconds kMatchStep{2000};
 inline constexpr int kMaxPartyMembers = 4;
 
-std::shared_ptr<PartyWorld> InstallPartyAnswers(Server& server, std::shared_ptr<OtherPlayers> others);
+Part<PartyWorld> MakePartyAnswers(World& world, OtherPlayers& others);
 
 }  // namespace standin

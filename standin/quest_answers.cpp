@@ -1,7 +1,6 @@
 #include "standin/quest_answers.h"
 
 #include <map>
-#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -10,31 +9,28 @@
 
 #include "engine/json/json_access.h"
 #include "engine/log.h"
+#include "standin/character_state.h"
 #include "standin/demo_world.h"
 #include "standin/quest_log.h"
 #include "standin/server.h"
+#include "standin/world.h"
 #include "standin/zone_answers.h"
 
 namespace standin {
 namespace {
 
 constexpr const char* kLogMember = "quests";
-// The character a zone link plays: where its log is kept.
-struct Player {
-  std::string account;
-  int index = 0;
-};
 
 }  // namespace
 
 struct QuestWorld {
-  Server* server = nullptr;
-  ZoneState* zone = nullptr;
+  QuestWorld(World& w, ZoneState& z, const std::string& dataDir);
+
+  World& world;
+  ZoneState& zone;
   QuestRows rows;
-  std::mutex mutex;
-  std::map<int, Player> bySession;
-  QuestItemGiver give;                        // guarded by mutex
-  std::vector<QuestRewardListener> rewarded;  // guarded by mutex
+  QuestItemGiver give;
+  std::vector<QuestRewardListener> rewarded;
 
   // What a link sends after a step, in order.
   struct Out {
@@ -42,32 +38,38 @@ struct QuestWorld {
     Json data;
   };
 
-  QuestLog LogOf(DemoWorld& world, const Player& p) const {
-    const Json stored = world.CharacterState(p.account, p.index, kLogMember);
-    return stored.is_null() ? NewQuestLog() : QuestLogFrom(stored);
+  // Runs `change` on the log of the link's character (a new character's when none is kept) and
+  // keeps it when `change` returns true; false without a character.
+  template <class F>
+  bool Change(int session, const char* what, F&& change) {
+    return ChangeCharacterState(zone, session, kLogMember, what, [&](const PlayedCharacter&, Json& kept) {
+      QuestLog log = kept.is_null() ? NewQuestLog() : QuestLogFrom(kept);
+      if (!change(log)) return false;
+      kept = QuestLogJson(log);
+      return true;
+    });
   }
 
-  Json OnEnter(DemoWorld& world, Session& s, const std::string& account, int index) {
-    Player p;
-    p.account = account;
-    p.index = index;
-    std::lock_guard lock(mutex);
-    const QuestLog log = LogOf(world, p);
-    world.SetCharacterState(account, index, kLogMember, QuestLogJson(log));
-    bySession[s.id()] = p;
-    return QuestLogJson(log);
+  // The log the zone entry lists, kept from then on.
+  Json OnEnter(Session& s) {
+    Json listed = Json::array();
+    Change(s.id(), nullptr, [&](QuestLog& log) {
+      listed = QuestLogJson(log);
+      return true;
+    });
+    return listed;
   }
 
-  // The rewards of a step, as pushes after its answer; caller holds the lock.
+  // The rewards of a step, as pushes after its answer.
   void Pay(int session, const QuestStep& step, std::vector<Out>& outs) {
-    outs.push_back({"expinfo", Earn(*zone, session, step.exp, step.gold)});
+    outs.push_back({"expinfo", Earn(zone, session, step.exp, step.gold)});
     for (const auto& [id, count] : step.items) {
       if (!give) continue;
       if (auto add = give(session, id, count)) outs.push_back({"itemadd", std::move(*add)});
     }
   }
 
-  void OnProgress(DemoWorld& world, Session& s, const Json& data) {
+  void OnProgress(Session& s, const Json& data) {
     const auto id = qv::GetInt(data, "id");
     const auto state = qv::GetInt(data, "state");
     const auto count = qv::GetInt(data, "count");
@@ -75,35 +77,29 @@ struct QuestWorld {
       qv::Log::Warning("standin: questprogress without the numbers id, state and count; not taken");
       return;
     }
+    std::optional<QuestStep> step;
+    Change(s.id(), "questprogress", [&](QuestLog& log) {
+      step = TakeProgress(rows, log, *id, *state, *count);
+      return step.has_value();
+    });
+    if (!step) return;
     std::vector<Out> outs;
     std::vector<QuestRewardListener> listeners;
     int done = 0;
-    {
-      std::lock_guard lock(mutex);
-      auto it = bySession.find(s.id());
-      if (it == bySession.end()) {
-        qv::Log::Warning("standin: questprogress from a link without a character in a zone; not taken");
-        return;
-      }
-      QuestLog log = LogOf(world, it->second);
-      std::optional<QuestStep> step = TakeProgress(rows, log, *id, *state, *count);
-      if (!step) return;
-      world.SetCharacterState(it->second.account, it->second.index, kLogMember, QuestLogJson(log));
-      Json answer = Json::object();
-      answer["changed"] = QuestEntryJson(step->changed);
-      if (step->offered) answer["new"] = QuestEntryJson(*step->offered);
-      outs.push_back({"questprogress", std::move(answer)});
-      if (step->rewarded) {
-        Pay(s.id(), *step, outs);
-        listeners = rewarded;
-        done = step->changed.id;
-      }
+    Json answer = Json::object();
+    answer["changed"] = QuestEntryJson(step->changed);
+    if (step->offered) answer["new"] = QuestEntryJson(*step->offered);
+    outs.push_back({"questprogress", std::move(answer)});
+    if (step->rewarded) {
+      Pay(s.id(), *step, outs);
+      listeners = rewarded;
+      done = step->changed.id;
     }
     for (const Out& o : outs) s.Send(o.type, o.data);
     for (const QuestRewardListener& listener : listeners) listener(s, done);
   }
 
-  void OnRelease(DemoWorld& world, Session& s, const Json& data) {
+  void OnRelease(Session& s, const Json& data) {
     const auto id = qv::GetInt(data, "id");
     if (!id) {
       qv::Log::Warning("standin: questrelease without a quest id; nothing removed");
@@ -111,11 +107,7 @@ struct QuestWorld {
     }
     const bool deleted = qv::GetBool(data, "delete").value_or(false);
     std::vector<Out> outs;
-    {
-      std::lock_guard lock(mutex);
-      auto it = bySession.find(s.id());
-      if (it == bySession.end()) return;
-      QuestLog log = LogOf(world, it->second);
+    Change(s.id(), nullptr, [&](QuestLog& log) {
       Json answer = Json::object();
       answer["removed"] = Json::array();
       if (ReleaseQuest(log, *id, deleted)) {
@@ -129,68 +121,55 @@ struct QuestWorld {
       } else {
         outs.push_back({"questrelease", std::move(answer)});
       }
-      world.SetCharacterState(it->second.account, it->second.index, kLogMember, QuestLogJson(log));
-    }
+      return true;
+    });
     for (const Out& o : outs) s.Send(o.type, o.data);
   }
 
-  void OnKill(DemoWorld& world, int session, int npcId) {
+  void OnKill(int session, int npcId) {
     std::vector<QuestEntry> counted;
-    {
-      std::lock_guard lock(mutex);
-      auto it = bySession.find(session);
-      if (it == bySession.end()) return;
-      QuestLog log = LogOf(world, it->second);
+    Change(session, nullptr, [&](QuestLog& log) {
       counted = CountKill(rows, log, npcId);
-      if (counted.empty()) return;
-      world.SetCharacterState(it->second.account, it->second.index, kLogMember, QuestLogJson(log));
-    }
+      return !counted.empty();
+    });
     for (const QuestEntry& e : counted) {
       Json answer = Json::object();
       answer["changed"] = QuestEntryJson(e);
-      server->Push("questprogress", answer, session);
+      world.net.Push("questprogress", answer, session);
     }
   }
 };
 
-std::shared_ptr<QuestWorld> InstallQuestAnswers(Server& server, ZoneState& zone, const std::string& dataDir) {
-  auto quests = std::make_shared<QuestWorld>();
-  quests->server = &server;
-  quests->zone = &zone;
-  quests->rows = LoadQuestRows(dataDir);
-  std::weak_ptr<QuestWorld> weak = quests;
-  DemoWorld* world = &server.demo();
-  SetQuestListSource(zone, [weak, world](Session& s, const std::string& account, int index) {
-    auto q = weak.lock();
-    return q ? q->OnEnter(*world, s, account, index) : Json::array();
-  });
-  server.demo().Add("questprogress", [weak](DemoWorld& w, Session& s, const Json& data) {
-    if (auto q = weak.lock()) q->OnProgress(w, s, data);
-  });
-  server.demo().Add("questrelease", [weak](DemoWorld& w, Session& s, const Json& data) {
-    if (auto q = weak.lock()) q->OnRelease(w, s, data);
-  });
-  server.demo().Add("mails", [](DemoWorld&, Session& s, const Json&) {
+QuestWorld::QuestWorld(World& w, ZoneState& z, const std::string& dataDir)
+    : world(w), zone(z), rows(LoadQuestRows(dataDir)) {
+  world.demo.Add("questprogress", [this](DemoWorld&, Session& s, const Json& data) { OnProgress(s, data); });
+  world.demo.Add("questrelease", [this](DemoWorld&, Session& s, const Json& data) { OnRelease(s, data); });
+  world.demo.Add("mails", [](DemoWorld&, Session& s, const Json&) {
     Json reply = Json::object();
     reply["result"] = true;
     reply["mails"] = Json::array();
     s.Send("mails", reply);
   });
-  return quests;
+}
+
+Part<QuestWorld> MakeQuestAnswers(World& world, ZoneState& zone, const std::string& dataDir) {
+  return MakePart<QuestWorld>(world, zone, dataDir);
+}
+
+Json QuestsAtEntry(QuestWorld& quests, Session& session, const PlayedCharacter&) {
+  return quests.OnEnter(session);
 }
 
 void SetQuestItemGiver(QuestWorld& quests, QuestItemGiver giver) {
-  std::lock_guard lock(quests.mutex);
   quests.give = std::move(giver);
 }
 
 void OnQuestRewarded(QuestWorld& quests, QuestRewardListener listener) {
-  std::lock_guard lock(quests.mutex);
   quests.rewarded.push_back(std::move(listener));
 }
 
 void CountQuestKill(QuestWorld& quests, int session, int npcId) {
-  quests.OnKill(quests.server->demo(), session, npcId);
+  quests.OnKill(session, npcId);
 }
 
 }  // namespace standin

@@ -4,23 +4,29 @@
 // with "changed" (and "new" for a linked quest) when taken, the rewards as "expinfo" and "itemadd"
 // pushes; "questrelease" with {removed [id]} and, when kept, the quest offered again; "mails" with an
 // empty mailbox. A kill counted through CountQuestKill moves the character's "Hunt" quests.
-// Thread-safe.
 #include <nlohmann/json_fwd.hpp>
 
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 
+#include "standin/part.h"
+
 namespace standin {
 
-class Server;
+class World;
 class Session;
+using Json = nlohmann::ordered_json;
 struct ZoneState;
 struct QuestWorld;
+struct PlayedCharacter;
 
 // dataDir: where the quest table is read (empty: this build's data).
-std::shared_ptr<QuestWorld> InstallQuestAnswers(Server& server, ZoneState& zone, const std::string& dataDir);
+Part<QuestWorld> MakeQuestAnswers(World& world, ZoneState& zone, const std::string& dataDir);
+
+// What "initquest" lists for the character a link plays at its zone entry (the zone's quest list
+// source): its log, a new character's kept from then on.
+Json QuestsAtEntry(QuestWorld& quests, Session& session, const PlayedCharacter& character);
 
 // A kill by the character of that link: its taken "Hunt" quests on `npcId` (or on any monster)
 // count one, each answered with "questprogress" {changed}.

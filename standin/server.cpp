@@ -7,36 +7,17 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <future>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
-#include <optional>
 #include <thread>
 #include <unordered_map>
 
 #include "engine/json/json_access.h"
 #include "engine/json/wire.h"
 #include "engine/log.h"
-#include "platform/build_settings.h"
-#include "standin/battle_answers.h"
-#include "standin/catacomb_answers.h"
-#include "standin/conquest_answers.h"
-#include "standin/demo_tables.h"
-#include "standin/demo_world.h"
-#include "standin/event_answers.h"
-#include "standin/growth_answers.h"
-#include "standin/item_answers.h"
-#include "standin/npc_answers.h"
-#include "standin/other_players.h"
-#include "standin/party_answers.h"
-#include "standin/quest_answers.h"
-#include "standin/shop_answers.h"
-#include "standin/skill_answers.h"
-#include "standin/social_answers.h"
-#include "standin/store_answers.h"
-#include "standin/versus_answers.h"
-#include "standin/war_answers.h"
-#include "standin/zone_answers.h"
+#include "standin/world.h"
 
 namespace standin {
 namespace {
@@ -65,7 +46,7 @@ struct StringHash {
 
 }  // namespace
 
-struct Server::Impl {
+struct Server::Impl : Network {
   struct Chunk {
     std::string bytes;
     int pauseMs = 0;
@@ -239,11 +220,7 @@ struct Server::Impl {
     ListenerIndex index = 0;
   };
 
-  explicit Impl(const Options& o)
-      : options(o),
-        work(asio::make_work_guard(io)),
-        demo(o.acceptedVersion.empty() ? qv::platform::BuildSettings::Get().version : o.acceptedVersion,
-             o.accountsFile) {}
+  explicit Impl(const Options& o) : options(o), work(asio::make_work_guard(io)) {}
 
   bool Listen(const asio::ip::address& address, int port, ListenerIndex index) {
     if (port < 0 || port > 65535) {
@@ -267,7 +244,7 @@ struct Server::Impl {
     if (index == kMainServer) {
       mainPort = bound;
     } else {
-      channelPorts.push_back(bound);
+      channels.push_back(bound);
     }
     listeners.push_back(std::move(l));
     return true;
@@ -300,7 +277,7 @@ struct Server::Impl {
   // Network thread.
   void Forget(int id) {
     if (conns.erase(id) == 0) return;
-    if (zone) SessionClosed(*zone, id);
+    if (world) world->SessionClosed(id);
     {
       std::lock_guard lock(mutex);
       --open;
@@ -349,7 +326,7 @@ struct Server::Impl {
     try {
       if (scriptedHandler) {
         scriptedHandler(conn, data);
-      } else if (options.demoWorld && demo.Handle(type, conn, data)) {
+      } else if (world && world->Handle(type, conn, data)) {
         // answered
       } else if (type == "alive") {
         conn.Send("alive", data);
@@ -375,6 +352,77 @@ struct Server::Impl {
     });
   }
 
+  // ---- What the world reaches of the server ----
+
+  void Push(std::string_view type, const Json& data, int session) override {
+    ForSessions(session, [bytes = Envelope(type, data)](Conn& c) { c.Enqueue(bytes); });
+  }
+
+  double Now() const override {
+    if (options.testClock) return testNow;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  }
+
+  // The timed steps wait in `steps` by due time and order of asking; on the steady clock one timer
+  // is armed for the first of them, on the test clock Advance runs them.
+  void After(double seconds, std::function<void()> step) override {
+    if (closing) return;
+    if (!(seconds > 0)) {
+      asio::post(io, std::move(step));
+      return;
+    }
+    const auto at = steps.emplace(std::pair{Now() + seconds, nextStep++}, std::move(step)).first;
+    if (!options.testClock && at == steps.begin()) ArmSteps();
+  }
+
+  void ArmSteps() {
+    if (steps.empty()) return;
+    const auto due = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(steps.begin()->first.first));
+    stepTimer.expires_at(started + due);
+    stepTimer.async_wait([this](std::error_code ec) {
+      if (ec || closing) return;
+      RunSteps(Now());
+      ArmSteps();
+    });
+  }
+
+  // Runs the steps due by `until`, in order, the ones they ask for included; the test clock stands
+  // at each one's time while it runs.
+  void RunSteps(double until) {
+    while (!steps.empty() && steps.begin()->first.first <= until) {
+      if (options.testClock) testNow = std::max(testNow, steps.begin()->first.first);
+      auto step = std::move(steps.begin()->second);
+      steps.erase(steps.begin());
+      try {
+        step();
+      } catch (const std::exception& e) {
+        qv::Log::Warning(std::string("standin: a timed step failed: ") + e.what());
+      }
+    }
+  }
+
+  // Any thread but the network thread: runs fn there and waits for it; once stopped, here.
+  void OnNetwork(const std::function<void()>& fn) {
+    if (std::this_thread::get_id() == thread.get_id() || stopped) {
+      fn();
+      return;
+    }
+    std::promise<void> done;
+    asio::post(io, [&] {
+      try {
+        fn();
+        done.set_value();
+      } catch (...) {
+        done.set_exception(std::current_exception());
+      }
+    });
+    done.get_future().get();
+  }
+
+  const std::string& host() const override { return hostName; }
+  const std::vector<int>& channelPorts() const override { return channels; }
+
   Options options;
   asio::io_context io;
   asio::executor_work_guard<asio::io_context::executor_type> work;
@@ -384,10 +432,19 @@ struct Server::Impl {
   std::thread thread;
   bool stopped = false;
 
-  std::string host;
+  std::string hostName;
   int mainPort = 0;
-  std::vector<int> channelPorts;
+  std::vector<int> channels;
 
+  // The clock of the world's timed steps; network thread only once it runs.
+  const std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+  asio::steady_timer stepTimer{io};
+  std::map<std::pair<double, std::uint64_t>, std::function<void()>> steps;  // by due time, then order
+  std::uint64_t nextStep = 0;
+  double testNow = 0;    // Options::testClock
+  bool closing = false;  // no more steps: the server stops
+
+  // The record and the faults, asked from any thread.
   mutable std::mutex mutex;
   mutable std::condition_variable cv;
   std::deque<ReceivedLine> received;  // the latest kKeptLines
@@ -403,22 +460,8 @@ struct Server::Impl {
   std::atomic<bool> silent{false};
   std::atomic<bool> reading{true};
 
-  DemoWorld demo;
-  // The demo world's zone answers and other players; set before the network thread starts.
-  std::shared_ptr<OtherPlayers> others;
-  std::shared_ptr<ZoneState> zone;
-  std::shared_ptr<QuestWorld> quests;
-  std::shared_ptr<EventWorld> events;
-  std::shared_ptr<ItemWorld> items;
-  std::shared_ptr<NpcWorld> npcs;  // its monsters and villagers (timed pushes on a thread of their own)
-  std::shared_ptr<SocialWorld> social;
-  std::shared_ptr<SkillWorld> skills;
-  std::shared_ptr<PartyWorld> parties;  // its timed steps on a thread of their own
-  std::shared_ptr<BattleWorld> battle;
-  std::shared_ptr<ConquestWorld> conquests;
-  std::shared_ptr<VersusWorld> versus;  // its timed steps on a thread of their own
-  std::shared_ptr<CatacombWorld> catacomb;
-  std::shared_ptr<WarWorld> war;  // its timed steps on a thread of their own
+  // The demo world; made before the network thread starts, destroyed first.
+  std::unique_ptr<World> world;
 };
 
 Server::Server(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -435,7 +478,7 @@ std::unique_ptr<Server> Server::Start(const Options& options) {
     qv::Log::Warning("standin: \"" + options.host + "\" is not an IP address");
     return nullptr;
   }
-  impl->host = options.host;
+  impl->hostName = options.host;
   if (!impl->Listen(address, options.mainPort, kMainServer)) return nullptr;
   std::vector<int> ports = options.channelPorts;
   if (ports.empty())
@@ -443,51 +486,9 @@ std::unique_ptr<Server> Server::Start(const Options& options) {
   for (std::size_t i = 0; i < ports.size(); ++i) {
     if (!impl->Listen(address, ports[i], static_cast<ListenerIndex>(i + 1))) return nullptr;
   }
+  if (options.demoWorld) impl->world = std::make_unique<World>(*impl, options);
   Impl* raw = impl.get();
   auto server = std::unique_ptr<Server>(new Server(std::move(impl)));
-  if (options.demoWorld) {
-    auto tables = std::make_shared<const DemoTables>(DemoTables::Load(options.dataDir));
-    raw->others = InstallOtherPlayers(*server);
-    raw->zone = InstallZoneAnswers(*server, raw->others, tables);
-    raw->items = InstallItemAnswers(*server, raw->zone, raw->others, tables);
-    InstallGrowthAnswers(*server, raw->items, raw->zone, tables, options.luck);
-    InstallStoreAnswers(*server, raw->items, raw->zone, tables);
-    InstallShopAnswers(*server, raw->items, raw->zone, tables);
-    raw->npcs = InstallNpcAnswers(*server, raw->zone, tables);
-    raw->quests = InstallQuestAnswers(*server, *raw->zone, options.dataDir);
-    raw->events = InstallEventAnswers(*server, raw->zone, tables);
-    raw->social = InstallSocialAnswers(*server, raw->zone, raw->others, raw->items);
-    raw->skills = InstallSkillAnswers(*server, raw->zone, tables);
-    raw->parties = InstallPartyAnswers(*server, raw->others);
-    raw->battle = InstallBattleAnswers(*server, raw->zone, raw->items, tables);
-    raw->conquests = InstallConquestAnswers(*server, raw->zone, raw->npcs, options.dataDir);
-    raw->versus = InstallVersusAnswers(*server, raw->zone, raw->others, raw->npcs, tables, options.clock);
-    raw->catacomb =
-        InstallCatacombAnswers(*server, {raw->zone, raw->items, raw->events, raw->quests, tables});
-    raw->war = InstallWarAnswers(*server, raw->zone, *raw->npcs);
-    // The catacomb's last monster clears the floor the character plays, before the clear goes out.
-    std::weak_ptr<CatacombWorld> catacomb = raw->catacomb;
-    OnDungeonCleared(*raw->conquests, [catacomb](int session, int map, nlohmann::ordered_json&) {
-      if (map != kCatacombMap) return;
-      if (auto c = catacomb.lock()) ClearCatacombFloor(*c, session);
-    });
-    // A kill counts for the killer's hunting quests and achievements and may pay a weapon; rewards go
-    // to the store.
-    std::weak_ptr<QuestWorld> quests = raw->quests;
-    std::weak_ptr<ItemWorld> items = raw->items;
-    std::weak_ptr<EventWorld> events = raw->events;
-    OnKill(*raw->npcs, [quests, items, events](int session, const std::string&, int npcId) {
-      if (auto q = quests.lock()) CountQuestKill(*q, session, npcId);
-      if (auto i = items.lock()) CountItemKill(*i, session, npcId);
-      if (auto e = events.lock()) CountAchievement(*e, session, "MonsterKill", 1);
-    });
-    const auto giver = [items](int session, int id, int count) -> std::optional<Json> {
-      auto i = items.lock();
-      return i ? GiveItem(*i, session, id, count) : std::nullopt;
-    };
-    SetQuestItemGiver(*raw->quests, giver);
-    SetEventItemGiver(*raw->events, giver);
-  }
   for (auto& l : raw->listeners) raw->Accept(l.get());
   raw->thread = std::thread([raw] {
     for (;;) {
@@ -505,11 +506,11 @@ std::unique_ptr<Server> Server::Start(const Options& options) {
 void Server::Stop() {
   if (!impl_ || impl_->stopped) return;
   impl_->stopped = true;
-  impl_->war.reset();   // its thread pushes no more
-  impl_->npcs.reset();  // nor this one's
-  impl_->versus.reset();
   Impl* impl = impl_.get();
   asio::post(impl->io, [impl] {
+    impl->closing = true;
+    impl->steps.clear();
+    impl->stepTimer.cancel();
     for (auto& l : impl->listeners) {
       std::error_code ignored;
       l->acceptor.close(ignored);
@@ -523,13 +524,13 @@ void Server::Stop() {
 }
 
 const std::string& Server::host() const {
-  return impl_->host;
+  return impl_->hostName;
 }
 int Server::mainPort() const {
   return impl_->mainPort;
 }
 const std::vector<int>& Server::channelPorts() const {
-  return impl_->channelPorts;
+  return impl_->channels;
 }
 
 void Server::On(std::string key, Handler handler) {
@@ -542,7 +543,7 @@ void Server::On(std::string key, Handler handler) {
 }
 
 void Server::Push(std::string_view type, const Json& data, int session) {
-  PushRaw(Envelope(type, data), session);
+  impl_->Push(type, data, session);
 }
 
 void Server::PushRaw(std::string bytes, int session) {
@@ -644,40 +645,26 @@ void Server::SetReading(bool reading) {
   if (reading) impl_->ForSessions(kAllSessions, [](Impl::Conn& c) { c.ResumeRead(); });
 }
 
-DemoWorld& Server::demo() {
-  return impl_->demo;
+void Server::InWorld(const std::function<void(World&)>& fn) {
+  Impl* impl = impl_.get();
+  if (!impl->world) {
+    qv::Log::Warning("standin: Inspect on a server without the demo world; nothing run");
+    return;
+  }
+  impl->OnNetwork([&] { fn(*impl->world); });
 }
 
-QuestWorld* Server::quests() {
-  return impl_->quests.get();
-}
-
-CatacombWorld* Server::catacomb() {
-  return impl_->catacomb.get();
-}
-
-ItemWorld* Server::items() {
-  return impl_->items.get();
-}
-
-NpcWorld* Server::npcs() {
-  return impl_->npcs.get();
-}
-
-ConquestWorld* Server::conquests() {
-  return impl_->conquests.get();
-}
-
-WarWorld* Server::war() {
-  return impl_->war.get();
-}
-
-std::shared_ptr<OtherPlayers> Server::otherPlayers() const {
-  return impl_->others;
-}
-
-void Server::SetZoneUserCount(int channel, int count) {
-  if (impl_->zone) standin::SetZoneUserCount(*impl_->zone, channel, count);
+void Server::Advance(double seconds) {
+  Impl* impl = impl_.get();
+  if (!impl->options.testClock) {
+    qv::Log::Warning("standin: Advance on a server without the test clock; its clock runs on its own");
+    return;
+  }
+  impl->OnNetwork([impl, seconds] {
+    const double until = impl->testNow + std::max(0.0, seconds);
+    impl->RunSteps(until);
+    impl->testNow = until;
+  });
 }
 
 }  // namespace standin

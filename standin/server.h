@@ -2,29 +2,25 @@
 // The stand-in game server: a main server and channel servers on loopback ports, speaking the
 // game's JSON lines ({"type": key, "data": payload}, one per line, "\n" or "\r\n" accepted).
 // Tests and local runs script it: a handler per message key, pushes at will, a bounded record of the
-// lines received, and faults on demand. It runs on its own network thread; every public call is
-// thread-safe, and handlers run on that thread.
+// lines received, and faults on demand. Behind it the demo world (standin/world.h) answers. It runs
+// on its own network thread, where handlers, the demo world and its timed steps run; every public
+// call is thread-safe.
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace standin {
 
 using Json = nlohmann::ordered_json;
 
-class DemoWorld;
-struct QuestWorld;
-struct ItemWorld;
-struct NpcWorld;
-struct CatacombWorld;
-struct ConquestWorld;
-struct OtherPlayers;
-struct WarWorld;
+class World;
 
 struct Options {
   std::string host = "127.0.0.1";
@@ -38,8 +34,9 @@ struct Options {
   // Whether an enhancement at `chance` percent succeeds (standin/growth_answers.h); empty: a source
   // seeded with a fixed number, so a run repeats.
   std::function<bool(int chance)> luck;
-  // The seconds the timed versus answers count by (standin/versus_answers.h); empty: the steady clock.
-  std::function<double()> clock;
+  // The demo world's timed steps (a monster's attacks, a duel's time limit, ...) wait for
+  // Server::Advance instead of the steady clock.
+  bool testClock = false;
 };
 
 // Which listener a connection came in on: 0 the main server, 1.. the channel servers.
@@ -82,7 +79,8 @@ class Server {
   Server(const Server&) = delete;
   Server& operator=(const Server&) = delete;
 
-  // Closes every connection and the listeners, then ends the thread. Idempotent.
+  // Drops the timed steps, closes every connection and the listeners, then ends the thread.
+  // Idempotent.
   void Stop();
 
   const std::string& host() const;
@@ -132,32 +130,29 @@ class Server {
   // While not reading, what clients send stays in the network buffers until they fill.
   void SetReading(bool reading);
 
-  // The demo world behind the server (accounts and characters); thread-safe.
-  DemoWorld& demo();
-  // The demo world's monsters and villagers (standin/npc_answers.h); nullptr without the demo world
-  // or once stopped.
-  NpcWorld* npcs();
-  // The demo world's trinium war (standin/war_answers.h); nullptr without the demo world or once
-  // stopped.
-  WarWorld* war();
-  // The player count "save" reports for a channel (1..) of every map; negative: the demo world's
-  // own count of the players there.
-  void SetZoneUserCount(int channel, int count);
-  // The demo world's quest answers (standin/quest_answers.h); nullptr without the demo world.
-  QuestWorld* quests();
-  // The demo world's dungeons (standin/conquest_answers.h); nullptr without the demo world.
-  ConquestWorld* conquests();
-  // The demo world's item answers (standin/item_answers.h); nullptr without the demo world.
-  ItemWorld* items();
-  // The demo world's progress answers (standin/catacomb_answers.h); nullptr without the demo world.
-  CatacombWorld* catacomb();
-  // The demo world's other players (standin/other_players.h); null without the demo world.
-  std::shared_ptr<OtherPlayers> otherPlayers() const;
+  // Runs fn with the demo world on the network thread and waits for it (at once when called from
+  // that thread or once stopped); what fn returns. Without the demo world fn does not run (one
+  // warning) and a default value comes back.
+  template <class Fn>
+  auto Inspect(Fn&& fn) -> std::invoke_result_t<Fn&, World&> {
+    using Result = std::invoke_result_t<Fn&, World&>;
+    if constexpr (std::is_void_v<Result>) {
+      InWorld([&](World& world) { fn(world); });
+    } else {
+      std::optional<Result> out;
+      InWorld([&](World& world) { out.emplace(fn(world)); });
+      return out ? std::move(*out) : Result{};
+    }
+  }
+  // With the test clock: moves it on by `seconds` and runs the steps that became due, in order, on
+  // the network thread (those they ask for within the time included); returns once they ran.
+  void Advance(double seconds);
 
   struct Impl;
 
  private:
   explicit Server(std::unique_ptr<Impl> impl);
+  void InWorld(const std::function<void(World&)>& fn);
   std::unique_ptr<Impl> impl_;
 };
 

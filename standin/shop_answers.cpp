@@ -19,6 +19,7 @@
 #include "standin/item_push.h"
 #include "standin/item_store.h"
 #include "standin/server.h"
+#include "standin/world.h"
 #include "standin/zone_answers.h"
 
 namespace standin {
@@ -65,17 +66,21 @@ std::optional<int> Count(const Json& data) {
   return count;
 }
 
-struct Shop {
-  std::shared_ptr<ItemWorld> items;
-  std::shared_ptr<ZoneState> zone;
-  std::shared_ptr<const DemoTables> tables;
+}  // namespace
+
+struct ShopWorld {
+  ShopWorld(World& w, ItemWorld& i, ZoneState& z);
+
+  ItemWorld& items;
+  ZoneState& zone;
+  const DemoTables* tables;
 
   // Runs the rule on the store of the link's character; the answer goes after its pushes. A link
   // without a character in a zone hears `fallback`.
   template <class F>
   void Run(Session& s, const char* key, const Json& fallback, F&& rule) {
     const bool ran =
-        ChangeItems(*items, s.id(), key, [&](int cls, ItemStore& store, std::vector<ItemPushOut>& out) {
+        ChangeItems(items, s.id(), key, [&](int cls, ItemStore& store, std::vector<ItemPushOut>& out) {
           Json answer = fallback;
           std::vector<ItemPushOut> after;
           const bool keep = rule(cls, store, out, answer, after);
@@ -104,7 +109,7 @@ struct Shop {
     Run(s, "itembuy", Answer(false),
         [&](int, ItemStore& store, std::vector<ItemPushOut>& out, Json& answer, auto&) {
           const std::int64_t gold = std::int64_t{row->price} * *count;
-          const auto paid = Pay(*zone, s.id(), gold, 0, 0);
+          const auto paid = Pay(zone, s.id(), gold, 0, 0);
           if (!paid) return false;
           StoreItem item = MakeItem(*tables, store, row->id, *count);
           store.inventory.push_back(item);
@@ -142,7 +147,7 @@ struct Shop {
             store.inventory.erase(it);
             out.push_back({"itemremove", std::move(push)});
           }
-          const Json earned = Earn(*zone, s.id(), 0, gold);
+          const Json earned = Earn(zone, s.id(), 0, gold);
           answer = Answer(true);
           answer["characterGold"] = qv::GetInt64(earned, "gold").value_or(0);
           return true;
@@ -225,7 +230,7 @@ struct Shop {
           } else if (entry.type != "Item") {
             return false;
           }
-          const Wallet have = WalletOf(*zone, s.id());
+          const Wallet have = WalletOf(zone, s.id());
           if (have.gold < gold) {
             answer = Refused("NotEnough_gold");
             return false;
@@ -234,7 +239,7 @@ struct Shop {
             answer = Refused("NotEnough_gem");
             return false;
           }
-          const auto paid = Pay(*zone, s.id(), gold, gem, 0);
+          const auto paid = Pay(zone, s.id(), gold, gem, 0);
           if (!paid) return false;
           Json cards = Json::array();
           if (gacha) {
@@ -279,7 +284,11 @@ struct Shop {
   }
 };
 
-}  // namespace
+ShopWorld::ShopWorld(World& w, ItemWorld& i, ZoneState& z) : items(i), zone(z), tables(&w.tables) {
+  w.demo.Add(
+      *this,
+      {{"itembuy", &ShopWorld::Buy}, {"itemsell", &ShopWorld::Sell}, {"invenshop", &ShopWorld::InvenShop}});
+}
 
 bool FreeDrawDue(const FreeDraw& last, bool basic, std::string_view nowLocal) {
   const qv::DateTime then = ReadLocal(last.time);
@@ -295,19 +304,8 @@ std::int64_t SaleGold(const ItemRow* row, int grade, int count) {
       std::floor(static_cast<float>(std::int64_t{row->sellPrice} * count) * ratio));
 }
 
-void InstallShopAnswers(Server& server, std::shared_ptr<ItemWorld> items, std::shared_ptr<ZoneState> zone,
-                        std::shared_ptr<const DemoTables> tables) {
-  auto shop = std::make_shared<Shop>(Shop{std::move(items), std::move(zone), std::move(tables)});
-  using Answer = void (Shop::*)(Session&, const Json&);
-  const std::pair<const char*, Answer> answers[] = {
-      {"itembuy", &Shop::Buy},
-      {"itemsell", &Shop::Sell},
-      {"invenshop", &Shop::InvenShop},
-  };
-  for (const auto& [key, answer] : answers) {
-    server.demo().Add(
-        key, [shop, answer](DemoWorld&, Session& s, const Json& data) { (shop.get()->*answer)(s, data); });
-  }
+Part<ShopWorld> MakeShopAnswers(World& world, ItemWorld& items, ZoneState& zone) {
+  return MakePart<ShopWorld>(world, items, zone);
 }
 
 }  // namespace standin

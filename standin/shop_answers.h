@@ -8,22 +8,22 @@
 //   demo world binds nothing); a "Gacha" entry, free when its free draw is due, draws its row's
 //   items and is followed by "gacha"; store money ("cash") is the store's and is refused here.
 // Goods go out as "itemadd" before the answer; a refusal answers false (with the word the client
-// knows for "invenshop"). Thread-safe.
+// knows for "invenshop").
 #include <cstdint>
-#include <memory>
 #include <string_view>
+
+#include "standin/part.h"
 
 namespace standin {
 
-class Server;
+class World;
 struct ItemWorld;
 struct ZoneState;
-struct DemoTables;
+struct ShopWorld;
 struct FreeDraw;
 struct ItemRow;
 
-void InstallShopAnswers(Server& server, std::shared_ptr<ItemWorld> items, std::shared_ptr<ZoneState> zone,
-                        std::shared_ptr<const DemoTables> tables);
+Part<ShopWorld> MakeShopAnswers(World& world, ItemWorld& items, ZoneState& zone);
 
 // The free-draw rule the shop keeps: the basic draw (`basic`) is free on another local day than the
 // last one or after 600 s with fewer than 3 taken; the advanced one on another local day. A last

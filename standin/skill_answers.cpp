@@ -3,16 +3,17 @@
 #include <algorithm>
 #include <array>
 #include <map>
-#include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
 
 #include "engine/json/json_access.h"
 #include "engine/log.h"
+#include "standin/character_state.h"
 #include "standin/demo_tables.h"
 #include "standin/demo_world.h"
 #include "standin/server.h"
+#include "standin/world.h"
 #include "standin/zone_answers.h"
 
 namespace standin {
@@ -88,21 +89,24 @@ int Sum(const std::array<int, 4>& a) {
   return sum;
 }
 
+// What the rules read of the character a link plays: its class and level at its zone entry.
 struct Player {
-  std::string account;
-  int index = 0;
   int cls = 0;
   int level = 1;
 };
 
+Player PlayerFrom(const PlayedCharacter& c) {
+  return {qv::GetInt(c.record, "class").value_or(0), qv::GetInt(c.record, "level").value_or(1)};
+}
+
 }  // namespace
 
 struct SkillWorld {
-  Server* server = nullptr;
-  std::shared_ptr<ZoneState> zone;
-  std::shared_ptr<const DemoTables> tables;
-  std::mutex mutex;
-  std::map<int, Player> bySession;
+  SkillWorld(World& w, ZoneState& z);
+
+  World& world;
+  ZoneState& zone;
+  const DemoTables* tables;
 
   int Earned(int level, bool stats) const {
     int sum = 0;
@@ -126,12 +130,9 @@ struct SkillWorld {
     return used;
   }
 
-  Json OnEnter(DemoWorld& world, Session& s, const std::string& account, int index, const Json& record) {
-    Player p{account, index, qv::GetInt(record, "class").value_or(0),
-             qv::GetInt(record, "level").value_or(1)};
-    std::lock_guard lock(mutex);
-    bySession[s.id()] = p;
-    const Growth g = GrowthFrom(world.CharacterState(account, index, kMember));
+  Json OnEnter(const PlayedCharacter& played) {
+    const Player p = PlayerFrom(played);
+    const Growth g = GrowthFrom(world.demo.CharacterState(played.account, played.index, kMember));
     Json character = Json::object();
     character["buySkillPoint"] = g.bought;
     character["passiveSkills"] = g.passive;
@@ -156,18 +157,13 @@ struct SkillWorld {
   // Runs `change` on the growth of the link's character, kept when it returns true; false without a
   // character.
   template <class F>
-  bool Change(DemoWorld& world, int session, const char* what, F&& change) {
-    std::lock_guard lock(mutex);
-    const auto it = bySession.find(session);
-    if (it == bySession.end()) {
-      qv::Log::Warning(std::string("standin: ") + what +
-                       " from a link without a character in a zone; ignored");
-      return false;
-    }
-    const Player& p = it->second;
-    Growth g = GrowthFrom(world.CharacterState(p.account, p.index, kMember));
-    if (change(p, g)) world.SetCharacterState(p.account, p.index, kMember, GrowthJson(g));
-    return true;
+  bool Change(int session, const char* what, F&& change) {
+    return ChangeCharacterState(zone, session, kMember, what, [&](const PlayedCharacter& c, Json& kept) {
+      Growth g = GrowthFrom(kept);
+      if (!change(PlayerFrom(c), g)) return false;
+      kept = GrowthJson(g);
+      return true;
+    });
   }
 
   static Json Result(bool result) {
@@ -176,9 +172,9 @@ struct SkillWorld {
     return a;
   }
 
-  void OnSaveSkillStat(DemoWorld& world, Session& s, const Json& data) {
+  void OnSaveSkillStat(Session& s, const Json& data) {
     bool ok = false;
-    Change(world, s.id(), "saveskillstat", [&](const Player& p, Growth& g) {
+    Change(s.id(), "saveskillstat", [&](const Player& p, Growth& g) {
       Growth next = g;
       if (const Json* active = qv::FindMember(data, "active"); active && !active->is_null()) {
         if (!active->is_array() || active->size() > 256) return false;
@@ -210,9 +206,9 @@ struct SkillWorld {
     s.Send("saveskillstat", Result(ok));
   }
 
-  void OnSaveSkill(DemoWorld& world, Session& s, const Json& data) {
+  void OnSaveSkill(Session& s, const Json& data) {
     bool ok = false;
-    Change(world, s.id(), "saveskill", [&](const Player& p, Growth& g) {
+    Change(s.id(), "saveskill", [&](const Player& p, Growth& g) {
       std::array<std::array<int, 4>, 3> next{};
       for (std::size_t set = 0; set < 3; ++set) {
         const Json* wire = qv::GetArray(data, "slot" + std::to_string(set + 1));
@@ -233,18 +229,18 @@ struct SkillWorld {
     s.Send("saveskill", Result(ok));
   }
 
-  void OnOpenSkillSlot(DemoWorld& world, Session& s, const Json& data) {
+  void OnOpenSkillSlot(Session& s, const Json& data) {
     const int slot = qv::GetInt(data, "slot").value_or(0);
     const int index = qv::GetInt(data, "index").value_or(-1);
     Json answer = Result(false);
-    Change(world, s.id(), "openskillslot", [&](const Player&, Growth& g) {
+    Change(s.id(), "openskillslot", [&](const Player&, Growth& g) {
       if (slot < 1 || slot > 3 || index < 0 || index > 3) return false;
       int& value = g.slots[static_cast<std::size_t>(slot - 1)][static_cast<std::size_t>(index)];
       if (value != -1) {
         answer["message"] = "AlreadyOpen";
         return false;
       }
-      const auto paid = Pay(*zone, s.id(), 0, kSlotGems, 0);
+      const auto paid = Pay(zone, s.id(), 0, kSlotGems, 0);
       if (!paid) {
         answer["message"] = "NotEnoughGem";
         return false;
@@ -260,12 +256,12 @@ struct SkillWorld {
     s.Send("openskillslot", answer);
   }
 
-  void OnBuySkillPoints(DemoWorld& world, Session& s, const Json& data) {
+  void OnBuySkillPoints(Session& s, const Json& data) {
     const int count = qv::GetInt(data, "skillpoint").value_or(0);
     Json answer = Result(false);
-    Change(world, s.id(), "buyskillpoints", [&](const Player&, Growth& g) {
+    Change(s.id(), "buyskillpoints", [&](const Player&, Growth& g) {
       if (count < 1 || count > kMaxBoughtPoints - g.bought) return false;
-      const auto paid = Pay(*zone, s.id(), 0, count * kSkillPointGems, 0);
+      const auto paid = Pay(zone, s.id(), 0, count * kSkillPointGems, 0);
       if (!paid) return false;
       g.bought += count;
       answer["result"] = true;
@@ -277,11 +273,11 @@ struct SkillWorld {
     s.Send("buyskillpoint", answer);
   }
 
-  void OnResetSkillStat(DemoWorld& world, Session& s, const Json& data) {
+  void OnResetSkillStat(Session& s, const Json& data) {
     const bool active = qv::GetBool(data, "active").value_or(true);
     Json answer = Result(false);
-    Change(world, s.id(), "resetskillstat", [&](const Player&, Growth& g) {
-      const auto paid = Pay(*zone, s.id(), kSkillResetGold, 0, 0);
+    Change(s.id(), "resetskillstat", [&](const Player&, Growth& g) {
+      const auto paid = Pay(zone, s.id(), kSkillResetGold, 0, 0);
       if (!paid) return false;
       if (active) {
         g.points.clear();
@@ -297,9 +293,9 @@ struct SkillWorld {
     s.Send("resetskillstat", answer);
   }
 
-  void OnSetStatus(DemoWorld& world, Session& s, const Json& data) {
+  void OnSetStatus(Session& s, const Json& data) {
     Json answer = Result(false);
-    const bool known = Change(world, s.id(), "setstatus", [&](const Player& p, Growth& g) {
+    const bool known = Change(s.id(), "setstatus", [&](const Player& p, Growth& g) {
       std::array<int, 4> next{};
       bool valid = true;
       for (std::size_t i = 0; i < 4; ++i) {
@@ -318,10 +314,10 @@ struct SkillWorld {
     s.Send("setstatus", answer);
   }
 
-  void OnResetStatus(DemoWorld& world, Session& s, const Json&) {
+  void OnResetStatus(Session& s, const Json&) {
     Json answer = Result(false);
-    Change(world, s.id(), "resetstatus", [&](const Player&, Growth& g) {
-      const auto paid = Pay(*zone, s.id(), 0, kStatResetGems, 0);
+    Change(s.id(), "resetstatus", [&](const Player&, Growth& g) {
+      const auto paid = Pay(zone, s.id(), 0, kStatResetGems, 0);
       if (!paid) return false;
       g.stats = {};
       answer["result"] = true;
@@ -334,31 +330,22 @@ struct SkillWorld {
   }
 };
 
-std::shared_ptr<SkillWorld> InstallSkillAnswers(Server& server, std::shared_ptr<ZoneState> zone,
-                                                std::shared_ptr<const DemoTables> tables) {
-  auto skills = std::make_shared<SkillWorld>();
-  skills->server = &server;
-  skills->zone = zone;
-  skills->tables = std::move(tables);
-  std::weak_ptr<SkillWorld> weak = skills;
-  DemoWorld* world = &server.demo();
-  AddEntrySource(*zone, [weak, world](Session& s, const std::string& account, int index, const Json& record) {
-    auto w = weak.lock();
-    return w ? w->OnEnter(*world, s, account, index, record) : Json::object();
-  });
-  using Answer = void (SkillWorld::*)(DemoWorld&, Session&, const Json&);
-  const std::pair<const char*, Answer> answers[] = {
-      {"saveskillstat", &SkillWorld::OnSaveSkillStat},   {"saveskill", &SkillWorld::OnSaveSkill},
-      {"openskillslot", &SkillWorld::OnOpenSkillSlot},   {"buyskillpoints", &SkillWorld::OnBuySkillPoints},
-      {"resetskillstat", &SkillWorld::OnResetSkillStat}, {"setstatus", &SkillWorld::OnSetStatus},
-      {"resetstatus", &SkillWorld::OnResetStatus},
-  };
-  for (const auto& [key, answer] : answers) {
-    server.demo().Add(key, [weak, answer](DemoWorld& w, Session& s, const Json& data) {
-      if (auto k = weak.lock()) (k.get()->*answer)(w, s, data);
-    });
-  }
-  return skills;
+SkillWorld::SkillWorld(World& w, ZoneState& z) : world(w), zone(z), tables(&w.tables) {
+  world.demo.Add(*this, {{"saveskillstat", &SkillWorld::OnSaveSkillStat},
+                         {"saveskill", &SkillWorld::OnSaveSkill},
+                         {"openskillslot", &SkillWorld::OnOpenSkillSlot},
+                         {"buyskillpoints", &SkillWorld::OnBuySkillPoints},
+                         {"resetskillstat", &SkillWorld::OnResetSkillStat},
+                         {"setstatus", &SkillWorld::OnSetStatus},
+                         {"resetstatus", &SkillWorld::OnResetStatus}});
+}
+
+Part<SkillWorld> MakeSkillAnswers(World& world, ZoneState& zone) {
+  return MakePart<SkillWorld>(world, zone);
+}
+
+Json SkillsAtEntry(SkillWorld& skills, Session&, const PlayedCharacter& character) {
+  return skills.OnEnter(character);
 }
 
 }  // namespace standin

@@ -7,17 +7,19 @@
 // skill of another class or a skill in a closed slot; "openskillslot" costs 150 gems
 // ("NotEnoughGem", "AlreadyOpen"); "buyskillpoints" 100 gems a point, 50 in a life, answered as
 // "buyskillpoint"; "resetskillstat" 10,000 gold; "setstatus" is refused beyond the remaining points
-// and always answers with the kept "status"; "resetstatus" costs 1,000 gems. Thread-safe.
+// and always answers with the kept "status"; "resetstatus" costs 1,000 gems.
 #include <nlohmann/json_fwd.hpp>
 
-#include <memory>
+#include "standin/part.h"
 
 namespace standin {
 
-class Server;
+class World;
+class Session;
 struct ZoneState;
-struct DemoTables;
 struct SkillWorld;
+struct PlayedCharacter;
+using Json = nlohmann::ordered_json;
 
 inline constexpr int kSlotGems = 150;
 inline constexpr int kSkillPointGems = 100;
@@ -25,7 +27,10 @@ inline constexpr int kMaxBoughtPoints = 50;
 inline constexpr int kSkillResetGold = 10000;
 inline constexpr int kStatResetGems = 1000;
 
-std::shared_ptr<SkillWorld> InstallSkillAnswers(Server& server, std::shared_ptr<ZoneState> zone,
-                                                std::shared_ptr<const DemoTables> tables);
+Part<SkillWorld> MakeSkillAnswers(World& world, ZoneState& zone);
+
+// What the character a link plays carries of its growth into its zone entry (a zone entry source:
+// "character" members and "skills").
+Json SkillsAtEntry(SkillWorld& skills, Session& session, const PlayedCharacter& character);
 
 }  // namespace standin

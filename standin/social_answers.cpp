@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <map>
-#include <mutex>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -13,10 +12,12 @@
 #include "engine/json/json_access.h"
 #include "engine/text/culture.h"
 #include "engine/text/utf.h"
+#include "standin/character_state.h"
 #include "standin/demo_world.h"
 #include "standin/item_answers.h"
 #include "standin/other_players.h"
 #include "standin/server.h"
+#include "standin/world.h"
 #include "standin/zone_answers.h"
 
 namespace standin {
@@ -33,18 +34,18 @@ struct Slot {
 }  // namespace
 
 struct SocialWorld {
-  Server* server = nullptr;
-  std::shared_ptr<ZoneState> zone;
-  std::shared_ptr<OtherPlayers> others;
-  std::shared_ptr<ItemWorld> items;
-  std::mutex mutex;
+  SocialWorld(World& w, ZoneState& z, OtherPlayers& o, ItemWorld& i);
+
+  World& world;
+  ZoneState& zone;
+  OtherPlayers& others;
+  ItemWorld* items;
   std::set<std::string> noticed;  // accounts that had the notice this run
-  std::map<int, Slot> slots;      // the character each link entered a zone with
 };
 
 namespace {
 
-enum ChatType { Area = 0, World = 1, Guild = 2, Party = 3, Whisper = 4, Alliance = 5 };
+enum ChatType { Area = 0, WorldChat = 1, Guild = 2, Party = 3, Whisper = 4, Alliance = 5 };
 
 Json ChatPush(const std::string& sender, int type, int alliance, const std::string& message) {
   Json push = Json::object();
@@ -63,16 +64,16 @@ std::vector<int> Hearers(SocialWorld& w, const ZonePlayer& me, int type, int all
   };
   switch (type) {
     case Area:
-      for (const ZonePlayer& p : PlayersIn(*w.zone, me.map, me.channel)) add(p);
+      for (const ZonePlayer& p : PlayersIn(w.zone, me.map, me.channel)) add(p);
       break;
-    case World:
-      for (const ZonePlayer& p : PlayersIn(*w.zone, 0, 0)) add(p);
+    case WorldChat:
+      for (const ZonePlayer& p : PlayersIn(w.zone, 0, 0)) add(p);
       break;
     case Alliance:
       if (alliance == 0) break;
-      for (const ZonePlayer& p : PlayersIn(*w.zone, 0, 0)) {
+      for (const ZonePlayer& p : PlayersIn(w.zone, 0, 0)) {
         if (p.map != me.map) continue;
-        const auto c = CharacterOfKey(*w.others, p.keyId);
+        const auto c = CharacterOfKey(w.others, p.keyId);
         if (c && qv::GetInt(*c, "alliance").value_or(0) == alliance) add(p);
       }
       break;
@@ -83,25 +84,25 @@ std::vector<int> Hearers(SocialWorld& w, const ZonePlayer& me, int type, int all
 }
 
 void OnChat(SocialWorld& w, Session& s, const Json& data) {
-  const auto me = PlayerOf(*w.zone, s.id());
+  const auto me = PlayerOf(w.zone, s.id());
   if (!me) return;  // not in a zone: no one to speak as
   const int type = qv::GetInt(data, "type").value_or(Area);
   const std::string message = qv::GetString(data, "message").value_or("");
-  const auto character = CharacterOfKey(*w.others, me->keyId);
+  const auto character = CharacterOfKey(w.others, me->keyId);
   const std::string name = character ? qv::GetString(*character, "name").value_or("") : "";
   const int alliance = character ? qv::GetInt(*character, "alliance").value_or(0) : 0;
   const Json push = ChatPush(name, type, alliance, message);
-  for (int id : Hearers(w, *me, type, alliance)) w.server->Push("chat", push, id);
+  for (int id : Hearers(w, *me, type, alliance)) w.world.net.Push("chat", push, id);
 }
 
 void OnChannelInfo(SocialWorld& w, Session& s, const Json& data) {
-  const auto me = PlayerOf(*w.zone, s.id());
+  const auto me = PlayerOf(w.zone, s.id());
   const int map = qv::GetInt(data, "zoneId").value_or(me ? me->map : DemoWorld::kFirstMap);
   // Least crowded first, then by number.
   std::vector<std::pair<int, int>> counts;
-  const int channels = static_cast<int>(w.server->channelPorts().size());
+  const int channels = static_cast<int>(w.world.net.channelPorts().size());
   for (int channel = 1; channel <= channels; ++channel)
-    counts.emplace_back(static_cast<int>(PlayersIn(*w.zone, map, channel).size()), channel);
+    counts.emplace_back(static_cast<int>(PlayersIn(w.zone, map, channel).size()), channel);
   std::sort(counts.begin(), counts.end());
   Json list = Json::array();
   for (const auto& [users, channel] : counts) {
@@ -136,13 +137,11 @@ Json WelcomeMails() {
 }
 
 std::optional<Slot> SlotOf(SocialWorld& w, int session) {
-  std::lock_guard lock(w.mutex);
-  auto it = w.slots.find(session);
-  if (it == w.slots.end()) return std::nullopt;
-  return it->second;
+  const PlayedCharacter* c = CharacterOf(w.zone, session);
+  if (!c) return std::nullopt;
+  return Slot{c->account, c->index};
 }
 
-// Caller holds w.mutex, so a receipt and a listing never interleave.
 Json Mailbox(DemoWorld& world, const Slot& slot) {
   Json box = world.CharacterState(slot.account, slot.index, kMailboxMember);
   if (box.is_array()) return box;
@@ -156,7 +155,6 @@ void OnMails(SocialWorld& w, DemoWorld& world, Session& s) {
   const auto slot = SlotOf(w, s.id());
   reply["result"] = slot.has_value();
   if (slot) {
-    std::lock_guard lock(w.mutex);
     reply["mails"] = Mailbox(world, *slot);
   }
   s.Send("mails", reply);
@@ -171,7 +169,6 @@ void OnReceiveMail(SocialWorld& w, DemoWorld& world, Session& s, const Json& dat
   }
   Json taken = Json::array();
   if (slot && !wanted.empty()) {
-    std::lock_guard lock(w.mutex);
     Json box = Mailbox(world, *slot);
     Json kept = Json::array();
     for (const Json& mail : box) {
@@ -202,7 +199,7 @@ void OnReceiveMail(SocialWorld& w, DemoWorld& world, Session& s, const Json& dat
     const std::string type = item["type"].get<std::string>();
     const int count = item["count"].get<int>();
     if (type == "gold") {
-      s.Send("expinfo", Earn(*w.zone, s.id(), 0, count));
+      s.Send("expinfo", Earn(w.zone, s.id(), 0, count));
     } else if (type == "item" && w.items) {
       if (auto push = GiveItem(*w.items, s.id(), item["value"].get<int>(), count)) s.Send("itemadd", *push);
     }
@@ -250,7 +247,7 @@ Json GuildRecord(const std::string& id, const std::string& name, int emblem, int
   return g;
 }
 
-// Caller holds w.mutex. The two guilds of a new world.
+// The two guilds of a new world.
 Json Guilds(DemoWorld& world) {
   Json guilds = world.SharedState(kGuildsMember);
   if (guilds.is_array()) return guilds;
@@ -323,7 +320,6 @@ void OnCreateGuild(SocialWorld& w, DemoWorld& world, Session& s, const Json& dat
     s.Send("createguild", Refusal("DBError"));
     return;
   }
-  std::lock_guard lock(w.mutex);
   Json guilds = Guilds(world);
   if (Find(guilds, me->id).first != guilds.end()) {
     s.Send("createguild", Refusal("AlreadyHasGuild"));
@@ -336,7 +332,7 @@ void OnCreateGuild(SocialWorld& w, DemoWorld& world, Session& s, const Json& dat
     }
   }
   // The demo world keeps no bound gold, so the price comes from the free gold alone.
-  const auto left = Pay(*w.zone, s.id(), kGuildPrice, 0, 0);
+  const auto left = Pay(w.zone, s.id(), kGuildPrice, 0, 0);
   if (!left) {
     s.Send("createguild", Refusal("NotEnoughGold"));
     return;
@@ -359,16 +355,13 @@ void OnCreateGuild(SocialWorld& w, DemoWorld& world, Session& s, const Json& dat
   s.Send("createguild", reply);
 }
 
-void OnGuildList(SocialWorld& w, DemoWorld& world, Session& s, const Json& data) {
+void OnGuildList(DemoWorld& world, Session& s, const Json& data) {
   const std::string filter = qv::GetString(data, "filter").value_or("");
   Json list = Json::array();
-  {
-    std::lock_guard lock(w.mutex);
-    for (const Json& g : Guilds(world)) {
-      if (list.size() >= kMaxGuildList) break;
-      if (filter.empty() || qv::GetString(g, "name").value_or("").find(filter) != std::string::npos)
-        list.push_back(g);
-    }
+  for (const Json& g : Guilds(world)) {
+    if (list.size() >= kMaxGuildList) break;
+    if (filter.empty() || qv::GetString(g, "name").value_or("").find(filter) != std::string::npos)
+      list.push_back(g);
   }
   Json reply = Json::object();
   reply["result"] = true;
@@ -382,7 +375,6 @@ void OnJoinGuild(SocialWorld& w, DemoWorld& world, Session& s, const Json& data)
     s.Send("joinguild", Refusal("DBError"));
     return;
   }
-  std::lock_guard lock(w.mutex);
   Json guilds = Guilds(world);
   if (Find(guilds, me->id).first != guilds.end()) {
     s.Send("joinguild", Refusal("AlreadyHasGuild"));
@@ -404,33 +396,29 @@ void OnJoinGuild(SocialWorld& w, DemoWorld& world, Session& s, const Json& data)
 void OnGuildInfo(SocialWorld& w, DemoWorld& world, Session& s, const Json& data) {
   const auto me = MeOf(w, world, s.id());
   std::set<std::string> online{std::string(kBotName) + "-id"};
-  for (const ZonePlayer& p : PlayersIn(*w.zone, 0, 0))
-    if (const auto c = CharacterOfKey(*w.others, p.keyId))
+  for (const ZonePlayer& p : PlayersIn(w.zone, 0, 0))
+    if (const auto c = CharacterOfKey(w.others, p.keyId))
       online.insert(qv::GetString(*c, "name").value_or("") + "-id");
   Json reply = Json::object();
-  {
-    std::lock_guard lock(w.mutex);
-    Json guilds = Guilds(world);
-    if (!me || Find(guilds, me->id).first == guilds.end()) {
-      s.Send("guildinfo", Refusal("NotHasGuild"));
-      return;
-    }
-    const auto guild = FindGuild(guilds, qv::GetString(data, "id").value_or(""));
-    if (guild == guilds.end()) {
-      s.Send("guildinfo", Refusal("NotExist"));
-      return;
-    }
-    Json info = *guild;
-    for (Json& m : info["members"]) m["conn"] = online.count(qv::GetString(m, "id").value_or("")) > 0;
-    reply["result"] = true;
-    reply["info"] = std::move(info);
+  Json guilds = Guilds(world);
+  if (!me || Find(guilds, me->id).first == guilds.end()) {
+    s.Send("guildinfo", Refusal("NotHasGuild"));
+    return;
   }
+  const auto guild = FindGuild(guilds, qv::GetString(data, "id").value_or(""));
+  if (guild == guilds.end()) {
+    s.Send("guildinfo", Refusal("NotExist"));
+    return;
+  }
+  Json info = *guild;
+  for (Json& m : info["members"]) m["conn"] = online.count(qv::GetString(m, "id").value_or("")) > 0;
+  reply["result"] = true;
+  reply["info"] = std::move(info);
   s.Send("guildinfo", reply);
 }
 
 void OnLeaveGuild(SocialWorld& w, DemoWorld& world, Session& s) {
   const auto me = MeOf(w, world, s.id());
-  std::lock_guard lock(w.mutex);
   Json guilds = Guilds(world);
   const auto [guild, at] = me ? Find(guilds, me->id) : std::pair{guilds.end(), std::size_t{0}};
   if (guild == guilds.end()) {
@@ -467,7 +455,6 @@ void OnGuildEdit(SocialWorld& w, DemoWorld& world, Session& s, const Json& data)
   const std::string param1 = qv::GetString(data, "param1").value_or("");
   const std::string param2 = qv::GetString(data, "param2").value_or("");
   const auto me = MeOf(w, world, s.id());
-  std::lock_guard lock(w.mutex);
   Json guilds = Guilds(world);
   const auto [guild, at] = me ? Find(guilds, me->id) : std::pair{guilds.end(), std::size_t{0}};
   if (guild == guilds.end()) {
@@ -517,10 +504,9 @@ void OnGuildEdit(SocialWorld& w, DemoWorld& world, Session& s, const Json& data)
 }
 
 // The "GuildInfo" an entering character carries, when it is in a guild.
-Json GuildEntry(SocialWorld& w, DemoWorld& world, const Json& record) {
+Json GuildEntry(DemoWorld& world, const Json& record) {
   const std::string id = qv::GetString(record, "name").value_or("") + "-id";
   Json out = Json::object();
-  std::lock_guard lock(w.mutex);
   Json guilds = Guilds(world);
   const auto [guild, at] = Find(guilds, id);
   if (guild == guilds.end()) return out;
@@ -530,70 +516,45 @@ Json GuildEntry(SocialWorld& w, DemoWorld& world, const Json& record) {
 }
 }  // namespace
 
-std::shared_ptr<SocialWorld> InstallSocialAnswers(Server& server, std::shared_ptr<ZoneState> zone,
-                                                  std::shared_ptr<OtherPlayers> others,
-                                                  std::shared_ptr<ItemWorld> items) {
-  auto w = std::make_shared<SocialWorld>();
-  w->server = &server;
-  w->zone = zone;
-  w->others = std::move(others);
-  w->items = std::move(items);
-  std::weak_ptr<SocialWorld> weak = w;
-  server.demo().Add("chat", [weak](DemoWorld&, Session& s, const Json& data) {
-    if (auto world = weak.lock()) OnChat(*world, s, data);
-  });
-  server.demo().Add("channelinfo", [weak](DemoWorld&, Session& s, const Json& data) {
-    if (auto world = weak.lock()) OnChannelInfo(*world, s, data);
-  });
-  server.demo().Add("mails", [weak](DemoWorld& demo, Session& s, const Json&) {
-    if (auto world = weak.lock()) OnMails(*world, demo, s);
-  });
-  server.demo().Add("receivemail", [weak](DemoWorld& demo, Session& s, const Json& data) {
-    if (auto world = weak.lock()) OnReceiveMail(*world, demo, s, data);
-  });
-  server.demo().Add("createguild", [weak](DemoWorld& demo, Session& s, const Json& data) {
-    if (auto world = weak.lock()) OnCreateGuild(*world, demo, s, data);
-  });
-  server.demo().Add("guildlist", [weak](DemoWorld& demo, Session& s, const Json& data) {
-    if (auto world = weak.lock()) OnGuildList(*world, demo, s, data);
-  });
-  server.demo().Add("joinguild", [weak](DemoWorld& demo, Session& s, const Json& data) {
-    if (auto world = weak.lock()) OnJoinGuild(*world, demo, s, data);
-  });
-  server.demo().Add("guildinfo", [weak](DemoWorld& demo, Session& s, const Json& data) {
-    if (auto world = weak.lock()) OnGuildInfo(*world, demo, s, data);
-  });
-  server.demo().Add("leaveguild", [weak](DemoWorld& demo, Session& s, const Json&) {
-    if (auto world = weak.lock()) OnLeaveGuild(*world, demo, s);
-  });
-  server.demo().Add("guildedit", [weak](DemoWorld& demo, Session& s, const Json& data) {
-    if (auto world = weak.lock()) OnGuildEdit(*world, demo, s, data);
-  });
-  server.demo().Add("charinfo",
-                    [](DemoWorld&, Session& s, const Json&) { s.Send("charinfo", Json::object()); });
-  DemoWorld* demo = &server.demo();
-  AddEntrySource(*zone, [weak, demo](Session&, const std::string&, int, const Json& record) {
-    auto world = weak.lock();
-    return world ? GuildEntry(*world, *demo, record) : Json::object();
-  });
-  OnZoneEntered(*zone, [weak](Session& s, const ZonePlayer& me) {
-    auto world = weak.lock();
-    if (!world) return;
-    bool first = false;
-    {
-      std::lock_guard lock(world->mutex);
-      world->slots[s.id()] = Slot{s.account(), me.index};
-      first = world->noticed.insert(s.account()).second;
-    }
-    if (me.map == kBotMap) s.Send("chat", ChatPush(kBotName, Area, 0, kGreeting));
-    if (first) {
-      Json notice = Json::object();
-      notice["priority"] = 1;
-      notice["message"] = kServerNotice;
-      s.Send("notice", notice);
-    }
-  });
-  return w;
+SocialWorld::SocialWorld(World& w, ZoneState& z, OtherPlayers& o, ItemWorld& i)
+    : world(w), zone(z), others(o), items(&i) {
+  DemoWorld& demo = world.demo;
+  demo.Add("chat", [this](DemoWorld&, Session& s, const Json& data) { OnChat(*this, s, data); });
+  demo.Add("channelinfo",
+           [this](DemoWorld&, Session& s, const Json& data) { OnChannelInfo(*this, s, data); });
+  demo.Add("mails", [this](DemoWorld& d, Session& s, const Json&) { OnMails(*this, d, s); });
+  demo.Add("receivemail",
+           [this](DemoWorld& d, Session& s, const Json& data) { OnReceiveMail(*this, d, s, data); });
+  demo.Add("createguild",
+           [this](DemoWorld& d, Session& s, const Json& data) { OnCreateGuild(*this, d, s, data); });
+  demo.Add("guildlist", [this](DemoWorld& d, Session& s, const Json& data) { OnGuildList(d, s, data); });
+  demo.Add("joinguild",
+           [this](DemoWorld& d, Session& s, const Json& data) { OnJoinGuild(*this, d, s, data); });
+  demo.Add("guildinfo",
+           [this](DemoWorld& d, Session& s, const Json& data) { OnGuildInfo(*this, d, s, data); });
+  demo.Add("leaveguild", [this](DemoWorld& d, Session& s, const Json&) { OnLeaveGuild(*this, d, s); });
+  demo.Add("guildedit",
+           [this](DemoWorld& d, Session& s, const Json& data) { OnGuildEdit(*this, d, s, data); });
+  demo.Add("charinfo", [](DemoWorld&, Session& s, const Json&) { s.Send("charinfo", Json::object()); });
+}
+
+Part<SocialWorld> MakeSocialAnswers(World& world, ZoneState& zone, OtherPlayers& others, ItemWorld& items) {
+  return MakePart<SocialWorld>(world, zone, others, items);
+}
+
+Json SocialAtEntry(SocialWorld& social, Session&, const PlayedCharacter& character) {
+  return GuildEntry(social.world.demo, character.record);
+}
+
+void SocialEntered(SocialWorld& social, Session& s, const ZonePlayer& me) {
+  const bool first = social.noticed.insert(s.account()).second;
+  if (me.map == kBotMap) s.Send("chat", ChatPush(kBotName, Area, 0, kGreeting));
+  if (first) {
+    Json notice = Json::object();
+    notice["priority"] = 1;
+    notice["message"] = kServerNotice;
+    s.Send("notice", notice);
+  }
 }
 
 }  // namespace standin

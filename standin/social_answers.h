@@ -19,17 +19,23 @@
 //   "newbie"), "guildinfo" {id} (members with "conn" and "time"), "leaveguild" (a master with
 //   members: "DBError"), "guildedit" {command, param1, param2} (a submaster may not touch a master
 //   or submaster), "charinfo" (answers {}). "initchar" carries the character's "GuildInfo".
-// Installed on a server with the demo world. Thread-safe.
-#include <memory>
+#include <nlohmann/json_fwd.hpp>
+
 #include <string>
+
+#include "standin/part.h"
 
 namespace standin {
 
-class Server;
+class World;
+class Session;
 struct ZoneState;
+struct ZonePlayer;
 struct OtherPlayers;
 struct ItemWorld;
 struct SocialWorld;
+struct PlayedCharacter;
+using Json = nlohmann::ordered_json;
 
 inline constexpr const char* kGreeting = "Welcome to the village! Press Chat to talk to everyone here.";
 inline constexpr const char* kServerNotice = "The demo server is up. Mind your manners in chat.";
@@ -41,8 +47,13 @@ inline constexpr int kWelcomePotions = 5;
 inline constexpr const char* kDawnguard = "Dawnguard";
 inline constexpr const char* kLakewatch = "Lakewatch";
 
-std::shared_ptr<SocialWorld> InstallSocialAnswers(Server& server, std::shared_ptr<ZoneState> zone,
-                                                  std::shared_ptr<OtherPlayers> others,
-                                                  std::shared_ptr<ItemWorld> items);
+Part<SocialWorld> MakeSocialAnswers(World& world, ZoneState& zone, OtherPlayers& others, ItemWorld& items);
+
+// What the character a link plays carries of its guild and its mail's gold into its zone entry (a
+// zone entry source).
+Json SocialAtEntry(SocialWorld& social, Session& session, const PlayedCharacter& character);
+// A player entered its zone: its purse takes the gold kept from its mail, Rowan greets an arrival in
+// his map, and an account's first entry of the run hears the notice.
+void SocialEntered(SocialWorld& social, Session& session, const ZonePlayer& me);
 
 }  // namespace standin

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
@@ -21,6 +20,7 @@
 #include "standin/item_store.h"
 #include "standin/server.h"
 #include "standin/shop_answers.h"
+#include "standin/world.h"
 #include "standin/zone_answers.h"
 
 namespace standin {
@@ -48,11 +48,15 @@ std::optional<int> EntryId(const std::string& payload) {
   return id;
 }
 
-struct Store {
-  std::shared_ptr<ItemWorld> items;
-  std::shared_ptr<ZoneState> zone;
-  std::shared_ptr<const DemoTables> tables;
-  std::mutex mutex;
+}  // namespace
+
+struct StoreWorld {
+  StoreWorld(World& w, ItemWorld& i, ZoneState& z);
+
+  World& world;
+  ItemWorld& items;
+  ZoneState& zone;
+  const DemoTables* tables;
   std::set<std::string> credited;  // transaction ids
   std::set<std::string> coupons;   // characters that used the coupon
 
@@ -65,7 +69,7 @@ struct Store {
 
   void OnCoupon(Session& s, const Json& data) {
     const std::string code = data.is_object() ? qv::GetString(data, "coupon").value_or("") : "";
-    const std::optional<ZonePlayer> player = PlayerOf(*zone, s.id());
+    const std::optional<ZonePlayer> player = PlayerOf(zone, s.id());
     if (code == kExpiredCoupon) {
       s.Send("coupon", Refused("message", "CouponExpired"));
     } else if (code != kCoupon) {
@@ -74,7 +78,6 @@ struct Store {
       qv::Log::Warning("standin: coupon on a link without a character in a zone; refused");
       s.Send("coupon", Refused("message", "Error"));
     } else {
-      std::lock_guard lock(mutex);
       const bool fresh = coupons.insert(player->keyId).second;
       s.Send("coupon", fresh ? Reply(true, "") : Refused("message", "CouponUsed"));
     }
@@ -90,9 +93,9 @@ struct Store {
     }
     Json answer = refused;
     const bool ran =
-        ChangeItems(*items, s.id(), "inventoryexpand", [&](int, ItemStore& store, std::vector<ItemPushOut>&) {
+        ChangeItems(items, s.id(), "inventoryexpand", [&](int, ItemStore& store, std::vector<ItemPushOut>&) {
           if (store.maxInventory + *count > kMaxInventory) return false;
-          const auto paid = Pay(*zone, s.id(), 0, *count * kGemsPerSlot, 0);
+          const auto paid = Pay(zone, s.id(), 0, *count * kGemsPerSlot, 0);
           if (!paid) {
             answer = Refused("message", "NotEnoughGem");
             return false;
@@ -122,8 +125,8 @@ struct Store {
     };
     const bool keepUpgraded = qv::GetBool(data, "ExceptUpgrade").value_or(false);
     std::int64_t earned = 0;
-    const bool ran = ChangeItems(
-        *items, s.id(), "massitemsell", [&](int, ItemStore& store, std::vector<ItemPushOut>& out) {
+    const bool ran =
+        ChangeItems(items, s.id(), "massitemsell", [&](int, ItemStore& store, std::vector<ItemPushOut>& out) {
           std::vector<std::string> sold;
           for (const StoreItem& item : store.inventory) {
             const ItemRow* row = tables->Item(item.id);
@@ -143,7 +146,7 @@ struct Store {
           }
           // The answer follows the removals, as every item answer does.
           Json answer = Reply(true, "");
-          answer["characterGold"] = Credit(*zone, s.id(), earned, 0, 0).gold;
+          answer["characterGold"] = Credit(zone, s.id(), earned, 0, 0).gold;
           out.push_back({"massitemsell", std::move(answer)});
           return true;
         });
@@ -187,7 +190,7 @@ struct Store {
                        " matches no store entry; refused");
       return kBadReceipt;
     }
-    if (!PlayerOf(*zone, s.id())) {
+    if (!PlayerOf(zone, s.id())) {
       qv::Log::Info("standin: storeiap on a link without a character in a zone; not now");
       return kNotInZone;
     }
@@ -215,12 +218,12 @@ struct Store {
       gifts.emplace_back(entry->second.value, 1);
     }
     for (const auto& [id, count] : gifts)
-      if (auto push = GiveItem(*items, s.id(), id, count)) s.Send("itemadd", *push);
-    s.Send("invenshop", Purchased(shopId, Credit(*zone, s.id(), gold, gem, trinium)));
+      if (auto push = GiveItem(items, s.id(), id, count)) s.Send("itemadd", *push);
+    s.Send("invenshop", Purchased(shopId, Credit(zone, s.id(), gold, gem, trinium)));
     return {};
   }
 
-  void OnStoreIAP(DemoWorld& world, Session& s, const Json& data) {
+  void OnStoreIAP(Session& s, const Json& data) {
     const Json* receipt = data.is_object() ? qv::GetObject(data, "receipt") : nullptr;
     const std::string transactionId = receipt ? qv::GetString(*receipt, "transactionId").value_or("") : "";
     const std::string productId = receipt ? qv::GetString(*receipt, "productId").value_or("") : "";
@@ -231,20 +234,17 @@ struct Store {
       s.Send("storeiap", Reply(false, transactionId, kBadReceipt));
       return;
     }
-    {
-      std::lock_guard lock(mutex);
-      if (credited.count(transactionId)) {
-        s.Send("storeiap", Reply(true, transactionId));  // credited before: accepted, not again
-        return;
-      }
-      if (credited.size() >= kMaxTransactions) {
-        s.Send("storeiap", Reply(false, transactionId, kBadReceipt));
-        return;
-      }
+    if (credited.count(transactionId)) {
+      s.Send("storeiap", Reply(true, transactionId));  // credited before: accepted, not again
+      return;
+    }
+    if (credited.size() >= kMaxTransactions) {
+      s.Send("storeiap", Reply(false, transactionId, kBadReceipt));
+      return;
     }
     std::string_view refusal;
     if (productId == kSlotProduct) {
-      Json slot = world.ExpandSlots(s.account());
+      Json slot = world.demo.ExpandSlots(s.account());
       if (!slot.value("result", false)) refusal = kBadReceipt;
       s.Send("explandcharslot", slot);
     } else {
@@ -253,30 +253,22 @@ struct Store {
       refusal = shopId ? CreditEntry(s, *shopId, productId) : kBadReceipt;
     }
     if (refusal.empty()) {
-      std::lock_guard lock(mutex);
       credited.insert(transactionId);
     }
     s.Send("storeiap", Reply(refusal.empty(), transactionId, refusal));
   }
 };
 
-}  // namespace
+StoreWorld::StoreWorld(World& w, ItemWorld& i, ZoneState& z)
+    : world(w), items(i), zone(z), tables(&w.tables) {
+  world.demo.Add("storeiap", [this](DemoWorld&, Session& s, const Json& data) { OnStoreIAP(s, data); });
+  world.demo.Add("coupon", [this](DemoWorld&, Session& s, const Json& data) { OnCoupon(s, data); });
+  world.demo.Add("inventoryexpand", [this](DemoWorld&, Session& s, const Json& data) { OnExpand(s, data); });
+  world.demo.Add("massitemsell", [this](DemoWorld&, Session& s, const Json& data) { OnMassSell(s, data); });
+}
 
-void InstallStoreAnswers(Server& server, std::shared_ptr<ItemWorld> items, std::shared_ptr<ZoneState> zone,
-                         std::shared_ptr<const DemoTables> tables) {
-  auto store = std::make_shared<Store>();
-  store->items = std::move(items);
-  store->zone = std::move(zone);
-  store->tables = std::move(tables);
-  server.demo().Add("storeiap", [store](DemoWorld& world, Session& s, const Json& data) {
-    store->OnStoreIAP(world, s, data);
-  });
-  server.demo().Add("coupon",
-                    [store](DemoWorld&, Session& s, const Json& data) { store->OnCoupon(s, data); });
-  server.demo().Add("inventoryexpand",
-                    [store](DemoWorld&, Session& s, const Json& data) { store->OnExpand(s, data); });
-  server.demo().Add("massitemsell",
-                    [store](DemoWorld&, Session& s, const Json& data) { store->OnMassSell(s, data); });
+Part<StoreWorld> MakeStoreAnswers(World& world, ItemWorld& items, ZoneState& zone) {
+  return MakePart<StoreWorld>(world, items, zone);
 }
 
 }  // namespace standin

@@ -14,17 +14,15 @@
 // - "massitemsell": every inventory item of the chosen types and grades (and, with "ExceptUpgrade",
 //   at level 1 without experience) sold at its row's price times the grade's sale ratio; locked and
 //   abrasive items stay. "itemremove" for each, then {result, characterGold}.
-// Thread-safe.
-#include <memory>
+#include "standin/part.h"
 
 namespace standin {
 
-class Server;
+class World;
 struct ItemWorld;
 struct ZoneState;
-struct DemoTables;
+struct StoreWorld;
 
-void InstallStoreAnswers(Server& server, std::shared_ptr<ItemWorld> items, std::shared_ptr<ZoneState> zone,
-                         std::shared_ptr<const DemoTables> tables);
+Part<StoreWorld> MakeStoreAnswers(World& world, ItemWorld& items, ZoneState& zone);
 
 }  // namespace standin

@@ -3,13 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
-#include <chrono>
-#include <condition_variable>
 #include <map>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -20,6 +16,7 @@
 #include "standin/npc_answers.h"
 #include "standin/other_players.h"
 #include "standin/server.h"
+#include "standin/world.h"
 #include "standin/zone_answers.h"
 
 namespace standin {
@@ -69,43 +66,26 @@ struct Versus {
   }
 };
 
-double SteadySeconds() {
-  using namespace std::chrono;
-  return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
-
 }  // namespace
 
 struct VersusWorld {
-  Server* server = nullptr;
-  std::shared_ptr<ZoneState> zone;
-  std::shared_ptr<OtherPlayers> others;
-  std::shared_ptr<const DemoTables> tables;
-  std::function<double()> clock;
-  std::mutex mutex;
+  VersusWorld(World& w, ZoneState& z, OtherPlayers& o);
+
+  World& world;
+  ZoneState& zone;
+  OtherPlayers& others;
+  const DemoTables* tables;
   std::map<std::string, Challenge> challenges;  // by the challenged account
   std::map<std::string, Versus> instances;      // by versusId
   int nextId = 1;
-  std::condition_variable wake;
-  bool stopping = false;
-  std::thread ticker;
 
-  ~VersusWorld() {
-    {
-      std::lock_guard lock(mutex);
-      stopping = true;
-    }
-    wake.notify_all();
-    if (ticker.joinable()) ticker.join();
-  }
-
-  double Now() const { return clock ? clock() : SteadySeconds(); }
+  double Now() const { return world.net.Now(); }
 
   void Send(const std::vector<Out>& outs) {
-    for (const Out& o : outs) server->Push(o.type, o.data, o.session);
+    for (const Out& o : outs) world.net.Push(o.type, o.data, o.session);
   }
 
-  // Caller holds the lock. Whether the account has a challenge open or a duel under way.
+  // Whether the account has a challenge open or a duel under way.
   bool Engaged(const std::string& account, double now) {
     for (auto it = challenges.begin(); it != challenges.end();) {
       if (now - it->second.at > kVersusAskSeconds) {
@@ -121,7 +101,7 @@ struct VersusWorld {
     return false;
   }
 
-  // Caller holds the lock. Ends the duel for `winner` (0 or 1) and tells whoever is there.
+  // Ends the duel for `winner` (0 or 1) and tells whoever is there.
   void Decide(Versus& v, int winner, std::vector<Out>& outs) {
     if (v.over) return;
     v.over = true;
@@ -137,7 +117,7 @@ struct VersusWorld {
       if (side.session != 0) outs.push_back({side.session, "versusresult", v.verdict});
   }
 
-  // Caller holds the lock. A ready fighter learns the other's data once both are in the map.
+  // A ready fighter learns the other's data once both are in the map.
   void AnswerReady(Versus& v, std::vector<Out>& outs) {
     if (v.over || !v.sides[0].arrived || !v.sides[1].arrived || !v.Present(0) || !v.Present(1)) return;
     for (int i = 0; i < 2; ++i) {
@@ -147,7 +127,7 @@ struct VersusWorld {
       Json answer = Json::object();
       answer["enemyname"] = other.name;
       answer["enemylevel"] = other.level;
-      answer["enemycurhp"] = ChangeHp(*zone, other.session, 0, 0, kDemoHp);
+      answer["enemycurhp"] = ChangeHp(zone, other.session, 0, 0, kDemoHp);
       answer["enemymaxhp"] = kDemoMaxHp;
       answer["enemyclass"] = other.cls;
       outs.push_back({me.session, "versusready", std::move(answer)});
@@ -156,14 +136,15 @@ struct VersusWorld {
     if (v.sides[0].answered && v.sides[1].answered && !v.fighting) {
       v.fighting = true;
       v.startedAt = Now();
+      world.net.After(kVersusSeconds, [this, id = v.id] { TimeUp(id); });
     }
   }
 
-  // Caller holds the lock. An instance nobody will come back to goes.
+  // An instance nobody will come back to goes.
   void Prune(double now) {
     for (auto it = instances.begin(); it != instances.end();) {
       const Versus& v = it->second;
-      const bool waited = now - v.acceptedAt > kVersusArrivalSeconds;
+      const bool waited = now - v.acceptedAt >= kVersusArrivalSeconds;
       const bool allCame = v.sides[0].arrived && v.sides[1].arrived;
       if (v.over && !v.Present(0) && !v.Present(1) && (allCame || waited)) {
         it = instances.erase(it);
@@ -177,11 +158,10 @@ struct VersusWorld {
 
   void OnReqVersus(Session& s, const Json& data) {
     const std::string target = qv::GetString(data, "userId").value_or("");
-    const auto me = PlayerOfSession(*others, s.id());
-    const auto challenged = target.empty() ? std::nullopt : PlayerOfUser(*others, target);
+    const auto me = PlayerOfSession(others, s.id());
+    const auto challenged = target.empty() ? std::nullopt : PlayerOfUser(others, target);
     bool relayed = false;
     if (me && challenged && challenged->session != 0 && challenged->userId != me->userId) {
-      std::lock_guard lock(mutex);
       const double now = Now();
       if (!Engaged(me->userId, now) && !Engaged(challenged->userId, now)) {
         challenges[challenged->userId] = Challenge{me->userId, now};
@@ -195,19 +175,18 @@ struct VersusWorld {
       s.Send("reqversus", Json{{"result", false}});
       return;
     }
-    server->Push("reqversus", Json{{"result", true}, {"from", me->userId}, {"name", me->name}},
-                 challenged->session);
+    world.net.Push("reqversus", Json{{"result", true}, {"from", me->userId}, {"name", me->name}},
+                   challenged->session);
   }
 
   void OnRespVersus(Session& s, const Json& data) {
     const std::string from = qv::GetString(data, "userId").value_or("");
     const bool accept = qv::GetBool(data, "accept").value_or(false);
-    const auto me = PlayerOfSession(*others, s.id());
-    const auto challenger = from.empty() ? std::nullopt : PlayerOfUser(*others, from);
+    const auto me = PlayerOfSession(others, s.id());
+    const auto challenger = from.empty() ? std::nullopt : PlayerOfUser(others, from);
     std::vector<Out> outs;
     bool answered = false;
     if (me) {
-      std::lock_guard lock(mutex);
       auto it = challenges.find(me->userId);
       const bool open =
           it != challenges.end() && it->second.from == from && Now() - it->second.at <= kVersusAskSeconds;
@@ -225,6 +204,7 @@ struct VersusWorld {
           v.sides[1].account = me->userId;
           v.acceptedAt = Now();
           answer["versusId"] = v.id;
+          world.net.After(kVersusArrivalSeconds, [this, id = v.id] { ArrivalDue(id); });
           instances[v.id] = std::move(v);
         }
         outs.push_back({challenger->session, "respversus", answer});
@@ -245,71 +225,62 @@ struct VersusWorld {
     if (p.map != kVersusMap) return;
     const std::string account = s.account();
     Json record;
-    const std::vector<Json> characters = server->demo().Characters(account);
+    const std::vector<Json> characters = world.demo.Characters(account);
     if (p.index >= 0 && p.index < static_cast<int>(characters.size()))
       record = characters[static_cast<std::size_t>(p.index)];
     std::vector<Out> outs;
-    {
-      std::lock_guard lock(mutex);
-      auto it = instances.find(p.phase);
-      int i = -1;
-      if (it != instances.end())
-        for (int k = 0; k < 2; ++k)
-          if (it->second.sides[static_cast<std::size_t>(k)].account == account &&
-              !it->second.sides[static_cast<std::size_t>(k)].arrived)
-            i = k;
-      if (i < 0) {
-        qv::Log::Warning("standin: " + account + " entered the versus map outside a duel of its own (\"" +
-                         p.phase + "\"); no opponent");
-        return;
-      }
-      Side& side = it->second.sides[static_cast<std::size_t>(i)];
-      side.arrived = true;
-      side.session = s.id();
-      side.keyId = p.keyId;
-      side.name = qv::GetString(record, "name").value_or("");
-      side.level = p.level;
-      side.cls = qv::GetInt(record, "class").value_or(0);
-      AnswerReady(it->second, outs);
+    auto it = instances.find(p.phase);
+    int i = -1;
+    if (it != instances.end())
+      for (int k = 0; k < 2; ++k)
+        if (it->second.sides[static_cast<std::size_t>(k)].account == account &&
+            !it->second.sides[static_cast<std::size_t>(k)].arrived)
+          i = k;
+    if (i < 0) {
+      qv::Log::Warning("standin: " + account + " entered the versus map outside a duel of its own (\"" +
+                       p.phase + "\"); no opponent");
+      return;
     }
+    Side& side = it->second.sides[static_cast<std::size_t>(i)];
+    side.arrived = true;
+    side.session = s.id();
+    side.keyId = p.keyId;
+    side.name = qv::GetString(record, "name").value_or("");
+    side.level = p.level;
+    side.cls = qv::GetInt(record, "class").value_or(0);
+    AnswerReady(it->second, outs);
     Send(outs);
   }
 
   void OnLeft(int session) {
     std::vector<Out> outs;
-    {
-      std::lock_guard lock(mutex);
-      for (auto& [id, v] : instances) {
-        const int i = v.SideOf(session);
-        if (i < 0) continue;
-        v.sides[static_cast<std::size_t>(i)].session = 0;
-        Decide(v, 1 - i, outs);  // a fighter leaving gives the duel up
-      }
-      Prune(Now());
+    for (auto& [id, v] : instances) {
+      const int i = v.SideOf(session);
+      if (i < 0) continue;
+      v.sides[static_cast<std::size_t>(i)].session = 0;
+      Decide(v, 1 - i, outs);  // a fighter leaving gives the duel up
     }
+    Prune(Now());
     Send(outs);
   }
 
   void OnVersusReady(Session& s, const Json&) {
     std::vector<Out> outs;
     bool known = false;
-    {
-      std::lock_guard lock(mutex);
-      for (auto& [id, v] : instances) {
-        const int i = v.SideOf(s.id());
-        if (i < 0) continue;
-        known = true;
-        v.sides[static_cast<std::size_t>(i)].ready = true;
-        if (v.over) {
-          outs.push_back({s.id(), "versusresult", v.verdict});
-        } else {
-          AnswerReady(v, outs);
-        }
+    for (auto& [id, v] : instances) {
+      const int i = v.SideOf(s.id());
+      if (i < 0) continue;
+      known = true;
+      v.sides[static_cast<std::size_t>(i)].ready = true;
+      if (v.over) {
+        outs.push_back({s.id(), "versusresult", v.verdict});
+      } else {
+        AnswerReady(v, outs);
       }
     }
     // The duel against a battle character sends it too; only a versus instance answers.
     if (!known) {
-      const auto me = PlayerOf(*zone, s.id());
+      const auto me = PlayerOf(zone, s.id());
       if (me && me->map == kVersusMap)
         qv::Log::Warning("standin: \"versusready\" outside a versus instance; not answered");
       return;
@@ -319,108 +290,88 @@ struct VersusWorld {
 
   void OnSkill(Session& s, const std::string& attackerKey, const std::string& targetKey, int skillId) {
     std::vector<Out> outs;
-    {
-      std::lock_guard lock(mutex);
-      for (auto& [id, v] : instances) {
-        const int i = v.SideOf(s.id());
-        if (i < 0) continue;
-        const Side& me = v.sides[static_cast<std::size_t>(i)];
-        const Side& other = v.sides[static_cast<std::size_t>(1 - i)];
-        // Before the countdown has run and after the verdict no hit counts.
-        if (!v.fighting || Now() - v.startedAt < kVersusCountdown || other.session == 0 ||
-            other.keyId != targetKey || me.keyId != attackerKey)
-          return;
-        const int damage = tables ? SkillDamage(*tables, skillId) : kBaseDamage;
-        const int hp = ChangeHp(*zone, other.session, -damage, 0, kDemoHp);
-        Json push = Json::object();
-        push["type"] = "charattack";
-        push["attacker"] = attackerKey;
-        push["target"] = targetKey;
-        push["skillid"] = skillId;
-        push["damage"] = damage;
-        push["critical"] = false;
-        push["targethp"] = hp;
-        push["targetmaxhp"] = kDemoMaxHp;
-        // The "skill" push shows the number; the status only carries the HP.
-        Json status = StatusPush(targetKey, hp, damage);
-        status.erase("damage");
-        for (const Side& side : v.sides) {
-          outs.push_back({side.session, "skill", push});
-          outs.push_back({side.session, "status", status});
-        }
-        if (hp <= 0) Decide(v, i, outs);
-        break;
+    for (auto& [id, v] : instances) {
+      const int i = v.SideOf(s.id());
+      if (i < 0) continue;
+      const Side& me = v.sides[static_cast<std::size_t>(i)];
+      const Side& other = v.sides[static_cast<std::size_t>(1 - i)];
+      // Before the countdown has run and after the verdict no hit counts.
+      if (!v.fighting || Now() - v.startedAt < kVersusCountdown || other.session == 0 ||
+          other.keyId != targetKey || me.keyId != attackerKey)
+        return;
+      const int damage = tables ? SkillDamage(*tables, skillId) : kBaseDamage;
+      const int hp = ChangeHp(zone, other.session, -damage, 0, kDemoHp);
+      Json push = Json::object();
+      push["type"] = "charattack";
+      push["attacker"] = attackerKey;
+      push["target"] = targetKey;
+      push["skillid"] = skillId;
+      push["damage"] = damage;
+      push["critical"] = false;
+      push["targethp"] = hp;
+      push["targetmaxhp"] = kDemoMaxHp;
+      // The "skill" push shows the number; the status only carries the HP.
+      Json status = StatusPush(targetKey, hp, damage);
+      status.erase("damage");
+      for (const Side& side : v.sides) {
+        outs.push_back({side.session, "skill", push});
+        outs.push_back({side.session, "status", status});
       }
+      if (hp <= 0) Decide(v, i, outs);
+      break;
     }
     Send(outs);
   }
 
-  // The time limit and the fighter that did not come.
-  void Tick() {
-    std::unique_lock lock(mutex);
-    while (!stopping) {
-      wake.wait_for(lock, std::chrono::milliseconds(50));
-      if (stopping) break;
-      const double now = Now();
-      std::vector<Out> outs;
-      for (auto& [id, v] : instances) {
-        if (v.fighting && now - v.startedAt >= kVersusSeconds) {
-          // The higher share of its HP wins, equal shares the challenged player; every fighter's
-          // maximum is kDemoMaxHp, so the shares compare as the HP do.
-          const int hp0 = ChangeHp(*zone, v.sides[0].session, 0, 0, kDemoHp);
-          const int hp1 = ChangeHp(*zone, v.sides[1].session, 0, 0, kDemoHp);
-          Decide(v, hp0 > hp1 ? 0 : 1, outs);
-        } else if (!v.over && !v.fighting && now - v.acceptedAt > kVersusArrivalSeconds &&
-                   !(v.sides[0].arrived && v.sides[1].arrived)) {
-          const int there = v.Present(0) ? 0 : 1;
-          Decide(v, there, outs);
-        }
-      }
-      Prune(now);
-      lock.unlock();
-      Send(outs);
-      lock.lock();
+  // The time limit: the higher share of its HP wins, equal shares the challenged player; every
+  // fighter's maximum is kDemoMaxHp, so the shares compare as the HP do.
+  void TimeUp(const std::string& id) {
+    auto it = instances.find(id);
+    if (it == instances.end() || !it->second.fighting) return;
+    Versus& v = it->second;
+    const int hp0 = ChangeHp(zone, v.sides[0].session, 0, 0, kDemoHp);
+    const int hp1 = ChangeHp(zone, v.sides[1].session, 0, 0, kDemoHp);
+    std::vector<Out> outs;
+    Decide(v, hp0 > hp1 ? 0 : 1, outs);
+    Prune(Now());
+    Send(outs);
+  }
+
+  // The fighters' time to come is over: one that did not come leaves the duel to the one there.
+  void ArrivalDue(const std::string& id) {
+    std::vector<Out> outs;
+    if (auto it = instances.find(id); it != instances.end()) {
+      Versus& v = it->second;
+      if (!v.over && !v.fighting && !(v.sides[0].arrived && v.sides[1].arrived))
+        Decide(v, v.Present(0) ? 0 : 1, outs);
     }
+    Prune(Now());
+    Send(outs);
   }
 };
 
-std::shared_ptr<VersusWorld> InstallVersusAnswers(Server& server, std::shared_ptr<ZoneState> zone,
-                                                  std::shared_ptr<OtherPlayers> others,
-                                                  std::shared_ptr<NpcWorld> npcs,
-                                                  std::shared_ptr<const DemoTables> tables,
-                                                  std::function<double()> clock) {
-  auto world = std::make_shared<VersusWorld>();
-  world->server = &server;
-  world->zone = zone;
-  world->others = std::move(others);
-  world->tables = std::move(tables);
-  world->clock = std::move(clock);
-  std::weak_ptr<VersusWorld> weak = world;
-  using Answer = void (VersusWorld::*)(Session&, const Json&);
-  const std::pair<const char*, Answer> answers[] = {
-      {"reqversus", &VersusWorld::OnReqVersus},
-      {"respversus", &VersusWorld::OnRespVersus},
-      {"versusready", &VersusWorld::OnVersusReady},
-  };
-  for (const auto& [key, answer] : answers) {
-    server.demo().Add(key, [weak, answer](DemoWorld&, Session& s, const Json& data) {
-      if (auto w = weak.lock()) (w.get()->*answer)(s, data);
-    });
-  }
-  OnZoneEntered(*zone, [weak](Session& s, const ZonePlayer& p) {
-    if (auto w = weak.lock()) w->OnEntered(s, p);
-  });
-  OnZoneLeft(*zone, [weak](int session) {
-    if (auto w = weak.lock()) w->OnLeft(session);
-  });
-  if (npcs)
-    OnSkillAtPlayer(*npcs,
-                    [weak](Session& s, const std::string& attacker, const std::string& target, int skill) {
-                      if (auto w = weak.lock()) w->OnSkill(s, attacker, target, skill);
-                    });
-  VersusWorld* raw = world.get();
-  world->ticker = std::thread([raw] { raw->Tick(); });
-  return world;
+VersusWorld::VersusWorld(World& w, ZoneState& z, OtherPlayers& o)
+    : world(w), zone(z), others(o), tables(&w.tables) {
+  world.demo.Add(*this, {{"reqversus", &VersusWorld::OnReqVersus},
+                         {"respversus", &VersusWorld::OnRespVersus},
+                         {"versusready", &VersusWorld::OnVersusReady}});
+}
+
+Part<VersusWorld> MakeVersusAnswers(World& world, ZoneState& zone, OtherPlayers& others) {
+  return MakePart<VersusWorld>(world, zone, others);
+}
+
+void VersusEntered(VersusWorld& versus, Session& session, const ZonePlayer& player) {
+  versus.OnEntered(session, player);
+}
+
+void VersusLeft(VersusWorld& versus, int session) {
+  versus.OnLeft(session);
+}
+
+void VersusSkill(VersusWorld& versus, Session& session, const std::string& attackerKey,
+                 const std::string& targetKey, int skillId) {
+  versus.OnSkill(session, attackerKey, targetKey, skillId);
 }
 
 }  // namespace standin

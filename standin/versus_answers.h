@@ -11,18 +11,18 @@
 // {winnerId, winnerName, loserId, loserName} (character keys and names) goes to both at a death,
 // kVersusSeconds after both were answered (the higher HP ratio wins, a tie the challenged player), or when
 // one leaves (the other wins). A challenge lapses after kVersusAskSeconds; an instance whose second fighter
-// has not come kVersusArrivalSeconds after the accept is decided for the one there. Thread-safe; the timed
-// steps run on a thread of their own.
-#include <functional>
-#include <memory>
+// has not come kVersusArrivalSeconds after the accept is decided for the one there.
+#include <string>
+
+#include "standin/part.h"
 
 namespace standin {
 
-class Server;
+class World;
+class Session;
 struct ZoneState;
+struct ZonePlayer;
 struct OtherPlayers;
-struct NpcWorld;
-struct DemoTables;
 struct VersusWorld;
 
 inline constexpr int kVersusMap = 500100;
@@ -32,11 +32,14 @@ inline constexpr double kVersusSeconds = 183.5;
 inline constexpr double kVersusAskSeconds = 60;
 inline constexpr double kVersusArrivalSeconds = 30;
 
-// clock: the seconds the timed steps count by; empty: the steady clock.
-std::shared_ptr<VersusWorld> InstallVersusAnswers(Server& server, std::shared_ptr<ZoneState> zone,
-                                                  std::shared_ptr<OtherPlayers> others,
-                                                  std::shared_ptr<NpcWorld> npcs,
-                                                  std::shared_ptr<const DemoTables> tables,
-                                                  std::function<double()> clock);
+Part<VersusWorld> MakeVersusAnswers(World& world, ZoneState& zone, OtherPlayers& others);
+
+// A fighter entered its zone: on the versus map, with its instance's id, it takes its side.
+void VersusEntered(VersusWorld& versus, Session& session, const ZonePlayer& player);
+// A link left its zone: a fighter leaving gives the duel up.
+void VersusLeft(VersusWorld& versus, int session);
+// A "skill" of the link's character at another player: a hit in its duel.
+void VersusSkill(VersusWorld& versus, Session& session, const std::string& attackerKey,
+                 const std::string& targetKey, int skillId);
 
 }  // namespace standin

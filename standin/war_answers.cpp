@@ -4,22 +4,20 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <limits>
 #include <map>
-#include <mutex>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/clock.h"
 #include "engine/json/json_access.h"
+#include "standin/character_state.h"
 #include "standin/demo_world.h"
 #include "standin/npc_answers.h"
 #include "standin/server.h"
+#include "standin/world.h"
 #include "standin/zone_answers.h"
 
 namespace standin {
@@ -37,16 +35,13 @@ std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b) {
 }  // namespace
 
 struct WarWorld {
-  Server* server = nullptr;
-  std::shared_ptr<ZoneState> zone;
+  WarWorld(World& w, ZoneState& z);
 
-  std::mutex mutex;
-  std::condition_variable wake;
-  bool stopping = false;
-  std::thread ticker;
+  World& world;
+  ZoneState& zone;
 
-  // The war's own clock: seconds since the start, moved by the thread or by AdvanceWar.
-  double elapsed = 0;
+  double started = 0;  // the server clock's time of the war's start (the world's)
+  double elapsed = 0;  // seconds since, as the last step saw them
   double nextCharge = kChargeSeconds;
   std::int64_t startMillis = 0;
   bool raid = true;
@@ -63,16 +58,6 @@ struct WarWorld {
   std::map<int, Fighter> fighters;  // by link
   std::set<int> onMap;              // the links whose character is on the war map
 
-  ~WarWorld() {
-    {
-      std::lock_guard lock(mutex);
-      stopping = true;
-    }
-    wake.notify_all();
-    if (ticker.joinable()) ticker.join();
-  }
-
-  // Caller holds the lock.
   Json RaidState() const {
     Json s = Json::object();
     s["state"] = raid;
@@ -82,11 +67,11 @@ struct WarWorld {
     return s;
   }
 
-  // The links still on the war map; caller holds the lock.
+  // The links still on the war map.
   std::vector<int> Present() {
     std::vector<int> out;
     for (int session : onMap) {
-      const auto p = PlayerOf(*zone, session);
+      const auto p = PlayerOf(zone, session);
       if (p && p->map == kWarMap) out.push_back(session);
     }
     return out;
@@ -98,7 +83,7 @@ struct WarWorld {
     Json data;
   };
 
-  // What became due by `elapsed`; caller holds the lock.
+  // What became due by `elapsed`.
   std::vector<Push> Due() {
     std::vector<Push> out;
     const std::vector<int> present = Present();
@@ -127,139 +112,107 @@ struct WarWorld {
   }
 
   void Send(std::vector<Push>& pushes) {
-    for (Push& p : pushes) server->Push(p.type, p.data, p.session);
+    for (Push& p : pushes) world.net.Push(p.type, p.data, p.session);
     pushes.clear();
   }
 
-  void Tick() {
-    auto last = std::chrono::steady_clock::now();
-    std::unique_lock lock(mutex);
-    while (!stopping) {
-      wake.wait_for(lock, std::chrono::milliseconds(250));
-      if (stopping) return;
-      const auto now = std::chrono::steady_clock::now();
-      elapsed += std::chrono::duration<double>(now - last).count();
-      last = now;
-      std::vector<Push> pushes = Due();
-      lock.unlock();
-      Send(pushes);
-      lock.lock();
-    }
+  // Runs what became due, then waits for the next charge or the raid's end.
+  void Wake() {
+    elapsed = world.net.Now() - started;
+    std::vector<Push> pushes = Due();
+    Send(pushes);
+    const double next = raid ? std::min(nextCharge, kRaidSeconds) : nextCharge;
+    world.net.After(next - elapsed, [this] { Wake(); });
   }
 
   void OnEntered(Session& s, const ZonePlayer& me) {
     Json state;
-    {
-      std::lock_guard lock(mutex);
-      if (me.map != kWarMap) {
-        onMap.erase(s.id());
-        return;
-      }
-      onMap.insert(s.id());
-      state = RaidState();
+    if (me.map != kWarMap) {
+      onMap.erase(s.id());
+      return;
     }
+    onMap.insert(s.id());
+    state = RaidState();
     s.Send("triniumraidstate", state);
   }
 
   void OnKeeperHit(const NpcHit& hit) {
     if (hit.npcId != kKeeperId) return;
-    const auto me = PlayerOf(*zone, hit.session);
+    const auto me = PlayerOf(zone, hit.session);
     if (!me || me->map != kWarMap) return;
     Json push = Json::object();
-    {
-      std::lock_guard lock(mutex);
-      Fighter& f = fighters[hit.session];
-      if (f.alliance >= 1 && f.alliance <= 3) {
-        auto& sum = damage[static_cast<std::size_t>(f.alliance)];
-        sum = SaturatingAdd(sum, std::max(hit.damage, 0));
-      }
-      f.point = SaturatingAdd(f.point, std::max(hit.damage, 0));
-      push["type"] = "broadcast";
-      push["keyId"] = hit.keyId;
-      push["id"] = hit.npcId;
-      push["maxhp"] = hit.maxhp;
-      push["curhp"] = hit.hp;
-      push["alliance"] = raid ? 0 : guard;
-      push["state"] = "";
+    Fighter& f = fighters[hit.session];
+    if (f.alliance >= 1 && f.alliance <= 3) {
+      auto& sum = damage[static_cast<std::size_t>(f.alliance)];
+      sum = SaturatingAdd(sum, std::max(hit.damage, 0));
     }
-    for (const ZonePlayer& p : PlayersIn(*zone, me->map, me->channel))
-      server->Push("npcstate", push, p.session);
+    f.point = SaturatingAdd(f.point, std::max(hit.damage, 0));
+    push["type"] = "broadcast";
+    push["keyId"] = hit.keyId;
+    push["id"] = hit.npcId;
+    push["maxhp"] = hit.maxhp;
+    push["curhp"] = hit.hp;
+    push["alliance"] = raid ? 0 : guard;
+    push["state"] = "";
+    for (const ZonePlayer& p : PlayersIn(zone, me->map, me->channel))
+      world.net.Push("npcstate", push, p.session);
   }
 
   void OnKill(int session) {
-    const auto me = PlayerOf(*zone, session);
+    const auto me = PlayerOf(zone, session);
     if (!me || me->map != kWarMap) return;
     Json push;
-    {
-      std::lock_guard lock(mutex);
-      Fighter& f = fighters[session];
-      ++f.kill;
-      push = Json{{"kill", f.kill}, {"death", f.death}};
-    }
-    server->Push("twuserstate", push, session);
+    Fighter& f = fighters[session];
+    ++f.kill;
+    push = Json{{"kill", f.kill}, {"death", f.death}};
+    world.net.Push("twuserstate", push, session);
   }
 
   void OnState(Session& s) {
     Json answer = Json::object();
-    {
-      std::lock_guard lock(mutex);
-      const Fighter& f = fighters[s.id()];
-      std::array<int, 4> count{};
-      for (int session : Present()) {
-        const int a = fighters[session].alliance;
-        if (a >= 1 && a <= 3) ++count[static_cast<std::size_t>(a)];
-      }
-      answer["kill"] = f.kill;
-      answer["death"] = f.death;
-      answer["battlepoint"] = f.point;
-      answer["allianceCount"] = count;
-      answer["damageSum"] = damage;
+    const Fighter& f = fighters[s.id()];
+    std::array<int, 4> count{};
+    for (int session : Present()) {
+      const int a = fighters[session].alliance;
+      if (a >= 1 && a <= 3) ++count[static_cast<std::size_t>(a)];
     }
+    answer["kill"] = f.kill;
+    answer["death"] = f.death;
+    answer["battlepoint"] = f.point;
+    answer["allianceCount"] = count;
+    answer["damageSum"] = damage;
     s.Send("twstate", answer);
   }
 };
 
-std::shared_ptr<WarWorld> InstallWarAnswers(Server& server, std::shared_ptr<ZoneState> zone, NpcWorld& npcs) {
-  auto world = std::make_shared<WarWorld>();
-  world->server = &server;
-  world->zone = zone;
-  world->startMillis = qv::WallClock::UnixMillis();
-  std::weak_ptr<WarWorld> weak = world;
-  AddEntrySource(*zone, [weak](Session& s, const std::string&, int, const Json& record) {
-    if (auto w = weak.lock()) {
-      std::lock_guard lock(w->mutex);
-      // A new character on this link starts its war counts afresh.
-      WarWorld::Fighter& f = w->fighters[s.id()];
-      f = {};
-      f.alliance = static_cast<int>(qv::GetInt64(record, "alliance").value_or(0));
-    }
-    return Json::object();
-  });
-  OnZoneEntered(*zone, [weak](Session& s, const ZonePlayer& me) {
-    if (auto w = weak.lock()) w->OnEntered(s, me);
-  });
-  OnHit(npcs, [weak](const NpcHit& hit) {
-    if (auto w = weak.lock()) w->OnKeeperHit(hit);
-  });
-  OnKill(npcs, [weak](int session, const std::string&, int) {
-    if (auto w = weak.lock()) w->OnKill(session);
-  });
-  server.demo().Add("twstate", [weak](DemoWorld&, Session& s, const Json&) {
-    if (auto w = weak.lock()) w->OnState(s);
-  });
-  WarWorld* raw = world.get();
-  world->ticker = std::thread([raw] { raw->Tick(); });
-  return world;
+WarWorld::WarWorld(World& w, ZoneState& z)
+    : world(w), zone(z), started(w.net.Now()), startMillis(qv::WallClock::UnixMillis()) {
+  world.demo.Add("twstate", [this](DemoWorld&, Session& s, const Json&) { OnState(s); });
+  world.net.After(kChargeSeconds, [this] { Wake(); });
 }
 
-void AdvanceWar(WarWorld& war, double seconds) {
-  std::vector<WarWorld::Push> pushes;
-  {
-    std::lock_guard lock(war.mutex);
-    war.elapsed += std::max(seconds, 0.0);
-    pushes = war.Due();
-  }
-  war.Send(pushes);
+Part<WarWorld> MakeWarAnswers(World& world, ZoneState& zone) {
+  return MakePart<WarWorld>(world, zone);
+}
+
+Json WarAtEntry(WarWorld& war, Session& s, const PlayedCharacter& character) {
+  // A new character on this link starts its war counts afresh.
+  WarWorld::Fighter& f = war.fighters[s.id()];
+  f = {};
+  f.alliance = static_cast<int>(qv::GetInt64(character.record, "alliance").value_or(0));
+  return Json::object();
+}
+
+void WarEntered(WarWorld& war, Session& session, const ZonePlayer& me) {
+  war.OnEntered(session, me);
+}
+
+void WarHit(WarWorld& war, const NpcHit& hit) {
+  war.OnKeeperHit(hit);
+}
+
+void WarKill(WarWorld& war, int session) {
+  war.OnKill(session);
 }
 
 }  // namespace standin

@@ -7,15 +7,19 @@
 // battle points; every 10 s a player on the map accrues trinium, told by "triniumcharge"; a kill
 // there adds to the player's count, told by "twuserstate" {kill, death}; "twstate" answers the
 // standing {kill, death, battlepoint, allianceCount, damageSum}, entry k of both arrays for alliance k.
-// Thread-safe; the timed steps run on a thread of their own.
-#include <memory>
+#include <nlohmann/json_fwd.hpp>
+
+#include "standin/part.h"
 
 namespace standin {
 
-class Server;
+class World;
+class Session;
 struct ZoneState;
-struct NpcWorld;
+struct ZonePlayer;
+struct NpcHit;
 struct WarWorld;
+struct PlayedCharacter;
 
 inline constexpr int kWarMap = 200100;
 inline constexpr int kKeeperId = 2020240;
@@ -23,10 +27,16 @@ inline constexpr double kRaidSeconds = 600;
 inline constexpr double kChargeSeconds = 10;
 inline constexpr int kChargeAmount = 10;
 
-std::shared_ptr<WarWorld> InstallWarAnswers(Server& server, std::shared_ptr<ZoneState> zone, NpcWorld& npcs);
+Part<WarWorld> MakeWarAnswers(World& world, ZoneState& zone);
 
-// Moves the war's clock on by `seconds` and runs what became due (the charges, the raid's end) at
-// once, as the timed thread would.
-void AdvanceWar(WarWorld& war, double seconds);
+// The zone entry of a character on that link (a zone entry source, adding nothing): its war counts
+// start afresh, for its record's alliance.
+nlohmann::ordered_json WarAtEntry(WarWorld& war, Session& session, const PlayedCharacter& character);
+// A player entered its zone: on the war map it hears the raid state.
+void WarEntered(WarWorld& war, Session& session, const ZonePlayer& me);
+// A hit of a player's skill on a monster: one on the keeper counts for the war.
+void WarHit(WarWorld& war, const NpcHit& hit);
+// A kill by the character of that link: on the war map it adds to its count.
+void WarKill(WarWorld& war, int session);
 
 }  // namespace standin

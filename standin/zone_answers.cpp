@@ -6,7 +6,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -15,11 +14,13 @@
 
 #include "engine/json/json_access.h"
 #include "engine/log.h"
+#include "standin/character_state.h"
 #include "standin/demo_tables.h"
 #include "standin/demo_world.h"
 #include "standin/item_store.h"
 #include "standin/other_players.h"
 #include "standin/server.h"
+#include "standin/world.h"
 
 namespace standin {
 namespace {
@@ -44,10 +45,11 @@ struct Player {
 }  // namespace
 
 struct ZoneState {
-  Server* server = nullptr;
-  std::shared_ptr<OtherPlayers> others;  // told who enters, leaves and moves
-  std::shared_ptr<const DemoTables> tables;
-  std::mutex mutex;
+  ZoneState(World& w, OtherPlayers& o);
+
+  World& world;
+  OtherPlayers& others;  // told who enters, leaves and moves
+  const DemoTables* tables;
   std::map<int, Player> bySession;
   // Where each character of an account last stood, by (account, slot) and map.
   std::map<std::pair<std::string, int>, std::map<int, Place>> lastPlace;
@@ -56,10 +58,10 @@ struct ZoneState {
   // The last general map each character stood in, where the modes send it back.
   std::map<std::pair<std::string, int>, int> lastGeneral;
   std::map<int, int> forcedCounts;  // channel -> count
-  QuestListSource questList;
-  InventorySource inventory;
-  EventSource events;
-  std::vector<EventSource> more;  // further members of the character, and its skills
+  EntrySource questList;
+  EntrySource inventory;
+  EntrySource events;
+  std::vector<EntrySource> more;  // further members of the character, and its skills
   MoveGate moveGate;
   std::map<int, int> hpBySession;
   struct Purse {
@@ -70,6 +72,9 @@ struct ZoneState {
     int trinium = kDemoTrinium;
   };
   std::map<int, Purse> purses;  // by session
+  // The character each link plays since its last "initchar"; a link keeps it when the character
+  // enters again on a newer link.
+  std::map<int, PlayedCharacter> played;
   std::vector<std::function<void(Session&, const ZonePlayer&)>> entered;
   std::vector<std::function<void(int)>> left;
 };
@@ -90,23 +95,14 @@ ZoneState::Purse PurseOf(const Json& kept, int level) {
   return purse;
 }
 
-// Caller holds no lock. Keeps the session's purse with its character.
+// Keeps the session's purse with the character it plays (nothing for a link that plays none).
 void KeepPurse(ZoneState& z, int session) {
-  std::string account;
-  int index = -1;
-  Json kept = Json::object();
-  {
-    std::lock_guard lock(z.mutex);
-    const auto player = z.bySession.find(session);
-    const auto purse = z.purses.find(session);
-    if (player == z.bySession.end() || purse == z.purses.end()) return;
-    account = player->second.account;
-    index = player->second.index;
-    kept["gold"] = purse->second.gold;
-    kept["gem"] = purse->second.gem;
-    kept["trinium"] = purse->second.trinium;
-  }
-  z.server->demo().SetCharacterState(account, index, kPurseMember, std::move(kept));
+  const auto purse = z.purses.find(session);
+  if (purse == z.purses.end()) return;
+  ChangeCharacterState(z, session, kPurseMember, nullptr, [&](const PlayedCharacter&, Json& kept) {
+    kept = Json{{"gold", purse->second.gold}, {"gem", purse->second.gem}, {"trinium", purse->second.trinium}};
+    return true;
+  });
 }
 
 std::optional<Place> ParsePlace(std::string_view text) {
@@ -249,11 +245,7 @@ Json WithKey(const std::string& key, const char* member, Json value) {
 }
 
 void TellLeft(ZoneState& z, int session) {
-  std::vector<std::function<void(int)>> listeners;
-  {
-    std::lock_guard lock(z.mutex);
-    listeners = z.left;
-  }
+  const std::vector<std::function<void(int)>> listeners = z.left;
   for (const auto& listener : listeners) listener(session);
 }
 
@@ -265,11 +257,7 @@ void OnSave(ZoneState& z, DemoWorld&, Session& s, const Json& data) {
   reply["type"] = type;
   reply["nextzone"] = next;
   reply["channelId"] = qv::GetInt(data, "channelId").value_or(0);
-  MoveGate gate;
-  {
-    std::lock_guard lock(z.mutex);
-    gate = z.moveGate;
-  }
+  const MoveGate& gate = z.moveGate;
   if (type == "MoveZone" && gate) {
     if (const std::optional<std::string> refusal = gate(s, next)) {
       Json refused = Json::object();
@@ -281,29 +269,26 @@ void OnSave(ZoneState& z, DemoWorld&, Session& s, const Json& data) {
     }
   }
   Json channels = Json::array();
-  LeftZone(*z.others, s.id());
-  {
-    std::lock_guard lock(z.mutex);
-    if (auto it = z.bySession.find(s.id()); it != z.bySession.end())
-      z.nextZone[it->second.account + "#" + std::to_string(it->second.index)] = next;
-    const std::vector<int>& ports = z.server->channelPorts();
-    for (std::size_t i = 0; i < ports.size(); ++i) {
-      const int channel = static_cast<int>(i) + 1;
-      int count = 0;
-      if (auto f = z.forcedCounts.find(channel); f != z.forcedCounts.end()) {
-        count = f->second;
-      } else {
-        for (const auto& [id, p] : z.bySession) {
-          if (p.map == next && p.channel == channel && id != s.id()) ++count;
-        }
+  LeftZone(z.others, s.id());
+  if (auto it = z.bySession.find(s.id()); it != z.bySession.end())
+    z.nextZone[it->second.account + "#" + std::to_string(it->second.index)] = next;
+  const std::vector<int>& ports = z.world.net.channelPorts();
+  for (std::size_t i = 0; i < ports.size(); ++i) {
+    const int channel = static_cast<int>(i) + 1;
+    int count = 0;
+    if (auto f = z.forcedCounts.find(channel); f != z.forcedCounts.end()) {
+      count = f->second;
+    } else {
+      for (const auto& [id, p] : z.bySession) {
+        if (p.map == next && p.channel == channel && id != s.id()) ++count;
       }
-      Json entry = Json::object();
-      entry["userCount"] = count;
-      entry["channel"] = channel;
-      entry["address"] = z.server->host();
-      entry["port"] = ports[i];
-      channels.push_back(std::move(entry));
     }
+    Json entry = Json::object();
+    entry["userCount"] = count;
+    entry["channel"] = channel;
+    entry["address"] = z.world.net.host();
+    entry["port"] = ports[i];
+    channels.push_back(std::move(entry));
   }
   reply["channelData"] = std::move(channels);
   s.Send("save", reply);
@@ -323,90 +308,70 @@ void OnInitChar(ZoneState& z, DemoWorld& world, Session& s, const Json& data) {
   }
   const std::string key = "c" + std::to_string(s.id());
   const Json& record = characters[static_cast<std::size_t>(index)];
-  const Json keptPurse = world.CharacterState(account, index, kPurseMember);
-  Place at;
-  int lastZone = zone;
-  ZonePlayer entered;
-  std::vector<std::function<void(Session&, const ZonePlayer&)>> listeners;
+  // One character is in the world once: an older connection of the same slot leaves it.
   std::vector<int> replaced;
-  int channel = 1;
-  {
-    std::lock_guard lock(z.mutex);
-    // One character is in the world once: an older connection of the same slot leaves it.
-    for (auto it = z.bySession.begin(); it != z.bySession.end();) {
-      if (it->second.account == account && it->second.index == index) {
-        replaced.push_back(it->first);
-        it = z.bySession.erase(it);
-      } else {
-        ++it;
-      }
+  for (auto it = z.bySession.begin(); it != z.bySession.end();) {
+    if (it->second.account == account && it->second.index == index) {
+      replaced.push_back(it->first);
+      it = z.bySession.erase(it);
+    } else {
+      ++it;
     }
-    const auto& places = z.lastPlace[{account, index}];
-    if (auto p = places.find(zone); p != places.end()) at = p->second;
-    // A portal of this map puts the character at its place (the two ends of a versus duel).
-    const int portalId = qv::GetInt(data, "portalId").value_or(0);
-    if (z.tables)
-      if (auto portal = z.tables->portals.find(portalId);
-          portal != z.tables->portals.end() && portal->second.map == zone)
-        at = Place{portal->second.x, portal->second.y, portal->second.z};
-    bool isGeneral = true;  // without tables every map counts
-    if (z.tables) {
-      const auto type = z.tables->mapTypes.find(zone);
-      isGeneral = type != z.tables->mapTypes.end() && type->second == "General";
-    }
-    int& general = z.lastGeneral[{account, index}];
-    if (isGeneral) general = zone;
-    if (general == 0) general = DemoWorld::kFirstMap;
-    lastZone = general;
-    Player player;
-    player.session = s.id();
-    player.account = account;
-    player.index = index;
-    player.keyId = key;
-    player.map = zone;
-    player.channel = s.listener() > 0 ? s.listener() : 1;
-    player.level = qv::GetInt(record, "level").value_or(1);
-    player.position = at;
-    if (qv::GetInt(data, "phaseIndex").value_or(0) == 1)
-      player.phase = qv::GetString(data, "phaseUniqueId").value_or("");
-    channel = player.channel;
-    z.bySession[s.id()] = player;
-    z.hpBySession[s.id()] = kDemoHp;
-    z.purses[s.id()] = PurseOf(keptPurse, player.level);
-    entered = Public(player);
-    listeners = z.entered;
   }
-  for (int old : replaced) LeftZone(*z.others, old);
+  Place at;
+  const auto& places = z.lastPlace[{account, index}];
+  if (auto p = places.find(zone); p != places.end()) at = p->second;
+  // A portal of this map puts the character at its place (the two ends of a versus duel).
+  const int portalId = qv::GetInt(data, "portalId").value_or(0);
+  if (z.tables)
+    if (auto portal = z.tables->portals.find(portalId);
+        portal != z.tables->portals.end() && portal->second.map == zone)
+      at = Place{portal->second.x, portal->second.y, portal->second.z};
+  bool isGeneral = true;  // without tables every map counts
+  if (z.tables) {
+    const auto type = z.tables->mapTypes.find(zone);
+    isGeneral = type != z.tables->mapTypes.end() && type->second == "General";
+  }
+  int& general = z.lastGeneral[{account, index}];
+  if (isGeneral) general = zone;
+  if (general == 0) general = DemoWorld::kFirstMap;
+  const int lastZone = general;
+  Player player;
+  player.session = s.id();
+  player.account = account;
+  player.index = index;
+  player.keyId = key;
+  player.map = zone;
+  player.channel = s.listener() > 0 ? s.listener() : 1;
+  player.level = qv::GetInt(record, "level").value_or(1);
+  player.position = at;
+  if (qv::GetInt(data, "phaseIndex").value_or(0) == 1)
+    player.phase = qv::GetString(data, "phaseUniqueId").value_or("");
+  z.bySession[s.id()] = player;
+  z.played[s.id()] = PlayedCharacter{account, index, record};
+  const PlayedCharacter& played = z.played[s.id()];
+  z.hpBySession[s.id()] = kDemoHp;
+  z.purses[s.id()] = PurseOf(world.CharacterState(account, index, kPurseMember), player.level);
+  for (int old : replaced) LeftZone(z.others, old);
   s.SetAccount(account);
-  InventorySource inventorySource;
-  QuestListSource questList;
-  EventSource eventSource;
-  std::vector<EventSource> more;
-  {
-    std::lock_guard lock(z.mutex);
-    inventorySource = z.inventory;
-    questList = z.questList;
-    eventSource = z.events;
-    more = z.more;
-  }
-  const Json carried = inventorySource ? inventorySource(s, account, index, record) : Json::object();
-  const Json events = eventSource ? eventSource(s, account, index, record) : Json::object();
+  const Json carried = z.inventory ? z.inventory(s, played) : Json::object();
+  const Json events = z.events ? z.events(s, played) : Json::object();
   Json reply = Json::object();
   reply["result"] = true;
   reply["keyId"] = key;
-  reply["character"] = CharacterOf(record, carried, zone, lastZone, at, KitOf(z.tables.get(), record));
-  const Wallet purse = WalletOf(z, s.id());
+  reply["character"] = CharacterOf(record, carried, zone, lastZone, at, KitOf(z.tables, record));
+  const ZoneState::Purse& purse = z.purses[s.id()];
   reply["character"]["gold"] = purse.gold;
   reply["character"]["gem"] = purse.gem;
   reply["character"]["trinium"] = purse.trinium;
   if (const Json* kept = qv::GetObject(events, "character"))
     for (const auto& [member, value] : kept->items()) reply["character"][member] = value;
   Json skills = Json::array();
-  for (const EventSource& source : more) {
-    const Json extra = source(s, account, index, record);
+  for (const EntrySource& source : z.more) {
+    const Json extra = source(s, played);
     if (const Json* kept = qv::GetObject(extra, "character"))
       for (const auto& [member, value] : kept->items()) {
-        // Several answers keep the day's entries of their own modes: the lists join.
+        // Several parts keep the day's entries of their own modes: the lists join.
         Json& into = reply["character"][member];
         if (member == "conquests" && into.is_array() && value.is_array()) {
           into.insert(into.end(), value.begin(), value.end());
@@ -425,12 +390,14 @@ void OnInitChar(ZoneState& z, DemoWorld& world, Session& s, const Json& data) {
     inventory[list] = items ? *items : Json::array();
   }
   s.Send("initinventory", inventory);
-  s.Send("initquest", WithKey(key, "quests", questList ? questList(s, account, index) : Json::array()));
+  s.Send("initquest", WithKey(key, "quests", z.questList ? z.questList(s, played) : Json::array()));
   const Json* counted = qv::GetObject(events, "achievements");
   s.Send("initachievement", WithKey(key, "achievements", counted ? *counted : Json::object()));
+  const ZonePlayer entered = Public(player);
+  const std::vector<std::function<void(Session&, const ZonePlayer&)>> listeners = z.entered;
   for (const auto& listener : listeners) listener(s, entered);
   // The others there see it come in, and it sees them; they know it by its account id.
-  EnteredZone(*z.others, s.id(), key, account, zone, channel, reply["character"]);
+  EnteredZone(z.others, s.id(), key, account, zone, player.channel, reply["character"]);
 }
 
 void OnAction(ZoneState& z, DemoWorld&, Session& s, const Json& data) {
@@ -438,35 +405,29 @@ void OnAction(ZoneState& z, DemoWorld&, Session& s, const Json& data) {
   Json relayed = data;
   std::vector<int> others;
   std::optional<Place> moved;
-  {
-    std::lock_guard lock(z.mutex);
-    auto it = z.bySession.find(s.id());
-    if (it == z.bySession.end()) return;
-    Player& me = it->second;
-    if (auto pos = qv::GetString(data, "curPos")) {
-      if (auto place = ParsePlace(*pos)) {
-        me.position = *place;
-        z.lastPlace[{me.account, me.index}][me.map] = *place;
-        moved = place;
-      }
-    }
-    relayed["keyId"] = me.keyId;
-    for (const auto& [id, p] : z.bySession) {
-      if (id != s.id() && p.map == me.map && p.channel == me.channel) others.push_back(id);
+  auto it = z.bySession.find(s.id());
+  if (it == z.bySession.end()) return;
+  Player& me = it->second;
+  if (auto pos = qv::GetString(data, "curPos")) {
+    if (auto place = ParsePlace(*pos)) {
+      me.position = *place;
+      z.lastPlace[{me.account, me.index}][me.map] = *place;
+      moved = place;
     }
   }
-  for (int id : others) z.server->Push("action", relayed, id);
-  if (moved) MovedTo(*z.others, s.id(), moved->x, moved->y, moved->z);
+  relayed["keyId"] = me.keyId;
+  for (const auto& [id, p] : z.bySession) {
+    if (id != s.id() && p.map == me.map && p.channel == me.channel) others.push_back(id);
+  }
+  for (int id : others) z.world.net.Push("action", relayed, id);
+  if (moved) MovedTo(z.others, s.id(), moved->x, moved->y, moved->z);
 }
 
 void OnImmortal(ZoneState& z, DemoWorld&, Session& s, const Json& data) {
   Json reply = Json::object();
   reply["result"] = true;
-  {
-    std::lock_guard lock(z.mutex);
-    auto it = z.bySession.find(s.id());
-    reply["keyId"] = it != z.bySession.end() ? it->second.keyId : std::string();
-  }
+  auto it = z.bySession.find(s.id());
+  reply["keyId"] = it != z.bySession.end() ? it->second.keyId : std::string();
   reply["immortal"] = qv::GetBool(data, "immortal").value_or(false);
   s.Send("immortal", reply);
 }
@@ -490,70 +451,58 @@ void OnRegen(ZoneState& z, DemoWorld&, Session& s, const Json& data) {
 void OnPortal(ZoneState& z, DemoWorld&, Session& s, const Json& data) {
   const std::int64_t cost = std::max<std::int64_t>(0, qv::GetInt64(data, "gold").value_or(0));
   Json reply = Json::object();
-  {
-    std::lock_guard lock(z.mutex);
-    ZoneState::Purse& purse = z.purses[s.id()];
-    if (cost > purse.gold) {
-      reply["result"] = false;
-      reply["message"] = "NotEnoughGold";
-    } else {
-      purse.gold -= cost;
-      reply["result"] = true;
-      reply["gold"] = purse.gold;
-      reply["bindgold"] = 0;
-      reply["portalId"] = qv::GetInt(data, "portalId").value_or(0);
-    }
+  ZoneState::Purse& purse = z.purses[s.id()];
+  if (cost > purse.gold) {
+    reply["result"] = false;
+    reply["message"] = "NotEnoughGold";
+  } else {
+    purse.gold -= cost;
+    reply["result"] = true;
+    reply["gold"] = purse.gold;
+    reply["bindgold"] = 0;
+    reply["portalId"] = qv::GetInt(data, "portalId").value_or(0);
+    KeepPurse(z, s.id());
   }
-  if (reply["result"].get<bool>()) KeepPurse(z, s.id());
   s.Send("portal", reply);
 }
 
 }  // namespace
 
-std::shared_ptr<ZoneState> InstallZoneAnswers(Server& server, std::shared_ptr<OtherPlayers> others,
-                                              std::shared_ptr<const DemoTables> tables) {
-  auto state = std::make_shared<ZoneState>();
-  state->server = &server;
-  state->others = std::move(others);
-  state->tables = std::move(tables);
+ZoneState::ZoneState(World& w, OtherPlayers& o) : world(w), others(o), tables(&w.tables) {
   using Answer = void (*)(ZoneState&, DemoWorld&, Session&, const Json&);
   const std::pair<const char*, Answer> answers[] = {
       {"save", &OnSave},         {"initchar", &OnInitChar}, {"action", &OnAction},
       {"immortal", &OnImmortal}, {"regen", &OnRegen},       {"portal", &OnPortal},
   };
   for (const auto& [key, answer] : answers) {
-    std::weak_ptr<ZoneState> weak = state;
-    server.demo().Add(key, [weak, answer](DemoWorld& world, Session& s, const Json& data) {
-      if (auto z = weak.lock()) answer(*z, world, s, data);
-    });
+    world.demo.Add(
+        key, [this, answer](DemoWorld& demo, Session& s, const Json& data) { answer(*this, demo, s, data); });
   }
-  return state;
 }
 
-void SetQuestListSource(ZoneState& zone, QuestListSource source) {
-  std::lock_guard lock(zone.mutex);
+Part<ZoneState> MakeZoneAnswers(World& world, OtherPlayers& others) {
+  return MakePart<ZoneState>(world, others);
+}
+
+void SetQuestListSource(ZoneState& zone, EntrySource source) {
   zone.questList = std::move(source);
 }
 
 void SetMoveGate(ZoneState& zone, MoveGate gate) {
-  std::lock_guard lock(zone.mutex);
   zone.moveGate = std::move(gate);
 }
 
-void SetInventorySource(ZoneState& zone, InventorySource source) {
-  std::lock_guard lock(zone.mutex);
+void SetInventorySource(ZoneState& zone, EntrySource source) {
   zone.inventory = std::move(source);
 }
 
 std::optional<ZonePlayer> PlayerOf(ZoneState& zone, int session) {
-  std::lock_guard lock(zone.mutex);
   auto it = zone.bySession.find(session);
   if (it == zone.bySession.end()) return std::nullopt;
   return Public(it->second);
 }
 
 std::optional<ZonePlayer> PlayerOfKey(ZoneState& zone, std::string_view keyId) {
-  std::lock_guard lock(zone.mutex);
   for (const auto& [id, p] : zone.bySession) {
     if (p.keyId == keyId) return Public(p);
   }
@@ -561,7 +510,6 @@ std::optional<ZonePlayer> PlayerOfKey(ZoneState& zone, std::string_view keyId) {
 }
 
 std::vector<ZonePlayer> PlayersIn(ZoneState& zone, int map, int channel) {
-  std::lock_guard lock(zone.mutex);
   std::vector<ZonePlayer> out;
   for (const auto& [id, p] : zone.bySession) {
     if (map == 0 || (p.map == map && p.channel == channel)) out.push_back(Public(p));
@@ -569,23 +517,19 @@ std::vector<ZonePlayer> PlayersIn(ZoneState& zone, int map, int channel) {
   return out;
 }
 
-void AddEntrySource(ZoneState& zone, EventSource source) {
-  std::lock_guard lock(zone.mutex);
+void AddEntrySource(ZoneState& zone, EntrySource source) {
   zone.more.push_back(std::move(source));
 }
 
-void SetEventSource(ZoneState& zone, EventSource source) {
-  std::lock_guard lock(zone.mutex);
+void SetEventSource(ZoneState& zone, EntrySource source) {
   zone.events = std::move(source);
 }
 
 void OnZoneEntered(ZoneState& zone, std::function<void(Session&, const ZonePlayer&)> listener) {
-  std::lock_guard lock(zone.mutex);
   zone.entered.push_back(std::move(listener));
 }
 
 int ChangeHp(ZoneState& zone, int session, int delta, int floor, int start) {
-  std::lock_guard lock(zone.mutex);
   int& hp = zone.hpBySession.try_emplace(session, start).first->second;
   const long long next = static_cast<long long>(hp) + delta;
   hp = static_cast<int>(std::clamp<long long>(next, std::min(floor, kDemoMaxHp), kDemoMaxHp));
@@ -604,81 +548,83 @@ Json StatusPush(const std::string& keyId, int hp, int damage) {
 }
 
 Wallet WalletOf(ZoneState& zone, int session) {
-  std::lock_guard lock(zone.mutex);
   auto it = zone.purses.find(session);
   if (it == zone.purses.end()) return {};
   return {it->second.gold, it->second.gem, it->second.trinium};
 }
 
 std::optional<Wallet> Pay(ZoneState& zone, int session, std::int64_t gold, int gem, int trinium) {
-  Wallet left;
-  {
-    std::lock_guard lock(zone.mutex);
-    ZoneState::Purse& purse = zone.purses[session];
-    if (gold < 0 || gem < 0 || trinium < 0 || purse.gold < gold || purse.gem < gem ||
-        purse.trinium < trinium)
-      return std::nullopt;
-    purse.gold -= gold;
-    purse.gem -= gem;
-    purse.trinium -= trinium;
-    left = Wallet{purse.gold, purse.gem, purse.trinium};
-  }
+  ZoneState::Purse& purse = zone.purses[session];
+  if (gold < 0 || gem < 0 || trinium < 0 || purse.gold < gold || purse.gem < gem || purse.trinium < trinium)
+    return std::nullopt;
+  purse.gold -= gold;
+  purse.gem -= gem;
+  purse.trinium -= trinium;
   KeepPurse(zone, session);
-  return left;
+  return Wallet{purse.gold, purse.gem, purse.trinium};
 }
 
 Wallet Credit(ZoneState& zone, int session, std::int64_t gold, int gem, int trinium) {
-  Wallet held;
-  {
-    std::lock_guard lock(zone.mutex);
-    ZoneState::Purse& purse = zone.purses[session];
-    purse.gold += std::max<std::int64_t>(gold, 0);
-    purse.gem += std::max(gem, 0);
-    purse.trinium += std::max(trinium, 0);
-    held = Wallet{purse.gold, purse.gem, purse.trinium};
-  }
+  ZoneState::Purse& purse = zone.purses[session];
+  purse.gold += std::max<std::int64_t>(gold, 0);
+  purse.gem += std::max(gem, 0);
+  purse.trinium += std::max(trinium, 0);
   KeepPurse(zone, session);
-  return held;
+  return Wallet{purse.gold, purse.gem, purse.trinium};
 }
 
 Json Earn(ZoneState& zone, int session, std::int64_t exp, std::int64_t gold) {
   Json push = Json::object();
-  {
-    std::lock_guard lock(zone.mutex);
-    ZoneState::Purse& purse = zone.purses[session];
-    purse.exp += exp;
-    purse.gold += gold;
-    push["level"] = purse.level;
-    push["exp"] = purse.exp;
-    push["gold"] = purse.gold;
-    push["bindgold"] = 0;
-    push["trinium"] = purse.trinium;
-    push["bindtrinium"] = 0;
-    push["gem"] = purse.gem;
-    push["bindgem"] = 0;
-    push["supportPoint"] = 0;
-    push["levelup"] = false;
-  }
+  ZoneState::Purse& purse = zone.purses[session];
+  purse.exp += exp;
+  purse.gold += gold;
+  push["level"] = purse.level;
+  push["exp"] = purse.exp;
+  push["gold"] = purse.gold;
+  push["bindgold"] = 0;
+  push["trinium"] = purse.trinium;
+  push["bindtrinium"] = 0;
+  push["gem"] = purse.gem;
+  push["bindgem"] = 0;
+  push["supportPoint"] = 0;
+  push["levelup"] = false;
   if (gold != 0) KeepPurse(zone, session);
   return push;
 }
 
 void OnZoneLeft(ZoneState& zone, std::function<void(int session)> listener) {
-  std::lock_guard lock(zone.mutex);
   zone.left.push_back(std::move(listener));
 }
 
-void SessionClosed(ZoneState& zone, int session) {
-  {
-    std::lock_guard lock(zone.mutex);
-    zone.bySession.erase(session);
+const PlayedCharacter* CharacterOf(ZoneState& zone, int session) {
+  const auto it = zone.played.find(session);
+  return it == zone.played.end() ? nullptr : &it->second;
+}
+
+bool ChangeCharacterState(ZoneState& zone, int session, std::string_view member, const char* what,
+                          const StateChange& change) {
+  const PlayedCharacter* character = CharacterOf(zone, session);
+  if (!character) {
+    if (what)
+      qv::Log::Warning(std::string("standin: ") + what +
+                       " from a link without a character in a zone; ignored");
+    return false;
   }
-  LeftZone(*zone.others, session);
+  DemoWorld& demo = zone.world.demo;
+  Json kept = demo.CharacterState(character->account, character->index, member);
+  if (change(*character, kept))
+    demo.SetCharacterState(character->account, character->index, member, std::move(kept));
+  return true;
+}
+
+void SessionClosed(ZoneState& zone, int session) {
+  zone.bySession.erase(session);
+  zone.played.erase(session);
+  LeftZone(zone.others, session);
   TellLeft(zone, session);
 }
 
 void SetZoneUserCount(ZoneState& zone, int channel, int count) {
-  std::lock_guard lock(zone.mutex);
   if (count < 0) {
     zone.forcedCounts.erase(channel);
   } else {

@@ -1,25 +1,26 @@
 #pragma once
 // The demo world's zone answers: the zone move ("save": every channel server of the next map with
 // its player count), the character's state on zone entry ("initchar" and the four init pushes),
-// "action" relayed to the other players of the same map, and "immortal", "regen", "portal".
-// Installed on a server with the demo world; state is kept per account and character slot. Entering,
-// leaving and moving are told to the other players (standin/other_players.h); the other answers of
-// the world read the players through the queries below (thread-safe).
+// "action" relayed to the other players of the same map, and "immortal", "regen", "portal". State is
+// kept per account and character slot. Entering, leaving and moving are told to the other players
+// (standin/other_players.h); the other parts of the world read the players through the queries below.
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "standin/part.h"
+
 namespace standin {
 
-class Server;
+class World;
 class Session;
 struct OtherPlayers;
+struct PlayedCharacter;
 struct ZoneState;
 struct DemoTables;
 using Json = nlohmann::ordered_json;
@@ -46,36 +47,29 @@ struct ZonePlayer {
   std::string phase;  // the instance joined: "phaseUniqueId" of an "initchar" with "phaseIndex" 1
 };
 
-// Adds the answers to the server's demo world; the server keeps the state they share. With tables,
-// a character enters with its class's basic attack in its skill slot.
-std::shared_ptr<ZoneState> InstallZoneAnswers(Server& server, std::shared_ptr<OtherPlayers> others,
-                                              std::shared_ptr<const DemoTables> tables = nullptr);
+// Adds the answers to the demo world's; a character enters with its class's basic attack (from the
+// world's tables) in its skill slot.
+Part<ZoneState> MakeZoneAnswers(World& world, OtherPlayers& others);
 // The connection closed: its player leaves the zone.
 void SessionClosed(ZoneState& zone, int session);
 // A player count "save" reports for a channel (1..) of every map; negative: the players there.
 void SetZoneUserCount(ZoneState& zone, int channel, int count);
-// What "initquest" lists for the character of (account, slot) entering a zone on that link; an
-// empty list without a source.
-using QuestListSource = std::function<Json(Session& session, const std::string& account, int index)>;
-void SetQuestListSource(ZoneState& zone, QuestListSource source);
-// What the character of (account, slot) carries at zone entry on that link: {"equipment" (items by
-// wire slot name), "pets", "maxinventory", "inventory", "costumeInven", "triniumInven"}; `record` is
-// its stored character record. Without a source nothing is worn or carried.
-using InventorySource =
-    std::function<Json(Session& session, const std::string& account, int index, const Json& record)>;
-void SetInventorySource(ZoneState& zone, InventorySource source);
-
-// What the character of (account, slot) keeps beyond its record at zone entry on that link:
-// "character", members of the "initchar" character that take the place of the zone's own ("attend",
-// "bindgold", ...), and "achievements", the "initachievement" counters by type. Without a source
-// nothing was ever claimed or counted.
-using EventSource =
-    std::function<Json(Session& session, const std::string& account, int index, const Json& record)>;
-void SetEventSource(ZoneState& zone, EventSource source);
+// What the zone entry of the character a link plays (standin/character_state.h) carries, asked
+// before the reply goes out: the sources below.
+using EntrySource = std::function<Json(Session& session, const PlayedCharacter& character)>;
+// What "initquest" lists; an empty list without a source.
+void SetQuestListSource(ZoneState& zone, EntrySource source);
+// What the character carries: {"equipment" (items by wire slot name), "pets", "maxinventory",
+// "inventory", "costumeInven", "triniumInven"}. Without a source nothing is worn or carried.
+void SetInventorySource(ZoneState& zone, EntrySource source);
+// What the character keeps beyond its record: "character", members of the "initchar" character that
+// take the place of the zone's own ("attend", "bindgold", ...), and "achievements", the
+// "initachievement" counters by type. Without a source nothing was ever claimed or counted.
+void SetEventSource(ZoneState& zone, EntrySource source);
 // One more source of the same form, asked after the event source; its "character" members take the
-// place of the earlier ones (the "conquests" lists, the day's entries of each answer's modes, join)
+// place of the earlier ones (the "conquests" lists, the day's entries of each part's modes, join)
 // and its "skills", when it has them, are the "initskills" list.
-void AddEntrySource(ZoneState& zone, EventSource source);
+void AddEntrySource(ZoneState& zone, EntrySource source);
 
 // Asked before a zone move ("save" "MoveZone") of the session's character to `nextZone`: a refusal
 // word ("NotEnoughGem", "CountFull") refuses the move with it; nullopt lets it go. Without a gate

@@ -269,12 +269,13 @@ void Wnd_SkillRigister::AZ_OnCkick_Init() {
 
 void Wnd_SkillRigister::AZ_OnClick_Save() {
   if (skill_save::SlotPending()) return;
+  Json payload = Json::object();
+  for (std::size_t s = 0; s < 3; ++s) payload["slot" + std::to_string(s + 1)] = m_RigisterSkillID[s];
+  // A save that cannot go keeps the window's layout as it is, unsaved.
+  if (!ClientSocket::GetInstance()->ReqSaveSkill(payload)) return;
   growth_kit::RemoveBlocker();
   skill_save::BeginSlots({PlayerInfo::SkillSlot});
   PlayerInfo::SkillSlot.slots = m_RigisterSkillID;
-  Json payload = Json::object();
-  for (std::size_t s = 0; s < 3; ++s) payload["slot" + std::to_string(s + 1)] = m_RigisterSkillID[s];
-  ClientSocket::GetInstance()->ReqSaveSkill(payload);
   growth_kit::QuestCheck("RigisterSkill");
   if (qv::Object* focus = object()->FindChild("FXFocus")) qv::Object::Destroy(focus);
   AZ_CheckRegisterSkillListBtn();

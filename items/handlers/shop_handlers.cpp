@@ -23,6 +23,7 @@
 #include "net/payload.h"
 #include "platform/analytics.h"
 #include "platform/platform.h"
+#include "screen/chat_lines.h"
 
 namespace shop_handlers {
 namespace {
@@ -31,7 +32,6 @@ using qv::net::Payload;
 using qv::platform::Platform;
 using screen_calls::InCanvas;
 
-constexpr int kChatSystemType = 6;
 constexpr int kBoughtLine = 72126;
 constexpr const char* kCardScreen = "Draw_card";
 constexpr const char* kLoading = "FX_Loading";
@@ -49,8 +49,7 @@ void LogValue(std::string_view event, std::string text) {
 }
 
 void ChatLine(const std::string& message) {
-  screen_calls::Call("Wnd_Chat", "AZ_OnChatMsg",
-                     {{"sender", ""}, {"type", kChatSystemType}, {"alliance", 0}, {"message", message}});
+  qv::screen::PostSystemChatLine(message);
 }
 
 // A free-draw time as the server wrote it; one that does not read is the earliest time.

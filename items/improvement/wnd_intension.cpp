@@ -220,12 +220,13 @@ void Wnd_Intension::AZ_OnClickLuckyIntension() {
 
 void Wnd_Intension::Attempt(bool lucky) {
   if (!m_MyItemInfo || m_Paying) return;
+  std::optional<std::string_view> protect;
+  if (m_ProtectItemInfo) protect = m_ProtectItemInfo->keyId;
+  // An attempt that cannot go locks nothing and waits for nothing.
+  if (!ClientSocket::GetInstance()->ReqItemIntension(m_MyItemInfo->keyId, protect, lucky)) return;
   m_Paying = true;
   SetButtons();
   StartSequence(WaitForReply(), "WaitForReply");
-  std::optional<std::string_view> protect;
-  if (m_ProtectItemInfo) protect = m_ProtectItemInfo->keyId;
-  ClientSocket::GetInstance()->ReqItemIntension(m_MyItemInfo->keyId, protect, lucky);
 }
 
 qv::Sequence<> Wnd_Intension::WaitForReply() {

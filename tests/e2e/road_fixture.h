@@ -50,6 +50,7 @@
 #include "standin/content_folder.h"
 #include "standin/demo_world.h"
 #include "standin/server.h"
+#include "standin/world.h"
 #include "support/allowed_drops.h"
 #include "support/temp_dir.h"
 #include "support/test_main.h"
@@ -254,7 +255,7 @@ class RoadTest : public ::testing::Test {
   void SignInAndStart(const std::string& guest, Json character) {
     StoreGuest(guest);
     AgreedBefore();
-    server->demo().AddCharacter(guest, std::move(character));
+    server->Inspect([&](standin::World& w) { w.demo.AddCharacter(guest, std::move(character)); });
     ReachSignIn();
     ASSERT_TRUE(StepUntil([] { return SignIn::IsShown("Intro_SelectCharacter"); }));
     Settle(0.3);

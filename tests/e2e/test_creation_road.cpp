@@ -77,8 +77,10 @@ TEST_F(CreationRoadTest, ARelaunchSelectsTheLatestPlayedCharacterAndStartsIt) {
   Json luna = standin::DemoWorld::NewCharacter("Luna", 3, 1, 6, 5, 10924528, 0);
   luna["lastConnect"] = "2024-05-01 10:00:00";
   luna["zone"] = 102000;
-  server->demo().AddCharacter("guest-0077", mina);
-  server->demo().AddCharacter("guest-0077", luna);
+  server->Inspect([&](standin::World& w) {
+    w.demo.AddCharacter("guest-0077", mina);
+    w.demo.AddCharacter("guest-0077", luna);
+  });
   ReachSignIn();
   ASSERT_TRUE(StepUntil([] { return SignIn::IsShown("Intro_SelectCharacter"); }));
   ASSERT_TRUE(StepUntil([] { return Active("SelectCharModel_Mirror") != nullptr; }));
@@ -100,7 +102,7 @@ TEST_F(CreationRoadTest, ARelaunchSelectsTheLatestPlayedCharacterAndStartsIt) {
 TEST_F(CreationRoadTest, ARefusedStartShowsWhyAndTheScreenStartsAgain) {
   StoreGuest("guest-0078");
   AgreedBefore();
-  server->demo().AddCharacter("guest-0078", standin::DemoWorld::NewCharacter("Mina", 1, 2, 1, 1, 0, 0));
+  server->Inspect([&](standin::World& w) { w.demo.AddCharacter("guest-0078", standin::DemoWorld::NewCharacter("Mina", 1, 2, 1, 1, 0, 0)); });
   // The first start finds the server busy, the second the channel full; the third goes.
   static const char* const kReasons[] = {"ServerBusy", "CountFull"};
   std::atomic<int> refused{0};
@@ -153,7 +155,7 @@ TEST_F(CreationRoadTest, BackWaitsForALateCreationAnswerAndTheSuccessHandsOver) 
   // The success hands over as ever: the opening dialogue of the new character, no class choice.
   ASSERT_TRUE(StepUntil([] { return IsActive("DialogBox"); }, 10));
   EXPECT_FALSE(SignIn::IsShown("Intro_SelectClass"));
-  EXPECT_EQ(server->demo().Characters("guest-0079").size(), 1u);
+  EXPECT_EQ(server->Inspect([](standin::World& w) { return w.demo.Characters("guest-0079"); }).size(), 1u);
   EXPECT_EQ(PlayerInfo::LastCharIndex, 0);
   EXPECT_NE(qv::Object::Find("CharacterCustomize"), nullptr) << "the preview stays for the dialogue";
 }
@@ -185,7 +187,7 @@ TEST_F(CreationRoadTest, AReconnectDuringCustomizationCreatesTheClassThePlayerTh
   EXPECT_EQ(sent["skinColor"], 10924528);
   EXPECT_EQ(sent["hairColor"], 255 + 256 * 92 + 65536 * 146);
   ASSERT_TRUE(StepUntil([] { return IsActive("DialogBox"); }, 10));
-  const std::vector<Json> made = server->demo().Characters("guest-0080");
+  const std::vector<Json> made = server->Inspect([](standin::World& w) { return w.demo.Characters("guest-0080"); });
   ASSERT_EQ(made.size(), 1u);
   EXPECT_EQ(made[0]["class"], 1);
 }

@@ -20,6 +20,7 @@
 #include "platform/standins.h"
 #include "screen/window_kit.h"
 #include "standin/demo_world.h"
+#include "standin/world.h"
 #include "support/screen_harness.h"
 
 namespace {
@@ -32,8 +33,10 @@ class HudRoadTest : public testsupport::ScreenHarness {
     StartServer(true);
     ASSERT_TRUE(ClientSocket::GetInstance()->Connect("127.0.0.1", server_->mainPort()));
     // A character in the field on this link, so the stand-in answers its item use.
-    server_->demo().AddCharacter(ClientSocket::GetInstance()->m_UserId,
-                                 standin::DemoWorld::NewCharacter("Road", 1, 1, 1, 1, 0, 0));
+    const std::string account = ClientSocket::GetInstance()->m_UserId;
+    server_->Inspect([&](standin::World& w) {
+      w.demo.AddCharacter(account, standin::DemoWorld::NewCharacter("Road", 1, 1, 1, 1, 0, 0));
+    });
     ClientSocket::GetInstance()->ReqInitChar(0, 102000, 1, 0, 0);
     for (const char* g : {"NoticeGroupBeforeMenu", "NoticeGroup", "FX_FadeEffect", "MainMenu", "MenuLink",
                           "Wnd_Panel", "Wnd_MyGoods"})

@@ -23,7 +23,9 @@ class PartyRoadTest : public RoadTest {
   void EnterVillage() {
     StoreGuest("guest-0420");
     AgreedBefore();
-    server->demo().AddCharacter("guest-0420", standin::DemoWorld::NewCharacter("Ivy", 2, 1, 1, 1, 0, 0));
+    server->Inspect([&](standin::World& w) {
+      w.demo.AddCharacter("guest-0420", standin::DemoWorld::NewCharacter("Ivy", 2, 1, 1, 1, 0, 0));
+    });
     ReachSignIn();
     ASSERT_TRUE(StepUntil([] { return SignIn::IsShown("Intro_SelectCharacter"); }));
     Settle(0.3);

@@ -19,7 +19,9 @@ using e2e::RoadTest;
 TEST_F(RoadTest, SettingsOverTheSelectionScreenAreStoredAtCloseAndTheLanguageReturnsThroughSave) {
   StoreGuest("guest-0042");
   AgreedBefore();
-  server->demo().AddCharacter("guest-0042", standin::DemoWorld::NewCharacter("Mina", 1, 2, 1, 1, 0, 0));
+  server->Inspect([&](standin::World& w) {
+    w.demo.AddCharacter("guest-0042", standin::DemoWorld::NewCharacter("Mina", 1, 2, 1, 1, 0, 0));
+  });
   ReachSignIn();
   ASSERT_TRUE(StepUntil([] { return SignIn::IsShown("Intro_SelectCharacter"); }));
   qv::Object* canvas = qv::Object::Find("Canvas_Login");

@@ -97,7 +97,7 @@ TEST_F(RoadTest, StoredGuestSignsInRightAfterTheAcceptedVersionWithoutThePanel) 
 TEST_F(RoadTest, RefusedVersionOpensBox999AndNothingMore) {
   StoreGuest("guest-0042");
   AgreedBefore();
-  server->demo().SetAcceptedVersion("0.0.0-other");
+  server->Inspect([&](standin::World& w) { w.demo.SetAcceptedVersion("0.0.0-other"); });
   ReachSignIn();
   ASSERT_TRUE(StepUntil([] { return IsActive("Wnd_Popup_N"); }));
   auto* box = Active("Wnd_Popup_N")->GetComponent<Wnd_Popup_Type01>();
@@ -123,7 +123,9 @@ TEST_F(RoadTest, TwoCharactersOpenSelectionInEnglishWithTheServersSlotCount) {
   Global::LanguageNo = 1;
   StoreGuest("guest-0042");  // the record keeps the language
   for (const char* name : {"Mina", "Joon"})
-    server->demo().AddCharacter("guest-0042", standin::DemoWorld::NewCharacter(name, 1, 2, 1, 1, 0, 0));
+    server->Inspect([&](standin::World& w) {
+      w.demo.AddCharacter("guest-0042", standin::DemoWorld::NewCharacter(name, 1, 2, 1, 1, 0, 0));
+    });
   // "result" false: the slot count and the list stand all the same.
   server->On("charlist", [](standin::Session& s, const Json&) {
     Json reply = {{"result", false}, {"maxslot", 5}, {"characters", Json::array()}};
@@ -188,7 +190,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(RoadTest, AReconnectOnTheSignInLinkSignsInAgainAndSwitchesScreensAgain) {
   StoreGuest("guest-0042");
   AgreedBefore();
-  server->demo().AddCharacter("guest-0042", standin::DemoWorld::NewCharacter("Mina", 1, 2, 1, 1, 0, 0));
+  server->Inspect([&](standin::World& w) {
+    w.demo.AddCharacter("guest-0042", standin::DemoWorld::NewCharacter("Mina", 1, 2, 1, 1, 0, 0));
+  });
   ReachSignIn();
   ASSERT_TRUE(StepUntil([] { return SignIn::IsShown("Intro_SelectCharacter"); }));
   ASSERT_EQ(server->Count("charlist"), 1u);
@@ -265,7 +269,8 @@ TEST_F(RoadTest, TheDemoScriptPlaysTheRoadToTheNewCharacter) {
   EXPECT_EQ(sent["hair"], 5);
   EXPECT_EQ(sent["skinColor"], 10924528);
   // The server made it; the opening dialogue has the new character's index.
-  EXPECT_EQ(server->demo().Characters(Platform::Device().UniqueId()).size(), 1u);
+  const std::string device = Platform::Device().UniqueId();
+  EXPECT_EQ(server->Inspect([&](standin::World& w) { return w.demo.Characters(device); }).size(), 1u);
   EXPECT_EQ(PlayerInfo::LastCharIndex, 0);
   // The opening dialogue's two lines end with the story portal into the village.
   EXPECT_EQ(Lines("dialog"),

@@ -24,7 +24,9 @@ class SocialRoadTest : public RoadTest {
   void EnterVillage(const std::string& account, const std::string& name) {
     StoreGuest(account);
     AgreedBefore();
-    server->demo().AddCharacter(account, standin::DemoWorld::NewCharacter(name, 1, 1, 1, 1, 0, 0));
+    server->Inspect([&](standin::World& w) {
+      w.demo.AddCharacter(account, standin::DemoWorld::NewCharacter(name, 1, 1, 1, 1, 0, 0));
+    });
     ReachSignIn();
     ASSERT_TRUE(StepUntil([] { return SignIn::IsShown("Intro_SelectCharacter"); }));
     Settle(0.3);

@@ -55,7 +55,9 @@ class VersusRoadTest : public RoadTest {
 };
 
 TEST_F(VersusRoadTest, AChallengeFromTheMenuEndsInTheServersVerdictOnBothSides) {
-  server->demo().AddCharacter(kRival, standin::DemoWorld::NewCharacter("Isolde", 3, 2, 1, 1, 0, 0));
+  server->Inspect([&](standin::World& w) {
+    w.demo.AddCharacter(kRival, standin::DemoWorld::NewCharacter("Isolde", 3, 2, 1, 1, 0, 0));
+  });
   SignInAndStart(kGuest, standin::DemoWorld::NewCharacter("Kael", 1, 1, 1, 1, 0, 0));
   ASSERT_TRUE(StepUntil([] { return Canvas("MainMenu") != nullptr && PlayerInfo::MapID == 101000; }, 30));
   const std::string villageKey = RivalEnters(101000);

@@ -12,6 +12,7 @@
 #include "launch/sign_in.h"
 #include "road_fixture.h"
 #include "standin/other_players.h"
+#include "standin/zone_answers.h"
 
 namespace {
 
@@ -19,7 +20,8 @@ using e2e::Json;
 using e2e::RoadTest;
 
 TEST_F(RoadTest, StartGameGoesThroughTheLoadingSceneIntoTheZone) {
-  server->SetZoneUserCount(1, 50);  // the first channel is full: the second is chosen
+  // The first channel is full: the second is chosen.
+  server->Inspect([](standin::World& w) { standin::SetZoneUserCount(*w.zone, 1, 50); });
   SignInAndStart("guest-0077", standin::DemoWorld::NewCharacter("Luna", 3, 1, 6, 5, 0, 0));
   if (HasFatalFailure()) return;
   ASSERT_TRUE(StepUntil([&] { return server->Count("initchar") >= 1; }, 20));

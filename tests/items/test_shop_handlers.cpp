@@ -14,6 +14,7 @@
 #include "engine/ui/rect_transform.h"
 #include "items_fixture.h"
 #include "net/client_socket.h"
+#include "screen/chat_lines.h"
 #include "support/test_main.h"
 
 namespace {
@@ -45,7 +46,9 @@ class ShopHandlers : public ItemsTest {
  protected:
   void SetUp() override {
     ItemsTest::SetUp();
-    chat = Window("Wnd_Chat", {"AZ_OnChatMsg"});
+    // The chat sits above the items: its record takes the system lines through the screen's hook.
+    qv::screen::SetSystemChatLineHook(
+        [](const std::string& line) { CallProbe::Journal().push_back("system chat line " + line); });
     shop = Window("Wnd_Shop", {"AZ_SetMileage"});
     qv::Object* support = qv::Object::Create("Btn_Support", canvas_);
     qv::Object::Create("Support_Off", support);
@@ -68,7 +71,6 @@ class ShopHandlers : public ItemsTest {
     return n;
   }
 
-  CallProbe* chat = nullptr;
   CallProbe* shop = nullptr;
   qv::Object* loading = nullptr;
 };
@@ -86,12 +88,7 @@ TEST_F(ShopHandlers, AGoodAnswerStoresItsAmountsAndAnnouncesThePurchase) {
       {"itembuy",
        {{"result", true}, {"itemId", 300110010}, {"characterGold", 900}, {"characterBindGold", 4}},
        900,
-       {"Wnd_MyGoods.AZ_SetGoodsInfo",
-        "Wnd_Chat.AZ_OnChatMsg " + Json({{"sender", ""},
-                                         {"type", 6},
-                                         {"alliance", 0},
-                                         {"message", qv::Format(Texts::Get(72126), {potionName})}})
-                                       .dump(),
+       {"Wnd_MyGoods.AZ_SetGoodsInfo", "system chat line " + qv::Format(Texts::Get(72126), {potionName}),
         "QuestSystem.AZ_QuestProgressCheck " +
             Json({{"progresscondition", "ItemBuy"}, {"TargetID", 0}, {"SubTargetID", 0}, {"Count", 1}})
                 .dump()},

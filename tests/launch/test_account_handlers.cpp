@@ -6,6 +6,7 @@
 #include "platform/call_record.h"
 #include "screen/ui_notice_group.h"
 #include "sign_in_fixture.h"
+#include "standin/world.h"
 #include "support/message_harness.h"
 
 namespace launch_testing {
@@ -126,7 +127,9 @@ TEST_F(AccountHandlers, AnOpenSettingsWindowRedraws) {
 }
 
 TEST_F(AccountHandlers, ARefusedMoveChangesNothing) {
-  server->demo().AddCharacter("g-taken", standin::DemoWorld::NewCharacter("Other", 1, 1, 1, 1, 0, 0));
+  server->Inspect([&](standin::World& w) {
+    w.demo.AddCharacter("g-taken", standin::DemoWorld::NewCharacter("Other", 1, 1, 1, 1, 0, 0));
+  });
   SignedIn();
   InGameCanvas(false);
   ClientSocket::GetInstance()->ReqAccountMove("g-taken");

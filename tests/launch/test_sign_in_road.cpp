@@ -6,6 +6,7 @@
 #include "launch/intro_select_id.h"
 #include "screen/wnd_notice_pictures.h"
 #include "screen/wnd_popup_type01.h"
+#include "standin/world.h"
 
 namespace launch_testing {
 namespace {
@@ -105,7 +106,7 @@ TEST_F(SignInTest, StoredGuestSignsInRightAfterTheAcceptedVersionWithoutThePanel
 
 TEST_F(SignInTest, RefusedVersionOpensTheUpdateBoxAndNothingMore) {
   StoreGuest("guest-0042");
-  server->demo().SetAcceptedVersion("9.9.9");
+  server->Inspect([&](standin::World& w) { w.demo.SetAcceptedVersion("9.9.9"); });
   BuildScene();
   Connect();
   ASSERT_TRUE(StepUntil([] { return qv::Object::Find("Canvas_Login/Wnd_Popup_N") != nullptr; }));
@@ -147,8 +148,10 @@ TEST_F(SignInTest, APanelSignInBeforeTheVersionAnswerIsNotSentTwice) {
 
 TEST_F(SignInTest, AReconnectOnTheSignInLinkSignsInAgainAndSwitchesScreensAgain) {
   StoreGuest("guest-0042");
-  server->demo().AddCharacter("guest-0042", standin::DemoWorld::NewCharacter("Mina", 1, 2, 1, 1, 0, 0));
-  server->demo().AddCharacter("guest-0042", standin::DemoWorld::NewCharacter("Joon", 3, 1, 1, 1, 0, 0));
+  server->Inspect([&](standin::World& w) {
+    w.demo.AddCharacter("guest-0042", standin::DemoWorld::NewCharacter("Mina", 1, 2, 1, 1, 0, 0));
+    w.demo.AddCharacter("guest-0042", standin::DemoWorld::NewCharacter("Joon", 3, 1, 1, 1, 0, 0));
+  });
   BuildScene();
   Connect();
   ASSERT_TRUE(StepUntil([] { return Shown("Intro_SelectCharacter"); }));
@@ -184,8 +187,10 @@ TEST_P(CharListScreens, OpensByCountWithItsBurnTime) {
   const ListCase c = GetParam();
   StoreGuest("guest-0042");
   for (int i = 0; i < c.characters; ++i)
-    server->demo().AddCharacter("guest-0042",
-                                standin::DemoWorld::NewCharacter("C" + std::to_string(i), 1, 1, 1, 1, 0, 0));
+    server->Inspect([&](standin::World& w) {
+      w.demo.AddCharacter("guest-0042",
+                          standin::DemoWorld::NewCharacter("C" + std::to_string(i), 1, 1, 1, 1, 0, 0));
+    });
   BuildScene();
   Connect();
   ASSERT_TRUE(StepUntil([&] { return Shown(c.opens); }));

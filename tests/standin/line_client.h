@@ -163,8 +163,18 @@ struct MessageClient {
     env["data"] = data;
     link.Send(env.dump() + "\n");
   }
+  // Returns once the server has taken every message this link sent before (it answers an "alive"
+  // after them), so that a move of its test clock comes after them too.
+  bool Sync(double seconds = 3.0) {
+    const Json token{{"sync", ++syncs}};
+    Send("alive", token);
+    for (Json answer = Next("alive", seconds); !answer.is_null(); answer = Next("alive", seconds))
+      if (answer == token) return true;
+    return false;
+  }
   LineClient link;
   std::vector<Json> unread;
+  int syncs = 0;
 };
 
 }  // namespace standin_test

@@ -12,6 +12,7 @@
 #include "standin/demo_tables.h"
 #include "standin/demo_world.h"
 #include "standin/server.h"
+#include "standin/world.h"
 
 namespace {
 
@@ -25,7 +26,9 @@ class BattleAnswers : public ::testing::Test {
   void SetUp() override {
     server = standin::Server::Start();
     ASSERT_NE(server, nullptr);
-    server->demo().AddCharacter(kAccount, standin::DemoWorld::NewCharacter("Kael", 1, 1, 1, 1, 1, 1));
+    server->Inspect([&](standin::World& w) {
+      w.demo.AddCharacter(kAccount, standin::DemoWorld::NewCharacter("Kael", 1, 1, 1, 1, 1, 1));
+    });
     c = std::make_unique<Client>(server->mainPort());
     c->Send("initchar", {{"id", kAccount}, {"index", 0}, {"zoneId", 101000}});
     character = c->Next("initchar")["character"];

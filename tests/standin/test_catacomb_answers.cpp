@@ -14,6 +14,7 @@
 #include "standin/catacomb_answers.h"
 #include "standin/demo_world.h"
 #include "standin/server.h"
+#include "standin/world.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ class CatacombAnswers : public ::testing::Test {
     ASSERT_NE(server, nullptr);
     Json character = standin::DemoWorld::NewCharacter("Rin", 1, 1, 1, 1, 1, 1);
     character["level"] = 15;
-    server->demo().AddCharacter(kAccount, character);
+    server->Inspect([&](standin::World& w) { w.demo.AddCharacter(kAccount, character); });
   }
   // A link whose character entered the map, and the character its "initchar" carried.
   std::unique_ptr<Client> Enter(int map, Json* character = nullptr) {
@@ -54,12 +55,18 @@ TEST_F(CatacombAnswers, TheCatacombPlaysTheNextFloorAndAClearRaisesIt) {
   Json character;
   auto c = Enter(standin::kCatacombMap, &character);
   EXPECT_EQ(character["catacombFloor"], 0);
-  standin::CatacombWorld* world = server->catacomb();
-  ASSERT_NE(world, nullptr);
+  const auto played = [&](int session) {
+    return server->Inspect(
+        [&](standin::World& w) { return standin::CatacombFloorPlayed(*w.catacomb, session); });
+  };
+  const auto clear = [&](int session) {
+    return server->Inspect(
+        [&](standin::World& w) { return standin::ClearCatacombFloor(*w.catacomb, session); });
+  };
   const int session = server->lastSession();
-  EXPECT_EQ(standin::CatacombFloorPlayed(*world, session), 1);
-  EXPECT_EQ(standin::ClearCatacombFloor(*world, session), 1);
-  EXPECT_EQ(standin::CatacombFloorPlayed(*world, session), 2);
+  EXPECT_EQ(played(session), 1);
+  EXPECT_EQ(clear(session), 1);
+  EXPECT_EQ(played(session), 2);
 
   // The next floor's entry carries the floors cleared.
   c = Enter(standin::kCatacombMap, &character);
@@ -67,15 +74,19 @@ TEST_F(CatacombAnswers, TheCatacombPlaysTheNextFloorAndAClearRaisesIt) {
 
   // No clear outside the catacomb, and none past the last floor.
   c = Enter(101000);
-  EXPECT_EQ(standin::ClearCatacombFloor(*world, server->lastSession()), std::nullopt);
-  server->demo().SetCharacterState(kAccount, 0, "progress", Json{{"floor", 99}});
+  EXPECT_EQ(clear(server->lastSession()), std::nullopt);
+  server->Inspect([&](standin::World& w) {
+    w.demo.SetCharacterState(kAccount, 0, "progress", Json{{"floor", 99}});
+  });
   c = Enter(standin::kCatacombMap, &character);
   EXPECT_EQ(character["catacombFloor"], 99);
-  EXPECT_EQ(standin::ClearCatacombFloor(*world, server->lastSession()), 100);
-  EXPECT_EQ(standin::CatacombFloorPlayed(*world, server->lastSession()), std::nullopt);
-  EXPECT_EQ(standin::ClearCatacombFloor(*world, server->lastSession()), std::nullopt);
+  EXPECT_EQ(clear(server->lastSession()), 100);
+  EXPECT_EQ(played(server->lastSession()), std::nullopt);
+  EXPECT_EQ(clear(server->lastSession()), std::nullopt);
   // A stored floor out of range reads as the nearest.
-  server->demo().SetCharacterState(kAccount, 0, "progress", Json{{"floor", 250}});
+  server->Inspect([&](standin::World& w) {
+    w.demo.SetCharacterState(kAccount, 0, "progress", Json{{"floor", 250}});
+  });
   Enter(standin::kCatacombMap, &character);
   EXPECT_EQ(character["catacombFloor"], 100);
 }
@@ -88,8 +99,10 @@ TEST_F(CatacombAnswers, RewardedQuestsRaiseTheProgressFlag) {
   for (const Case& k : {Case{1001, 101000}, Case{1005, 300100}}) {
     SCOPED_TRACE(k.quest);
     // The quest stands done, waiting for its reward.
-    server->demo().SetCharacterState(kAccount, 0, "quests",
-                                     Json::array({Json{{"id", k.quest}, {"state", 2}, {"count", 0}}}));
+    server->Inspect([&](standin::World& w) {
+      w.demo.SetCharacterState(kAccount, 0, "quests",
+                               Json::array({Json{{"id", k.quest}, {"state", 2}, {"count", 0}}}));
+    });
     auto c = Enter(101000);
     c->Send("questprogress", {{"id", k.quest}, {"state", 3}, {"count", 0}});
     EXPECT_EQ(c->Next("openflag"), (Json{{"openflag", k.flag}}));
@@ -98,8 +111,10 @@ TEST_F(CatacombAnswers, RewardedQuestsRaiseTheProgressFlag) {
     EXPECT_EQ(character["openflag"], k.flag);
   }
   // A later quest of the first flag does not lower it.
-  server->demo().SetCharacterState(kAccount, 0, "quests",
-                                   Json::array({Json{{"id", 1001}, {"state", 2}, {"count", 0}}}));
+  server->Inspect([&](standin::World& w) {
+    w.demo.SetCharacterState(kAccount, 0, "quests",
+                             Json::array({Json{{"id", 1001}, {"state", 2}, {"count", 0}}}));
+  });
   auto c = Enter(101000);
   c->Send("questprogress", {{"id", 1001}, {"state", 3}, {"count", 0}});
   EXPECT_EQ(c->Next("openflag"), (Json{{"openflag", 300100}}));
@@ -189,20 +204,22 @@ TEST_F(CatacombAnswers, LevelUpBoxesOpenInOrderAtTheirLevelWithRoomForTheirItems
   // A full inventory takes no box and keeps the claim where it was.
   Json character20 = standin::DemoWorld::NewCharacter("Kai", 2, 1, 1, 1, 1, 1);
   character20["level"] = 30;
-  server->demo().AddCharacter("full", character20);
+  server->Inspect([&](standin::World& w) { w.demo.AddCharacter("full", character20); });
   Client first(server->mainPort());
   first.Send("initchar", {{"id", "full"}, {"index", 0}, {"zoneId", 101000}});
   ASSERT_FALSE(first.Next("initachievement").is_null());
-  Json store = server->demo().CharacterState("full", 0, "items");
+  Json store = server->Inspect([](standin::World& w) { return w.demo.CharacterState("full", 0, "items"); });
   ASSERT_TRUE(store.is_object());
   store["maxinventory"] = store["inventory"].size() + 1;
-  server->demo().SetCharacterState("full", 0, "items", store);
+  server->Inspect([&](standin::World& w) { w.demo.SetCharacterState("full", 0, "items", store); });
   Client full(server->mainPort());
   full.Send("initchar", {{"id", "full"}, {"index", 0}, {"zoneId", 101000}});
   ASSERT_FALSE(full.Next("initachievement").is_null());
   EXPECT_EQ(Ask(full, "levelupbox", {{"level", 10}})["message"], "NotEnoughInventory");
   EXPECT_TRUE(full.Next("itemadd", 0.3).is_null());
-  EXPECT_EQ(server->demo().CharacterState("full", 0, "progress")["levelUpBox"], 1);
+  EXPECT_EQ(server->Inspect(
+                [](standin::World& w) { return w.demo.CharacterState("full", 0, "progress"); })["levelUpBox"],
+            1);
 }
 
 }  // namespace

@@ -16,7 +16,9 @@
 #include "line_client.h"
 #include "standin/conquest_answers.h"
 #include "standin/demo_world.h"
+#include "standin/npc_answers.h"
 #include "standin/server.h"
+#include "standin/world.h"
 #include "standin/zone_answers.h"
 
 namespace {
@@ -27,10 +29,14 @@ using Client = standin_test::MessageClient;
 class ConquestAnswers : public ::testing::Test {
  protected:
   void SetUp() override {
-    server = standin::Server::Start();
+    standin::Options options;
+    options.testClock = true;
+    server = standin::Server::Start(options);
     ASSERT_NE(server, nullptr);
     for (const char* account : {"first", "second"})
-      server->demo().AddCharacter(account, standin::DemoWorld::NewCharacter("Rin", 1, 1, 1, 1, 1, 1));
+      server->Inspect([&](standin::World& w) {
+        w.demo.AddCharacter(account, standin::DemoWorld::NewCharacter("Rin", 1, 1, 1, 1, 1, 1));
+      });
   }
   // A new link whose character entered the map; its key.
   std::string Join(std::unique_ptr<Client>& c, const char* account, int map) {
@@ -97,7 +103,7 @@ TEST_F(ConquestAnswers, EveryZoneEntryTellsTheDaysCountsAndANewRunCountsOn) {
   o.accountsFile = (dir / "accounts.json").string();
   server = standin::Server::Start(o);
   ASSERT_NE(server, nullptr);
-  server->demo().AddCharacter("first", standin::DemoWorld::NewCharacter("Rin", 1, 1, 1, 1, 1, 1));
+  server->Inspect([&](standin::World& w) { w.demo.AddCharacter("first", standin::DemoWorld::NewCharacter("Rin", 1, 1, 1, 1, 1, 1)); });
   Enter("first", 301010);
   server.reset();
   server = standin::Server::Start(o);
@@ -129,7 +135,9 @@ TEST_F(ConquestAnswers, TheDaysCountPricesTheEntry) {
   for (const Case& c : cases) {
     const char* account = accounts[n++];
     SCOPED_TRACE(std::string(account) + " into " + std::to_string(c.map));
-    server->demo().AddCharacter(account, standin::DemoWorld::NewCharacter("Rin", 1, 1, 1, 1, 1, 1));
+    server->Inspect([&](standin::World& w) {
+      w.demo.AddCharacter(account, standin::DemoWorld::NewCharacter("Rin", 1, 1, 1, 1, 1, 1));
+    });
     for (int e = 0; e < c.entries; ++e) Enter(account, c.map / 1000 == 102 ? 301010 : c.map);
     std::unique_ptr<Client> link;
     Join(link, account, 101000);
@@ -196,19 +204,22 @@ TEST_F(ConquestAnswers, TheVaultsCratesComeBackAndItEndsOnItsOwnClock) {
     c->Send("skill", Skill(me, crate["keyId"]));
   }
   EXPECT_TRUE(c->Next("conquest", 0.5).is_null());
-  const Json gone = c->Next("npcdisappear", 5);
+  ASSERT_TRUE(c->Sync());
+  server->Advance(standin::kNpcDisappearSeconds);
+  const Json gone = c->Next("npcdisappear");
   ASSERT_FALSE(gone.is_null());
-  const Json back = c->Next("npcappear", 5);
+  server->Advance(standin::kCrateReturnSeconds - standin::kNpcDisappearSeconds);
+  const Json back = c->Next("npcappear");
   ASSERT_FALSE(back.is_null());
   EXPECT_EQ(back["regen"], true);
 }
 
 TEST_F(ConquestAnswers, AClearListenerFillsTheCatacombsPush) {
   // The catacomb's own answers name its floor's rewards.
-  auto* world = server->conquests();
-  ASSERT_NE(world, nullptr);
-  standin::OnDungeonCleared(*world, [](int, int map, Json& push) {
-    if (map == standin::kCatacombMap) push["gold"] = 4321;
+  server->Inspect([](standin::World& w) {
+    standin::OnDungeonCleared(*w.conquests, [](int, int map, Json& push) {
+      if (map == standin::kCatacombMap) push["gold"] = 4321;
+    });
   });
   std::unique_ptr<Client> c;
   const std::string me = Join(c, "first", standin::kCatacombMap);

@@ -19,6 +19,7 @@
 #include "standin/growth_answers.h"
 #include "standin/item_store.h"
 #include "standin/server.h"
+#include "standin/world.h"
 #include "standin/zone_answers.h"
 
 namespace {
@@ -67,7 +68,9 @@ class GrowthAnswersTest : public ::testing::Test {
     };
     server = standin::Server::Start(options);
     ASSERT_NE(server, nullptr);
-    server->demo().AddCharacter(kAccount, standin::DemoWorld::NewCharacter("Luna", 3, 2, 1, 1, 1, 1));
+    server->Inspect([&](standin::World& w) {
+      w.demo.AddCharacter(kAccount, standin::DemoWorld::NewCharacter("Luna", 3, 2, 1, 1, 1, 1));
+    });
     Enter();
   }
   void TearDown() override { qv::WallClock::UseSystem(); }
@@ -80,10 +83,13 @@ class GrowthAnswersTest : public ::testing::Test {
   }
   // Changes the character's kept items, then enters again (with a new purse).
   void Stock(const std::function<void(standin::ItemStore&)>& change) {
-    auto store = standin::ItemStoreFrom(server->demo().CharacterState(kAccount, 0, "items"));
+    auto store = standin::ItemStoreFrom(
+        server->Inspect([](standin::World& w) { return w.demo.CharacterState(kAccount, 0, "items"); }));
     ASSERT_TRUE(store);
     change(*store);
-    server->demo().SetCharacterState(kAccount, 0, "items", standin::ItemStoreJson(*store));
+    server->Inspect([&](standin::World& w) {
+      w.demo.SetCharacterState(kAccount, 0, "items", standin::ItemStoreJson(*store));
+    });
     Enter();
   }
   static standin::StoreItem& Add(standin::ItemStore& s, std::vector<standin::StoreItem>& list, int id,

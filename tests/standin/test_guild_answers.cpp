@@ -13,6 +13,7 @@
 #include "standin/demo_world.h"
 #include "standin/server.h"
 #include "standin/social_answers.h"
+#include "standin/world.h"
 
 namespace {
 
@@ -25,7 +26,9 @@ class GuildAnswersTest : public ::testing::Test {
     server = standin::Server::Start();
     ASSERT_NE(server, nullptr);
     for (const char* name : {"Luna", "Bram", "Cora"})
-      server->demo().AddCharacter(name, standin::DemoWorld::NewCharacter(name, 1, 1, 1, 1, 1, 1));
+      server->Inspect([&](standin::World& w) {
+        w.demo.AddCharacter(name, standin::DemoWorld::NewCharacter(name, 1, 1, 1, 1, 1, 1));
+      });
   }
   // A link whose character (account = name) entered the village; its "initchar" character.
   Json Enter(std::unique_ptr<LineClient>& c, const std::string& name) {

@@ -18,6 +18,7 @@
 #include "standin/item_answers.h"
 #include "standin/quest_answers.h"
 #include "standin/server.h"
+#include "standin/world.h"
 #include "standin/zone_answers.h"
 
 namespace {
@@ -47,8 +48,10 @@ class ItemAnswersTest : public ::testing::Test {
   void SetUp() override {
     server = standin::Server::Start();
     ASSERT_NE(server, nullptr);
-    server->demo().AddCharacter(kAccount, standin::DemoWorld::NewCharacter("Luna", 3, 2, 1, 1, 1, 1));
-    server->demo().AddCharacter(kAccount, standin::DemoWorld::NewCharacter("Brom", 1, 1, 1, 1, 1, 1));
+    server->Inspect([&](standin::World& w) {
+      w.demo.AddCharacter(kAccount, standin::DemoWorld::NewCharacter("Luna", 3, 2, 1, 1, 1, 1));
+      w.demo.AddCharacter(kAccount, standin::DemoWorld::NewCharacter("Brom", 1, 1, 1, 1, 1, 1));
+    });
   }
   // A link whose character `index` entered the village: its "initchar" character and "initinventory".
   struct Entered {
@@ -161,10 +164,12 @@ TEST_F(ItemAnswersTest, UseLowersTheStackAndHealsLockPushesTheUpdate) {
 TEST_F(ItemAnswersTest, TheFirstWolfPaysTheClassesWeaponOnce) {
   Entered esper = Enter(0);
   Entered warrior = Enter(1);
-  standin::CountItemKill(*server->items(), esper.session, 200002);  // not a wolf
-  standin::CountItemKill(*server->items(), esper.session, standin::kWolfNpc);
-  standin::CountItemKill(*server->items(), esper.session, standin::kWolfNpc);
-  standin::CountItemKill(*server->items(), warrior.session, standin::kWolfNpc);
+  server->Inspect([&](standin::World& w) {
+    standin::CountItemKill(*w.items, esper.session, 200002);  // not a wolf
+    standin::CountItemKill(*w.items, esper.session, standin::kWolfNpc);
+    standin::CountItemKill(*w.items, esper.session, standin::kWolfNpc);
+    standin::CountItemKill(*w.items, warrior.session, standin::kWolfNpc);
+  });
   const Json add = esper.c->Next("itemadd");
   EXPECT_EQ(add["result"], true);
   EXPECT_EQ(add["item"]["id"], 104000210);
@@ -180,10 +185,14 @@ TEST_F(ItemAnswersTest, TheFirstWolfPaysTheClassesWeaponOnce) {
 
 TEST_F(ItemAnswersTest, QuestRewardsGoToTheStore) {
   Entered e = Enter();
-  auto add = standin::GiveItem(*server->items(), e.session, 300110010, 5);
+  const auto give = [&](int session) {
+    return server->Inspect(
+        [&](standin::World& w) { return standin::GiveItem(*w.items, session, 300110010, 5); });
+  };
+  auto add = give(e.session);
   ASSERT_TRUE(add);
   EXPECT_EQ((*add)["item"]["count"], 5);
-  EXPECT_FALSE(standin::GiveItem(*server->items(), 4242, 300110010, 5)) << "a link without a character";
+  EXPECT_FALSE(give(4242)) << "a link without a character";
   e.c->Send("itemuse", {{"keyId", (*add)["item"]["keyId"]}});
   EXPECT_EQ(e.c->Next("itemuse")["result"], true);
   EXPECT_EQ(e.c->Next("itemupdate")["item"]["count"], 4);
@@ -204,8 +213,8 @@ TEST_F(ItemAnswersTest, ThePurseIsEachCharactersAndOutlastsZoneEntriesAndARestar
   o.accountsFile = (dir / "accounts.json").string();
   server = standin::Server::Start(o);
   ASSERT_NE(server, nullptr);
-  server->demo().AddCharacter(kAccount, standin::DemoWorld::NewCharacter("Luna", 3, 2, 1, 1, 1, 1));
-  server->demo().AddCharacter(kAccount, standin::DemoWorld::NewCharacter("Brom", 1, 1, 1, 1, 1, 1));
+  server->Inspect([&](standin::World& w) { w.demo.AddCharacter(kAccount, standin::DemoWorld::NewCharacter("Luna", 3, 2, 1, 1, 1, 1)); });
+  server->Inspect([&](standin::World& w) { w.demo.AddCharacter(kAccount, standin::DemoWorld::NewCharacter("Brom", 1, 1, 1, 1, 1, 1)); });
   {
     Entered e = Enter(0);
     EXPECT_EQ(e.character["gold"], standin::kDemoStartGold);

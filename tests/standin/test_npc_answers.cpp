@@ -17,6 +17,7 @@
 #include "standin/demo_world.h"
 #include "standin/npc_answers.h"
 #include "standin/server.h"
+#include "standin/world.h"
 
 namespace {
 
@@ -32,7 +33,9 @@ Json Character(const std::string& name) {
 class NpcAnswersTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    server = standin::Server::Start();
+    standin::Options options;
+    options.testClock = true;
+    server = standin::Server::Start(options);
     ASSERT_NE(server, nullptr);
   }
   // A new client whose character `index` of `account` enters `map`; returns its key.
@@ -56,8 +59,10 @@ class NpcAnswersTest : public ::testing::Test {
 };
 
 TEST_F(NpcAnswersTest, ZoneEntryShowsTheMapsPopulationAfterTheInitPushes) {
-  server->demo().AddCharacter("acct", Character("Ann"));
-  server->demo().AddCharacter("acct", Character("Bo"));
+  server->Inspect([&](standin::World& w) {
+    w.demo.AddCharacter("acct", Character("Ann"));
+    w.demo.AddCharacter("acct", Character("Bo"));
+  });
   std::unique_ptr<Client> village, field;
   Enter(village, "acct", 0, 101000);
   for (const Json& before : village->unread)
@@ -116,7 +121,7 @@ TEST_F(NpcAnswersTest, ZoneEntryGivesEachClassItsBasicAttackAndAWeapon) {
     SCOPED_TRACE(c.cls);
     Json record = standin::DemoWorld::NewCharacter("C" + std::to_string(index), c.cls, 1, 1, 1, 0, 0);
     if (c.worn != 0) record["equipment"]["weapon"] = c.worn;
-    server->demo().AddCharacter("arms", record);
+    server->Inspect([&](standin::World& w) { w.demo.AddCharacter("arms", record); });
     auto link = std::make_unique<Client>(server->mainPort());
     link->Send("initchar", Json{{"id", "arms"}, {"index", index++}, {"zoneId", 101000}});
     const Json reply = link->Next("initchar");
@@ -133,15 +138,19 @@ TEST_F(NpcAnswersTest, ZoneEntryGivesEachClassItsBasicAttackAndAWeapon) {
 }
 
 TEST_F(NpcAnswersTest, AKillIsAnsweredWithDeathExperienceRemovalAndTheNewAppearance) {
-  server->demo().AddCharacter("acct", Character("Ann"));
-  server->demo().AddCharacter("acct", Character("Bo"));
+  server->Inspect([&](standin::World& w) {
+    w.demo.AddCharacter("acct", Character("Ann"));
+    w.demo.AddCharacter("acct", Character("Bo"));
+  });
   std::mutex mutex;  // the listener runs on the server's thread
   std::vector<std::pair<int, int>> kills;
   std::string killer;
-  standin::OnKill(*server->npcs(), [&](int session, const std::string& key, int npcId) {
-    std::lock_guard lock(mutex);
-    kills.push_back({session, npcId});
-    killer = key;
+  server->Inspect([&](standin::World& w) {
+    standin::OnKill(*w.npcs, [&](int session, const std::string& key, int npcId) {
+      std::lock_guard lock(mutex);
+      kills.push_back({session, npcId});
+      killer = key;
+    });
   });
   std::unique_ptr<Client> a, b, late;
   const std::string ka = Enter(a, "acct", 0, 101000);
@@ -198,8 +207,10 @@ TEST_F(NpcAnswersTest, AKillIsAnsweredWithDeathExperienceRemovalAndTheNewAppeara
   EXPECT_EQ(std::count(lateSaw.begin(), lateSaw.end(), "m-wolf-1"), 0);
   EXPECT_EQ(lateSaw.size(), 7u);
 
-  EXPECT_EQ(b->Next("npcdisappear", standin::kNpcDisappearSeconds + 1), (Json{{"keyId", "m-wolf-1"}}));
-  const Json back = b->Next("npcappear", 10 + 1);  // the wolf's regentime
+  server->Advance(standin::kNpcDisappearSeconds);
+  EXPECT_EQ(b->Next("npcdisappear"), (Json{{"keyId", "m-wolf-1"}}));
+  server->Advance(10 - standin::kNpcDisappearSeconds);  // to the wolf's regentime
+  const Json back = b->Next("npcappear");
   ASSERT_TRUE(back.is_object());
   EXPECT_EQ(back["keyId"], "m-wolf-1");
   EXPECT_EQ(back["regen"], true);
@@ -209,7 +220,7 @@ TEST_F(NpcAnswersTest, AKillIsAnsweredWithDeathExperienceRemovalAndTheNewAppeara
 }
 
 TEST_F(NpcAnswersTest, SkillsThatHitNoMonsterAreNotAnswered) {
-  server->demo().AddCharacter("acct", Character("Ann"));
+  server->Inspect([&](standin::World& w) { w.demo.AddCharacter("acct", Character("Ann")); });
   std::unique_ptr<Client> a;
   const std::string ka = Enter(a, "acct", 0, 101000);
   const Json cases[] = {
@@ -228,7 +239,7 @@ TEST_F(NpcAnswersTest, SkillsThatHitNoMonsterAreNotAnswered) {
 }
 
 TEST_F(NpcAnswersTest, AnAttackedMonsterStrikesBackWhileItsAttackerStaysInRange) {
-  server->demo().AddCharacter("acct", Character("Ann"));
+  server->Inspect([&](standin::World& w) { w.demo.AddCharacter("acct", Character("Ann")); });
   std::unique_ptr<Client> a;
   const std::string ka = Enter(a, "acct", 0, 101000);
   a->Send("action", Json{{"curPos", "-26,0,26"}, {"targetPos", "-26,0,26"}});
@@ -246,18 +257,23 @@ TEST_F(NpcAnswersTest, AnAttackedMonsterStrikesBackWhileItsAttackerStaysInRange)
   const double dx = first["targetPos"]["x"].get<double>() + 26,
                dz = first["targetPos"]["z"].get<double>() - 26;
   EXPECT_NEAR(std::hypot(dx, dz), 2.0, 1e-9);
-  const Json second = a->Next("actioncontrol", 2.5);  // attackdelay 1500 ms
+  server->Advance(1.5);  // attackdelay 1500 ms
+  const Json second = a->Next("actioncontrol");
   ASSERT_TRUE(second.is_object());
   EXPECT_EQ(second["curPos"], first["targetPos"]) << "the next attack starts where it ran to";
 
   a->Send("action", Json{{"curPos", "0,0,0"}, {"targetPos", "0,0,0"}});  // 24 from its place: out of range
+  ASSERT_TRUE(a->Sync());
   a->All("actioncontrol", 0.1);
-  EXPECT_TRUE(a->Next("actioncontrol", 2.5).is_null());
+  server->Advance(2.5);
+  EXPECT_TRUE(a->Next("actioncontrol", 0.5).is_null());
 }
 
 TEST_F(NpcAnswersTest, MonsterHitsLowerTheCharactersHpButNeverBelowOne) {
-  server->demo().AddCharacter("acct", Character("Ann"));
-  server->demo().AddCharacter("acct", Character("Bo"));
+  server->Inspect([&](standin::World& w) {
+    w.demo.AddCharacter("acct", Character("Ann"));
+    w.demo.AddCharacter("acct", Character("Bo"));
+  });
   std::unique_ptr<Client> a, b;
   const std::string ka = Enter(a, "acct", 0, 101000);
   const std::string kb = Enter(b, "acct", 1, 101000);
@@ -303,7 +319,7 @@ TEST_F(NpcAnswersTest, MonsterHitsLowerTheCharactersHpButNeverBelowOne) {
 }
 
 TEST_F(NpcAnswersTest, FindPullAndQuestCommands) {
-  server->demo().AddCharacter("acct", Character("Ann"));
+  server->Inspect([&](standin::World& w) { w.demo.AddCharacter("acct", Character("Ann")); });
   std::unique_ptr<Client> a;
   const std::string ka = Enter(a, "acct", 0, 102000);
   a->Send("action", Json{{"curPos", "12,0,-40"}, {"targetPos", "12,0,-40"}});
@@ -345,7 +361,9 @@ TEST_F(NpcAnswersTest, FindPullAndQuestCommands) {
                                             {"state", "Pull"},
                                             {"skill", 0},
                                             {"targetKeyId", ""}}));
-  const auto record = standin::NpcRecord(*server->npcs(), server->lastSession(), "m-wolf-1");
+  const int session = server->lastSession();
+  const auto record =
+      server->Inspect([&](standin::World& w) { return standin::NpcRecord(*w.npcs, session, "m-wolf-1"); });
   ASSERT_TRUE(record);
   EXPECT_EQ((*record)["position"], to);
   a->Send("actioncontrol", Json{{"keyId", "m-wolf-1"}, {"isUser", false}, {"state", "Pull"}});  // no target
@@ -361,7 +379,7 @@ TEST_F(NpcAnswersTest, FindPullAndQuestCommands) {
 namespace {
 
 TEST_F(NpcAnswersTest, AKillCountsForTheHuntAndOneRecordKeepsWhatTheCharacterGained) {
-  server->demo().AddCharacter("acct", Character("Ann"));
+  server->Inspect([&](standin::World& w) { w.demo.AddCharacter("acct", Character("Ann")); });
   std::unique_ptr<Client> a;
   const std::string ka = Enter(a, "acct", 0, 101000);
   a->Send("questprogress", Json{{"id", 1001}, {"state", 1}, {"count", 0}});  // the wolf hunt, taken

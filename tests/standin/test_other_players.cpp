@@ -10,6 +10,7 @@
 #include "standin/demo_world.h"
 #include "standin/other_players.h"
 #include "standin/server.h"
+#include "standin/world.h"
 
 namespace {
 
@@ -35,10 +36,16 @@ Json Record(const std::string& name) {
 class OtherPlayersTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    server = standin::Server::Start();
+    standin::Options options;
+    options.testClock = true;
+    server = standin::Server::Start(options);
     ASSERT_NE(server, nullptr);
-    others = server->otherPlayers();
-    ASSERT_NE(others, nullptr);
+  }
+  void Entered(int session, const std::string& key, const std::string& user, int map, int channel,
+               const Json& character) {
+    server->Inspect([&](standin::World& w) {
+      standin::EnteredZone(*w.others, session, key, user, map, channel, character);
+    });
   }
   // A connected client and its session id.
   int Connect(std::unique_ptr<LineClient>& c) {
@@ -49,21 +56,19 @@ class OtherPlayersTest : public ::testing::Test {
   }
   // A client on the first channel server that entered map 101000 with the account's first character.
   std::unique_ptr<LineClient> Enter(const std::string& account, const std::string& name) {
-    if (!server->demo().HasAccount(account))
-      server->demo().AddCharacter(account, standin::DemoWorld::NewCharacter(name, 1, 1, 1, 1, 0, 0));
+    server->Inspect([&](standin::World& w) {
+      if (!w.demo.HasAccount(account))
+        w.demo.AddCharacter(account, standin::DemoWorld::NewCharacter(name, 1, 1, 1, 1, 0, 0));
+    });
     auto c = std::make_unique<LineClient>(server->channelPorts().at(0));
     c->Send(Json{{"type", "initchar"}, {"data", {{"id", account}, {"index", 0}, {"zoneId", 101000}}}}.dump() +
             "\n");
     EXPECT_EQ(Next(*c, "initchar")["result"], true);
     return c;
   }
-  void TearDown() override {
-    others.reset();
-    server.reset();
-  }
+  void TearDown() override { server.reset(); }
 
   std::unique_ptr<standin::Server> server;
-  std::shared_ptr<standin::OtherPlayers> others;
 };
 
 TEST_F(OtherPlayersTest, PlayersOfOneMapAndChannelSeeEachOtherAndTheBot) {
@@ -71,10 +76,10 @@ TEST_F(OtherPlayersTest, PlayersOfOneMapAndChannelSeeEachOtherAndTheBot) {
   const int sa = Connect(a);
   const int sb = Connect(b);
   const int sc = Connect(c);
-  standin::EnteredZone(*others, sa, "ka", "ua", 101000, 1, Record("Ann"));
+  Entered(sa, "ka", "ua", 101000, 1, Record("Ann"));
   EXPECT_EQ(Next(*a, "appear")["keyId"], "bot-1");
-  standin::EnteredZone(*others, sc, "kc", "uc", 101000, 2, Record("Cy"));  // another channel
-  standin::EnteredZone(*others, sb, "kb", "ub", 101000, 1, Record("Bo"));
+  Entered(sc, "kc", "uc", 101000, 2, Record("Cy"));  // another channel
+  Entered(sb, "kb", "ub", 101000, 1, Record("Bo"));
   const Json seenByA = Next(*a, "appear");
   EXPECT_EQ(seenByA["keyId"], "kb");
   EXPECT_EQ(seenByA["character"]["name"], "Bo");
@@ -89,7 +94,7 @@ TEST_F(OtherPlayersTest, PlayersOfOneMapAndChannelSeeEachOtherAndTheBot) {
           "\n");
   EXPECT_EQ(Next(*b, "appear")["character"]["name"], "Rowan");
 
-  standin::LeftZone(*others, sa);
+  server->Inspect([&](standin::World& w) { standin::LeftZone(*w.others, sa); });
   EXPECT_EQ(Next(*b, "disappear"), (Json{{"keyId", "ka"}}));
   const std::string cSaw = c->Drain(0.3);
   EXPECT_EQ(cSaw.find("\"ka\""), std::string::npos) << "another channel sees nothing of them";
@@ -136,8 +141,8 @@ TEST_F(OtherPlayersTest, TransformAndRideGoToTheWholeMap) {
   std::unique_ptr<LineClient> a, b;
   const int sa = Connect(a);
   const int sb = Connect(b);
-  standin::EnteredZone(*others, sa, "ka", "ua", 200100, 1, Record("Ann"));
-  standin::EnteredZone(*others, sb, "kb", "ub", 200100, 2, Record("Bo"));
+  Entered(sa, "ka", "ua", 200100, 1, Record("Ann"));
+  Entered(sb, "kb", "ub", 200100, 2, Record("Bo"));
   a->Send(R"({"type":"ride","data":{"transformId":1}})"
           "\n");
   for (LineClient* c : {a.get(), b.get()}) {
@@ -158,8 +163,10 @@ TEST_F(OtherPlayersTest, TransformAndRideGoToTheWholeMap) {
 TEST_F(OtherPlayersTest, TheBotWalksItsSquareInItsMap) {
   std::unique_ptr<LineClient> a;
   const int sa = Connect(a);
-  standin::EnteredZone(*others, sa, "ka", "ua", 101000, 3, Record("Ann"));
+  Entered(sa, "ka", "ua", 101000, 3, Record("Ann"));
+  server->Advance(1);
   const Json first = Next(*a, "action");
+  server->Advance(1);
   const Json second = Next(*a, "action");
   ASSERT_TRUE(first.is_object());
   ASSERT_TRUE(second.is_object());

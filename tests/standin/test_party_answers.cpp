@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "standin/other_players.h"
 #include "standin/party_answers.h"
 #include "standin/server.h"
+#include "standin/world.h"
 
 namespace {
 
@@ -27,11 +29,15 @@ std::vector<std::string> Ids(const Json& members) {
 class PartyAnswers : public ::testing::Test {
  protected:
   void SetUp() override {
-    server = standin::Server::Start();
+    standin::Options options;
+    options.testClock = true;
+    server = standin::Server::Start(options);
     ASSERT_NE(server, nullptr);
     for (const char* account : {"ann", "bo", "cy"}) {
-      server->demo().AddCharacter(
-          account, standin::DemoWorld::NewCharacter(std::string("N") + account, 1, 1, 1, 1, 0, 0));
+      server->Inspect([&](standin::World& w) {
+        w.demo.AddCharacter(account,
+                            standin::DemoWorld::NewCharacter(std::string("N") + account, 1, 1, 1, 1, 0, 0));
+      });
       auto c = std::make_unique<Client>(server->mainPort());
       c->Send("initchar", {{"id", account}, {"index", 0}, {"zoneId", 101000}});
       c->Next("initchar");
@@ -108,7 +114,11 @@ TEST_F(PartyAnswers, LeavingAndExpellingPushTheNewLists) {
 
 TEST_F(PartyAnswers, TheBotAcceptsAfterASecond) {
   Ann().Send("reqjoinparty", {{"userId", standin::kBotUserId}});
+  ASSERT_TRUE(Ann().Sync());
+  const double delay = std::chrono::duration<double>(standin::kBotAcceptDelay).count();
+  server->Advance(delay / 2);
   EXPECT_TRUE(Ann().Next("respjoinparty", 0.5).is_null()) << "he thinks it over first";
+  server->Advance(delay / 2);
   EXPECT_TRUE(Ann().Next("respjoinparty", 2)["accept"]);
   const Json members = Ann().Next("updateparty")["members"];
   EXPECT_EQ(Ids(members), (std::vector<std::string>{"ann", standin::kBotUserId}));
@@ -123,7 +133,9 @@ TEST_F(PartyAnswers, MatchingFillsAPlaceEveryTwoSecondsOrEndsWhenCancelled) {
   EXPECT_EQ(Ids(state["members"]), (std::vector<std::string>{"ann", "bo"}));
   EXPECT_EQ(state["maxCount"], 3);
   EXPECT_EQ(state["dungeonId"], 4);
+  const double step = std::chrono::duration<double>(standin::kMatchStep).count();
   const Json first = Ann().Next("partydungeonstate", 4);  // then the full one
+  server->Advance(step);
   const Json last = Ann().Next("partydungeonstate", 4);
   EXPECT_EQ(first["members"].size(), 2u);
   EXPECT_EQ(last["members"].size(), 3u);
@@ -133,7 +145,8 @@ TEST_F(PartyAnswers, MatchingFillsAPlaceEveryTwoSecondsOrEndsWhenCancelled) {
   EXPECT_EQ(Cy().Next("partydungeonstate")["members"].size(), 1u);
   Cy().Send("cancelpartydungeon", nullptr);
   EXPECT_EQ(Cy().Next("partydungeonstate")["members"], Json::array());
-  EXPECT_TRUE(Cy().Next("partydungeonstate", 2.5).is_null());
+  server->Advance(step);
+  EXPECT_TRUE(Cy().Next("partydungeonstate", 0.5).is_null());
 }
 
 }  // namespace

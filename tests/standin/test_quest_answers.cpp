@@ -12,6 +12,7 @@
 #include "standin/demo_world.h"
 #include "standin/quest_answers.h"
 #include "standin/server.h"
+#include "standin/world.h"
 
 namespace {
 
@@ -25,7 +26,9 @@ class QuestAnswersTest : public ::testing::Test {
   void SetUp() override {
     server = standin::Server::Start();
     ASSERT_NE(server, nullptr);
-    server->demo().AddCharacter(kAccount, standin::DemoWorld::NewCharacter("Luna", 3, 1, 1, 1, 1, 1));
+    server->Inspect([&](standin::World& w) {
+      w.demo.AddCharacter(kAccount, standin::DemoWorld::NewCharacter("Luna", 3, 1, 1, 1, 1, 1));
+    });
   }
   // A link whose character entered the village; its session id.
   int Enter(std::unique_ptr<LineClient>& c) {
@@ -88,8 +91,10 @@ TEST_F(QuestAnswersTest, KillsCountForTheHuntAndGiveUpsOfferAgain) {
   std::unique_ptr<LineClient> c;
   const int session = Enter(c);
   Progress(*c, 1001, 1, 0);
-  standin::CountQuestKill(*server->quests(), session, 200002);  // not a wolf
-  for (int i = 0; i < 3; ++i) standin::CountQuestKill(*server->quests(), session, 200001);
+  server->Inspect([&](standin::World& w) {
+    standin::CountQuestKill(*w.quests, session, 200002);  // not a wolf
+    for (int i = 0; i < 3; ++i) standin::CountQuestKill(*w.quests, session, 200001);
+  });
   EXPECT_EQ(Next(*c, "questprogress"), (Json{{"changed", Entry(1001, 1, 1)}}));
   EXPECT_EQ(Next(*c, "questprogress"), (Json{{"changed", Entry(1001, 1, 2)}}));
   EXPECT_EQ(Next(*c, "questprogress"), (Json{{"changed", Entry(1001, 2, 3)}}));

@@ -12,6 +12,7 @@
 #include "platform/build_settings.h"
 #include "standin/demo_world.h"
 #include "standin/server.h"
+#include "standin/world.h"
 
 namespace {
 
@@ -44,6 +45,9 @@ class StandinServer : public ::testing::Test {
     ASSERT_NE(server_, nullptr);
   }
   virtual standin::Options Options() { return {}; }
+  std::vector<Json> Characters(const std::string& account) {
+    return server_->Inspect([&](standin::World& w) { return w.demo.Characters(account); });
+  }
   std::unique_ptr<standin::Server> server_;
 };
 
@@ -91,13 +95,15 @@ TEST_F(StandinServer, AccountRoadThroughTheDemoWorld) {
   EXPECT_EQ(Reply(c, "deletechar")["result"], false);
   c.Send(Line("deletechar", {{"charindex", 0}}));
   EXPECT_EQ(Reply(c, "deletechar")["result"], true);
-  EXPECT_TRUE(server_->demo().Characters("acct-1").empty());
-  EXPECT_EQ(server_->demo().Slots("acct-1"), 4);
+  EXPECT_TRUE(Characters("acct-1").empty());
+  EXPECT_EQ(server_->Inspect([](standin::World& w) { return w.demo.Slots("acct-1"); }), 4);
 }
 
 TEST_F(StandinServer, AccountMoveTakesTheCharactersToTheNewId) {
-  server_->demo().AddCharacter("guest-1", standin::DemoWorld::NewCharacter("Mina", 1, 2, 1, 1, 0, 0));
-  server_->demo().AddCharacter("g-taken", standin::DemoWorld::NewCharacter("Other", 1, 1, 1, 1, 0, 0));
+  server_->Inspect([&](standin::World& w) {
+    w.demo.AddCharacter("guest-1", standin::DemoWorld::NewCharacter("Mina", 1, 2, 1, 1, 0, 0));
+    w.demo.AddCharacter("g-taken", standin::DemoWorld::NewCharacter("Other", 1, 1, 1, 1, 0, 0));
+  });
   LineClient c(server_->mainPort());
   ASSERT_TRUE(c.ok());
 
@@ -113,26 +119,28 @@ TEST_F(StandinServer, AccountMoveTakesTheCharactersToTheNewId) {
 
   c.Send(Line("accountmove", {{"id", "g-new"}}));
   EXPECT_EQ(Reply(c, "accountmove"), Json({{"result", true}, {"id", "g-new"}}));
-  EXPECT_FALSE(server_->demo().HasAccount("guest-1"));
-  ASSERT_EQ(server_->demo().Characters("g-new").size(), 1u);
-  EXPECT_EQ(server_->demo().Characters("g-new")[0]["name"], "Mina");
+  EXPECT_FALSE(server_->Inspect([](standin::World& w) { return w.demo.HasAccount("guest-1"); }));
+  ASSERT_EQ(Characters("g-new").size(), 1u);
+  EXPECT_EQ(Characters("g-new")[0]["name"], "Mina");
   c.Send(Line("charlist", nullptr));  // the session now speaks for the new id
   EXPECT_EQ(Reply(c, "charlist")["characters"].size(), 1u);
 }
 
 TEST_F(StandinServer, LaterPartsOfTheWorldAddTheirAnswers) {
-  server_->demo().Add("mails", [](standin::DemoWorld&, standin::Session& s, const Json&) {
-    s.Send("mails", {{"result", true}, {"mails", Json::array()}});
-  });
-  server_->demo().Add("checkversion", [](standin::DemoWorld&, standin::Session& s, const Json&) {
-    s.Send("checkversion", {{"result", true}, {"replaced", true}});
+  server_->Inspect([](standin::World& w) {
+    w.demo.Add("mails", [](standin::DemoWorld&, standin::Session& s, const Json&) {
+      s.Send("mails", {{"result", true}, {"mails", Json::array()}});
+    });
+    w.demo.Add("checkversion", [](standin::DemoWorld&, standin::Session& s, const Json&) {
+      s.Send("checkversion", {{"result", true}, {"replaced", true}});
+    });
   });
   LineClient c(server_->mainPort());
   c.Send(Line("mails", nullptr));
   EXPECT_EQ(Reply(c, "mails")["result"], true);
   c.Send(Line("checkversion", {{"version", "whatever"}}));
   EXPECT_EQ(Reply(c, "checkversion")["replaced"], true);
-  server_->demo().Add("checkversion", nullptr);
+  server_->Inspect([&](standin::World& w) { w.demo.Add("checkversion", nullptr); });
   c.Send(Line("checkversion", {{"version", "whatever"}}));
   EXPECT_EQ(Reply(c, "checkversion"), Json({{"result", false}}));
 }
@@ -197,8 +205,10 @@ TEST_F(StandinServer, TheRecordKeepsTheLatestLinesAndCountsThemAll) {
 }
 
 TEST_F(StandinServer, DeletionTakesThePayloadsAccountLikeTheOtherAccountMessages) {
-  server_->demo().AddCharacter("acct-a", standin::DemoWorld::NewCharacter("A", 1, 1, 1, 1, 0, 0));
-  server_->demo().AddCharacter("acct-b", standin::DemoWorld::NewCharacter("B", 1, 1, 1, 1, 0, 0));
+  server_->Inspect([&](standin::World& w) {
+    w.demo.AddCharacter("acct-a", standin::DemoWorld::NewCharacter("A", 1, 1, 1, 1, 0, 0));
+    w.demo.AddCharacter("acct-b", standin::DemoWorld::NewCharacter("B", 1, 1, 1, 1, 0, 0));
+  });
   LineClient anonymous(server_->mainPort());
   anonymous.Send(Line("deletechar", {{"charindex", 0}}));  // no account to speak for
   EXPECT_EQ(Reply(anonymous, "deletechar"), Json({{"result", false}}));
@@ -208,12 +218,12 @@ TEST_F(StandinServer, DeletionTakesThePayloadsAccountLikeTheOtherAccountMessages
   EXPECT_EQ(Reply(c, "login")["result"], true);
   c.Send(Line("deletechar", {{"charindex", 0}, {"id", "acct-b"}}));
   EXPECT_EQ(Reply(c, "deletechar"), Json({{"result", true}}));
-  EXPECT_TRUE(server_->demo().Characters("acct-b").empty());
-  EXPECT_EQ(server_->demo().Characters("acct-a").size(), 1u);
+  EXPECT_TRUE(Characters("acct-b").empty());
+  EXPECT_EQ(Characters("acct-a").size(), 1u);
   // The client's own request names only the index: the signed-in account.
   c.Send(Line("deletechar", {{"charindex", 0}}));
   EXPECT_EQ(Reply(c, "deletechar"), Json({{"result", true}}));
-  EXPECT_TRUE(server_->demo().Characters("acct-a").empty());
+  EXPECT_TRUE(Characters("acct-a").empty());
 }
 
 TEST_F(StandinServer, TheDelayFaultHoldsEveryAnswerBack) {

@@ -11,6 +11,7 @@
 #include "standin/demo_world.h"
 #include "standin/server.h"
 #include "standin/skill_answers.h"
+#include "standin/world.h"
 #include "standin/zone_answers.h"
 
 namespace {
@@ -39,7 +40,7 @@ class SkillAnswers : public ::testing::Test {
     ASSERT_NE(server, nullptr);
     Json esper = standin::DemoWorld::NewCharacter("Luna", 3, 2, 1, 1, 1, 1);
     esper["level"] = 11;  // 10 skill points, 30 + 15 stat points
-    server->demo().AddCharacter(kAccount, esper);
+    server->Inspect([&](standin::World& w) { w.demo.AddCharacter(kAccount, esper); });
     Enter();
   }
   void Enter() {

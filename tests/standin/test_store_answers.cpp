@@ -12,6 +12,7 @@
 #include "line_client.h"
 #include "standin/demo_world.h"
 #include "standin/server.h"
+#include "standin/world.h"
 #include "standin/zone_answers.h"
 
 namespace {
@@ -35,7 +36,9 @@ class StoreAnswersTest : public ::testing::Test {
   void SetUp() override {
     server = standin::Server::Start();
     ASSERT_NE(server, nullptr);
-    server->demo().AddCharacter(kAccount, standin::DemoWorld::NewCharacter("Mira", 1, 1, 1, 1, 1, 1));
+    server->Inspect([&](standin::World& w) {
+      w.demo.AddCharacter(kAccount, standin::DemoWorld::NewCharacter("Mira", 1, 1, 1, 1, 1, 1));
+    });
     c = std::make_unique<Client>(server->mainPort());
     c->Send("initchar", {{"id", kAccount}, {"index", 0}, {"zoneId", 101000}});
     c->Next("initchar");
@@ -84,12 +87,12 @@ TEST_F(StoreAnswersTest, APackageIsCreditedOncePerTransactionAsItsPurchaseWouldB
 }
 
 TEST_F(StoreAnswersTest, TheCharacterSlotProductAddsASlotToTheAccount) {
-  const int before = server->demo().Slots(kAccount);
+  const int before = server->Inspect([](standin::World& w) { return w.demo.Slots(kAccount); });
   std::vector<std::string> seen;
   Json answer = Buy(Receipt("t-9", "tk_char", "expandcharslot"), seen);
   EXPECT_EQ(answer.value("result", false), true);
   EXPECT_EQ(seen, std::vector<std::string>{"explandcharslot"});
-  EXPECT_EQ(server->demo().Slots(kAccount), before + 1);
+  EXPECT_EQ(server->Inspect([](standin::World& w) { return w.demo.Slots(kAccount); }), before + 1);
 }
 
 TEST_F(StoreAnswersTest, ReceiptsThatDoNotMatchAStoreEntryAreRefused) {

@@ -2,7 +2,6 @@
 // 500100, the ready answers, hits between the two, and every way the duel ends.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -14,6 +13,7 @@
 #include "standin/other_players.h"
 #include "standin/server.h"
 #include "standin/versus_answers.h"
+#include "standin/world.h"
 #include "standin/zone_answers.h"
 
 namespace {
@@ -31,11 +31,13 @@ class VersusAnswers : public ::testing::Test {
  protected:
   void SetUp() override {
     standin::Options options;
-    options.clock = [this] { return now.load(); };
+    options.testClock = true;
     server = standin::Server::Start(options);
     ASSERT_NE(server, nullptr);
-    server->demo().AddCharacter(kAna, standin::DemoWorld::NewCharacter("Kael", 1, 1, 1, 1, 1, 1));
-    server->demo().AddCharacter(kBen, standin::DemoWorld::NewCharacter("Isolde", 3, 2, 1, 1, 1, 1));
+    server->Inspect([&](standin::World& w) {
+      w.demo.AddCharacter(kAna, standin::DemoWorld::NewCharacter("Kael", 1, 1, 1, 1, 1, 1));
+      w.demo.AddCharacter(kBen, standin::DemoWorld::NewCharacter("Isolde", 3, 2, 1, 1, 1, 1));
+    });
   }
   void TearDown() override { server.reset(); }
 
@@ -78,7 +80,6 @@ class VersusAnswers : public ::testing::Test {
     from->Send("skill", {{"attackerId", by}, {"targetId", at}, {"skillId", kUnknownSkill}, {"first", true}});
   }
 
-  std::atomic<double> now{1000.0};
   std::unique_ptr<standin::Server> server;
   std::unique_ptr<Client> a, b;
   std::string versusId, keyA, keyB;
@@ -106,7 +107,9 @@ TEST_F(VersusAnswers, RequestsNobodyCanAnswerAreRefusedToTheAsker) {
   a->Send("reqversus", {{"userId", kBen}});
   ASSERT_EQ(b->Next("reqversus")["result"], true);
   std::unique_ptr<Client> c;
-  server->demo().AddCharacter("cid", standin::DemoWorld::NewCharacter("Cid", 2, 1, 1, 1, 1, 1));
+  server->Inspect([&](standin::World& w) {
+    w.demo.AddCharacter("cid", standin::DemoWorld::NewCharacter("Cid", 2, 1, 1, 1, 1, 1));
+  });
   Enter(c, "cid", 101000);
   struct Case {
     const char* name;
@@ -135,7 +138,7 @@ TEST_F(VersusAnswers, AChallengeLapsesUnanswered) {
   Enter(b, kBen, 101000);
   a->Send("reqversus", {{"userId", kBen}});
   ASSERT_EQ(b->Next("reqversus")["result"], true);
-  now = now + standin::kVersusAskSeconds + 1;
+  server->Advance(standin::kVersusAskSeconds + 1);
   b->Send("respversus", {{"userId", kAna}, {"accept", true}});
   EXPECT_EQ(b->Next("respversus")["result"], false);
   a->Send("reqversus", {{"userId", kBen}});
@@ -193,7 +196,8 @@ TEST_F(VersusAnswers, HitsLowerTheOthersHpForBothUntilADeath) {
   ASSERT_FALSE(a->Next("versusready").is_null());
   ASSERT_FALSE(b->Next("versusready").is_null());
   Hit(b, keyB, keyA);  // in the countdown: no hit
-  now = now + standin::kVersusCountdown;
+  ASSERT_TRUE(b->Sync());
+  server->Advance(standin::kVersusCountdown);
   Hit(a, keyA, "npc-somewhere");  // not the opponent: nothing
   Hit(b, keyB, keyA);
   for (Client* c : {a.get(), b.get()}) {
@@ -237,13 +241,13 @@ TEST_F(VersusAnswers, TheTimeLimitGoesToTheHigherShareOfHp) {
     SCOPED_TRACE(k.name);
     Fight();
     if (HasFatalFailure()) return;
-    now = now + standin::kVersusCountdown;
+    server->Advance(standin::kVersusCountdown);
     for (int i = 0; i < k.hitsByA; ++i) Hit(a, keyA, keyB);
     for (int i = 0; i < k.hitsByB; ++i) Hit(b, keyB, keyA);
     EXPECT_EQ(a->All("status", 0.3).size(), static_cast<std::size_t>(k.hitsByA + k.hitsByB));
-    now = now + (standin::kVersusSeconds - standin::kVersusCountdown - 0.5);
+    server->Advance(standin::kVersusSeconds - standin::kVersusCountdown - 0.5);
     EXPECT_TRUE(a->Next("versusresult", 0.3).is_null()) << "not before the limit";
-    now = now + 0.5;
+    server->Advance(0.5);
     const Json verdict = a->Next("versusresult");
     EXPECT_EQ(verdict["winnerId"], k.anaWins ? keyA : keyB);
     EXPECT_EQ(b->Next("versusresult"), verdict);
@@ -270,9 +274,10 @@ TEST_F(VersusAnswers, AFighterThatNeverComesLeavesTheOtherTheWinner) {
   versusId = Challenge(true)["versusId"].get<std::string>();
   keyA = Enter(a, kAna, standin::kVersusMap, versusId, kPortalA)["keyId"].get<std::string>();
   a->Send("versusready", nullptr);
-  now = now + standin::kVersusArrivalSeconds - 1;
+  ASSERT_TRUE(a->Sync());
+  server->Advance(standin::kVersusArrivalSeconds - 1);
   EXPECT_TRUE(a->Next("versusresult", 0.3).is_null());
-  now = now + 2;
+  server->Advance(2);
   EXPECT_EQ(a->Next("versusresult")["winnerId"], keyA);
   // Late, the other finds the verdict instead of an opponent.
   keyB = Enter(b, kBen, standin::kVersusMap, versusId, kPortalB)["keyId"].get<std::string>();

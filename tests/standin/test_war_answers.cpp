@@ -13,6 +13,7 @@
 #include "standin/demo_world.h"
 #include "standin/server.h"
 #include "standin/war_answers.h"
+#include "standin/world.h"
 
 namespace {
 
@@ -23,13 +24,15 @@ class WarAnswers : public ::testing::Test {
  protected:
   void SetUp() override {
     before = qv::WallClock::UnixMillis();
-    server = standin::Server::Start();
+    standin::Options options;
+    options.testClock = true;
+    server = standin::Server::Start(options);
     ASSERT_NE(server, nullptr);
-    ASSERT_NE(server->war(), nullptr);
+    ASSERT_TRUE(server->Inspect([](standin::World& w) { return w.war != nullptr; }));
     for (int alliance : {1, 2, 3}) {
       Json c = standin::DemoWorld::NewCharacter("W" + std::to_string(alliance), 1, 1, 1, 1, 0, 0);
       c["alliance"] = alliance;
-      server->demo().AddCharacter("a" + std::to_string(alliance), c);
+      server->Inspect([&](standin::World& w) { w.demo.AddCharacter("a" + std::to_string(alliance), c); });
     }
   }
   void TearDown() override { server.reset(); }
@@ -82,10 +85,9 @@ TEST_F(WarAnswers, TheRaidRunsTenMinutesThenTheTopDamageDealerIsGuarded) {
   EXPECT_EQ(standing["battlepoint"], 2 * dealt);
   EXPECT_EQ(standing["kill"], 0);
 
-  // The war's clock also runs in real time: this test stays well clear of the end until it moves there.
-  standin::AdvanceWar(*server->war(), 540);
+  server->Advance(540);
   EXPECT_TRUE(a->Next("triniumraidstate", 0.2).is_null());
-  standin::AdvanceWar(*server->war(), 60);
+  server->Advance(60);
   for (Client* c : {a.get(), b.get()}) {
     state = c->Next("triniumraidstate");
     EXPECT_EQ(state["state"], false);
@@ -100,7 +102,7 @@ TEST_F(WarAnswers, WithoutHitsTheKeeperGuardsNobody) {
   std::unique_ptr<Client> a;
   Enter(a, 1);
   a->Next("triniumraidstate");
-  standin::AdvanceWar(*server->war(), 600);
+  server->Advance(600);
   const Json state = a->Next("triniumraidstate");
   EXPECT_EQ(state["state"], false);
   EXPECT_EQ(state["alliance"], 0);
@@ -110,7 +112,7 @@ TEST_F(WarAnswers, TriniumAccruesEveryTenSecondsOnTheWarMapOnly) {
   std::unique_ptr<Client> a, village;
   Enter(a, 1);
   Enter(village, 2, 101000);
-  standin::AdvanceWar(*server->war(), 25);
+  server->Advance(25);
   const auto charges = a->All("triniumcharge", 0.4);
   ASSERT_GE(charges.size(), 2u);
   EXPECT_EQ(charges[0]["amount"], standin::kChargeAmount);

@@ -62,9 +62,11 @@ inline constexpr AllowedDrop kAllowedDrops[] = {
      "the tracker draws its automatic-quest marks from the state when shown"},
     {"AZ_CancelAutoCombat", "Canvas_InGame/Chatting", qv::CallMiss::Inactive,
      "the chat panel draws its automatic-combat mark from the state when shown"},
-    {"AZ_OnChatMsg", "Canvas_InGame/Wnd_Chat", qv::CallMiss::Inactive, "(to mend)"},
-    {"AZ_ClientHPInfo", "Canvas_InGame/UI_PVP_Ranking", qv::CallMiss::Inactive, "(to judge)"},
-    {"AZ_AI_ON", "ObjectGroup/OtherCharacter", qv::CallMiss::NoAnswer, "(to judge)"},
+    {"AZ_ClientHPInfo", "Canvas_InGame/UI_PVP_Ranking", qv::CallMiss::Inactive,
+     "a blow still in flight when the brawl's result hides its screen counts no more"},
+    {"AZ_AI_ON", "ObjectGroup/OtherCharacter", qv::CallMiss::NoAnswer,
+     "the mode screens switch every character tagged Object; another player has no fighter of its own to "
+     "switch"},
 };
 
 // '*' matches any run of characters.

@@ -107,9 +107,14 @@ bool NPC_Manager::Reserve(const std::string& key, void (NPC_Manager::*handler)(c
 
 void NPC_Manager::Release(const std::string& key) {
   m_reserveMsg.erase(key);
-  if (std::erase_if(m_dictNpc, [&](const Entry& e) { return e.key == key; }) == 0) return;
-  m_dictIndex.clear();
-  for (std::size_t i = 0; i < m_dictNpc.size(); ++i) m_dictIndex[m_dictNpc[i].key] = i;
+  const auto first =
+      std::find_if(m_dictNpc.begin(), m_dictNpc.end(), [&](const Entry& e) { return e.key == key; });
+  if (first == m_dictNpc.end()) return;
+  const auto from = static_cast<std::size_t>(first - m_dictNpc.begin());
+  std::erase_if(m_dictNpc, [&](const Entry& e) { return e.key == key; });
+  // Only the entries behind the first removed one moved.
+  m_dictIndex.erase(key);
+  for (std::size_t i = from; i < m_dictNpc.size(); ++i) m_dictIndex[m_dictNpc[i].key] = i;
 }
 
 // ---- Spawning -------------------------------------------------------------------------------
@@ -136,7 +141,15 @@ void NPC_Manager::AZ_OnAppearNPC(const qv::JsonPtr& payload) {
     return;
   }
   a.row = *row;
-  StartSequence(SpawnSteps(std::move(a)), "AZ_SpawnNPC");
+  const std::string key = a.key;
+  const std::uint64_t load = nextLoad_ + 1;
+  const qv::SequenceHandle steps = StartSequence(SpawnSteps(std::move(a)), "AZ_SpawnNPC");
+  // The steps ran up to the load: an entry of this spawn now waits for its model.
+  if (Entry* e = Find(key); e && e->load == load && !e->npc) e->spawn = steps;
+}
+
+void NPC_Manager::CancelLoad(const Entry& e) {
+  if (!e.npc && e.spawn) StopSequence(e.spawn);
 }
 
 qv::Sequence<> NPC_Manager::SpawnSteps(Appear a) {
@@ -153,7 +166,7 @@ qv::Sequence<> NPC_Manager::SpawnSteps(Appear a) {
     e->load = ++nextLoad_;
   } else {
     m_dictIndex[a.key] = m_dictNpc.size();
-    m_dictNpc.push_back({a.key, nullptr, ++nextLoad_});
+    m_dictNpc.push_back({a.key, nullptr, ++nextLoad_, {}});
   }
   const std::uint64_t load = nextLoad_;
   m_reserveMsg[a.key] = {};
@@ -219,6 +232,7 @@ void NPC_Manager::AZ_OnDisappearNPC(const qv::JsonPtr& payload) {
     if (auto* npc = o->GetComponent<NPC_Object>(); npc && npc->m_KeyID == key) qv::Object::Destroy(o);
     qv::Transcript::Emit("npc", key + " gone");
   }
+  CancelLoad(*e);
   Release(key);
 }
 
@@ -228,6 +242,7 @@ void NPC_Manager::AZ_RemoveAll() {
       qv::Object::Destroy(o);
       qv::Transcript::Emit("npc", e.key + " gone");
     }
+    CancelLoad(e);
   }
   m_dictNpc.clear();
   m_dictIndex.clear();

@@ -103,10 +103,14 @@ qv::Animator* NPC_Object::animator() const {
 }
 
 bool NPC_Object::InTaggedState() const {
+  // Asked every frame: the tags' hashes first, the names only when one matches.
+  static const int knuckBack = qv::AnimHash("KnuckBack");
+  static const int skill = qv::AnimHash("Skill");
   qv::Animator* a = animator();
   if (!a) return false;
   const qv::AnimState* s = a->CurrentState(0);
-  return s && (s->tag == "KnuckBack" || s->tag == "Skill");
+  return s &&
+         ((s->tagHash == knuckBack && s->tag == "KnuckBack") || (s->tagHash == skill && s->tag == "Skill"));
 }
 
 void NPC_Object::DisableCollider() {

@@ -281,13 +281,13 @@ void UI_BtnSubQuestList::AZ_OnClick_ReceiveQuest() {
   }
   const QuestInfo* q = Quest(m_QuestID);
   if (!q) return;
+  // The answer does not redraw the row: it shows the quest taken once the request went out.
+  ClientSocket* socket = ClientSocket::GetInstance();
+  if (!socket || !socket->ReqQuestProgress(m_QuestID, q->startcondition == "Confirm" ? 1 : 0, 0)) return;
   boxes::Show(object(), "Btn_Receive", false);
   boxes::Show(object(), "Btn_Accept", false);
   boxes::Show(object(), "Btn_Giveup", true);
   boxes::Show(object(), "Quest_Progress", true);
-  // The answer does not redraw the row: it already shows the quest taken.
-  if (ClientSocket* socket = ClientSocket::GetInstance())
-    socket->ReqQuestProgress(m_QuestID, q->startcondition == "Confirm" ? 1 : 0, 0);
   if (Wnd_Quest* journal = Wnd_Quest::Of(object())) journal->Redrawn();
 }
 
