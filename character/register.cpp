@@ -1,6 +1,5 @@
 #include "character/register.h"
 
-#include "character/init_char_reader.h"
 #include "character/armor_equip.h"
 #include "character/auto/action_panel_hooks.h"
 #include "character/auto/character_ai.h"
@@ -13,6 +12,7 @@
 #include "character/companions.h"
 #include "character/death_effects.h"
 #include "character/event_receiver.h"
+#include "character/init_char_reader.h"
 #include "character/skill_handlers.h"
 #include "character/skill_save_hook.h"
 #include "character/skills/character_skill_mgr.h"

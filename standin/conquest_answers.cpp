@@ -19,8 +19,8 @@
 #include "engine/text/culture.h"
 #include "engine/text/date_time.h"
 #include "engine/text/format.h"
-#include "standin/demo_world.h"
 #include "standin/character_state.h"
+#include "standin/demo_world.h"
 #include "standin/npc_answers.h"
 #include "standin/server.h"
 #include "standin/world.h"
@@ -93,7 +93,8 @@ Json TodaysCounts(ConquestWorld& w, const ConquestWorld::Character& who) {
   const qv::DateTime today = qv::WallClock::NowLocal().Date();
   Json list = Json::array();
   for (const auto& [key, c] : w.counts[who])
-    if (c.day == today && c.count > 0) list.push_back(Json{{"id", key}, {"time", DayStamp(c.day)}, {"count", c.count}});
+    if (c.day == today && c.count > 0)
+      list.push_back(Json{{"id", key}, {"time", DayStamp(c.day)}, {"count", c.count}});
   return list;
 }
 
@@ -291,7 +292,8 @@ void ConquestEntered(ConquestWorld& w, Session& s, const ZonePlayer& player) {
   push["id"] = row->second.key;
   push["time"] = Stamp(qv::WallClock::NowLocal());
   push["count"] = c.count;
-  w.world.demo.SetCharacterState(character.first, character.second, kCountsMember, TodaysCounts(w, character));
+  w.world.demo.SetCharacterState(character.first, character.second, kCountsMember,
+                                 TodaysCounts(w, character));
   s.Send("conquestinfo", push);
 }
 

@@ -3,8 +3,8 @@
 // counted when it enters a dungeon's map and told by "conquestinfo" {id, time, count} right after
 // the zone entry's pushes; a new day starts every count at 0. Every "initchar" reply lists the day's
 // counts in "conquests", and they are kept with the character, so a new run counts on. A move into
-// a dungeon ("save" "MoveZone") is charged by the day's count: the first free, then count × 100 gems (at most three
-// paid entries: "CountFull"), a party dungeon 100 at any count; short of gems it is refused with
+// a dungeon ("save" "MoveZone") is charged by the day's count: the first free, then count × 100 gems (at most
+// three paid entries: "CountFull"), a party dungeon 100 at any count; short of gems it is refused with
 // "NotEnoughGem". Populations: every dungeon map has its own (the Queen's Nest one weak queen by the
 // entry point), made afresh for a character entering alone; the last monster's death pushes
 // "conquest" {rank by the clear time against the row's time limit, the row's exp, gold and fixed

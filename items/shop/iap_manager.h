@@ -68,8 +68,8 @@ class IAPManager : public qv::Component {
   struct Receipt {
     std::string transactionId;
     std::string text;
-    std::uint64_t link = 0;  // the link it last went out on; 0: never sent
-    bool refused = false;    // the server said false: kept unfinished, never sent again this run
+    std::uint64_t link = 0;       // the link it last went out on; 0: never sent
+    bool refused = false;         // the server said false: kept unfinished, never sent again this run
     bool afterZoneEntry = false;  // the server said "not now": sent again after the next zone entry
   };
   void Send(Receipt& receipt);

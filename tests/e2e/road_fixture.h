@@ -36,6 +36,7 @@
 #include "engine/nav/nav_agent.h"
 #include "engine/prefs.h"
 #include "engine/transcript.h"
+#include "engine/ui/controls.h"
 #include "engine/world.h"
 #include "items/detail/wnd_item_detail.h"
 #include "items/inventory/ui_item_inven.h"
@@ -260,6 +261,19 @@ class RoadTest : public ::testing::Test {
     ASSERT_TRUE(StepUntil([] { return SignIn::IsShown("Intro_SelectCharacter"); }));
     Settle(0.3);
     ASSERT_TRUE(Tap(ActiveIn("Intro_SelectCharacter", "Btn_StartGame")));
+  }
+
+  // The route breaks: the lost-link box opens and its button, once pressable, reconnects to the
+  // main server.
+  void BreakRouteAndReconnect() {
+    server->ResetSessions();
+    ASSERT_TRUE(StepUntil([] { return IsActive("Wnd_Popup_Disconnect"); }));
+    ASSERT_TRUE(StepUntil([] {
+      qv::Object* b = ActiveIn("Wnd_Popup_Disconnect", "Btn_Connect");
+      auto* button = b ? b->GetComponent<qv::Button>() : nullptr;
+      return button && button->IsPressable();
+    }));
+    ASSERT_TRUE(Tap(ActiveIn("Wnd_Popup_Disconnect", "Btn_Connect")));
   }
 
   // After a relaunch: the login scene signs the stored guest in by itself (the bundles are the

@@ -31,40 +31,38 @@ class CreationRoadTest : public RoadTest {
   }
   // From class choice through the class explanation to customization, as the player taps.
   void ChooseClass(const std::string& button) {
-    const std::vector<std::string> errors = PlayScript(
-        "until Canvas_Login/Intro_SelectClass/" + button + " 10\n"
-        "wait 0.5\n"
-        "tap Canvas_Login/Intro_SelectClass/" + button + "\n"
-        "until Canvas_Login/Intro_ClassExplain 10\n"
-        "wait 3\n"
-        "until Canvas_Login/Intro_ClassExplain/Btn_Create 10\n"
-        "tap Canvas_Login/Intro_ClassExplain/Btn_Create\n"
-        "until Canvas_Login/Intro_Customize 5\n"
-        "wait 0.5\n",
-        40);
+    const std::vector<std::string> errors =
+        PlayScript("until Canvas_Login/Intro_SelectClass/" + button +
+                       " 10\n"
+                       "wait 0.5\n"
+                       "tap Canvas_Login/Intro_SelectClass/" +
+                       button +
+                       "\n"
+                       "until Canvas_Login/Intro_ClassExplain 10\n"
+                       "wait 3\n"
+                       "until Canvas_Login/Intro_ClassExplain/Btn_Create 10\n"
+                       "tap Canvas_Login/Intro_ClassExplain/Btn_Create\n"
+                       "until Canvas_Login/Intro_Customize 5\n"
+                       "wait 0.5\n",
+                   40);
     ASSERT_TRUE(errors.empty()) << errors.front();
   }
   // Names the character and confirms it in the box.
   void ConfirmCreation(const std::string& name) {
-    const std::vector<std::string> errors = PlayScript(
-        "type Canvas_Login/Intro_Customize/Left_Info/InputField " + name + "\n"
-        "tap Canvas_Login/Intro_Customize/Right_Info/Btn_CharacterCreate\n"
-        "until Canvas_Login/Intro_Customize/Wnd_CreateCharacter 5\n"
-        "tap Canvas_Login/Intro_Customize/Wnd_CreateCharacter/Btn_Ok\n",
-        10);
+    const std::vector<std::string> errors =
+        PlayScript("type Canvas_Login/Intro_Customize/Left_Info/InputField " + name +
+                       "\n"
+                       "tap Canvas_Login/Intro_Customize/Right_Info/Btn_CharacterCreate\n"
+                       "until Canvas_Login/Intro_Customize/Wnd_CreateCharacter 5\n"
+                       "tap Canvas_Login/Intro_Customize/Wnd_CreateCharacter/Btn_Ok\n",
+                   10);
     ASSERT_TRUE(errors.empty()) << errors.front();
   }
   // The lost-link box after the route broke, answered by its reconnect.
   void Reconnect() {
     const std::size_t lists = server->Count("charlist");
-    server->ResetSessions();
-    ASSERT_TRUE(StepUntil([] { return IsActive("Wnd_Popup_Disconnect"); }));
-    ASSERT_TRUE(StepUntil([] {
-      qv::Object* b = ActiveIn("Wnd_Popup_Disconnect", "Btn_Connect");
-      auto* button = b ? b->GetComponent<qv::Button>() : nullptr;
-      return button && button->IsPressable();
-    }));
-    ASSERT_TRUE(Tap(ActiveIn("Wnd_Popup_Disconnect", "Btn_Connect")));
+    BreakRouteAndReconnect();
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(StepUntil([&] { return server->Count("charlist") > lists; }, 20));
   }
 };
@@ -102,7 +100,9 @@ TEST_F(CreationRoadTest, ARelaunchSelectsTheLatestPlayedCharacterAndStartsIt) {
 TEST_F(CreationRoadTest, ARefusedStartShowsWhyAndTheScreenStartsAgain) {
   StoreGuest("guest-0078");
   AgreedBefore();
-  server->Inspect([&](standin::World& w) { w.demo.AddCharacter("guest-0078", standin::DemoWorld::NewCharacter("Mina", 1, 2, 1, 1, 0, 0)); });
+  server->Inspect([&](standin::World& w) {
+    w.demo.AddCharacter("guest-0078", standin::DemoWorld::NewCharacter("Mina", 1, 2, 1, 1, 0, 0));
+  });
   // The first start finds the server busy, the second the channel full; the third goes.
   static const char* const kReasons[] = {"ServerBusy", "CountFull"};
   std::atomic<int> refused{0};
@@ -187,7 +187,8 @@ TEST_F(CreationRoadTest, AReconnectDuringCustomizationCreatesTheClassThePlayerTh
   EXPECT_EQ(sent["skinColor"], 10924528);
   EXPECT_EQ(sent["hairColor"], 255 + 256 * 92 + 65536 * 146);
   ASSERT_TRUE(StepUntil([] { return IsActive("DialogBox"); }, 10));
-  const std::vector<Json> made = server->Inspect([](standin::World& w) { return w.demo.Characters("guest-0080"); });
+  const std::vector<Json> made =
+      server->Inspect([](standin::World& w) { return w.demo.Characters("guest-0080"); });
   ASSERT_EQ(made.size(), 1u);
   EXPECT_EQ(made[0]["class"], 1);
 }

@@ -75,8 +75,12 @@ TEST_F(PartyRoadTest, TheSamePartysSecondMatchMovesThePlayerAgain) {
   ASSERT_TRUE(StepUntil([] { return HasLine("hud", "PartyInfo: 10 Rowan"); }, 5));
   const InstantDungeonInfo* dungeon = TableInfo::InstantDungeon()->Item(510010);
   ASSERT_NE(dungeon, nullptr);
-  const auto inDungeon = [&] { return Global::mapInfo && Global::mapInfo->id == dungeon->mapid && Canvas("MainMenu"); };
-  const auto inVillage = [] { return Global::mapInfo && Global::mapInfo->id == 101000 && Canvas("MainMenu"); };
+  const auto inDungeon = [&] {
+    return Global::mapInfo && Global::mapInfo->id == dungeon->mapid && Canvas("MainMenu");
+  };
+  const auto inVillage = [] {
+    return Global::mapInfo && Global::mapInfo->id == 101000 && Canvas("MainMenu");
+  };
   std::optional<std::string> firstInstance;
   for (int match = 1; match <= 2; ++match) {
     SCOPED_TRACE("match " + std::to_string(match));

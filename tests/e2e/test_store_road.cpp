@@ -59,7 +59,9 @@ TEST_F(StoreRoadTest, APurchasePaidInAnEarlierRunIsCreditedOnceTheCharacterIsInT
   Configure([](qv::platform::Settings& s) { s.store.pending = {{"quoravel.pack.starter", "70000"}}; });
   StoreGuest("guest-0304");
   AgreedBefore();
-  server->Inspect([&](standin::World& w) { w.demo.AddCharacter("guest-0304", standin::DemoWorld::NewCharacter("Oren", 1, 1, 1, 1, 0, 0)); });
+  server->Inspect([&](standin::World& w) {
+    w.demo.AddCharacter("guest-0304", standin::DemoWorld::NewCharacter("Oren", 1, 1, 1, 1, 0, 0));
+  });
   ReachSignIn();
   ASSERT_TRUE(StepUntil([] { return SignIn::IsShown("Intro_SelectCharacter"); }));
   // Sent after the sign-in, where no character stands in a zone yet: not now, so not final.
@@ -84,7 +86,9 @@ TEST_F(StoreRoadTest, AReceiptRefusedForGoodIsNotSentAgainAfterTheZoneEntry) {
   Configure([](qv::platform::Settings& s) { s.store.pending = {{"quoravel.pack.starter", "70001"}}; });
   StoreGuest("guest-0305");
   AgreedBefore();
-  server->Inspect([&](standin::World& w) { w.demo.AddCharacter("guest-0305", standin::DemoWorld::NewCharacter("Oren", 1, 1, 1, 1, 0, 0)); });
+  server->Inspect([&](standin::World& w) {
+    w.demo.AddCharacter("guest-0305", standin::DemoWorld::NewCharacter("Oren", 1, 1, 1, 1, 0, 0));
+  });
   ReachSignIn();
   ASSERT_TRUE(StepUntil([] { return SignIn::IsShown("Intro_SelectCharacter"); }));
   ASSERT_TRUE(StepUntil([] { return HasLine("recv", "\"type\":\"storeiap\""); }));

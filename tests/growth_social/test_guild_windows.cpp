@@ -365,8 +365,12 @@ TEST_F(GuildWindowsTest, MemberEntriesWithoutWhatARowNeedsAreNeitherCountedNorDr
     const char* what;
     Json junk;
   };
-  const std::vector<Case> cases = {{"a text", "b"},         {"null", nullptr},       {"a number", 7},
-                                   {"a huge number", 1e300}, {"no level", lacking},   {"a mistyped class", mistyped},
+  const std::vector<Case> cases = {{"a text", "b"},
+                                   {"null", nullptr},
+                                   {"a number", 7},
+                                   {"a huge number", 1e300},
+                                   {"no level", lacking},
+                                   {"a mistyped class", mistyped},
                                    {"a list", Json::array({Member("d", "member")})}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

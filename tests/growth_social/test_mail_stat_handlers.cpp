@@ -80,7 +80,8 @@ TEST_F(MailStatHandlers, CollectedAttachmentsShowOneNoticeOrThePackageWindow) {
        "Received 7 gold.", true},
       {"three junk attachments", Json::array({1, nullptr, {{"type", "gold"}, {"count", "many"}}}), "", true},
       {"two whole and junk",
-       Json::array({{{"type", "gold"}, {"count", 1}}, 1e300, {{"type", "gem"}, {"count", 2}}}), "", true, true},
+       Json::array({{{"type", "gold"}, {"count", 1}}, 1e300, {{"type", "gem"}, {"count", 2}}}), "", true,
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

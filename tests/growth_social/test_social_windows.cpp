@@ -251,12 +251,18 @@ TEST_F(SocialWindowsTest, OnlyWholeChannelEntriesBecomeButtonsAndAnAnswerWithout
   };
   const std::vector<Case> cases = {
       {"whole entries", Json::array({good}), {Wnd_Channel::ButtonText(2, 10)}, false},
-      {"a text, null and numbers beside one", Json::array({"channel 1", nullptr, 3, 1e300, good}),
-       {Wnd_Channel::ButtonText(2, 10)}, true},
-      {"an entry without its count", Json::array({{{"channel", 4}}, good}), {Wnd_Channel::ButtonText(2, 10)},
+      {"a text, null and numbers beside one",
+       Json::array({"channel 1", nullptr, 3, 1e300, good}),
+       {Wnd_Channel::ButtonText(2, 10)},
        true},
-      {"a channel number past any integer", Json::array({{{"channel", 1e300}, {"userCount", 1}}, good}),
-       {Wnd_Channel::ButtonText(2, 10)}, true},
+      {"an entry without its count",
+       Json::array({{{"channel", 4}}, good}),
+       {Wnd_Channel::ButtonText(2, 10)},
+       true},
+      {"a channel number past any integer",
+       Json::array({{{"channel", 1e300}, {"userCount", 1}}, good}),
+       {Wnd_Channel::ButtonText(2, 10)},
+       true},
       {"nothing but junk", Json::array({"x", 1e300, nullptr}), {}, true},
       {"null", nullptr, {}, true},
       {"one object", good, {}, true},
@@ -274,7 +280,8 @@ TEST_F(SocialWindowsTest, OnlyWholeChannelEntriesBecomeButtonsAndAnAnswerWithout
     }
     ASSERT_NE(window, nullptr);
     std::vector<std::string> shown;
-    for (qv::Object* b : window->FindChild(Wnd_Channel::kContent)->children()) shown.push_back(TextOf(b, "Text"));
+    for (qv::Object* b : window->FindChild(Wnd_Channel::kContent)->children())
+      shown.push_back(TextOf(b, "Text"));
     EXPECT_EQ(shown, c.buttons);
     qv::Object::Destroy(window);
     Step();

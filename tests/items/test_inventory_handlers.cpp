@@ -316,8 +316,8 @@ TEST_F(InventoryHandlers, ACountBelowZeroIsHeldAtZeroAndASecondAddOfAKeyReplaces
     int count;
     int stored;
   };
-  for (const Count& c : {Count{"p2", "itemupdate", -7, 0}, Count{"n1", "itemadd", -3, 0},
-                         Count{"p1", "itemupdate", 4, 4}}) {
+  for (const Count& c :
+       {Count{"p2", "itemupdate", -7, 0}, Count{"n1", "itemadd", -3, 0}, Count{"p1", "itemupdate", 4, 4}}) {
     SCOPED_TRACE(std::string(c.message) + " " + c.key);
     qv::Log::Clear();
     net->Deliver(c.message, {{"result", true}, {"item", Wire(c.key, 300110010, c.count)}});

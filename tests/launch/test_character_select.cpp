@@ -204,7 +204,8 @@ TEST_F(SelectTest, StartSendsOneSaveOneAndAHalfSecondsLaterAndTakesNoMorePresses
 TEST_F(SelectTest, TheLatestPlayedPastTheTwelveSlotsIsTheSelectionAndStarts) {
   Link();
   std::vector<Json> list;
-  for (int i = 0; i < 14; ++i) list.push_back(Character("C" + std::to_string(i), 1, 1, "2024-01-01 10:00:00"));
+  for (int i = 0; i < 14; ++i)
+    list.push_back(Character("C" + std::to_string(i), 1, 1, "2024-01-01 10:00:00"));
   list[13] = Character("Late", 2, 2, "2024-09-01 10:00:00");
   list[13]["zone"] = 102000;
   Open(list);

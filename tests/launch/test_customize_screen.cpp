@@ -70,7 +70,9 @@ class CustomizeTest : public CreationTest {
   bool CreateUsable() const {
     return screen->FindChild("Right_Info/Btn_CharacterCreate")->GetComponent<qv::Button>()->interactable();
   }
-  bool BackUsable() const { return screen->FindChild("Btn_Back")->GetComponent<qv::Button>()->interactable(); }
+  bool BackUsable() const {
+    return screen->FindChild("Btn_Back")->GetComponent<qv::Button>()->interactable();
+  }
   qv::Object* screen = nullptr;
   Canvas_Customize* custom = nullptr;
   ArmorEquip* model = nullptr;

@@ -5,13 +5,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "line_client.h"
 #include "standin/conquest_answers.h"
@@ -20,6 +17,7 @@
 #include "standin/server.h"
 #include "standin/world.h"
 #include "standin/zone_answers.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -97,13 +95,14 @@ TEST_F(ConquestAnswers, EveryZoneEntryTellsTheDaysCountsAndANewRunCountsOn) {
   EXPECT_TRUE(conquests(enterVillage("second")).empty()) << "the counts are the character's";
 
   // A new run of the server over the same accounts file counts on from the kept counts.
-  const auto dir = std::filesystem::temp_directory_path() / ("qv_conquest_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  const testsupport::TempDir dir;
   standin::Options o;
   o.accountsFile = (dir / "accounts.json").string();
   server = standin::Server::Start(o);
   ASSERT_NE(server, nullptr);
-  server->Inspect([&](standin::World& w) { w.demo.AddCharacter("first", standin::DemoWorld::NewCharacter("Rin", 1, 1, 1, 1, 1, 1)); });
+  server->Inspect([&](standin::World& w) {
+    w.demo.AddCharacter("first", standin::DemoWorld::NewCharacter("Rin", 1, 1, 1, 1, 1, 1));
+  });
   Enter("first", 301010);
   server.reset();
   server = standin::Server::Start(o);
@@ -111,7 +110,6 @@ TEST_F(ConquestAnswers, EveryZoneEntryTellsTheDaysCountsAndANewRunCountsOn) {
   EXPECT_EQ(conquests(enterVillage("first")), (std::map<std::string, int>{{"B301010", 1}}));
   EXPECT_EQ(Enter("first", 301010)["count"], 2);
   server.reset();
-  std::filesystem::remove_all(dir);
 }
 
 TEST_F(ConquestAnswers, TheDaysCountPricesTheEntry) {

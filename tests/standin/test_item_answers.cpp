@@ -5,13 +5,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "line_client.h"
 #include "standin/demo_world.h"
@@ -20,6 +17,7 @@
 #include "standin/server.h"
 #include "standin/world.h"
 #include "standin/zone_answers.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -207,14 +205,17 @@ TEST_F(ItemAnswersTest, APortalsFareComesOutOfThePurseTheCharacterEnteredWith) {
 }
 
 TEST_F(ItemAnswersTest, ThePurseIsEachCharactersAndOutlastsZoneEntriesAndARestart) {
-  const auto dir = std::filesystem::temp_directory_path() / ("qv_purse_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  const testsupport::TempDir dir;
   standin::Options o;
   o.accountsFile = (dir / "accounts.json").string();
   server = standin::Server::Start(o);
   ASSERT_NE(server, nullptr);
-  server->Inspect([&](standin::World& w) { w.demo.AddCharacter(kAccount, standin::DemoWorld::NewCharacter("Luna", 3, 2, 1, 1, 1, 1)); });
-  server->Inspect([&](standin::World& w) { w.demo.AddCharacter(kAccount, standin::DemoWorld::NewCharacter("Brom", 1, 1, 1, 1, 1, 1)); });
+  server->Inspect([&](standin::World& w) {
+    w.demo.AddCharacter(kAccount, standin::DemoWorld::NewCharacter("Luna", 3, 2, 1, 1, 1, 1));
+  });
+  server->Inspect([&](standin::World& w) {
+    w.demo.AddCharacter(kAccount, standin::DemoWorld::NewCharacter("Brom", 1, 1, 1, 1, 1, 1));
+  });
   {
     Entered e = Enter(0);
     EXPECT_EQ(e.character["gold"], standin::kDemoStartGold);
@@ -237,7 +238,6 @@ TEST_F(ItemAnswersTest, ThePurseIsEachCharactersAndOutlastsZoneEntriesAndARestar
   ASSERT_NE(server, nullptr);
   EXPECT_EQ(Enter(0).character["gold"], standin::kDemoStartGold - 300);
   server.reset();
-  std::filesystem::remove_all(dir);
 }
 
 TEST_F(ItemAnswersTest, OtherCharInfoProfilesACharacterOfTheMapOrTheBot) {
