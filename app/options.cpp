@@ -12,7 +12,7 @@ const std::vector<std::string>& TranscriptKinds() {
   static const std::vector<std::string> kinds = {"scene",    "window", "box",  "notice", "dialog", "quest",
                                                  "hud",      "npc",    "chat", "auto",   "hit",    "download",
                                                  "platform", "send",   "recv", "input",  "where",  "path",
-                                                 "content",  "server", "quit", "error",  "summary"};
+                                                 "content",  "server", "drop", "quit",   "error",  "summary"};
   return kinds;
 }
 

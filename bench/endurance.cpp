@@ -41,6 +41,7 @@
 #include "standin/content_folder.h"
 #include "standin/demo_world.h"
 #include "standin/server.h"
+#include "standin/world.h"
 #include "world/npc/npc_manager.h"
 
 namespace {
@@ -91,7 +92,9 @@ class Village {
     PlayerInfo::Reset();
     qv::Preferences::SetInt("TOC_Agree", 1);
     qv::Preferences::Save();
-    server_->demo().AddCharacter("guest-bench", standin::DemoWorld::NewCharacter("Kai", 1, 1, 1, 1, 0, 0));
+    server_->Inspect([](standin::World& w) {
+      w.demo.AddCharacter("guest-bench", standin::DemoWorld::NewCharacter("Kai", 1, 1, 1, 1, 0, 0));
+    });
     world_->LoadScene("Scene_Login");
     if (!StepUntil([] { return Tap("Canvas_Login/Wnd_Popup_Download/Btn_Ok"); }, 30)) return;
     if (!StepUntil([] { return SignIn::IsShown("Intro_SelectCharacter"); }, 60)) return;

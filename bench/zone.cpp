@@ -64,6 +64,7 @@
 #include "standin/content_folder.h"
 #include "standin/demo_world.h"
 #include "standin/server.h"
+#include "standin/world.h"
 #include "world/npc/npc_manager.h"
 
 namespace {
@@ -383,7 +384,7 @@ class Village {
     Json esper = standin::DemoWorld::NewCharacter("Mira", 3, 2, 1, 1, 0, 0);
     esper["zone"] = 101000;
     esper["level"] = 15;
-    server_->demo().AddCharacter("guest-bench", std::move(esper));
+    server_->Inspect([&](standin::World& w) { w.demo.AddCharacter("guest-bench", std::move(esper)); });
 
     world_->LoadScene("Scene_Login");
     if (!StepUntil([] { return Active("Wnd_Popup_Download") != nullptr; }, 30) ||

@@ -6,7 +6,6 @@
 #include "core/global.h"
 #include "core/tables/texts.h"
 #include "engine/clock.h"
-#include "engine/json/json_access.h"
 #include "engine/log.h"
 #include "engine/text/culture.h"
 #include "engine/text/utf.h"
@@ -42,7 +41,7 @@ qv::Object* Canvas() {
 }  // namespace
 
 void Wnd_Chat::Methods(qv::MethodTable<Wnd_Chat>& m) {
-  m.Add<&Wnd_Chat::AZ_OnChatMsgJson>("AZ_OnChatMsg");
+  m.Add<&Wnd_Chat::AZ_OnChatMsg>("AZ_OnChatMsg", {"sender", "type", "alliance", "message"});
   m.Add<&Wnd_Chat::OnChatMessage>("OnChatMessage");
   m.Add<&Wnd_Chat::OnChatTypeChanged>("OnChatTypeChanged");
   m.Add<&Wnd_Chat::OnClickClose>("OnClickClose");
@@ -84,12 +83,6 @@ void Wnd_Chat::Awake() {
       if (on && self) self->OnChatTypeChanged(i);
     });
   }
-}
-
-void Wnd_Chat::AZ_OnChatMsgJson(const qv::JsonPtr& args) {
-  if (!args || !args->is_object()) return;
-  AZ_OnChatMsg(qv::GetString(*args, "sender").value_or(""), qv::GetInt(*args, "type").value_or(System),
-               qv::GetInt(*args, "alliance").value_or(0), qv::GetString(*args, "message").value_or(""));
 }
 
 std::string Wnd_Chat::Bounded(std::string_view text, std::size_t units, std::string_view what) {

@@ -64,7 +64,6 @@ class Wnd_Chat : public qv::Component {
   int m_ChatType = 0;
 
   void AZ_OnChatMsg(const std::string& sender, int type, int alliance, const std::string& message);
-  void AZ_OnChatMsgJson(const qv::JsonPtr& args);
   void OnChatMessage(const std::string& message);
   void OnChatTypeChanged(int index);
   void OnClickClose();

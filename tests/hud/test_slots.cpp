@@ -147,13 +147,11 @@ TEST_F(SlotsTest, TheEnergyPackSwitchesAndTheServerSettlesIt) {
   pack->AZ_RemoveItem("e1");
   EXPECT_FLOAT_EQ(Alpha(menu, "EnergyPack/FX_Using"), 0);
   EXPECT_TRUE(Global::IsEnergyPackOn);
-  // With the automatic option a worn pack asks for "on" without changing the local state.
-  Global::IsEnergyPackOn = false;
+  // The slot itself asks nothing for a pack put on, whatever the automatic option.
   AutoOptions::EnergyPackAuto = true;
   net->ClearSent();
   pack->AZ_SetEnergyPack("e2", 620000000, 1);
-  EXPECT_EQ(net->Sent("energypack").size(), 1u);
-  EXPECT_FALSE(Global::IsEnergyPackOn);
+  EXPECT_TRUE(net->Sent("energypack").empty());
 }
 
 }  // namespace

@@ -56,8 +56,9 @@ void NPC_Manager::Methods(qv::MethodTable<NPC_Manager>& m) {
   m.Add<&NPC_Manager::AZ_OnActionNPC>("AZ_OnActionNPC");
   m.Add<&NPC_Manager::AZ_OnNpcState>("AZ_OnNpcState");
   m.Add<&NPC_Manager::AZ_RemoveAll>("AZ_RemoveAll");
-  m.Add<&NPC_Manager::AZ_OnNPCknuckbackByName>("AZ_OnNPCknuckback");
-  m.Add<&NPC_Manager::AZ_ControlNpcByName>("AZ_ControlNpc");
+  m.Add<&NPC_Manager::AZ_OnNPCknuckback>(
+      "AZ_OnNPCknuckback", {"keyId", "targetPos", "speed", "knockdown", "knuckback", "airborne"});
+  m.Add<&NPC_Manager::AZ_ControlNpc>("AZ_ControlNpc", {"command", "targetId", "region"});
   m.Add<&NPC_Manager::AZ_UpdateQuestMark>("AZ_UpdateQuestMark");
   m.Add<&NPC_Manager::AZ_HideNPCInfo>("AZ_HideNPCInfo");
   m.Add<&NPC_Manager::AZ_HideHPBar>("AZ_HideHPBar");
@@ -299,21 +300,12 @@ void NPC_Manager::AZ_OnNpcState(const qv::JsonPtr& payload) {
   }
 }
 
-void NPC_Manager::AZ_OnNPCknuckback(const std::string& keyId, qv::Vec3 targetPos, float speed,
+void NPC_Manager::AZ_OnNPCknuckback(const std::string& keyId, const qv::Json& targetPos, float speed,
                                     float knockdown, float knuckback, float airborne) {
-  if (NPC_Object* npc = Placed(keyId)) npc->AZ_Setknuckback(targetPos, speed, knockdown, knuckback, airborne);
-}
-
-void NPC_Manager::AZ_OnNPCknuckbackByName(const qv::JsonPtr& args) {
-  qv::net::Payload p("AZ_OnNPCknuckback", Of(args));
-  const std::string key = p.String("keyId");
-  const qv::Vec3 target = ReadVec(p.Object("targetPos"));
-  const float speed = p.Float("speed");
-  const float knockdown = p.OptFloat("knockdown");
-  const float knuckback = p.OptFloat("knuckback");
-  const float airborne = p.OptFloat("airborne");
+  qv::net::Payload p("AZ_OnNPCknuckback.targetPos", targetPos);
+  const qv::Vec3 target = ReadVec(p);
   if (!p) return;
-  AZ_OnNPCknuckback(key, target, speed, knockdown, knuckback, airborne);
+  if (NPC_Object* npc = Placed(keyId)) npc->AZ_Setknuckback(target, speed, knockdown, knuckback, airborne);
 }
 
 // ---- Quest control --------------------------------------------------------------------------
@@ -339,15 +331,6 @@ void NPC_Manager::AZ_ControlNpc(const std::string& command, int targetId, const 
     if (region == "All" || (npc->m_NPCInfo && npc->m_NPCInfo->region == region))
       ClientSocket::GetInstance()->ReqControlNpc(command, npc->m_KeyID, targetKey);
   }
-}
-
-void NPC_Manager::AZ_ControlNpcByName(const qv::JsonPtr& args) {
-  qv::net::Payload p("AZ_ControlNpc", Of(args));
-  const std::string command = p.String("command");
-  const int targetId = p.Int("targetId");
-  const std::string region = p.String("region");
-  if (!p) return;
-  AZ_ControlNpc(command, targetId, region);
 }
 
 // ---- Look-ups -------------------------------------------------------------------------------

@@ -7,8 +7,9 @@
 //
 // Reached by name with the payload as one JSON argument: "AZ_OnAppearNPC" ("npcappear"),
 // "AZ_OnDisappearNPC" ("npcdisappear"), "AZ_OnActionNPC" ("actioncontrol" of an NPC),
-// "AZ_OnNpcState" ("npcstate"); "AZ_OnNPCknuckback" {keyId, targetPos, speed, knockdown,
-// knuckback, airborne}; "AZ_UpdateQuestMark", "AZ_HideNPCInfo", "AZ_HideHPBar", "AZ_RemoveAll".
+// "AZ_OnNpcState" ("npcstate"); "AZ_OnNPCknuckback" {keyId, targetPos {x, y, z}, speed, knockdown,
+// knuckback, airborne}; "AZ_ControlNpc" {command, targetId, region}; "AZ_UpdateQuestMark",
+// "AZ_HideNPCInfo", "AZ_HideHPBar", "AZ_RemoveAll".
 //
 // Every placed NPC is a scene object "NPC" tagged "Object" under "ObjectGroup". A disappearance or
 // AZ_RemoveAll during a load cancels it: its steps stop and nothing is created. A model that fails
@@ -59,12 +60,11 @@ class NPC_Manager : public qv::Component {
   void AZ_OnNpcState(const qv::JsonPtr& payload);
 
   void AZ_RemoveAll();
-  void AZ_OnNPCknuckback(const std::string& keyId, qv::Vec3 targetPos, float speed, float knockdown,
+  // The point comes as {x, y, z}; one that is not changes nothing (one warning).
+  void AZ_OnNPCknuckback(const std::string& keyId, const qv::Json& targetPos, float speed, float knockdown,
                          float knuckback, float airborne);
-  void AZ_OnNPCknuckbackByName(const qv::JsonPtr& args);
   // Sends "controlnpc" to every registered NPC of the region (or "All") but the target's id.
   void AZ_ControlNpc(const std::string& command, int targetId, const std::string& region);
-  void AZ_ControlNpcByName(const qv::JsonPtr& args);
 
   qv::Object* AZ_GetNPCGameObjectFromID(int npcId) const;
   qv::Object* AZ_GetNPCGameObjectFromKeyID(const std::string& keyId) const;

@@ -55,7 +55,8 @@ float MoveTowardsValue(float current, float target, float maxDelta) {
 void NPC_Object::Methods(qv::MethodTable<NPC_Object>& m) {
   m.Add<&NPC_Object::AZ_OnHit>("AZ_OnHit");
   m.Add<&NPC_Object::AZ_OnRealize>("AZ_OnRealize");
-  m.Add<&NPC_Object::AZ_SetNPCHpByName>("AZ_SetNPCHp");
+  m.Add<&NPC_Object::AZ_SetNPCHp>("AZ_SetNPCHp",
+                                  {"curHp", "damage", "critical", "attackerKeyId", "showHpFont"});
   m.Add<&NPC_Object::AZ_OnWhiteEft>("AZ_OnWhiteEft");
   m.Add<&NPC_Object::AZ_OnNPCRegen>("AZ_OnNPCRegen");
   m.Add<&NPC_Object::AZ_SetDie>("AZ_SetDie");
