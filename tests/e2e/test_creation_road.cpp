@@ -124,7 +124,7 @@ TEST_F(CreationRoadTest, ARefusedStartShowsWhyAndTheScreenStartsAgain) {
     EXPECT_EQ(testsupport::TextOf(box, "Contents/Contents"), texts[i]);
     EXPECT_FALSE(IsActive("FX_FadeEffect"));
     Settle(0.5);
-    ASSERT_TRUE(Tap(ActiveIn("Wnd_Popup_N", "Btn_Group/Btn_Confirm")));
+    ASSERT_TRUE(Tap(ActiveIn("Wnd_Popup_N", "Btn_Confirm")));
     ASSERT_TRUE(StepUntil([] { return !IsActive("Wnd_Popup_N"); }, 3));
     Settle(0.5);
   }
