@@ -49,8 +49,11 @@ class DungeonRoadTest : public RoadTest {
     EXPECT_FALSE(ActiveIn(UI_PopupFail::kName, "Btn_Regen"));
     EXPECT_FALSE(ActiveIn(UI_PopupFail::kName, "Btn_CashRegen"));
   }
+  // The object at that path under the in-game canvas, when it is shown (a name may repeat deeper
+  // down: the party dungeon's panel has a start button of its own).
+  static bool Shown(const std::string& path) { return Canvas(path) && Canvas(path)->activeInHierarchy(); }
   bool TapWhenShown(const std::string& path, double seconds = 10) {
-    if (!StepUntil([&] { return Canvas(path) && Canvas(path)->activeInHierarchy(); }, seconds)) {
+    if (!StepUntil([&] { return Shown(path); }, seconds)) {
       ADD_FAILURE() << path << " never showed";
       return false;
     }
@@ -114,7 +117,7 @@ TEST_F(DungeonRoadTest, TheSecondEntryOfTheDayIsPricedAndARelaunchKeepsTheCountA
   ASSERT_TRUE(TapWhenShown("Wnd_Clear/Btn_Group/Btn_Ok"));
   ASSERT_TRUE(StepUntil([] { return IsActive("Wnd_EventMap"); }, 5));
   Settle(0.5);
-  EXPECT_FALSE(ActiveIn("Wnd_EventMap", "Btn_Start")) << "no free start";
+  EXPECT_FALSE(Shown("Wnd_EventMap/Btn_Start")) << "no free start";
   ASSERT_TRUE(TapWhenShown("Wnd_EventMap/Btn_Gem_Start"));
   ASSERT_TRUE(StepUntil([] { return IsActive("Wnd_Popup_Submit"); }, 5)) << "the price asks first";
   EXPECT_TRUE(HasLine("box", "100"));
@@ -140,8 +143,8 @@ TEST_F(DungeonRoadTest, TheSecondEntryOfTheDayIsPricedAndARelaunchKeepsTheCountA
   ASSERT_TRUE(TapWhenShown("Wnd_Adventure/ScrollView/Viewport/Content/Menu_Bossfight/Btn_Enter"));
   ASSERT_TRUE(TapWhenShown("Wnd_EventMap/Difficulty_Level/Btn_Level_1"));
   Settle(0.5);
-  EXPECT_FALSE(ActiveIn("Wnd_EventMap", "Btn_Start")) << "no free entry after two";
-  ASSERT_NE(ActiveIn("Wnd_EventMap", "Btn_Gem_Start"), nullptr);
+  EXPECT_FALSE(Shown("Wnd_EventMap/Btn_Start")) << "no free entry after two";
+  ASSERT_TRUE(Shown("Wnd_EventMap/Btn_Gem_Start"));
   EXPECT_EQ(testsupport::TextOf(Canvas("Wnd_EventMap"), "Btn_Gem_Start/Array/Price"), "200");
 }
 
