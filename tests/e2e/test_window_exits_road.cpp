@@ -1,5 +1,6 @@
 // Every way out of a window the menu grid opens, over loopback in the village: a back button brings
-// the grid back, a close button the game screen; nothing leaves the player without a screen.
+// the grid back, a close button the game screen (the costume window's close, its only way out, the
+// grid); nothing leaves the player without a screen.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -47,7 +48,7 @@ TEST_F(WindowExitsRoadTest, EachBackBringsTheGridBackAndEachCloseTheGameScreen) 
   };
   const std::vector<Exit> exits = {
       {"Btn_Inventory", "Wnd_Equipment", "Btn_Back", true},
-      {"Btn_Costume", "Wnd_Costume", "Btn_Close", false},
+      {"Btn_Costume", "Wnd_Costume", "Btn_Close", true},  // its one way out leads to the grid
       {"Btn_Skill", "Wnd_SkillActive", "Btn_Back", true},
       {"Btn_SkillChange", "Wnd_SkillRigister", "Btn_Back", true},
       {"Btn_Stat", "Wnd_Stat", "Btn_Back", true},
