@@ -18,7 +18,6 @@
 #include <cmath>
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -59,6 +58,7 @@
 #include "platform/build_settings.h"
 #include "platform/platform.h"
 #include "platform/settings.h"
+#include "resident.h"
 #include "screen/window_kit.h"
 #include "standin/appear_record.h"
 #include "standin/content_folder.h"
@@ -106,19 +106,6 @@ qv::Object* Body(const std::string& name, qv::Vec3 at, qv::Object* parent) {
 
 qv::Vec3 Spot(int i, float spread) {
   return {std::fmod(i * 7.31f, spread * 2) - spread, 0, std::fmod(i * 3.17f, spread * 2) - spread};
-}
-
-long ResidentKiB() {
-  std::ifstream status("/proc/self/status");
-  std::string key;
-  while (status >> key) {
-    if (key == "VmRSS:") {
-      long kib = 0;
-      status >> kib;
-      return kib;
-    }
-  }
-  return 0;
 }
 
 Json ActionPush(int who) {
@@ -197,7 +184,7 @@ void Measure(benchmark::State& state, qv::World& world, Pushes pushes) {
   state.counters["p99_ms"] = ms[ms.size() * 99 / 100];
   state.counters["min_ms"] = ms.front();
   state.counters["max_ms"] = ms.back();
-  state.counters["rss_MiB"] = static_cast<double>(ResidentKiB()) / 1024.0;
+  state.counters["rss_MiB"] = bench_memory::ResidentMiB();
 }
 
 void BM_ZoneFrame(benchmark::State& state) {

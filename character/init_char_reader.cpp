@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
+#include <string>
 
 #include "core/global.h"
 #include "core/player_info.h"
@@ -164,7 +166,25 @@ std::string DialogImageOf(int cls, int sex) {
   return kImages[cls - 1][sex - 1];
 }
 
+// The day's entries a "conquestinfo" set after the reply arrived; they outlast the reply.
+std::set<std::string>& PushedConquests() {
+  static std::set<std::string> ids;
+  return ids;
+}
+
 }  // namespace
+
+void ReplyArrived() {
+  PushedConquests().clear();
+}
+
+void ConquestPushed(const std::string& id) {
+  PushedConquests().insert(id);
+}
+
+void ResetPushed() {
+  PushedConquests().clear();
+}
 
 qv::DateTime EarliestTime() {
   return qv::DateTime{1, 1, 1, 0, 0, 0, 0};
@@ -345,14 +365,15 @@ bool ReadReply(const Json& reply, std::vector<std::string>& missing) {
     s.slots[1] = FourInts(slot, "slot2");
     s.slots[2] = FourInts(slot, "slot3");
   }
-  PlayerInfo::conquestInfo.clear();
+  const std::set<std::string>& newer = PushedConquests();
+  std::erase_if(PlayerInfo::conquestInfo, [&](const auto& entry) { return !newer.count(entry.first); });
   for (const Json* q : c.Array("conquests", kMaxListEntries, true)) {
     Reader r(q, "character.conquests", missing);
     ConquestInfo info;
     r.String("id", info.id);
     r.Time("time", info.time);
     r.Int("count", info.count);
-    PlayerInfo::conquestInfo[info.id] = info;
+    if (!newer.count(info.id)) PlayerInfo::conquestInfo[info.id] = info;
   }
   {
     Reader gacha = c.Object("freeGacha");

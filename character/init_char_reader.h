@@ -50,6 +50,13 @@ bool ReadReply(const nlohmann::ordered_json& reply, std::vector<std::string>& mi
 MyItemInfoPtr ReadItem(const nlohmann::ordered_json& item, ItemFields fields, std::string_view path,
                        std::vector<std::string>& missing);
 
+// The reply is read an end of frame after it arrived, so a "conquestinfo" push handled in between
+// is newer than it: ReplyArrived starts the watch (when the reply is handed on), ConquestPushed
+// notes each entry the push set, and ReadReply keeps those entries instead of the reply's.
+void ReplyArrived();
+void ConquestPushed(const std::string& id);
+void ResetPushed();
+
 // "initchar: the reply lacks a, b, c" (one warning), nothing when the list is empty.
 void WarnMissing(std::string_view key, const std::vector<std::string>& missing);
 

@@ -12,6 +12,7 @@
 #include "character/companions.h"
 #include "character/death_effects.h"
 #include "character/event_receiver.h"
+#include "character/init_char_reader.h"
 #include "character/skill_handlers.h"
 #include "character/skill_save_hook.h"
 #include "character/skills/character_skill_mgr.h"
@@ -76,6 +77,7 @@ void RegisterCharacterComponents() {
       a->m_IsReceiveFindNPCPacket = true;
   };
   qv::Resets::Add("character.zone_hooks", [] { ZoneHooks::Reset(); });
+  qv::Resets::Add("character.init_char_pushed", [] { init_char::ResetPushed(); });
   qv::Resets::Add("character.action_panel_hooks", [] { ActionPanelHooks::Reset(); });
   qv::Resets::Add("character.skill_save_hooks", [] { SkillSaveHooks::Get() = {}; });
 }

@@ -163,6 +163,7 @@ qv::Sequence<> Character_Manager::AZ_OnInitChar(qv::JsonPtr reply) {
   qv::Ref<Character_Manager> self(this);
   const std::uint64_t generation = ++initGeneration_;
   auto stale = [self, generation] { return !self || self->initGeneration_ != generation; };
+  init_char::ReplyArrived();
 
   // Step 0: the zone is cleared of every character and non-player character.
   for (qv::Object* obj : qv::Object::FindAllWithTag(kObjectTag)) qv::Object::Destroy(obj);

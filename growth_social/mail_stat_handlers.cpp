@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "core/player_info.h"
 #include "core/tables/table_info.h"
@@ -98,11 +99,18 @@ void OnReceiveMail(ClientSocket& socket, const Json& e) {
   if (!p.ExpectObject()) return;
   const bool result = p.Bool("result");
   if (!p || !result) return;
-  qv::net::Payload items = p.Array("items", kMaxItems);
+  // An attachment is a row with its type and count (and an item's its table key); one without them
+  // tells of nothing received.
+  std::vector<qv::net::Payload> items;
+  for (qv::net::Payload item : p.Rows("items", kMaxItems)) {
+    if (item.String("type") == "item") item.Int("value");
+    item.Int("count");
+    if (item) items.push_back(item);
+  }
   if (items.size() == 1) {
-    qv::net::Payload item = items[0];
-    const std::string type = item.OptString("type");
-    const int count = item.OptInt("count");
+    qv::net::Payload& item = items[0];
+    const std::string type = item.String("type");
+    const int count = item.Int("count");
     std::string text;
     std::string icon;
     if (type == "gold") {
@@ -118,7 +126,7 @@ void OnReceiveMail(ClientSocket& socket, const Json& e) {
       text = qv::Format(Texts::Get(kTextSupport), count);
       icon = "Icon/Mark/Icon_Support_Alice.png";
     } else if (type == "item") {
-      const int value = item.OptInt("value");
+      const int value = item.Int("value");
       const Table_Item* table = TableInfo::Item();
       if (const ItemInfo* record = table ? table->Item(value) : nullptr) {
         text = qv::Format(Texts::Get(kTextItem), Texts::Of(record->name), count);
@@ -140,7 +148,7 @@ void OnReceiveMail(ClientSocket& socket, const Json& e) {
     if (qv::Object* window = qv::screen::OpenObject(qv::screen::Source::Wnd("Wnd_Package_Item"), nullptr,
                                                     "Wnd_Package_Item")) {
       Json list = Json::array();
-      for (std::size_t i = 0; i < items.size(); ++i) list.push_back(items[i].json());
+      for (const qv::net::Payload& item : items) list.push_back(item.json());
       window->SendMessage("AZ_SetMailItems", qv::ShareJson(list));
     }
   }

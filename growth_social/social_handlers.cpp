@@ -154,7 +154,13 @@ void OnChannelInfo(ClientSocket&, const Json& e) {
   Debug("Channel Info ", e);
   qv::net::Payload p("channelinfo", e);
   Json list = Json::array();
-  for (qv::net::Payload c : p.Elements(kMaxChannels)) list.push_back(c.json());
+  for (qv::net::Payload c : p.Rows(kMaxChannels)) {
+    const int channel = c.Int("channel");
+    const int users = c.Int("userCount");
+    if (c) list.push_back(Json{{"channel", channel}, {"userCount", users}});
+  }
+  // A map always runs on a channel, the player's own: a list without one is no answer to show.
+  if (list.empty()) p.Fault("data", "channel entry");
   if (!p) return;
   qv::Object* canvas = qv::Object::Find("Canvas_InGame");
   if (!canvas) return;

@@ -70,6 +70,7 @@ void Canvas_CharacterSelect::Methods(qv::MethodTable<Canvas_CharacterSelect>& m)
   m.Add<&Canvas_CharacterSelect::AZ_ChangeToSelectClass>("AZ_ChangeToSelectClass");
   m.Add<&Canvas_CharacterSelect::AZ_OnClick_Option>("AZ_OnClick_Option");
   m.Add<&Canvas_CharacterSelect::AZ_OnClick_StartGame>("AZ_OnClick_StartGame");
+  m.Add<&Canvas_CharacterSelect::AZ_OnStartRefused>("AZ_OnStartRefused");
   m.Add<&Canvas_CharacterSelect::AZ_OnClick_DeleteChar>("AZ_OnClick_DeleteChar");
   m.Add<&Canvas_CharacterSelect::OnDrag>("OnDrag");
 }
@@ -319,6 +320,14 @@ void Canvas_CharacterSelect::AZ_OnClick_StartGame() {
   if (m_SelectCharNo < 0 || m_SelectCharNo >= static_cast<int>(CharacterList::CharList.size())) return;
   started_ = true;
   StartSequence(AZ_GoToStartGame(), "AZ_GoToStartGame");
+}
+
+void Canvas_CharacterSelect::AZ_OnStartRefused() {
+  if (!started_) return;
+  // The selection, its model and the zoom stay; the screen comes back and takes presses again.
+  StopSequence("AZ_GoToStartGame");
+  started_ = false;
+  boxes::SetTrigger(object(), "Appear");
 }
 
 qv::Sequence<> Canvas_CharacterSelect::AZ_GoToStartGame() {

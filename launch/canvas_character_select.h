@@ -8,7 +8,8 @@
 // Every opening chooses the latest played character (the earliest of equal times; entry 0 when no
 // time is later than 1990). A model build goes on after each of its waits only while its index is
 // still the selection, so an overtaken build leaves nothing behind. From a start press on the
-// screen takes no more presses until it is opened again: one "save" per opening.
+// screen takes no more presses until it is opened again or the server refuses the "save" (the
+// refusal's box is the zone handlers'): one "save" per start.
 #include <memory>
 #include <string>
 
@@ -53,6 +54,8 @@ class Canvas_CharacterSelect : public qv::Component {
   void AZ_OnClick_StartGame();
   void AZ_OnClick_DeleteChar();
   qv::Sequence<> AZ_GoToStartGame();
+  // The "save" of the start was refused: presses are taken again, the selection kept.
+  void AZ_OnStartRefused();
   void OnDrag(qv::Vec3 delta);
 
   bool started() const { return started_; }

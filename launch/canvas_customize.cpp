@@ -297,11 +297,12 @@ void Canvas_Customize::Update() {
     m_ZoomValue = std::clamp(m_ZoomValue + (previous - current) / 10, -1.0f, 0.0f);
     PlaceCamera();
   }
-  // A request whose link closed before its reply: the player may send again.
-  if (waiting_ && LinkLost()) {
+  // A request refused, or whose link closed before its reply: the player may send again or go
+  // back. A success leaves them as they are while the screen hands over.
+  if (waiting_ && !CreateOutstanding()) {
     s_outstanding.reset();
     waiting_ = false;
-    SetCreateUsable(true);
+    if (!leaving_) SetCreateUsable(true);
   }
 }
 
@@ -329,8 +330,12 @@ void Canvas_Customize::ShowBox(bool shown) {
 }
 
 void Canvas_Customize::SetCreateUsable(bool usable) {
-  qv::Object* b = object()->FindChild(kCreateButton);
-  if (auto* button = b ? b->GetComponent<qv::Button>() : nullptr) button->SetInteractable(usable);
+  // Back waits with the create button: a success arriving after Back would find the preview gone
+  // and class choice on the screen while the server already holds the character.
+  for (const char* path : {kCreateButton, kBackButton}) {
+    qv::Object* b = object()->FindChild(path);
+    if (auto* button = b ? b->GetComponent<qv::Button>() : nullptr) button->SetInteractable(usable);
+  }
 }
 
 void Canvas_Customize::AZ_OnClick_ChracterCreate() {
@@ -365,6 +370,7 @@ void Canvas_Customize::AZ_OnClick_CreateCharCreate() {
 }
 
 qv::Sequence<> Canvas_Customize::AZ_SuccessCreateCharacter(qv::JsonPtr reply) {
+  leaving_ = true;
   boxes::SetTrigger(object(), "Disappear");
   if (Character_Customize* preview = Character_Customize::Find())
     preview->AZ_SetCamera_CharCustomize(Global::SelectCharNo);
@@ -374,7 +380,7 @@ qv::Sequence<> Canvas_Customize::AZ_SuccessCreateCharacter(qv::JsonPtr reply) {
 }
 
 void Canvas_Customize::AZ_OnClick_BackCustomize() {
-  if (leaving_) return;
+  if (leaving_ || CreateOutstanding()) return;
   leaving_ = true;
   StartSequence(AZ_ChangeToClassSelect(), "AZ_ChangeToClassSelect");
 }

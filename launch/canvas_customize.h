@@ -5,8 +5,9 @@
 // confirmation box "Wnd_CreateCharacter" and "createchar".
 //
 // The sliders are set without their change events, so showing one colour never writes into the
-// other. The create button is usable at every set-up and after every refusal, unless a
-// "createchar" is outstanding: until its reply comes or its link closes.
+// other. The create and back buttons are usable at every set-up and after every refusal, unless a
+// "createchar" is outstanding: until its reply comes or its link closes (a reply without its
+// outcome closes the link). Back and the back key wait meanwhile, so a success always hands over.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -25,6 +26,7 @@ class Canvas_Customize : public qv::Component {
   static constexpr const char* kScreen = "Intro_Customize";
   static constexpr const char* kBox = "Wnd_CreateCharacter";
   static constexpr const char* kCreateButton = "Right_Info/Btn_CharacterCreate";
+  static constexpr const char* kBackButton = "Btn_Back";
   static constexpr const char* kNameField = "Left_Info/InputField";
   static constexpr int kTextNameLength = 72007;
   static constexpr int kTextNameSpace = 72008;

@@ -37,9 +37,11 @@ class CharacterList {
  public:
   CharacterList() = delete;
 
-  // An account holds at most this many characters (the selection screen's slots); a reply listing
-  // more keeps the first ones, with a warning.
-  static constexpr std::size_t kMaxCharacters = 12;
+  // The selection screen's slots, the most the slot count "maxslot" can say.
+  static constexpr std::size_t kSlots = 12;
+  // A list is read whole up to this bound (entries past the slots have no slot but can still be the
+  // latest played, the selection); a reply listing more keeps the first ones, with a warning.
+  static constexpr std::size_t kMaxCharacters = 100;
 
   static inline std::vector<CharacterListInfo> CharList;
 

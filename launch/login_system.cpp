@@ -15,6 +15,7 @@
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "items/shop/iap_manager.h"
+#include "launch/canvas_customize.h"
 #include "launch/character_list.h"
 #include "launch/creation_common.h"
 #include "launch/intro_update_and_story.h"
@@ -289,6 +290,8 @@ void LoginSystem::Update_Escape() {
   // A screen change already under way finishes first; a second press would start another.
   if (qv::IsSequenceRunning(screenChange_)) return;
   if (SignIn::IsShown(kCustomize)) {
+    // Back waits for the answer to a creation already sent.
+    if (Canvas_Customize::CreateOutstanding()) return;
     screenChange_ = StartSequence(AZ_ChangeToClassSelect(), "AZ_ChangeToClassSelect");
   } else if (SignIn::IsShown(kSkillView)) {
     screenChange_ = StartSequence(AZ_ChangeToClassExplain(), "AZ_ChangeToClassExplain");

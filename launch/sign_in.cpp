@@ -9,6 +9,7 @@
 #include "core/tables/texts.h"
 #include "engine/log.h"
 #include "launch/character_list.h"
+#include "launch/creation_common.h"
 #include "net/client_socket.h"
 #include "net/payload.h"
 #include "platform/platform.h"
@@ -215,12 +216,15 @@ void SignIn::NetRevCharList(qv::Component& controller, const Json& reply) {
   // "result" is not consulted: the slot count and the list stand whatever it says. A slot count
   // that is missing or out of range keeps the one there was.
   Global::MaxCharacterSlot =
-      p.Count("maxslot", static_cast<int>(CharacterList::kMaxCharacters), Global::MaxCharacterSlot);
+      p.Count("maxslot", static_cast<int>(CharacterList::kSlots), Global::MaxCharacterSlot);
   const bool empty = CharacterList::CharList.empty();
 
   controller.StartSequence(HideTitleScreen(empty ? kBurnEmpty : kBurnFilled), "AZ_HideTitleScreen");
-  // Hidden first, so the selection screen sets itself up anew for every list.
-  SetShown(kSelectCharacter, false);
+  // Every character screen is hidden first, so the one shown sets itself up anew for every list:
+  // a list after a reconnect in the middle of a creation starts it again from the class choice,
+  // with no earlier class, look or preview left behind.
+  for (std::string_view screen : kCharacterScreens) SetShown(screen, false);
+  if (qv::Object* preview = qv::Object::Find(creation::kPreviewOwner)) qv::Object::Destroy(preview);
   SetShown(empty ? kSelectClass : kSelectCharacter, true);
   if (qv::Object* canvas = qv::Object::Find(kCanvas)) Wnd_OnCreate::OpenAll(canvas);
 }

@@ -32,6 +32,9 @@ class SignIn {
   static constexpr std::string_view kSelectId = "Intro_SelectID";
   static constexpr std::string_view kSelectCharacter = "Intro_SelectCharacter";
   static constexpr std::string_view kSelectClass = "Intro_SelectClass";
+  // The selection screen and the creation screens, which a character list replaces.
+  static constexpr std::string_view kCharacterScreens[] = {
+      kSelectCharacter, kSelectClass, "Intro_ClassExplain", "Intro_Skill_View", "Intro_Customize"};
   static constexpr std::string_view kInputWindow = "WndInputID";
   static constexpr float kBurnEmpty = 1.5f;   // burn time when the account has no character
   static constexpr float kBurnFilled = 3.5f;  // burn time when it has some

@@ -85,8 +85,10 @@ void SignInHandlers::OnCreateChar(ClientSocket& socket, const Json& e) {
   Platform::Analytics().LogEvent("CreateCharacter");
   Payload p("createchar", e);
   const auto result = ResultOf(socket, p);
-  Canvas_Customize::CreateAnswered();
+  // A reply without its outcome closed the link: the request ends as one whose link went, so the
+  // screen lets the player send again after the reconnect.
   if (!result) return;
+  Canvas_Customize::CreateAnswered();
   qv::Object* canvas = qv::Object::Find("Canvas_Login");
   if (!canvas) return;
   if (*result) {

@@ -235,6 +235,7 @@ void OnConquestInfo(ClientSocket&, const Json& e) {
   const int count = p.Int("count");
   if (!p) return;
   PlayerInfo::conquestInfo[id] = ConquestInfo{id, init_char::ServerTime(qv::FindMember(e, "time")), count};
+  init_char::ConquestPushed(id);
 }
 
 void OnSupportCharge(ClientSocket&, const Json& e) {

@@ -13,6 +13,7 @@ namespace qv::net {
 struct Payload::Node {
   std::shared_ptr<Node> parent;
   bool ok = true;
+  bool row = false;  // a row of a list: its failures stop here
   // The message's own node only.
   std::string key;
   bool warned = false;
@@ -67,7 +68,7 @@ Payload::operator bool() const {
 }
 
 std::string Payload::PathOf(std::string_view member) const {
-  if (path_.empty()) return std::string(member);
+  if (path_.empty() || member.empty()) return path_.empty() ? std::string(member) : path_;
   return path_ + "." + std::string(member);
 }
 
@@ -76,7 +77,10 @@ const Json* Payload::Find(std::string_view member) const {
 }
 
 void Payload::Fault(std::string_view member, std::string_view expected) {
-  for (Node* n = node_.get(); n; n = n->parent.get()) n->ok = false;
+  for (Node* n = node_.get(); n; n = n->parent.get()) {
+    n->ok = false;
+    if (n->row) break;
+  }
   Node& root = node_->Root();
   if (root.warned) return;
   root.warned = true;
@@ -151,6 +155,20 @@ int Payload::Count(std::string_view member, int max, int fallback) {
   return fallback;
 }
 
+int Payload::NonNegative(std::string_view member) {
+  const int value = Int(member);
+  if (value >= 0) return value;
+  Warn(member, "is " + std::to_string(value) + ", held at 0");
+  return 0;
+}
+
+void Payload::Warn(std::string_view member, std::string_view what) {
+  Node& root = node_->Root();
+  if (root.warned) return;
+  root.warned = true;
+  Log::Warning(root.key + ": \"" + PathOf(member) + "\" " + std::string(what));
+}
+
 Payload Payload::Missing(std::string path) const {
   Payload missing = Child(Null(), std::move(path));
   missing.node_->ok = false;
@@ -195,6 +213,29 @@ Payload Payload::Array(std::string_view member, std::size_t max) {
 
 Payload Payload::Elements(std::size_t max) {
   return List(value_, {}, max);
+}
+
+std::vector<Payload> Payload::RowsOf(const Payload& list) {
+  std::vector<Payload> rows;
+  rows.reserve(list.size());
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    Payload row = list[i];
+    row.node_->row = true;
+    if (row.value_->is_object()) {
+      rows.push_back(std::move(row));
+    } else {
+      row.Fault({}, "object");
+    }
+  }
+  return rows;
+}
+
+std::vector<Payload> Payload::Rows(std::string_view member, std::size_t max) {
+  return RowsOf(Array(member, max));
+}
+
+std::vector<Payload> Payload::Rows(std::size_t max) {
+  return RowsOf(Elements(max));
 }
 
 bool Payload::ExpectObject() {

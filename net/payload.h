@@ -20,6 +20,16 @@
 // an empty array as null); one longer than its bound keeps the first elements, with one warning.
 // Elements and sub-objects are read by readers of their own, whose warnings name their path
 // ("characters[2].name"). Readers refer to the payload: they live no longer than the handler call.
+//
+// A list of records is read by rows, one rule for every such list: an element that is not an object
+// is left out, and so is a row that lacks a member it needs (its read fails), each with the message's
+// one warning; neither becomes a row of defaults, and the rest of the message still applies:
+//
+//   for (qv::net::Payload m : p.Rows("members", 100)) {
+//     Member row{m.String("id"), m.Int("level")};
+//     if (!m) continue;  // this row only
+//     rows.push_back(row);
+//   }
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstddef>
@@ -28,6 +38,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qv::net {
 
@@ -46,6 +57,9 @@ class Payload {
   std::string String(std::string_view member, std::string fallback = {});
   // An integer in 0..max.
   int Count(std::string_view member, int max, int fallback = 0);
+  // An amount that cannot be negative: an integer, a negative one held at 0 with the message's one
+  // warning; that alone leaves the reader true, so the rest of the message still applies.
+  int NonNegative(std::string_view member);
 
   // Members the message may leave out: absent or null gives the fallback with no warning; present
   // with another type still warns like the reads above.
@@ -66,6 +80,11 @@ class Payload {
   Payload Array(std::string_view member, std::size_t max);
   // The payload itself as such a list (a message that is a bare array).
   Payload Elements(std::size_t max);
+  // The object elements among the first `max` of an array member (read as Array reads it), each
+  // with a reader whose failed reads make that row false and leave this reader and the message true.
+  std::vector<Payload> Rows(std::string_view member, std::size_t max);
+  // The payload itself as such a list.
+  std::vector<Payload> Rows(std::size_t max);
 
   // The payload itself must be an object (a handler that passes it on whole).
   bool ExpectObject();
@@ -103,10 +122,13 @@ class Payload {
   struct Node;
   Payload(std::shared_ptr<Node> node, const Json& value, std::string path);
   Payload Child(const Json& value, std::string path) const;
+  // The message's one warning, leaving every reader as it was.
+  void Warn(std::string_view member, std::string_view what);
   // A reader of nothing, already false (its reads fail quietly once the message has warned).
   Payload Missing(std::string path) const;
   std::string PathOf(std::string_view member) const;
   Payload List(const Json* value, std::string_view member, std::size_t max);
+  static std::vector<Payload> RowsOf(const Payload& list);
   // The member, or nullptr when it is absent (or this is no object).
   const Json* Find(std::string_view member) const;
   template <class T>

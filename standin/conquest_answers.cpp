@@ -16,8 +16,11 @@
 #include "engine/json/json_access.h"
 #include "engine/json/wire.h"
 #include "engine/log.h"
+#include "engine/text/culture.h"
+#include "engine/text/date_time.h"
 #include "engine/text/format.h"
 #include "standin/character_state.h"
+#include "standin/demo_world.h"
 #include "standin/npc_answers.h"
 #include "standin/server.h"
 #include "standin/world.h"
@@ -76,6 +79,36 @@ struct ConquestWorld {
 };
 
 namespace {
+
+// The day's counts kept with each character (its state member), so that a new run counts on:
+// [{"id", "time" (the day, "yyyy-MM-dd 00:00:00"), "count"}], the form "initchar" "conquests" has.
+constexpr const char* kCountsMember = "dungeonEntries";
+
+std::string DayStamp(const qv::DateTime& day) {
+  return qv::Format("{0:0000}-{1:00}-{2:00} 00:00:00", day.year, day.month, day.day);
+}
+
+// Today's counts of the character as "conquests" entries.
+Json TodaysCounts(ConquestWorld& w, const ConquestWorld::Character& who) {
+  const qv::DateTime today = qv::WallClock::NowLocal().Date();
+  Json list = Json::array();
+  for (const auto& [key, c] : w.counts[who])
+    if (c.day == today && c.count > 0)
+      list.push_back(Json{{"id", key}, {"time", DayStamp(c.day)}, {"count", c.count}});
+  return list;
+}
+
+// The character's kept counts, once per run: the run's own count on from them.
+void LoadCounts(ConquestWorld& w, const ConquestWorld::Character& who, const Json& kept) {
+  if (w.counts.count(who) || !kept.is_array()) return;
+  auto& mine = w.counts[who];
+  for (const Json& entry : kept) {
+    const std::string key = qv::GetString(entry, "id").value_or("");
+    const auto day = qv::ParseDateTime(qv::GetString(entry, "time").value_or(""), qv::Culture::EnUs());
+    const int count = qv::GetInt(entry, "count").value_or(0);
+    if (!key.empty() && day && count > 0) mine[key] = {day->Date(), count};
+  }
+}
 
 // Who stands where in each dungeon map. The Queen's Nest is cleared in a few blows: one weak queen
 // a few steps from the entry point (0, 0, -20).
@@ -239,17 +272,28 @@ Part<ConquestWorld> MakeConquestAnswers(World& world, ZoneState& zone, NpcWorld&
   return MakePart<ConquestWorld>(world, zone, npcs, dataDir);
 }
 
+Json ConquestAtEntry(ConquestWorld& w, Session&, const PlayedCharacter& character) {
+  const ConquestWorld::Character who{character.account, character.index};
+  LoadCounts(w, who, w.world.demo.CharacterState(character.account, character.index, kCountsMember));
+  Json out = Json::object();
+  out["character"]["conquests"] = TodaysCounts(w, who);
+  return out;
+}
+
 void ConquestEntered(ConquestWorld& w, Session& s, const ZonePlayer& player) {
   Json push = Json::object();
   w.enteredAt[s.id()] = w.world.net.Now();
   const auto row = w.rowByMap.find(player.map);
   const PlayedCharacter* who = CharacterOf(w.zone, s.id());
   if (row == w.rowByMap.end() || !who) return;
-  ConquestWorld::Count& c = w.CountOf({who->account, who->index}, row->second.key);
+  const ConquestWorld::Character character{who->account, who->index};
+  ConquestWorld::Count& c = w.CountOf(character, row->second.key);
   ++c.count;
   push["id"] = row->second.key;
   push["time"] = Stamp(qv::WallClock::NowLocal());
   push["count"] = c.count;
+  w.world.demo.SetCharacterState(character.first, character.second, kCountsMember,
+                                 TodaysCounts(w, character));
   s.Send("conquestinfo", push);
 }
 

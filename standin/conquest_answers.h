@@ -1,9 +1,10 @@
 #pragma once
 // The demo world's dungeons. Entries: each character's entries per dungeon count key and local day,
 // counted when it enters a dungeon's map and told by "conquestinfo" {id, time, count} right after
-// the zone entry's pushes; a new day starts every count at 0. A move into a dungeon ("save"
-// "MoveZone") is charged by the day's count: the first free, then count × 100 gems (at most three
-// paid entries: "CountFull"), a party dungeon 100 at any count; short of gems it is refused with
+// the zone entry's pushes; a new day starts every count at 0. Every "initchar" reply lists the day's
+// counts in "conquests", and they are kept with the character, so a new run counts on. A move into
+// a dungeon ("save" "MoveZone") is charged by the day's count: the first free, then count × 100 gems (at most
+// three paid entries: "CountFull"), a party dungeon 100 at any count; short of gems it is refused with
 // "NotEnoughGem". Populations: every dungeon map has its own (the Queen's Nest one weak queen by the
 // entry point), made afresh for a character entering alone; the last monster's death pushes
 // "conquest" {rank by the clear time against the row's time limit, the row's exp, gold and fixed
@@ -28,6 +29,7 @@ struct ZoneState;
 struct ZonePlayer;
 struct NpcWorld;
 struct ConquestWorld;
+struct PlayedCharacter;
 using Json = nlohmann::ordered_json;
 
 inline constexpr int kEntryGems = 100;  // per entry already made that day
@@ -38,6 +40,9 @@ inline constexpr double kCrateReturnSeconds = 5.0;
 Part<ConquestWorld> MakeConquestAnswers(World& world, ZoneState& zone, NpcWorld& npcs,
                                         const std::string& dataDir);
 
+// What a zone entry's "initchar" carries: the day's counts as "conquests", the kept ones loaded
+// once per run.
+Json ConquestAtEntry(ConquestWorld& world, Session& session, const PlayedCharacter& character);
 // A player entered its zone: an entry into a dungeon's map counts, told by "conquestinfo".
 void ConquestEntered(ConquestWorld& world, Session& session, const ZonePlayer& player);
 // The zone's move gate: the price of a move into a dungeon's map by the day's count; a refusal word

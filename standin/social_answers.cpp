@@ -24,7 +24,6 @@ namespace standin {
 
 namespace {
 constexpr const char* kMailboxMember = "mailbox";
-constexpr const char* kKeptGoldMember = "mailGold";
 constexpr std::size_t kMaxIds = 100;
 constexpr std::size_t kMaxGuildList = 200;
 
@@ -151,18 +150,6 @@ Json Mailbox(DemoWorld& world, const Slot& slot) {
   return box;
 }
 
-// Gold taken from the mail, kept with the character: a zone entry otherwise starts from the world's
-// starting purse, and the gold would be gone at the next launch.
-std::int64_t KeptGold(DemoWorld& world, const Slot& slot) {
-  const Json kept = world.CharacterState(slot.account, slot.index, kKeptGoldMember);
-  return kept.is_number_integer() ? std::max<std::int64_t>(0, kept.get<std::int64_t>()) : 0;
-}
-
-void KeepGold(DemoWorld& world, const Slot& slot, std::int64_t change) {
-  world.SetCharacterState(slot.account, slot.index, kKeptGoldMember,
-                          std::max<std::int64_t>(0, KeptGold(world, slot) + change));
-}
-
 void OnMails(SocialWorld& w, DemoWorld& world, Session& s) {
   Json reply = Json::object();
   const auto slot = SlotOf(w, s.id());
@@ -212,7 +199,6 @@ void OnReceiveMail(SocialWorld& w, DemoWorld& world, Session& s, const Json& dat
     const std::string type = item["type"].get<std::string>();
     const int count = item["count"].get<int>();
     if (type == "gold") {
-      if (slot) KeepGold(world, *slot, count);
       s.Send("expinfo", Earn(w.zone, s.id(), 0, count));
     } else if (type == "item" && w.items) {
       if (auto push = GiveItem(*w.items, s.id(), item["value"].get<int>(), count)) s.Send("itemadd", *push);
@@ -361,7 +347,6 @@ void OnCreateGuild(SocialWorld& w, DemoWorld& world, Session& s, const Json& dat
                                qv::GetInt(data, "flag").value_or(1), colour("flagColor"), true, "",
                                Json::array({Member(me->name, "master", me->cls, me->level, Now())})));
   world.SetSharedState(kGuildsMember, guilds);
-  if (slot) KeepGold(world, *slot, -kGuildPrice);
   Json reply = Json::object();
   reply["result"] = true;
   reply["guildInfo"] = GuildInfoOf(guilds.back(), "master");
@@ -558,20 +543,11 @@ Part<SocialWorld> MakeSocialAnswers(World& world, ZoneState& zone, OtherPlayers&
 }
 
 Json SocialAtEntry(SocialWorld& social, Session&, const PlayedCharacter& character) {
-  DemoWorld& demo = social.world.demo;
-  Json out = GuildEntry(demo, character.record);
-  // The record carries the kept gold: the client applies the record once its zone has loaded, so
-  // a separate "expinfo" sent with it would be overwritten.
-  if (const std::int64_t kept = KeptGold(demo, Slot{character.account, character.index}); kept > 0)
-    out["character"]["gold"] = kDemoStartGold + kept;
-  return out;
+  return GuildEntry(social.world.demo, character.record);
 }
 
 void SocialEntered(SocialWorld& social, Session& s, const ZonePlayer& me) {
   const bool first = social.noticed.insert(s.account()).second;
-  // The link's purse starts from the world's; the kept gold joins it as the record said.
-  if (const std::int64_t kept = KeptGold(social.world.demo, Slot{s.account(), me.index}); kept > 0)
-    Earn(social.zone, s.id(), 0, kept);
   if (me.map == kBotMap) s.Send("chat", ChatPush(kBotName, Area, 0, kGreeting));
   if (first) {
     Json notice = Json::object();

@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -33,6 +34,10 @@ constexpr int kGemsPerSlot = 10;
 constexpr std::array<const char*, 4> kSaleTypes{"Weapon", "Armor", "Accessory", "Element"};
 // Far more purchases than a demo run makes; a full record credits nothing more.
 constexpr std::size_t kMaxTransactions = 4096;
+// The refusals of "storeiap": the receipt is no good, for good; or the link has no character in a
+// zone yet to credit, for now.
+constexpr std::string_view kBadReceipt = "InvalidReceipt";
+constexpr std::string_view kNotInZone = "NotInZone";
 
 // A payload of decimal digits only (the entry id the client sent).
 std::optional<int> EntryId(const std::string& payload) {
@@ -148,10 +153,11 @@ struct StoreWorld {
     if (!ran) s.Send("massitemsell", Reply(false, ""));
   }
 
-  static Json Reply(bool ok, const std::string& transactionId) {
+  static Json Reply(bool ok, const std::string& transactionId, std::string_view refusal = {}) {
     Json r = Json::object();
     r["result"] = ok;
     if (!transactionId.empty()) r["transactionId"] = transactionId;
+    if (!ok && !refusal.empty()) r["message"] = std::string(refusal);
     return r;
   }
 
@@ -173,19 +179,20 @@ struct StoreWorld {
     return r;
   }
 
-  // Credits the entry's package to the link's character; false (nothing credited) when the entry is
-  // not sold for store money under that product, or the link has no character in a zone.
-  bool CreditEntry(Session& s, int shopId, const std::string& productId) {
+  // Credits the entry's package to the link's character; else (nothing credited) the refusal:
+  // kBadReceipt when the entry is not sold for store money under that product, for good;
+  // kNotInZone when the link has no character in a zone, for now.
+  std::string_view CreditEntry(Session& s, int shopId, const std::string& productId) {
     const auto entry = tables->shopEntries.find(shopId);
     if (entry == tables->shopEntries.end() || entry->second.currency != "cash" ||
         entry->second.storeinappid != productId) {
       qv::Log::Warning("standin: storeiap for entry " + std::to_string(shopId) + " under " + productId +
                        " matches no store entry; refused");
-      return false;
+      return kBadReceipt;
     }
     if (!PlayerOf(zone, s.id())) {
-      qv::Log::Warning("standin: storeiap on a link without a character in a zone; refused");
-      return false;
+      qv::Log::Info("standin: storeiap on a link without a character in a zone; not now");
+      return kNotInZone;
     }
     std::int64_t gold = 0;
     int gem = 0, trinium = 0;
@@ -213,7 +220,7 @@ struct StoreWorld {
     for (const auto& [id, count] : gifts)
       if (auto push = GiveItem(items, s.id(), id, count)) s.Send("itemadd", *push);
     s.Send("invenshop", Purchased(shopId, Credit(zone, s.id(), gold, gem, trinium)));
-    return true;
+    return {};
   }
 
   void OnStoreIAP(Session& s, const Json& data) {
@@ -224,7 +231,7 @@ struct StoreWorld {
     if (!receipt || qv::GetString(*receipt, "store").value_or("") != "standin" || transactionId.empty() ||
         productId.empty()) {
       qv::Log::Warning("standin: storeiap without a receipt of the stand-in store; refused");
-      s.Send("storeiap", Reply(false, transactionId));
+      s.Send("storeiap", Reply(false, transactionId, kBadReceipt));
       return;
     }
     if (credited.count(transactionId)) {
@@ -232,23 +239,23 @@ struct StoreWorld {
       return;
     }
     if (credited.size() >= kMaxTransactions) {
-      s.Send("storeiap", Reply(false, transactionId));
+      s.Send("storeiap", Reply(false, transactionId, kBadReceipt));
       return;
     }
-    bool ok = false;
+    std::string_view refusal;
     if (productId == kSlotProduct) {
       Json slot = world.demo.ExpandSlots(s.account());
-      ok = slot.value("result", false);
+      if (!slot.value("result", false)) refusal = kBadReceipt;
       s.Send("explandcharslot", slot);
     } else {
       const std::optional<int> shopId = EntryId(payload);
       if (!shopId) qv::Log::Warning("standin: storeiap whose payload is not a shop entry id; refused");
-      ok = shopId && CreditEntry(s, *shopId, productId);
+      refusal = shopId ? CreditEntry(s, *shopId, productId) : kBadReceipt;
     }
-    if (ok) {
+    if (refusal.empty()) {
       credited.insert(transactionId);
     }
-    s.Send("storeiap", Reply(ok, transactionId));
+    s.Send("storeiap", Reply(refusal.empty(), transactionId, refusal));
   }
 };
 

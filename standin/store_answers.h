@@ -6,7 +6,8 @@
 //   then the "invenshop" answer with the purse; "tk_char" adds an account slot ("explandcharslot").
 //   The answer {result, transactionId} follows; a transaction credited before is accepted again
 //   without a second credit; a receipt that is not the stand-in store's, or a product that does not
-//   match, is refused.
+//   match, is refused for good ("message" "InvalidReceipt"); a receipt on a link without a character
+//   in a zone is refused for now ("NotInZone"), and credited when it comes again from the zone.
 // - "coupon": "QUORAVEL" is accepted once per character ("CouponUsed" after), "OLDCODE" has expired
 //   ("CouponExpired"), any other code is "CouponNotMatched".
 // - "inventoryexpand": {count} slots at 10 gems each, up to 300 slots ("NotEnoughGem" when short).

@@ -69,6 +69,9 @@ World::World(Network& n, const Options& options)
   AddEntrySource(*zone,
                  [this](Session& s, const PlayedCharacter& c) { return CatacombAtEntry(*catacomb, s, c); });
   AddEntrySource(*zone, [this](Session& s, const PlayedCharacter& c) { return WarAtEntry(*war, s, c); });
+  // The day's dungeon entries join the duel's and brawl's in "conquests".
+  AddEntrySource(*zone,
+                 [this](Session& s, const PlayedCharacter& c) { return ConquestAtEntry(*conquests, s, c); });
   // After the init pushes, in this order: the NPCs there are shown (what they push follows the
   // direct answers below), Rowan's greeting and the notice, the dungeon's entry count, the duel's
   // side, the war's raid state.

@@ -81,6 +81,30 @@ struct ZoneState {
 
 namespace {
 
+// The purse kept with each character (its state member), so that what it earned and spent outlasts
+// the zone, the link and the run: gold, gems and trinium.
+constexpr const char* kPurseMember = "purse";
+
+// The purse a character enters with: the one kept with it, else a new character's.
+ZoneState::Purse PurseOf(const Json& kept, int level) {
+  ZoneState::Purse purse{level};
+  if (!kept.is_object()) return purse;
+  purse.gold = std::max<std::int64_t>(0, qv::GetInt64(kept, "gold").value_or(purse.gold));
+  purse.gem = std::max(0, qv::GetInt(kept, "gem").value_or(purse.gem));
+  purse.trinium = std::max(0, qv::GetInt(kept, "trinium").value_or(purse.trinium));
+  return purse;
+}
+
+// Keeps the session's purse with the character it plays (nothing for a link that plays none).
+void KeepPurse(ZoneState& z, int session) {
+  const auto purse = z.purses.find(session);
+  if (purse == z.purses.end()) return;
+  ChangeCharacterState(z, session, kPurseMember, nullptr, [&](const PlayedCharacter&, Json& kept) {
+    kept = Json{{"gold", purse->second.gold}, {"gem", purse->second.gem}, {"trinium", purse->second.trinium}};
+    return true;
+  });
+}
+
 std::optional<Place> ParsePlace(std::string_view text) {
   double parts[3] = {};
   for (int i = 0; i < 3; ++i) {
@@ -327,7 +351,7 @@ void OnInitChar(ZoneState& z, DemoWorld& world, Session& s, const Json& data) {
   z.played[s.id()] = PlayedCharacter{account, index, record};
   const PlayedCharacter& played = z.played[s.id()];
   z.hpBySession[s.id()] = kDemoHp;
-  z.purses[s.id()] = ZoneState::Purse{player.level};
+  z.purses[s.id()] = PurseOf(world.CharacterState(account, index, kPurseMember), player.level);
   for (int old : replaced) LeftZone(z.others, old);
   s.SetAccount(account);
   const Json carried = z.inventory ? z.inventory(s, played) : Json::object();
@@ -336,13 +360,25 @@ void OnInitChar(ZoneState& z, DemoWorld& world, Session& s, const Json& data) {
   reply["result"] = true;
   reply["keyId"] = key;
   reply["character"] = CharacterOf(record, carried, zone, lastZone, at, KitOf(z.tables, record));
+  const ZoneState::Purse& purse = z.purses[s.id()];
+  reply["character"]["gold"] = purse.gold;
+  reply["character"]["gem"] = purse.gem;
+  reply["character"]["trinium"] = purse.trinium;
   if (const Json* kept = qv::GetObject(events, "character"))
     for (const auto& [member, value] : kept->items()) reply["character"][member] = value;
   Json skills = Json::array();
   for (const EntrySource& source : z.more) {
     const Json extra = source(s, played);
     if (const Json* kept = qv::GetObject(extra, "character"))
-      for (const auto& [member, value] : kept->items()) reply["character"][member] = value;
+      for (const auto& [member, value] : kept->items()) {
+        // Several parts keep the day's entries of their own modes: the lists join.
+        Json& into = reply["character"][member];
+        if (member == "conquests" && into.is_array() && value.is_array()) {
+          into.insert(into.end(), value.begin(), value.end());
+        } else {
+          into = value;
+        }
+      }
     if (const Json* list = qv::GetArray(extra, "skills")) skills = *list;
   }
   s.Send("initchar", reply);
@@ -396,10 +432,10 @@ void OnImmortal(ZoneState& z, DemoWorld&, Session& s, const Json& data) {
   s.Send("immortal", reply);
 }
 
-void OnRegen(ZoneState&, DemoWorld&, Session& s, const Json& data) {
+void OnRegen(ZoneState& z, DemoWorld&, Session& s, const Json& data) {
   Json reply = Json::object();
   reply["result"] = true;
-  reply["characterGem"] = kDemoGems;
+  reply["characterGem"] = WalletOf(z, s.id()).gem;
   reply["characterBindGem"] = 0;
   Json position = Json::object();
   for (const char* k : {"x", "y", "z"}) {
@@ -425,6 +461,7 @@ void OnPortal(ZoneState& z, DemoWorld&, Session& s, const Json& data) {
     reply["gold"] = purse.gold;
     reply["bindgold"] = 0;
     reply["portalId"] = qv::GetInt(data, "portalId").value_or(0);
+    KeepPurse(z, s.id());
   }
   s.Send("portal", reply);
 }
@@ -523,6 +560,7 @@ std::optional<Wallet> Pay(ZoneState& zone, int session, std::int64_t gold, int g
   purse.gold -= gold;
   purse.gem -= gem;
   purse.trinium -= trinium;
+  KeepPurse(zone, session);
   return Wallet{purse.gold, purse.gem, purse.trinium};
 }
 
@@ -531,6 +569,7 @@ Wallet Credit(ZoneState& zone, int session, std::int64_t gold, int gem, int trin
   purse.gold += std::max<std::int64_t>(gold, 0);
   purse.gem += std::max(gem, 0);
   purse.trinium += std::max(trinium, 0);
+  KeepPurse(zone, session);
   return Wallet{purse.gold, purse.gem, purse.trinium};
 }
 
@@ -549,6 +588,7 @@ Json Earn(ZoneState& zone, int session, std::int64_t exp, std::int64_t gold) {
   push["bindgem"] = 0;
   push["supportPoint"] = 0;
   push["levelup"] = false;
+  if (gold != 0) KeepPurse(zone, session);
   return push;
 }
 

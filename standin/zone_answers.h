@@ -25,9 +25,10 @@ struct ZoneState;
 struct DemoTables;
 using Json = nlohmann::ordered_json;
 
-// The HP and purse every demo character has at zone entry (the "initchar" reply's): less than full
-// HP (it has been in a fight), a new character's gold, gems (enough for a skill point and a few
-// potions on the demo road) and trinium.
+// The HP every demo character has at zone entry (the "initchar" reply's): less than full HP (it has
+// been in a fight); and a new character's purse: gold, gems (enough for a skill point and a few
+// potions on the demo road) and trinium. The purse is kept with the character (its state "purse")
+// at every change, so it outlasts zone entries, links and runs; the "initchar" reply carries it.
 inline constexpr int kDemoMaxHp = 1000;
 inline constexpr int kDemoHp = 600;
 inline constexpr int kDemoStartGold = 50000;
@@ -66,7 +67,8 @@ void SetInventorySource(ZoneState& zone, EntrySource source);
 // "initachievement" counters by type. Without a source nothing was ever claimed or counted.
 void SetEventSource(ZoneState& zone, EntrySource source);
 // One more source of the same form, asked after the event source; its "character" members take the
-// place of the earlier ones and its "skills", when it has them, are the "initskills" list.
+// place of the earlier ones (the "conquests" lists, the day's entries of each part's modes, join)
+// and its "skills", when it has them, are the "initskills" list.
 void AddEntrySource(ZoneState& zone, EntrySource source);
 
 // Asked before a zone move ("save" "MoveZone") of the session's character to `nextZone`: a refusal
@@ -104,8 +106,8 @@ std::optional<Wallet> Pay(ZoneState& zone, int session, std::int64_t gold, int g
 // what it holds then.
 Wallet Credit(ZoneState& zone, int session, std::int64_t gold, int gem, int trinium);
 
-// Adds to what the session's character has gained since its zone entry (the "initchar" reply's
-// experience 0 and kDemoStartGold) and returns the "expinfo" push that reports the totals.
+// Adds to the experience the session's character has gained since its zone entry (the "initchar"
+// reply's 0) and to its gold, and returns the "expinfo" push that reports the totals.
 Json Earn(ZoneState& zone, int session, std::int64_t exp, std::int64_t gold);
 
 }  // namespace standin

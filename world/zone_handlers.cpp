@@ -57,11 +57,25 @@ void MessageBox(int titleId, int textId) {
     Wnd_Popup_Type01::Open(0, Texts::Get(titleId), Texts::Get(textId), 0, {}, {}, canvas);
 }
 
+// A start from the character selection refused before any zone: the general box says why (the
+// server's reason as it stands when no text of its own has it) and the screen takes presses again.
+void RefusedStart(const std::string& reason) {
+  qv::Object* canvas = qv::Object::Find("Canvas_Login");
+  qv::Object* screen = canvas ? canvas->FindChild("Intro_SelectCharacter") : nullptr;
+  if (!screen || !screen->activeInHierarchy()) return;
+  if (qv::Object* fade = canvas->FindChild("FX_FadeEffect")) fade->SetActive(false);
+  const std::string text = reason == "CountFull" ? Texts::Get(72106) : reason;
+  Wnd_Popup_Type01::Open(0, Texts::Get(72105), text, 0, {}, {}, canvas);
+  qv::Send(screen, "AZ_OnStartRefused");
+}
+
 void OnSave(ClientSocket& socket, const Json& e) {
   Payload p("save", e);
   if (!p.Bool("result")) {
     const std::string reason = p.OptString("message");
-    if (reason == "NotEnoughGem") {
+    if (!InGameCanvas()) {
+      RefusedStart(reason);
+    } else if (reason == "NotEnoughGem") {
       ChargeBox(72023);
     } else if (reason == "CountFull") {
       MessageBox(72105, 72106);

@@ -28,7 +28,9 @@ using qv::net::Payload;
 constexpr std::size_t kMaxMembers = 64;
 constexpr const char* kMatching = "UI_PartyMatching";
 
-// The party that last went into its dungeon: a repeated full state sends no second move.
+// The party whose match is moving the player into its dungeon: a repeated full state sends no second
+// move. It ends with the match: at the next zone entry, or a state that no longer lists the player,
+// so the same party's next match moves again.
 std::optional<std::string>& MovedParty() {
   static std::optional<std::string> party;
   return party;
@@ -124,6 +126,7 @@ void PartyDungeonState(ClientSocket& socket, const Json& e) {
   qv::Log::Debug("PartyDungeonState " + std::to_string(count) + "/" + std::to_string(maxCount) + " dungeon " +
                  std::to_string(dungeonId));
   if (!listed) {
+    MovedParty().reset();
     DestroyMatching();
     return;
   }
@@ -159,6 +162,7 @@ void Register() {
   MessageCatalog::Register("updateparty", &OnUpdateParty);
   MessageCatalog::Register("joinPartyDungeon", &OnJoinPartyDungeon);
   MessageCatalog::Register("partydungeonstate", &PartyDungeonState);
+  MessageCatalog::Listen("initchar", [](ClientSocket&, const Json&) { MovedParty().reset(); });
   qv::Resets::Add("growth_social.party_dungeon", [] { MovedParty().reset(); });
 }
 

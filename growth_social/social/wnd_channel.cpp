@@ -4,10 +4,10 @@
 
 #include "core/player_info.h"
 #include "core/tables/texts.h"
-#include "engine/json/json_access.h"
 #include "engine/log.h"
 #include "engine/text/format.h"
 #include "engine/ui/controls.h"
+#include "net/payload.h"
 #include "screen/notice_util.h"
 #include "screen/zone_move_fade.h"
 
@@ -33,14 +33,15 @@ void Wnd_Channel::Woken() {
 }
 
 void Wnd_Channel::AZ_SetChannelList(const qv::JsonPtr& jsonObj) {
-  const nlohmann::ordered_json* list = jsonObj && jsonObj->is_array() ? jsonObj.get() : nullptr;
-  if (!list) qv::Log::Warning("Wnd_Channel: the channel list is not an array; nothing listed");
+  if (!jsonObj) return;
+  qv::net::Payload p("channelinfo", *jsonObj);
   qv::Object* content = object()->FindChild(kContent);
   const qv::screen::Source source{"ui", "Prefab/Btn/Btn_Channel", {}};
-  for (std::size_t i = 0; list && content && i < list->size() && i < kMaxChannels; ++i) {
-    const auto& entry = (*list)[i];
-    const int users = qv::GetInt(entry, "userCount").value_or(0);
-    const int channel = qv::GetInt(entry, "channel").value_or(0);
+  for (qv::net::Payload entry : p.Rows(kMaxChannels)) {
+    const int users = entry.Int("userCount");
+    const int channel = entry.Int("channel");
+    // An entry without its numbers is no channel to move to.
+    if (!entry || !content) continue;
     qv::Object* button = qv::screen::OpenObject(source, content, "Btn_Channel");
     if (!button) break;
     notice_util::SetText(button, "Text", ButtonText(channel, users));

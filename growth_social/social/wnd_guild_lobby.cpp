@@ -66,18 +66,29 @@ void Wnd_GuildLobby::AZ_SetGuildInfo(const qv::JsonPtr& info) {
   guild_kit::SetMarks(self, "Left/Guild_Mark/Guild_Emblem", "Left/Guild_Mark/Guild_Flag", g.Int("emblem"),
                       g.Int64("emblemColor"), g.Int("flag"), g.Int64("flagColor"));
   notice_util::SetText(self, "Left/Guild_Name", g.String("name"));
-  qv::net::Payload members = g.Array("members", guild_kit::kMaxMembers);
-  notice_util::SetText(self, "Left/Guild_Master_Name",
-                       members.size() > 0 ? members[0].OptString("name") : "");
-  notice_util::SetText(self, "Left/Guild_Member_Count", guild_kit::MemberCount(members.size()));
+  // A member is a row with the id, name, rank, class and level its row and its box need; the rest
+  // are left out (counted and drawn nowhere).
+  Json list = Json::array();
+  std::string master;
+  for (qv::net::Payload m : g.Rows("members", guild_kit::kMaxMembers)) {
+    m.String("id");
+    const std::string name = m.String("name");
+    m.String("rank");
+    m.Int("class");
+    m.Int("level");
+    if (!m) continue;
+    if (list.empty()) master = name;
+    list.push_back(m.json());
+  }
+  notice_util::SetText(self, "Left/Guild_Master_Name", master);
+  notice_util::SetText(self, "Left/Guild_Member_Count", guild_kit::MemberCount(list.size()));
   if (qv::Object* input = self->FindChild(kIntroduce))
     if (auto* field = input->GetComponent<qv::InputField>())
       field->SetTextWithoutNotify(g.OptString("description"));
-  Json list = Json::array();
-  for (qv::net::Payload m : members) list.push_back(m.json());
-  AZ_SetGuildMemberInfoList(qv::ShareJson(list));
+  const std::size_t count = list.size();
+  AZ_SetGuildMemberInfoList(qv::ShareJson(std::move(list)));
   // The master leaves only a guild of one.
-  const bool mayLeave = !IsMaster() || members.size() == 1;
+  const bool mayLeave = !IsMaster() || count == 1;
   if (qv::Object* leave = self->FindChild(kLeave))
     if (auto* button = leave->GetComponent<qv::Button>()) button->SetInteractable(mayLeave);
   Redrawn();

@@ -3,21 +3,11 @@
 #include "core/player_info.h"
 #include "core/tables/table_info.h"
 #include "core/tables/texts.h"
-#include "engine/sequence.h"
 #include "engine/text/format.h"
 #include "growth_social/social/guild_kit.h"
 #include "hud/hud_util.h"
 #include "items/handlers/screen_calls.h"
 #include "screen/notice_util.h"
-
-namespace {
-
-qv::Sequence<> MenuGridAfter(float seconds) {
-  co_await qv::Seconds(seconds);
-  screen_calls::ShowMenuGrid();
-}
-
-}  // namespace
 
 void Wnd_GuildMain::Methods(qv::MethodTable<Wnd_GuildMain>& m) {
   m.Add<&Wnd_GuildMain::AZ_OnClick_GuildCreate>("AZ_OnClick_GuildCreate");
@@ -63,8 +53,12 @@ void Wnd_GuildMain::AZ_OnClick_Close() {
 
 void Wnd_GuildMain::AZ_OnClick_Back() {
   if (!TakePress()) return;
-  // The menu grid comes back after the window's own closing, so the canvas carries the wait.
-  if (qv::Object* canvas = hud_util::Canvas())
-    StartSequenceOn(canvas, MenuGridAfter(kBackWait), "MenuGridAfter");
+  backToGrid_ = true;
   Close();
+}
+
+void Wnd_GuildMain::Destroyed() {
+  // The menu grid comes back once the window's closing is over, however long its clip is: a wait of
+  // the window's own would end with the window.
+  if (backToGrid_) screen_calls::ShowMenuGrid();
 }

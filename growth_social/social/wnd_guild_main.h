@@ -1,7 +1,8 @@
 #pragma once
 // The guild entry "Wnd_Guild_Main" of a player without a guild: found one or join one, both open
 // only to a holder of the guild charter quest (kCharterQuest, in any state). Each choice replaces
-// the entry; without the charter it shows why and goes.
+// the entry; without the charter it shows why and goes. Its Back brings the menu grid back once the
+// window has closed; its close button the game screen.
 //
 // By name: "AZ_OnClick_GuildCreate", "AZ_OnClick_GuildJoinAndMyGuild", "AZ_OnClick_Close",
 // "AZ_OnClick_Back" (also the back key). Transcript: the kit's window lines.
@@ -15,7 +16,6 @@ class Wnd_GuildMain : public qv::screen::Window {
   static void Methods(qv::MethodTable<Wnd_GuildMain>& m);
   static constexpr int kCharterQuest = 10010000;
   static constexpr int kNoCharterText = 72096;
-  static constexpr float kBackWait = 0.5f;
 
   void AZ_OnClick_GuildCreate();
   void AZ_OnClick_GuildJoinAndMyGuild();
@@ -24,7 +24,9 @@ class Wnd_GuildMain : public qv::screen::Window {
 
  protected:
   void Woken() override;
+  void Destroyed() override;
 
  private:
   void OpenWithCharter(std::string_view templ);
+  bool backToGrid_ = false;
 };

@@ -12,6 +12,7 @@
 #include "core/tables/table_info.h"
 #include "core/tables/texts.h"
 #include "engine/assets/assets.h"
+#include "engine/log.h"
 #include "engine/text/culture.h"
 #include "engine/text/format.h"
 #include "engine/ui/graphics.h"
@@ -165,6 +166,22 @@ void OnItemAdd(ClientSocket&, const Json& e) {
   if (!Succeeded(p)) return;
   MyItemInfoPtr item = item_record::Make(p.Object("item"), kNewItem);
   if (!item) return;
+  // One key, one record: an add of a key the player already holds replaces that record where it is,
+  // so the server's one "itemremove" of the key leaves nothing behind.
+  MyItemInfoPtr* held = nullptr;
+  if (const int i = IndexOf(PlayerInfo::Inventory, item->keyId); i >= 0) {
+    held = &PlayerInfo::Inventory[static_cast<std::size_t>(i)];
+  } else if (const int s = SlotOf(item->keyId); s >= 0) {
+    held = &PlayerInfo::Equipments[static_cast<std::size_t>(s)];
+  }
+  if (held) {
+    qv::Log::Warning("itemadd: an item of a key already held; it replaces that record");
+    const int prevCount = (*held)->Count;
+    *held = item;
+    PlayerInfo::CalcOptions();
+    if (InZone()) screen_calls::UpdateItem(*item, prevCount);
+    return;
+  }
   PlayerInfo::Inventory.push_back(item);
   if (!InZone()) return;
   screen_calls::AddItem(*item);

@@ -12,7 +12,7 @@ bool Read(qv::net::Payload r, Fields fields, MyItemInfo& into) {
   read.Grade = r.Int("grade");
   read.Exp = r.Int("exp");
   read.Point = r.Float("point");
-  read.Count = r.Int("count");
+  read.Count = r.NonNegative("count");
   if (fields.intension) read.Intension = r.Int("intension");
   if (fields.lock) read.Locked = r.Bool("lock");
   if (fields.options) {

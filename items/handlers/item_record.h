@@ -1,8 +1,8 @@
 #pragma once
 // The item record of the inventory messages, read through the payload reader: every member a
 // message carries is required (a record that lacks one is malformed and the message changes
-// nothing). At most three options are kept, with one warning past that; an update leaves the
-// options past the message's list as they were.
+// nothing). A negative count is held at 0 with the message's one warning. At most three options are
+// kept, with one warning past that; an update leaves the options past the message's list as they were.
 #include "core/player_records.h"
 #include "net/payload.h"
 

@@ -79,11 +79,12 @@ void IAPManager::RegisterHandlers() {
       qv::Log::Warning("storeiap: no IAPManager; the reply is skipped");
     }
   });
-  for (const char* key : {"login", "initchar"}) {
-    MessageCatalog::Listen(key, [](ClientSocket&, const nlohmann::ordered_json&) {
-      if (IAPManager* iap = Find()) iap->OnSignedIn();
-    });
-  }
+  MessageCatalog::Listen("login", [](ClientSocket&, const nlohmann::ordered_json&) {
+    if (IAPManager* iap = Find()) iap->OnSignedIn(false);
+  });
+  MessageCatalog::Listen("initchar", [](ClientSocket&, const nlohmann::ordered_json&) {
+    if (IAPManager* iap = Find()) iap->OnSignedIn(true);
+  });
 }
 
 void IAPManager::Awake() {
@@ -152,15 +153,18 @@ void IAPManager::Send(Receipt& receipt) {
   socket->ReqStoreIAP(receipt.text);
 }
 
-void IAPManager::OnSignedIn() {
+void IAPManager::OnSignedIn(bool zoneEntry) {
   ClientSocket* socket = ClientSocket::Instance();
   if (!socket || !socket->isConnected()) return;
   if (ready_) {
     for (const PurchaseResult& p : Platform::Store().PendingPurchases()) Track(p);
   }
   const std::uint64_t link = socket->linkGeneration();
-  for (Receipt& receipt : receipts_)
-    if (!receipt.refused && receipt.link != link) Send(receipt);
+  for (Receipt& receipt : receipts_) {
+    if (receipt.refused || receipt.link == link || (receipt.afterZoneEntry && !zoneEntry)) continue;
+    receipt.afterZoneEntry = false;
+    Send(receipt);
+  }
 }
 
 void IAPManager::OnStoreIAP(const nlohmann::ordered_json& data) {
@@ -181,6 +185,14 @@ void IAPManager::OnStoreIAP(const nlohmann::ordered_json& data) {
     return;
   }
   const auto result = data.is_object() ? qv::GetBool(data, "result") : std::nullopt;
+  if (result == false && p.OptString("message") == kNotInZone) {
+    // Not now: the server credits a receipt only to a character in a zone. It goes again after the
+    // next zone entry.
+    qv::Log::Info("IAPManager: the receipt of " + it->transactionId + " waits for the zone entry");
+    it->link = 0;
+    it->afterZoneEntry = true;
+    return;
+  }
   if (result == false) {
     qv::Log::Info("IAPManager: the server refused the receipt of " + it->transactionId +
                   "; the purchase stays unfinished");

@@ -7,8 +7,10 @@
 // A purchase is finished (consumed in the store) only once the server accepted its receipt: the
 // "storeiap" reply names its receipt by "transactionId", else answers the oldest receipt of its link
 // still unanswered; a "result" that is not false finishes it, false leaves it unfinished and unsent
-// for the rest of the run. Receipts still unanswered and the store's unfinished purchases go out once
-// more on each new link, after its "login" or "initchar" reply.
+// for the rest of the run, except a refusal for "NotInZone" (the link has no character in a zone yet),
+// after which it goes again once the next zone entry's "initchar" reply came. Receipts still
+// unanswered and the store's unfinished purchases go out once more on each new link, after its
+// "login" or "initchar" reply.
 //
 // By name: "PurchaseProduct" with {"productId", "payload"}.
 #include <nlohmann/json_fwd.hpp>
@@ -30,6 +32,8 @@ class IAPManager : public qv::Component {
   static void Methods(qv::MethodTable<IAPManager>& m);
   static constexpr std::string_view kObjectName = "IAPManager";
   static constexpr std::string_view kCatalogResource = "IAPProductCatalog";
+  // The "storeiap" refusal that means "not now": no character in a zone on the link.
+  static constexpr std::string_view kNotInZone = "NotInZone";
 
   // The object "IAPManager" with its listener, at the roots that survive scene loads.
   static IAPManager* CreateObject();
@@ -49,8 +53,9 @@ class IAPManager : public qv::Component {
   void ProcessPurchase(const qv::platform::PurchaseResult& purchase);
   // The server's "storeiap" reply.
   void OnStoreIAP(const nlohmann::ordered_json& data);
-  // A sign-in or zone-entry answer came on the current link: what is unanswered goes out again.
-  void OnSignedIn();
+  // A sign-in or zone-entry answer came on the current link: what is unanswered goes out again
+  // (what waits for a zone entry only after one).
+  void OnSignedIn(bool zoneEntry);
 
   bool ready() const { return ready_; }
   // Receipts reported and not yet finished (refused ones included).
@@ -62,8 +67,9 @@ class IAPManager : public qv::Component {
   struct Receipt {
     std::string transactionId;
     std::string text;
-    std::uint64_t link = 0;  // the link it last went out on; 0: never sent
-    bool refused = false;    // the server said false: kept unfinished, never sent again this run
+    std::uint64_t link = 0;       // the link it last went out on; 0: never sent
+    bool refused = false;         // the server said false: kept unfinished, never sent again this run
+    bool afterZoneEntry = false;  // the server said "not now": sent again after the next zone entry
   };
   void Send(Receipt& receipt);
   void Track(const qv::platform::PurchaseResult& purchase);

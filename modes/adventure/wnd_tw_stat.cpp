@@ -25,11 +25,6 @@ constexpr std::string_view kDamage = "Contents/Adam_Raid_Stat/Adam_Raid_Graph/Al
 
 using Int64Limits = std::numeric_limits<std::int64_t>;
 
-std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b) {
-  if (b > 0 && a > Int64Limits::max() - b) return Int64Limits::max();
-  return a + b;
-}
-
 // Entry k of an array member as a whole number at least 0: missing entries are 0, fractions are
 // cut, values past 64 bits are held at its limit; nullopt for an entry that is not a number.
 std::optional<std::int64_t> Entry(const qv::net::Payload& list, std::size_t k) {
@@ -112,12 +107,14 @@ void Wnd_TW_Stat::Methods(qv::MethodTable<Wnd_TW_Stat>& m) {
 }
 
 std::array<double, 3> Wnd_TW_Stat::Shares(const std::array<std::int64_t, 3>& values) {
-  std::int64_t total = 0;
-  for (std::int64_t v : values) total = SaturatingAdd(total, std::max<std::int64_t>(v, 0));
+  // Summed as doubles: three values near the 64-bit limit add up without saturating, so the
+  // shares stay in proportion.
+  double total = 0;
+  for (std::int64_t v : values) total += static_cast<double>(std::max<std::int64_t>(v, 0));
   std::array<double, 3> out{};
-  if (total <= 0) return out;
+  if (!(total > 0)) return out;
   for (std::size_t k = 0; k < out.size(); ++k)
-    out[k] = static_cast<double>(std::max<std::int64_t>(values[k], 0)) / static_cast<double>(total);
+    out[k] = static_cast<double>(std::max<std::int64_t>(values[k], 0)) / total;
   return out;
 }
 

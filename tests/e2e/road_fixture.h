@@ -36,6 +36,7 @@
 #include "engine/nav/nav_agent.h"
 #include "engine/prefs.h"
 #include "engine/transcript.h"
+#include "engine/ui/controls.h"
 #include "engine/ui/raycaster.h"
 #include "engine/world.h"
 #include "items/detail/wnd_item_detail.h"
@@ -56,6 +57,7 @@
 #include "standin/world.h"
 #include "support/allowed_drops.h"
 #include "support/temp_dir.h"
+#include "support/test_main.h"
 #include "world/npc/npc_manager.h"
 #include "world/npc/npc_object.h"
 
@@ -66,26 +68,28 @@ using Json = nlohmann::ordered_json;
 class RoadTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    qv::Transcript::SetSink([](const std::string&) {});
-    world = std::make_unique<qv::World>();
-    qv::Input::Install(*world);
-    // Scene data first: the registry's stand-in first scene is made only when none exists.
-    qv::Scenes::InstallDataFallback(qv::build_paths::DataDir());
-    qv::app::RegisterEverything();
-    RegisterLaunch();
-    ASSERT_TRUE(qv::platform::BuildSettings::Load(qv::build_paths::DataDir()));
+    StartClient();
     ASSERT_TRUE(content.Start({qv::build_paths::BundlesDir(), qv::platform::BuildSettings::Get().version}));
     qv::platform::BuildSettings::Mutable().contentBaseUrl = content.baseUrl();
     server = standin::Server::Start({});
     ASSERT_NE(server, nullptr);
     ClientSocket::SetMainServer("127.0.0.1", server->mainPort());
-    ClientSocket::SetHeartbeatInterval(3600);
-    ClientSocket::SetConnectTimeout(2);
     Configure([](qv::platform::Settings&) {});
-    qv::Resources::SetRoots(qv::build_paths::ResourceRoots());
-    qv::InstallAssetResolvers();
     ASSERT_TRUE(qv::Preferences::Open((home / "prefs.sqlite").string()));
-    world->SetSceneObserver([](std::string_view name) { qv::Transcript::Emit("scene", std::string(name)); });
+  }
+
+  // The next run of the client on the same phone, against the same server and content folder: every
+  // piece of process-wide state starts again, as in a new process, with the platform stand-ins of
+  // `change`; the home folder (the preference store, the stored sign-in) stays.
+  void Relaunch(const std::function<void(qv::platform::Settings&)>& change = [](qv::platform::Settings&) {}) {
+    for (const std::string& drop : testsupport::UnexpectedDrops()) ADD_FAILURE() << "call dropped: " << drop;
+    world.reset();
+    testsupport::FreshStart();
+    StartClient();
+    qv::platform::BuildSettings::Mutable().contentBaseUrl = content.baseUrl();
+    ClientSocket::SetMainServer("127.0.0.1", server->mainPort());
+    Configure(change);
+    ASSERT_TRUE(qv::Preferences::Open((home / "prefs.sqlite").string()));
   }
 
   void TearDown() override {
@@ -96,6 +100,23 @@ class RoadTest : public ::testing::Test {
     content.Stop();
     qv::Http::Shutdown();
     qv::Preferences::Close();  // before the home folder goes
+  }
+
+  // The client's own start, as the executable's: its world, registrations, settings and resources.
+  void StartClient() {
+    qv::Transcript::SetSink([](const std::string&) {});
+    world = std::make_unique<qv::World>();
+    qv::Input::Install(*world);
+    // Scene data first: the registry's stand-in first scene is made only when none exists.
+    qv::Scenes::InstallDataFallback(qv::build_paths::DataDir());
+    qv::app::RegisterEverything();
+    RegisterLaunch();
+    ASSERT_TRUE(qv::platform::BuildSettings::Load(qv::build_paths::DataDir()));
+    ClientSocket::SetHeartbeatInterval(3600);
+    ClientSocket::SetConnectTimeout(2);
+    qv::Resources::SetRoots(qv::build_paths::ResourceRoots());
+    qv::InstallAssetResolvers();
+    world->SetSceneObserver([](std::string_view name) { qv::Transcript::Emit("scene", std::string(name)); });
   }
 
   // Fresh platform stand-ins with these settings changed (before the first scene loads).
@@ -274,6 +295,28 @@ class RoadTest : public ::testing::Test {
     server->Inspect([&](standin::World& w) { w.demo.AddCharacter(guest, std::move(character)); });
     ReachSignIn();
     ASSERT_TRUE(StepUntil([] { return SignIn::IsShown("Intro_SelectCharacter"); }));
+    Settle(0.3);
+    ASSERT_TRUE(Tap(ActiveIn("Intro_SelectCharacter", "Btn_StartGame")));
+  }
+
+  // The route breaks: the lost-link box opens and its button, once pressable, reconnects to the
+  // main server.
+  void BreakRouteAndReconnect() {
+    server->ResetSessions();
+    ASSERT_TRUE(StepUntil([] { return IsActive("Wnd_Popup_Disconnect"); }));
+    ASSERT_TRUE(StepUntil([] {
+      qv::Object* b = ActiveIn("Wnd_Popup_Disconnect", "Btn_Connect");
+      auto* button = b ? b->GetComponent<qv::Button>() : nullptr;
+      return button && button->IsPressable();
+    }));
+    ASSERT_TRUE(Tap(ActiveIn("Wnd_Popup_Disconnect", "Btn_Connect")));
+  }
+
+  // After a relaunch: the login scene signs the stored guest in by itself (the bundles are the
+  // device's already) and the latest played character starts.
+  void SignInAndStartAgain() {
+    world->LoadScene("Scene_Login");
+    ASSERT_TRUE(StepUntil([] { return SignIn::IsShown("Intro_SelectCharacter"); }, 60));
     Settle(0.3);
     ASSERT_TRUE(Tap(ActiveIn("Intro_SelectCharacter", "Btn_StartGame")));
   }

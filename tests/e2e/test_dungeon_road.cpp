@@ -16,6 +16,7 @@
 #include "hud/death_boxes.h"
 #include "road_fixture.h"
 #include "standin/zone_answers.h"
+#include "support/screen_harness.h"
 
 namespace {
 
@@ -48,8 +49,11 @@ class DungeonRoadTest : public RoadTest {
     EXPECT_FALSE(ActiveIn(UI_PopupFail::kName, "Btn_Regen"));
     EXPECT_FALSE(ActiveIn(UI_PopupFail::kName, "Btn_CashRegen"));
   }
+  // The object at that path under the in-game canvas, when it is shown (a name may repeat deeper
+  // down: the party dungeon's panel has a start button of its own).
+  static bool Shown(const std::string& path) { return Canvas(path) && Canvas(path)->activeInHierarchy(); }
   bool TapWhenShown(const std::string& path, double seconds = 10) {
-    if (!StepUntil([&] { return Canvas(path) && Canvas(path)->activeInHierarchy(); }, seconds)) {
+    if (!StepUntil([&] { return Shown(path); }, seconds)) {
       ADD_FAILURE() << path << " never showed";
       return false;
     }
@@ -91,6 +95,59 @@ TEST_F(DungeonRoadTest, FromTheGridIntoTheQueensNestClearedByAutomaticCombatAndB
   ASSERT_TRUE(StepUntil([] { return HasLine("send", "\"nextzone\":101000"); }, 10));
   ASSERT_TRUE(StepUntil([] { return OnMap(101000); }, 40));
   EXPECT_EQ(Canvas("Wnd_Clear"), nullptr);
+}
+
+TEST_F(DungeonRoadTest, TheSecondEntryOfTheDayIsPricedAndARelaunchKeepsTheCountAndThePurse) {
+  SignInAndStart("guest-2515", standin::DemoWorld::NewCharacter("Nia", 1, 1, 1, 1, 0, 0));
+  ASSERT_TRUE(StepUntil([] { return OnMap(101000); }, 30));
+  Settle(1.0);
+  ASSERT_TRUE(TapWhenShown("MainMenu/Menu/Btn_Quick_MainMenu"));
+  ASSERT_TRUE(TapWhenShown("MenuLink/Btn_Explore"));
+  ASSERT_TRUE(TapWhenShown("Wnd_Adventure/ScrollView/Viewport/Content/Menu_Bossfight/Btn_Enter"));
+  ASSERT_TRUE(TapWhenShown("Wnd_EventMap/Difficulty_Level/Btn_Level_1"));
+  ASSERT_TRUE(TapWhenShown("Wnd_EventMap/Btn_Start"));
+  ASSERT_TRUE(StepUntil([] { return OnMap(301010); }, 40));
+  // The day's count the server tells at the entry outlasts the zone entry's own reading.
+  ASSERT_TRUE(StepUntil([] { return HasLine("recv", "\"type\":\"conquestinfo\""); }, 10));
+  Settle(1.0);
+  ASSERT_EQ(PlayerInfo::conquestInfo.count("B301010"), 1u);
+  EXPECT_EQ(PlayerInfo::conquestInfo["B301010"].count, 1);
+  ASSERT_TRUE(StepUntil([] { return HasLine("window", "Wnd_Clear redrawn: "); }, 60));
+
+  // The dungeon window again: the second entry costs 100 gems and asks first.
+  const int gems = PlayerInfo::Gem;
+  ASSERT_TRUE(TapWhenShown("Wnd_Clear/Btn_Group/Btn_Ok"));
+  ASSERT_TRUE(StepUntil([] { return IsActive("Wnd_EventMap"); }, 5));
+  Settle(0.5);
+  EXPECT_FALSE(Shown("Wnd_EventMap/Btn_Start")) << "no free start";
+  ASSERT_TRUE(TapWhenShown("Wnd_EventMap/Btn_Gem_Start"));
+  ASSERT_TRUE(StepUntil([] { return IsActive("Wnd_Popup_Submit"); }, 5)) << "the price asks first";
+  EXPECT_TRUE(HasLine("box", "100"));
+  const std::size_t saves = server->Count("save");
+  Settle(0.3);
+  EXPECT_EQ(server->Count("save"), saves) << "nothing goes before the confirmation";
+  ASSERT_TRUE(TapWhenShown("Wnd_Popup_Submit/Btn_Group/Btn_Confirm"));
+  ASSERT_TRUE(StepUntil([&] { return server->Count("save") > saves; }, 10));
+  ASSERT_TRUE(StepUntil([] { return OnMap(301010); }, 40));
+  ASSERT_TRUE(StepUntil([] { return PlayerInfo::conquestInfo["B301010"].count == 2; }, 10));
+  EXPECT_EQ(PlayerInfo::Gem, gems - 100) << "the entry was paid";
+
+  // The next launch: the village's zone entry tells the day's count and the purse as they were.
+  Relaunch();
+  SignInAndStartAgain();
+  ASSERT_TRUE(StepUntil([] { return OnMap(101000); }, 40));
+  Settle(1.0);
+  ASSERT_EQ(PlayerInfo::conquestInfo.count("B301010"), 1u);
+  EXPECT_EQ(PlayerInfo::conquestInfo["B301010"].count, 2);
+  EXPECT_EQ(PlayerInfo::Gem, gems - 100);
+  ASSERT_TRUE(TapWhenShown("MainMenu/Menu/Btn_Quick_MainMenu"));
+  ASSERT_TRUE(TapWhenShown("MenuLink/Btn_Explore"));
+  ASSERT_TRUE(TapWhenShown("Wnd_Adventure/ScrollView/Viewport/Content/Menu_Bossfight/Btn_Enter"));
+  ASSERT_TRUE(TapWhenShown("Wnd_EventMap/Difficulty_Level/Btn_Level_1"));
+  Settle(0.5);
+  EXPECT_FALSE(Shown("Wnd_EventMap/Btn_Start")) << "no free entry after two";
+  ASSERT_TRUE(Shown("Wnd_EventMap/Btn_Gem_Start"));
+  EXPECT_EQ(testsupport::TextOf(Canvas("Wnd_EventMap"), "Btn_Gem_Start/Array/Price"), "200");
 }
 
 TEST_F(DungeonRoadTest, ADeathInTheNestOffersOnlyTheExitWhichOpensTheDungeonChoice) {

@@ -3,6 +3,7 @@
 // players every two seconds and moves the party into the dungeon's zone.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "character/character_manager.h"
@@ -61,6 +62,45 @@ TEST_F(PartyRoadTest, RowanJoinsFromTheMenuAndTheMatchingMovesThePartyIntoTheDun
   ASSERT_TRUE(PlayerInfo::PhaseUniqueId);
   EXPECT_TRUE(PlayerInfo::PhaseUniqueId->starts_with("party-")) << *PlayerInfo::PhaseUniqueId;
   EXPECT_EQ(qv::Object::Find("Canvas_InGame/UI_PartyMatching"), nullptr);
+}
+
+TEST_F(PartyRoadTest, TheSamePartysSecondMatchMovesThePlayerAgain) {
+  EnterVillage();
+  if (HasFatalFailure()) return;
+  PlayerInfo::QuestList.push_back(MyQuestInfo{10020000, 1, 0});
+  Character_Object* rowan = Character_Manager::FindCharacter(standin::kBotKey);
+  ASSERT_NE(rowan, nullptr);
+  rowan->object()->SendMessage("AZ_ShowPopupMenu");
+  ASSERT_TRUE(Tap(ActiveIn("NpcPanel", "Btn_Party")));
+  ASSERT_TRUE(StepUntil([] { return HasLine("hud", "PartyInfo: 10 Rowan"); }, 5));
+  const InstantDungeonInfo* dungeon = TableInfo::InstantDungeon()->Item(510010);
+  ASSERT_NE(dungeon, nullptr);
+  const auto inDungeon = [&] {
+    return Global::mapInfo && Global::mapInfo->id == dungeon->mapid && Canvas("MainMenu");
+  };
+  const auto inVillage = [] {
+    return Global::mapInfo && Global::mapInfo->id == 101000 && Canvas("MainMenu");
+  };
+  std::optional<std::string> firstInstance;
+  for (int match = 1; match <= 2; ++match) {
+    SCOPED_TRACE("match " + std::to_string(match));
+    const std::size_t saves = server->Count("save");
+    ClientSocket::GetInstance()->ReqJoinPartyDungeon(510010, 4);
+    ASSERT_TRUE(StepUntil([&] { return server->Count("save") > saves; }, 10)) << "the full party moves";
+    EXPECT_EQ(LastReceived("save")["data"]["nextzone"], dungeon->mapid);
+    ASSERT_TRUE(StepUntil(inDungeon, 40));
+    ASSERT_TRUE(PlayerInfo::PhaseUniqueId);
+    if (firstInstance) {
+      EXPECT_EQ(*PlayerInfo::PhaseUniqueId, *firstInstance) << "the party keeps its id";
+    }
+    firstInstance = PlayerInfo::PhaseUniqueId;
+    Settle(1.0);
+    EXPECT_EQ(server->Count("save"), saves + 1) << "one move per match";
+    // Back to the village, where the party matches again.
+    ClientSocket::GetInstance()->ReqSave("MoveZone", 101000, 0);
+    ASSERT_TRUE(StepUntil(inVillage, 40));
+    Settle(1.0);
+  }
 }
 
 }  // namespace

@@ -199,14 +199,8 @@ TEST_F(RoadTest, AReconnectOnTheSignInLinkSignsInAgainAndSwitchesScreensAgain) {
 
   // The route breaks: the lost-link box opens and its button reconnects to the main server.
   qv::Transcript::Clear();
-  server->ResetSessions();
-  ASSERT_TRUE(StepUntil([] { return IsActive("Wnd_Popup_Disconnect"); }));
-  ASSERT_TRUE(StepUntil([] {
-    qv::Object* b = ActiveIn("Wnd_Popup_Disconnect", "Btn_Connect");
-    auto* button = b ? b->GetComponent<qv::Button>() : nullptr;
-    return button && button->IsPressable();
-  }));
-  ASSERT_TRUE(Tap(ActiveIn("Wnd_Popup_Disconnect", "Btn_Connect")));
+  BreakRouteAndReconnect();
+  if (HasFatalFailure()) return;
   ASSERT_TRUE(StepUntil([&] { return server->Count("checkversion") >= 2; }));
   ASSERT_TRUE(StepUntil([&] { return server->Count("charlist") >= 2; }));
   EXPECT_EQ(server->Count("login"), 2u);

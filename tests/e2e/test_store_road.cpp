@@ -13,6 +13,7 @@
 #include "platform/call_record.h"
 #include "platform/platform.h"
 #include "road_fixture.h"
+#include "standin/zone_answers.h"
 #include "world/npc/npc_manager.h"
 
 namespace {
@@ -51,6 +52,53 @@ TEST_F(StoreRoadTest, AStorePurchaseIsCreditedByTheServerAndFinishedAfterItsAnsw
   EXPECT_EQ(PlayerInfo::Gem, gems + 300);
   EXPECT_EQ(qv::platform::CallRecord::Count("store", "ConfirmPurchase"), 1u);
   EXPECT_EQ(server->Count("storeiap"), 1u);
+}
+
+TEST_F(StoreRoadTest, APurchasePaidInAnEarlierRunIsCreditedOnceTheCharacterIsInTheZone) {
+  // The earlier run paid for the starter package and ended before the server's answer.
+  Configure([](qv::platform::Settings& s) { s.store.pending = {{"quoravel.pack.starter", "70000"}}; });
+  StoreGuest("guest-0304");
+  AgreedBefore();
+  server->Inspect([&](standin::World& w) {
+    w.demo.AddCharacter("guest-0304", standin::DemoWorld::NewCharacter("Oren", 1, 1, 1, 1, 0, 0));
+  });
+  ReachSignIn();
+  ASSERT_TRUE(StepUntil([] { return SignIn::IsShown("Intro_SelectCharacter"); }));
+  // Sent after the sign-in, where no character stands in a zone yet: not now, so not final.
+  ASSERT_TRUE(StepUntil([] { return HasLine("recv", "\"type\":\"storeiap\""); }));
+  EXPECT_TRUE(HasLine("recv", "\"message\":\"NotInZone\""));
+  EXPECT_EQ(Platform::Store().PendingPurchases().size(), 1u);
+  EXPECT_EQ(IAPManager::Find()->unfinished(), 1u);
+  Settle(0.3);
+  ASSERT_TRUE(Tap(ActiveIn("Intro_SelectCharacter", "Btn_StartGame")));
+  ASSERT_TRUE(StepUntil([] { return NPC_Manager::Instance() && Npc("n-gate"); }, 30));
+  // Again after the zone entry: credited, and only then finished in the store.
+  ASSERT_TRUE(StepUntil([] { return Platform::Store().PendingPurchases().empty(); }, 10));
+  EXPECT_EQ(server->Count("storeiap"), 2u);
+  EXPECT_TRUE(HasLine("recv", "\"type\":\"storeiap\",\"data\":{\"result\":true"));
+  ASSERT_TRUE(StepUntil([] { return PlayerInfo::Gem == standin::kDemoGems + 300; }, 5)) << PlayerInfo::Gem;
+  EXPECT_EQ(qv::platform::CallRecord::Count("store", "ConfirmPurchase"), 1u);
+  EXPECT_EQ(IAPManager::Find()->unfinished(), 0u);
+}
+
+TEST_F(StoreRoadTest, AReceiptRefusedForGoodIsNotSentAgainAfterTheZoneEntry) {
+  // A receipt for an entry that is not sold for store money.
+  Configure([](qv::platform::Settings& s) { s.store.pending = {{"quoravel.pack.starter", "70001"}}; });
+  StoreGuest("guest-0305");
+  AgreedBefore();
+  server->Inspect([&](standin::World& w) {
+    w.demo.AddCharacter("guest-0305", standin::DemoWorld::NewCharacter("Oren", 1, 1, 1, 1, 0, 0));
+  });
+  ReachSignIn();
+  ASSERT_TRUE(StepUntil([] { return SignIn::IsShown("Intro_SelectCharacter"); }));
+  ASSERT_TRUE(StepUntil([] { return HasLine("recv", "\"type\":\"storeiap\""); }));
+  EXPECT_TRUE(HasLine("recv", "\"message\":\"InvalidReceipt\""));
+  Settle(0.3);
+  ASSERT_TRUE(Tap(ActiveIn("Intro_SelectCharacter", "Btn_StartGame")));
+  ASSERT_TRUE(StepUntil([] { return NPC_Manager::Instance() && Npc("n-gate"); }, 30));
+  Settle(1.5);
+  EXPECT_EQ(server->Count("storeiap"), 1u);
+  EXPECT_EQ(Platform::Store().PendingPurchases().size(), 1u) << "kept unfinished in the store";
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "core/player_info.h"
 #include "engine/assets/assets.h"
 #include "engine/clock.h"
+#include "engine/log.h"
 #include "engine/text/culture.h"
 #include "engine/transcript.h"
 #include "engine/ui/graphics.h"
@@ -350,6 +351,41 @@ TEST_F(GuildWindowsTest, AMasterLeavesOnlyAGuildOfOneAndEveryOtherRankMayLeave) 
       ASSERT_TRUE(Press(lobby->object(), Wnd_GuildLobby::kLeave));
       EXPECT_EQ(net->Sent("leaveguild").size(), 1u);
     }
+    qv::Object::Destroy(lobby->object());
+    Step();
+  }
+}
+
+TEST_F(GuildWindowsTest, MemberEntriesWithoutWhatARowNeedsAreNeitherCountedNorDrawn) {
+  Json lacking = Member("b", "member");
+  lacking.erase("level");
+  Json mistyped = Member("c", "member");
+  mistyped["class"] = "warrior";
+  struct Case {
+    const char* what;
+    Json junk;
+  };
+  const std::vector<Case> cases = {{"a text", "b"},
+                                   {"null", nullptr},
+                                   {"a number", 7},
+                                   {"a huge number", 1e300},
+                                   {"no level", lacking},
+                                   {"a mistyped class", mistyped},
+                                   {"a list", Json::array({Member("d", "member")})}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    InGuild("master");
+    auto* lobby = OpenWnd<Wnd_GuildLobby>("Wnd_Guild_Lobby");
+    ASSERT_NE(lobby, nullptr);
+    qv::Log::Clear();
+    // The master alone, with one entry that is no member beside him.
+    lobby->AZ_SetGuildInfo(qv::ShareJson(Info(Json::array({c.junk, Member("a", "master")}))));
+    EXPECT_EQ(qv::Log::Count("guildinfo", qv::LogLevel::Warning), 1u);
+    EXPECT_EQ(TextOf(lobby->object(), "Left/Guild_Member_Count"), "1 / 50");
+    EXPECT_EQ(TextOf(lobby->object(), "Left/Guild_Master_Name"), "a-name");
+    EXPECT_EQ(Rows(lobby)->children().size(), 1u);
+    testsupport::SetToggle(lobby->object(), "Right/Top_Tab/Btn_Tab_Info", true);
+    EXPECT_TRUE(testsupport::Pressable(lobby->object(), Wnd_GuildLobby::kLeave)) << "a guild of one";
     qv::Object::Destroy(lobby->object());
     Step();
   }

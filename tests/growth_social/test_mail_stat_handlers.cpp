@@ -61,6 +61,7 @@ TEST_F(MailStatHandlers, CollectedAttachmentsShowOneNoticeOrThePackageWindow) {
     Json items;
     std::string reward;  // the reward notice's sub-message
     bool asksAgain;
+    bool package = false;  // the package window opens
   };
   const std::vector<Case> cases = {
       {"gold", Json::array({{{"type", "gold"}, {"value", 0}, {"count", 500}}}), "Received 500 gold.", true},
@@ -68,10 +69,19 @@ TEST_F(MailStatHandlers, CollectedAttachmentsShowOneNoticeOrThePackageWindow) {
        Json::array({{{"type", "gold"}, {"count", 1}},
                     {{"type", "gem"}, {"count", 1}},
                     {{"type", "gold"}, {"count", 2}}}),
-       "", true},
+       "", true, true},
       {"an item", Json::array({{{"type", "item"}, {"value", 300110010}, {"count", 5}}}), "x5", true},
       {"an item the table lacks", Json::array({{{"type", "item"}, {"value", 4242}, {"count", 5}}}), "", true},
       {"nothing", Json::array(), "", true},
+      // Only whole attachments count: no "0 gold received", no package of zeros.
+      {"gold without a count", Json::array({{{"type", "gold"}, {"value", 0}}}), "", true},
+      {"an item without its key", Json::array({{{"type", "item"}, {"count", 5}}}), "", true},
+      {"one whole among junk", Json::array({1, "gold", nullptr, {{"type", "gold"}, {"count", 7}}}),
+       "Received 7 gold.", true},
+      {"three junk attachments", Json::array({1, nullptr, {{"type", "gold"}, {"count", "many"}}}), "", true},
+      {"two whole and junk",
+       Json::array({{{"type", "gold"}, {"count", 1}}, 1e300, {{"type", "gem"}, {"count", 2}}}), "", true,
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -87,6 +97,9 @@ TEST_F(MailStatHandlers, CollectedAttachmentsShowOneNoticeOrThePackageWindow) {
       EXPECT_NE(notices[0].find(c.reward), std::string::npos) << notices[0];
     }
     EXPECT_EQ(net->Sent("mails").size(), c.asksAgain ? 1u : 0u);
+    qv::Object* package = canvas_->FindChild("Wnd_Package_Item");
+    EXPECT_EQ(package != nullptr, c.package);
+    if (package) qv::Object::Destroy(package);
     Step(240);
   }
   net->ClearSent();

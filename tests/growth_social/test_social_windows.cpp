@@ -10,6 +10,7 @@
 #include "core/player_info.h"
 #include "engine/assets/assets.h"
 #include "engine/clock.h"
+#include "engine/log.h"
 #include "engine/text/culture.h"
 #include "engine/transcript.h"
 #include "engine/ui/text_controls.h"
@@ -236,11 +237,59 @@ TEST_F(SocialWindowsTest, ChannelButtonsShowTheirCrowdingAndMarkTheCurrentChanne
   EXPECT_EQ(
       std::vector<bool>({Shown(buttons[0], "Press"), Shown(buttons[1], "Press"), Shown(buttons[2], "Press")}),
       std::vector<bool>({false, true, false}));
-  // A second answer opens a second window; an empty one an empty list.
-  net->Deliver("channelinfo", Json::array());
+  // A second answer opens a second window.
+  net->Deliver("channelinfo", Json::array({{{"channel", 1}, {"userCount", 1}}}));
   int windows = 0;
   for (qv::Object* c : canvas_->children()) windows += c->name() == "Wnd_Channel";
   EXPECT_EQ(windows, 2);
+}
+
+TEST_F(SocialWindowsTest, OnlyWholeChannelEntriesBecomeButtonsAndAnAnswerWithoutOneOpensNothing) {
+  PlayerInfo::ChannelID = 2;
+  const Json good = {{"channel", 2}, {"userCount", 10}};
+  struct Case {
+    const char* what;
+    Json answer;
+    std::vector<std::string> buttons;  // empty: no window
+    bool warned;
+  };
+  const std::vector<Case> cases = {
+      {"whole entries", Json::array({good}), {Wnd_Channel::ButtonText(2, 10)}, false},
+      {"a text, null and numbers beside one",
+       Json::array({"channel 1", nullptr, 3, 1e300, good}),
+       {Wnd_Channel::ButtonText(2, 10)},
+       true},
+      {"an entry without its count",
+       Json::array({{{"channel", 4}}, good}),
+       {Wnd_Channel::ButtonText(2, 10)},
+       true},
+      {"a channel number past any integer",
+       Json::array({{{"channel", 1e300}, {"userCount", 1}}, good}),
+       {Wnd_Channel::ButtonText(2, 10)},
+       true},
+      {"nothing but junk", Json::array({"x", 1e300, nullptr}), {}, true},
+      {"null", nullptr, {}, true},
+      {"one object", good, {}, true},
+      {"an empty list", Json::array(), {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    qv::Log::Clear();
+    net->Deliver("channelinfo", c.answer);
+    qv::Object* window = canvas_->FindChild("Wnd_Channel");
+    EXPECT_EQ(qv::Log::Count("channelinfo", qv::LogLevel::Warning), c.warned ? 1u : 0u);
+    if (c.buttons.empty()) {
+      EXPECT_EQ(window, nullptr);
+      continue;
+    }
+    ASSERT_NE(window, nullptr);
+    std::vector<std::string> shown;
+    for (qv::Object* b : window->FindChild(Wnd_Channel::kContent)->children())
+      shown.push_back(TextOf(b, "Text"));
+    EXPECT_EQ(shown, c.buttons);
+    qv::Object::Destroy(window);
+    Step();
+  }
 }
 
 TEST_F(SocialWindowsTest, TheSameChannelOnlyClosesAndAnotherSavesOnceASecondLater) {

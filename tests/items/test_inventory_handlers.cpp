@@ -7,6 +7,7 @@
 
 #include "core/tables/table_info.h"
 #include "core/tables/texts.h"
+#include "engine/log.h"
 #include "engine/ui/graphics.h"
 #include "engine/ui/rect_transform.h"
 #include "items/handlers/inventory_handlers.h"
@@ -332,6 +333,53 @@ TEST_F(InventoryHandlers, RecordsAreBoundedAndMalformedOnesStoreNothing) {
   net->Deliver("itemadd", Json::array());
   EXPECT_EQ(PlayerInfo::Inventory.size(), 1u);
   EXPECT_EQ(items->Count("AZ_OnAddItem"), 1u);
+}
+
+TEST_F(InventoryHandlers, ACountBelowZeroIsHeldAtZeroAndASecondAddOfAKeyReplacesItsRecord) {
+  Stock();
+  // Counts: an update and an add of a negative count store 0, with one warning each.
+  struct Count {
+    const char* key;
+    const char* message;
+    int count;
+    int stored;
+  };
+  for (const Count& c :
+       {Count{"p2", "itemupdate", -7, 0}, Count{"n1", "itemadd", -3, 0}, Count{"p1", "itemupdate", 4, 4}}) {
+    SCOPED_TRACE(std::string(c.message) + " " + c.key);
+    qv::Log::Clear();
+    net->Deliver(c.message, {{"result", true}, {"item", Wire(c.key, 300110010, c.count)}});
+    MyItemInfoPtr held = nullptr;
+    for (const MyItemInfoPtr& i : PlayerInfo::Inventory)
+      if (i->keyId == c.key) held = i;
+    if (!held && Worn(EquipPos::Potion)->keyId == c.key) held = Worn(EquipPos::Potion);
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->Count, c.stored);
+    EXPECT_EQ(qv::Log::Count(c.message, qv::LogLevel::Warning), c.count < 0 ? 1u : 0u);
+    EXPECT_EQ(items->calls.back().find("-"), std::string::npos) << items->calls.back();
+  }
+
+  // A second add of a key in the bag, and one of a worn key: the record is replaced where it is.
+  for (const char* key : {"c1", "w1"}) {
+    SCOPED_TRACE(key);
+    qv::Log::Clear();
+    const std::size_t bag = PlayerInfo::Inventory.size();
+    const std::size_t adds = items->Count("AZ_OnAddItem");
+    net->Deliver("itemadd", {{"result", true}, {"item", Wire(key, 201030000, 1, 0, 7)}});
+    EXPECT_EQ(PlayerInfo::Inventory.size(), bag);
+    EXPECT_EQ(items->Count("AZ_OnAddItem"), adds) << "no second slot";
+    EXPECT_EQ(qv::Log::Count("itemadd", qv::LogLevel::Warning), 1u);
+    int records = 0;
+    for (const MyItemInfoPtr& i : PlayerInfo::Inventory) records += i->keyId == key;
+    for (const MyItemInfoPtr& i : PlayerInfo::Equipments) records += i && i->keyId == key;
+    EXPECT_EQ(records, 1);
+  }
+  EXPECT_EQ(Keys(PlayerInfo::Inventory), (std::vector<std::string>{"w2", "p2", "c1", "n1"}));
+  EXPECT_EQ(PlayerInfo::Inventory[2]->Level, 7);
+  EXPECT_EQ(Worn(EquipPos::Weapon)->Level, 7);
+  // The one removal of the key leaves nothing of it.
+  net->Deliver("itemremove", {{"result", true}, {"keyId", "c1"}});
+  EXPECT_EQ(Keys(PlayerInfo::Inventory), (std::vector<std::string>{"w2", "p2", "n1"}));
 }
 
 TEST_F(InventoryHandlers, PetsAreReplacedWholeAndBounded) {

@@ -140,15 +140,29 @@ TEST_F(CharacterListTest, BadEntriesKeepTheirPlaceSoIndicesStayTheServers) {
   EXPECT_EQ(qv::Log::Count("charlist", qv::LogLevel::Warning), 1u);
 }
 
-TEST_F(CharacterListTest, AReplyWithoutCharactersOrWithTooManyIsBounded) {
+TEST_F(CharacterListTest, AListPastTheSlotsIsReadWholeUpToItsBound) {
   ASSERT_TRUE(CharacterList::Fill(Reply({Character("A")})));
   EXPECT_FALSE(CharacterList::Fill({{"result", true}, {"characters", "none"}}));
   EXPECT_EQ(CharacterList::CharList.size(), 1u);
 
-  std::vector<Json> many(CharacterList::kMaxCharacters + 5, Character("X"));
-  ASSERT_TRUE(CharacterList::Fill(Reply(many)));
-  EXPECT_EQ(CharacterList::CharList.size(), CharacterList::kMaxCharacters);
-  EXPECT_TRUE(qv::Log::Contains("only the first", qv::LogLevel::Warning));
+  struct Case {
+    std::size_t listed;
+    std::size_t kept;
+  };
+  for (const Case& c : {Case{CharacterList::kSlots + 1, CharacterList::kSlots + 1}, Case{15, 15},
+                        Case{CharacterList::kMaxCharacters, CharacterList::kMaxCharacters},
+                        Case{CharacterList::kMaxCharacters + 5, CharacterList::kMaxCharacters}}) {
+    SCOPED_TRACE(c.listed);
+    qv::Log::Clear();
+    std::vector<Json> many;
+    for (std::size_t i = 0; i < c.listed; ++i) many.push_back(Character("C" + std::to_string(i)));
+    ASSERT_TRUE(CharacterList::Fill(Reply(many)));
+    ASSERT_EQ(CharacterList::CharList.size(), c.kept);
+    // Every entry read, the last kept one as the first.
+    EXPECT_EQ(CharacterList::CharList.back().Name, "C" + std::to_string(c.kept - 1));
+    EXPECT_EQ(CharacterList::CharList.back().Level, 27);
+    EXPECT_EQ(qv::Log::Contains("only the first", qv::LogLevel::Warning), c.listed > c.kept);
+  }
 }
 
 }  // namespace

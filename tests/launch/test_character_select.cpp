@@ -201,6 +201,26 @@ TEST_F(SelectTest, StartSendsOneSaveOneAndAHalfSecondsLaterAndTakesNoMorePresses
   EXPECT_EQ(select->m_SelectCharNo, 1);
 }
 
+TEST_F(SelectTest, TheLatestPlayedPastTheTwelveSlotsIsTheSelectionAndStarts) {
+  Link();
+  std::vector<Json> list;
+  for (int i = 0; i < 14; ++i)
+    list.push_back(Character("C" + std::to_string(i), 1, 1, "2024-01-01 10:00:00"));
+  list[13] = Character("Late", 2, 2, "2024-09-01 10:00:00");
+  list[13]["zone"] = 102000;
+  Open(list);
+  EXPECT_EQ(select->m_SelectCharNo, 13);
+  EXPECT_EQ(TextOf(screen, "Left_Info/PlayerInfo/NickName"), "Late");
+  for (int k = 1; k <= 12; ++k) EXPECT_FALSE(Shown(screen, Slot(k) + "/Character/Select")) << k;
+  ASSERT_TRUE(StepUntil(Built));
+  EXPECT_EQ(qv::Object::Find("SelectCharModel_Mirror")->GetComponent<ArmorEquip>()->m_CharInfo->Class, 2);
+  ASSERT_TRUE(Tap("Intro_SelectCharacter/Btn_StartGame"));
+  StepGame(1.6);
+  ASSERT_EQ(SentTypes(), std::vector<std::string>{"save"});
+  EXPECT_EQ(Sent().back()["data"], (Json{{"type", "MoveZone"}, {"nextzone", 102000}, {"channelId", 0}}));
+  EXPECT_EQ(PlayerInfo::LastCharIndex, 13);
+}
+
 TEST_F(SelectTest, DragTurnsBothModelsAndTheZoomIgnoresAStepPastABound) {
   Open({Character("Mina", 1, 1, "2024-01-01 10:00:00")});
   ASSERT_TRUE(StepUntil(Built));

@@ -70,6 +70,9 @@ class CustomizeTest : public CreationTest {
   bool CreateUsable() const {
     return screen->FindChild("Right_Info/Btn_CharacterCreate")->GetComponent<qv::Button>()->interactable();
   }
+  bool BackUsable() const {
+    return screen->FindChild("Btn_Back")->GetComponent<qv::Button>()->interactable();
+  }
   qv::Object* screen = nullptr;
   Canvas_Customize* custom = nullptr;
   ArmorEquip* model = nullptr;
@@ -224,12 +227,47 @@ TEST_F(CustomizeTest, EveryRefusalAndALostLinkLeaveTheCreateButtonUsable) {
     EXPECT_TRUE(screen->activeSelf());
   }
   EXPECT_EQ(SentTypes(), (std::vector<std::string>{"createchar", "createchar"}));
-  // Out again, and the link closes before any reply.
+  // Out again, and the link closes before any reply; or the reply says no outcome, which gives the
+  // link up. Either way the player may send again, also after the reconnect.
+  for (const bool replied : {false, true}) {
+    SCOPED_TRACE(replied ? "a reply without a result" : "the link closed");
+    if (!socket->isConnected()) {
+      ASSERT_TRUE(socket->Connect("127.0.0.1", server_->mainPort()));
+    }
+    custom->AZ_OnClick_CreateCharCreate();
+    EXPECT_FALSE(CreateUsable());
+    if (replied) {
+      SignInHandlers::OnCreateChar(*socket, Json{{"message", "later"}});
+    } else {
+      socket->CloseSocket();
+    }
+    Step(2);
+    EXPECT_TRUE(CreateUsable());
+    EXPECT_TRUE(BackUsable());
+    EXPECT_FALSE(Canvas_Customize::CreateOutstanding());
+  }
+}
+
+TEST_F(CustomizeTest, BackWaitsWhileTheCreationIsOutAndComesBackWithARefusal) {
+  Open(3);
+  StartServer(false);
+  ClientSocket* socket = ClientSocket::GetInstance();
+  ASSERT_TRUE(socket->Connect("127.0.0.1", server_->mainPort()));
+  SetName("Mina");
+  custom->AZ_OnClick_ChracterCreate();
   custom->AZ_OnClick_CreateCharCreate();
-  EXPECT_FALSE(CreateUsable());
-  socket->CloseSocket();
+  EXPECT_FALSE(BackUsable());
+  custom->AZ_OnClick_BackCustomize();  // as the button would
+  StepGame(1.0);
+  EXPECT_TRUE(screen->activeSelf()) << "no way back while the answer is due";
+  EXPECT_NE(qv::Object::Find("CharacterCustomize"), nullptr);
+  SignInHandlers::OnCreateChar(*socket, Json{{"result", false}, {"message", "name"}});
   Step(2);
-  EXPECT_TRUE(CreateUsable());
+  EXPECT_TRUE(BackUsable());
+  custom->AZ_OnClick_BackCustomize();
+  StepGame(1.0);
+  EXPECT_FALSE(screen->activeSelf());
+  EXPECT_TRUE(Screen("Intro_SelectClass")->activeSelf());
 }
 
 }  // namespace

@@ -252,3 +252,112 @@ TEST(PayloadReader, OptionalMembersMayBeAbsentOrNullButNotMistyped) {
 }
 
 }  // namespace
+
+namespace {
+
+// The ids of the rows a reader keeps of a list, read the one way every list of records is read.
+std::vector<int> KeptIds(Payload& p, std::string_view member) {
+  std::vector<int> ids;
+  for (Payload row : member.empty() ? p.Rows(10) : p.Rows(member, 10)) {
+    const int id = row.Int("id");
+    row.String("name");
+    if (!row) continue;
+    ids.push_back(id);
+  }
+  return ids;
+}
+
+TEST(PayloadReader, RowsLeaveOutElementsOfAnotherKindAndRowsLackingTheirMembersWithOneWarning) {
+  struct Case {
+    const char* name;
+    Json list;
+    std::vector<int> kept;
+    std::string warning;
+  };
+  const Json good = {{"id", 1}, {"name", "a"}};
+  const Json other = {{"id", 2}, {"name", "b"}};
+  const std::vector<Case> cases = {
+      {"every row whole", Json::array({good, other}), {1, 2}, ""},
+      {"a text", Json::array({"junk", good}), {1}, "guildinfo: the reply has no object \"members[0]\""},
+      {"null, a number and a huge one",
+       Json::array({nullptr, good, 7, 1e300, other}),
+       {1, 2},
+       "guildinfo: the reply has no object \"members[0]\""},
+      {"a nested list",
+       Json::array({Json::array({good}), other}),
+       {2},
+       "guildinfo: the reply has no object \"members[0]\""},
+      {"a row without its name",
+       Json::array({good, {{"id", 3}}}),
+       {1},
+       "guildinfo: the reply has no text \"members[1].name\""},
+      {"a row whose id is out of range",
+       Json::array({{{"id", 1e300}, {"name", "x"}}, other}),
+       {2},
+       "guildinfo: the reply has no integer \"members[0].id\""},
+      {"nothing but junk",
+       Json::array({1, "two", nullptr}),
+       {},
+       "guildinfo: the reply has no object \"members[0]\""},
+      {"null", nullptr, {}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    qv::Log::Clear();
+    const Json data = {{"result", true}, {"members", c.list}};
+    Payload p("guildinfo", data);
+    EXPECT_EQ(KeptIds(p, "members"), c.kept);
+    // A row left out spoils neither the list nor the rest of the message.
+    EXPECT_TRUE(p);
+    EXPECT_TRUE(p.Bool("result"));
+    EXPECT_EQ(Warnings(),
+              c.warning.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.warning});
+  }
+  // The list itself of another kind is the message's fault, as for Array.
+  qv::Log::Clear();
+  const Json notAList = {{"members", "none"}};
+  Payload p("guildinfo", notAList);
+  EXPECT_TRUE(KeptIds(p, "members").empty());
+  EXPECT_FALSE(p);
+  EXPECT_EQ(Warnings(), std::vector<std::string>{"guildinfo: the reply has no array \"members\""});
+  // A message that is itself the list.
+  qv::Log::Clear();
+  const Json bare = Json::array({"x", {{"id", 4}, {"name", "d"}}});
+  Payload list("channelinfo", bare);
+  EXPECT_EQ(KeptIds(list, {}), std::vector<int>{4});
+  EXPECT_TRUE(list);
+  EXPECT_EQ(Warnings(), std::vector<std::string>{"channelinfo: the reply has no object \"[0]\""});
+}
+
+TEST(PayloadReader, AnAmountThatCannotBeNegativeIsHeldAtZeroWithOneWarningAndTheMessageStillReads) {
+  struct Case {
+    Json count;
+    int read;
+    bool ok;
+    std::string warning;
+  };
+  const std::vector<Case> cases = {
+      {3, 3, true, ""},
+      {0, 0, true, ""},
+      {-5, 0, true, "questprogress: \"changed.count\" is -5, held at 0"},
+      {-2.7, 0, true, "questprogress: \"changed.count\" is -2, held at 0"},
+      {"many", 0, false, "questprogress: the reply has no integer \"changed.count\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.count.dump());
+    qv::Log::Clear();
+    const Json data = {{"changed", {{"id", 7}, {"count", c.count}}}, {"new", {{"count", -1}}}};
+    Payload p("questprogress", data);
+    Payload changed = p.Object("changed");
+    EXPECT_EQ(changed.NonNegative("count"), c.read);
+    EXPECT_EQ(changed.Int("id"), 7);
+    EXPECT_EQ(static_cast<bool>(p), c.ok);
+    // One warning for the message, however many amounts are held.
+    EXPECT_EQ(p.Object("new").NonNegative("count"), 0);
+    EXPECT_EQ(Warnings(), c.warning.empty()
+                              ? std::vector<std::string>{"questprogress: \"new.count\" is -1, held at 0"}
+                              : std::vector<std::string>{c.warning});
+  }
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "standin/server.h"
 #include "standin/world.h"
 #include "standin/zone_answers.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -74,8 +76,44 @@ TEST_F(ConquestAnswers, EachDungeonEntryIsCountedPerCharacterAndKey) {
   EXPECT_TRUE(Enter("first", 101000).is_null());
 }
 
+TEST_F(ConquestAnswers, EveryZoneEntryTellsTheDaysCountsAndANewRunCountsOn) {
+  const auto conquests = [](const Json& reply) {
+    std::map<std::string, int> counts;
+    for (const Json& c : reply["character"]["conquests"]) counts[c.value("id", "")] = c.value("count", -1);
+    return counts;
+  };
+  const auto enterVillage = [&](const char* account) {
+    std::unique_ptr<Client> c = std::make_unique<Client>(server->mainPort());
+    c->Send("initchar", {{"id", account}, {"index", 0}, {"zoneId", 101000}});
+    return c->Next("initchar");
+  };
+  EXPECT_TRUE(conquests(enterVillage("first")).empty());
+  Enter("first", 301010);
+  Enter("first", 301010);
+  Enter("first", 401031);
+  EXPECT_EQ(conquests(enterVillage("first")), (std::map<std::string, int>{{"B301010", 2}, {"A200500", 1}}));
+  EXPECT_TRUE(conquests(enterVillage("second")).empty()) << "the counts are the character's";
+
+  // A new run of the server over the same accounts file counts on from the kept counts.
+  const testsupport::TempDir dir;
+  standin::Options o;
+  o.accountsFile = (dir / "accounts.json").string();
+  server = standin::Server::Start(o);
+  ASSERT_NE(server, nullptr);
+  server->Inspect([&](standin::World& w) {
+    w.demo.AddCharacter("first", standin::DemoWorld::NewCharacter("Rin", 1, 1, 1, 1, 1, 1));
+  });
+  Enter("first", 301010);
+  server.reset();
+  server = standin::Server::Start(o);
+  ASSERT_NE(server, nullptr);
+  EXPECT_EQ(conquests(enterVillage("first")), (std::map<std::string, int>{{"B301010", 1}}));
+  EXPECT_EQ(Enter("first", 301010)["count"], 2);
+  server.reset();
+}
+
 TEST_F(ConquestAnswers, TheDaysCountPricesTheEntry) {
-  // Each link starts with the demo purse of 200 gems; the count is the character's.
+  // Each character starts with the demo purse of 200 gems; the count is the character's.
   struct Case {
     int entries;  // made before the link asks
     int map;

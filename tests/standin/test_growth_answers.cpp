@@ -188,6 +188,7 @@ TEST_F(GrowthAnswersTest, APromotionTakesCrystalsOfTheGradeOrACouponAndGold) {
       {"a coupon", second, coupon, false, nullptr},
       {"the promoted chest, at level 1 again", second, coupon, false, "NotEnoughLevel"},
   };
+  Json gold;  // what the purse held after the last promotion
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
     std::vector<std::string> before;
@@ -201,12 +202,14 @@ TEST_F(GrowthAnswersTest, APromotionTakesCrystalsOfTheGradeOrACouponAndGold) {
     ASSERT_TRUE(a.value("result", false)) << a.dump();
     EXPECT_EQ(a["itemGrade"], 3);
     EXPECT_EQ(a["itemPoint"], 20) << "the grade-3 power of the coat";
-    EXPECT_TRUE(a.contains("characterGold"));
+    ASSERT_TRUE(a.contains("characterGold"));
+    gold = a["characterGold"];
     EXPECT_EQ(before.back(), "itemupdate");
     EXPECT_EQ(before.front(), k.crystal ? "triniumremove" : "itemremove");
   }
+  ASSERT_LT(gold.get<std::int64_t>(), 50000) << "the promotions cost gold";
   Enter();
-  EXPECT_EQ(character["gold"], 50000) << "a new zone entry starts a new purse";
+  EXPECT_EQ(character["gold"], gold) << "the purse outlasts the zone entry";
 }
 
 TEST_F(GrowthAnswersTest, ADismantlingGivesTheSplitTablesMaterialsPerItem) {

@@ -17,6 +17,7 @@
 #include "standin/server.h"
 #include "standin/world.h"
 #include "standin/zone_answers.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -201,6 +202,42 @@ TEST_F(ItemAnswersTest, APortalsFareComesOutOfThePurseTheCharacterEnteredWith) {
   EXPECT_EQ(e.c->Next("portal"), (Json{{"result", true}, {"gold", 49700}, {"bindgold", 0}, {"portalId", 5}}));
   e.c->Send("portal", {{"gold", 60000}, {"portalId", 5}});
   EXPECT_EQ(e.c->Next("portal"), (Json{{"result", false}, {"message", "NotEnoughGold"}}));
+}
+
+TEST_F(ItemAnswersTest, ThePurseIsEachCharactersAndOutlastsZoneEntriesAndARestart) {
+  const testsupport::TempDir dir;
+  standin::Options o;
+  o.accountsFile = (dir / "accounts.json").string();
+  server = standin::Server::Start(o);
+  ASSERT_NE(server, nullptr);
+  server->Inspect([&](standin::World& w) {
+    w.demo.AddCharacter(kAccount, standin::DemoWorld::NewCharacter("Luna", 3, 2, 1, 1, 1, 1));
+  });
+  server->Inspect([&](standin::World& w) {
+    w.demo.AddCharacter(kAccount, standin::DemoWorld::NewCharacter("Brom", 1, 1, 1, 1, 1, 1));
+  });
+  {
+    Entered e = Enter(0);
+    EXPECT_EQ(e.character["gold"], standin::kDemoStartGold);
+    e.c->Send("portal", {{"gold", 300}, {"portalId", 5}});
+    ASSERT_EQ(e.c->Next("portal")["gold"], standin::kDemoStartGold - 300);
+  }
+  // The next zone entry, on a new link, starts from what was left; the other character keeps its own.
+  Entered again = Enter(0);
+  EXPECT_EQ(again.character["gold"], standin::kDemoStartGold - 300);
+  EXPECT_EQ(again.character["gem"], standin::kDemoGems);
+  EXPECT_EQ(Enter(1).character["gold"], standin::kDemoStartGold);
+  again.c->Send("inventoryexpand", {{"count", 1}});
+  ASSERT_EQ(again.c->Next("inventoryexpand")["gem"], standin::kDemoGems - 10);
+  again.c->Send("regen", {{"x", 0}, {"y", 0}, {"z", 0}});
+  EXPECT_EQ(again.c->Next("regen")["characterGem"], standin::kDemoGems - 10) << "a revival tells the purse's";
+  again.c.reset();
+  // A new run of the server with the same accounts file.
+  server.reset();
+  server = standin::Server::Start(o);
+  ASSERT_NE(server, nullptr);
+  EXPECT_EQ(Enter(0).character["gold"], standin::kDemoStartGold - 300);
+  server.reset();
 }
 
 TEST_F(ItemAnswersTest, OtherCharInfoProfilesACharacterOfTheMapOrTheBot) {

@@ -1,5 +1,6 @@
 // The demo world's answer to store receipts: the product credited once per transaction with what a
-// purchase of it sends, the account slot, and the refusals.
+// purchase of it sends, the account slot, and the refusals; and the purse that every purchase, sale
+// and fare leaves, which the next zone entry starts from.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -114,8 +115,24 @@ TEST_F(StoreAnswersTest, ReceiptsThatDoNotMatchAStoreEntryAreRefused) {
     std::vector<std::string> seen;
     Json answer = Buy(k.data, seen);
     EXPECT_EQ(answer.value("result", true), false);
+    EXPECT_EQ(answer.value("message", ""), "InvalidReceipt") << "refused for good";
     EXPECT_TRUE(seen.empty());
   }
+}
+
+TEST_F(StoreAnswersTest, AReceiptBeforeTheZoneIsRefusedForNowAndCreditedFromTheZone) {
+  // A link signed in but with no character in a zone yet, as after "login".
+  c = std::make_unique<Client>(server->mainPort());
+  std::vector<std::string> seen;
+  Json answer = Buy(Receipt("t-7", kPackageProduct, std::to_string(kPackageEntry)), seen);
+  EXPECT_EQ(answer, (Json{{"result", false}, {"transactionId", "t-7"}, {"message", "NotInZone"}}));
+  EXPECT_TRUE(seen.empty());
+
+  c->Send("initchar", {{"id", kAccount}, {"index", 0}, {"zoneId", 101000}});
+  c->Next("initinventory");
+  answer = Buy(Receipt("t-7", kPackageProduct, std::to_string(kPackageEntry)), seen);
+  EXPECT_EQ(answer, (Json{{"result", true}, {"transactionId", "t-7"}}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"itemadd", "itemadd", "invenshop"}));
 }
 
 TEST_F(StoreAnswersTest, CouponsExpansionAndMassSaleAnswerByTheirRules) {
@@ -163,6 +180,61 @@ TEST_F(StoreAnswersTest, CouponsExpansionAndMassSaleAnswerByTheirRules) {
   EXPECT_EQ(sold.value("result", false), true);
   EXPECT_GT(sold.value("characterGold", 0), standin::kDemoStartGold) << "paid at their sale prices";
   EXPECT_EQ(ask("massitemsell", {{"Weapon", true}}).value("result", true), false);  // no grades
+}
+
+TEST_F(StoreAnswersTest, WhatEveryPurchaseSaleAndFareLeavesInThePurseIsTheNextZoneEntrys) {
+  struct Case {
+    const char* what;
+    std::string type;
+    Json data;
+  };
+  const std::vector<Case> cases = {
+      {"a store purchase", "storeiap", Receipt("t-purse", kPackageProduct, std::to_string(kPackageEntry))},
+      {"slots bought for gems", "inventoryexpand", {{"count", 3}}},
+      {"a mass sale",
+       "massitemsell",
+       {{"Weapon", false},
+        {"Armor", true},
+        {"Accessory", false},
+        {"Element", false},
+        {"Grade", {false, true, true, false, false, false, false}},
+        {"ExceptUpgrade", true}}},
+      {"potions from the merchant", "itembuy", {{"id", 300110010}, {"count", 2}}},
+      {"a portal's fare", "portal", {{"gold", 300}, {"portalId", 5}}},
+  };
+  const auto purseOf = [](const Json& character) {
+    return Json{{"gold", character["gold"]}, {"gem", character["gem"]}, {"trinium", character["trinium"]}};
+  };
+  const auto held = [&](int session) {
+    return server->Inspect([&](standin::World& w) {
+      const standin::Wallet wallet = standin::WalletOf(*w.zone, session);
+      return Json{{"gold", wallet.gold}, {"gem", wallet.gem}, {"trinium", wallet.trinium}};
+    });
+  };
+  Json before = {
+      {"gold", standin::kDemoStartGold}, {"gem", standin::kDemoGems}, {"trinium", standin::kDemoTrinium}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    // A new link's zone entry, as every zone change makes one.
+    const int sessions = server->acceptedSessions();
+    c = std::make_unique<Client>(server->mainPort());
+    ASSERT_TRUE(server->WaitUntil([&] { return server->acceptedSessions() > sessions; }, 3));
+    const int session = server->lastSession();
+    c->Send("initchar", {{"id", kAccount}, {"index", 0}, {"zoneId", 101000}});
+    const Json entered = c->Next("initchar");
+    c->Next("initinventory");
+    EXPECT_EQ(purseOf(entered["character"]), before) << "the zone entry starts from the last purse";
+    c->unread.clear();
+    c->Send(k.type, k.data);
+    ASSERT_EQ(c->Next(k.type, 3.0).value("result", false), true);
+    const Json after = held(session);
+    EXPECT_NE(after, before) << "the step changed the purse";
+    before = after;
+  }
+  // And the purse stays the character's: the next link finds it as the last step left it.
+  c = std::make_unique<Client>(server->mainPort());
+  c->Send("initchar", {{"id", kAccount}, {"index", 0}, {"zoneId", 101000}});
+  EXPECT_EQ(purseOf(c->Next("initchar")["character"]), before);
 }
 
 }  // namespace

@@ -83,6 +83,9 @@ inline constexpr AllowedDrop kAllowedDrops[] = {
      "stay"},
     {"AZ_CancelAutoQuest", "Canvas_InGame/QuestAndParty/QuestInfo", qv::CallMiss::InactiveParent,
      "the tracker draws its automatic-quest marks from the state when shown"},
+    {"AZ_OnAutoCombat", "Canvas_InGame/Chatting", qv::CallMiss::Inactive,
+     "hits taken while a window or a mode's result hides the chat panel start no automatic combat: the "
+     "player is not at play"},
     {"AZ_CancelAutoCombat", "Canvas_InGame/Chatting", qv::CallMiss::Inactive,
      "the chat panel draws its automatic-combat mark from the state when shown"},
     {"AZ_ClientHPInfo", "Canvas_InGame/UI_PVP_Ranking", qv::CallMiss::Inactive,

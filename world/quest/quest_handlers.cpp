@@ -28,7 +28,7 @@ struct Entry {
 // One {"id", "state", "count"} entry; nullopt (one warning) for a bad one.
 std::optional<Entry> ReadEntry(qv::net::Payload& p, std::string_view member) {
   qv::net::Payload o = p.Object(member);
-  Entry e{o.Int("id"), o.Int("state"), o.Int("count")};
+  Entry e{o.Int("id"), o.Int("state"), o.NonNegative("count")};
   if (!o) return std::nullopt;
   if (e.id <= 0 || e.state < 0 || e.state > 3) {
     qv::Log::Warning("questprogress: \"" + std::string(member) + "\" of quest " + std::to_string(e.id) +
