@@ -160,7 +160,7 @@ class PressSweepTest : public RoadTest {
     for (qv::Object* root : qv::World::Current()->Roots())
       if (OwnScreen(root)) qv::Object::Destroy(root);
     canvas_->SendMessage("AZ_ShowInGameUI", true);
-    Settle(0.1);
+    SettleGame(0.1f);
   }
 
   // A scene laid over the world with a screen of its own (the card draw): a root made since the
@@ -250,9 +250,33 @@ class PressSweepTest : public RoadTest {
       path = StandIn(path);
       if (path.empty()) return false;
     }
+    watch_.Begin();
     qv::Input::TapNow(path);
-    Settle(path.find("/MenuLink/") != std::string::npos ? kMenuGridSettle : kSettle);
+    SettleGame(Least(path));
+    AwaitAnswers(0);
     return true;
+  }
+
+  // Frames for `seconds` of real and of game time: a slow build steps fewer frames a second.
+  void SettleGame(float seconds) {
+    const double start = qv::Time::time();
+    Settle(seconds);
+    StepUntil([&] { return qv::Time::time() - start >= seconds; }, 30);
+  }
+  static float Least(const std::string& path) {
+    return path.find("/MenuLink/") != std::string::npos ? kMenuGridSettle : kSettle;
+  }
+  // Frames until `least` game seconds passed and what was asked since the watch began was answered
+  // (at most kLongestWait game seconds): counted in game time, so a slow build waits as many frames.
+  void AwaitAnswers(float least, const std::function<void()>& each = {}) {
+    const double start = qv::Time::time();
+    StepUntil(
+        [&] {
+          if (each) each();
+          const double spent = qv::Time::time() - start;
+          return spent >= least && (!watch_.Waiting() || spent >= kLongestWait);
+        },
+        30);
   }
 
   // Two presses in one frame, then the frames until the answers came; what broke a rule.
@@ -272,15 +296,7 @@ class PressSweepTest : public RoadTest {
     watch_.Press();
     if (Pressable(path)) qv::Input::TapNow(path);
     look();
-    const float least = path.find("/MenuLink/") != std::string::npos ? kMenuGridSettle : kSettle;
-    const double start = qv::Time::time();
-    StepUntil(
-        [&] {
-          look();
-          const double spent = qv::Time::time() - start;
-          return spent >= least && (!watch_.Waiting() || spent >= kLongestWait);
-        },
-        30);
+    AwaitAnswers(Least(path), look);
     const std::vector<std::string> doubles = watch_.End();
     if (allowed && allowed->rule == PressRule::Twice) return;
     for (const std::string& type : doubles)
@@ -376,7 +392,7 @@ class PressSweepTest : public RoadTest {
             qv::Object::Destroy(o);
           }
         }
-      Settle(0.05);
+      SettleGame(0.05f);
     }
   }
 
