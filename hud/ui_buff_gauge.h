@@ -22,6 +22,8 @@ class UI_Buff : public qv::Component {
   void AZ_OnClick_Buff(int id);
 
   void Update() override;
+  // Shown again (after a death box or a story), it draws the buffs it missed while hidden.
+  void OnEnable() override { SetBuffIcons(); }
 
  private:
   qv::Object* Container() const;

@@ -48,6 +48,8 @@ inline constexpr AllowedDrop kAllowedDrops[] = {
     // Widgets of the in-game screen draw themselves from the state when shown again.
     {"*", "Canvas_InGame/PlayerInfo", qv::CallMiss::Inactive,
      "the player frame draws itself from the player's state when shown"},
+    {"SetBuffIcons", "Canvas_InGame/Buff", qv::CallMiss::Inactive,
+     "the buff strip draws the player's buffs when shown again"},
     {"*", "Canvas_InGame/Wnd_MyGoods", qv::CallMiss::Inactive,
      "the currency bar draws itself from the purse when shown"},
     {"*", "NPCManager", qv::CallMiss::ObjectMissing,
