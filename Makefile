@@ -41,6 +41,7 @@ bench: deps
 	@cmake -S . -B build/bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DQV_TESTS=OFF -DQV_BENCH=ON "-DQV_TEST_FOLDERS=" >/dev/null
 	@cmake --build build/bench -j $(JOBS)
 	@for b in build/bench/bench/qv_bench_*; do [ -x "$$b" ] && "$$b" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true; done
+	@bash bench/idle_zone.sh build/bench/app/quoravel
 
 check-layers:
 	@bash scripts/check_layers.sh

@@ -9,10 +9,10 @@
 namespace qv::app {
 
 const std::vector<std::string>& TranscriptKinds() {
-  static const std::vector<std::string> kinds = {
-      "scene", "window", "box",     "notice",   "dialog",   "quest", "hud",     "npc",
-      "chat",  "auto",   "hit",     "download", "platform", "send",  "recv",    "input",
-      "where", "path",   "content", "server",   "quit",     "error", "summary", "drop"};
+  static const std::vector<std::string> kinds = {"scene",    "window", "box",  "notice", "dialog", "quest",
+                                                 "hud",      "npc",    "chat", "auto",   "hit",    "download",
+                                                 "platform", "send",   "recv", "input",  "where",  "path",
+                                                 "content",  "server", "drop", "quit",   "error",  "summary"};
   return kinds;
 }
 

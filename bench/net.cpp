@@ -1,6 +1,6 @@
 // The game-server link's hot paths: the receive path (bytes in 1024-byte reads to queued parsed
-// messages) beside a bare parse of the same lines in the same buffer, and the frame step dispatching 1,000
-// messages.
+// messages) beside a bare parse of the same lines in the same buffer with the library's parser, and
+// the frame step dispatching 1,000 messages.
 #include <benchmark/benchmark.h>
 
 #include <mutex>
@@ -17,6 +17,7 @@
 #include "net/message_catalog.h"
 #include "net/packet_action.h"
 #include "net/payload.h"
+#include "net/received_message.h"
 #include "standin/server.h"
 
 namespace {
@@ -115,19 +116,22 @@ const Stream& TheStream() {
   return s;
 }
 
+// The link's receive path without a transcript: reads framed and parsed, each message queued as
+// the link queues it.
 void BM_ReceivePath(benchmark::State& state) {
   const Stream& s = TheStream();
   std::mutex mutex;
-  std::vector<Json> queue;
+  std::vector<qv::net::ReceivedMessage> queue;
   queue.reserve(s.lines.size());
   for (auto _ : state) {
     qv::net::LineFramer framer;
     queue.clear();
     for (std::size_t at = 0; at < s.bytes.size(); at += 1024) {
       const std::size_t n = std::min<std::size_t>(1024, s.bytes.size() - at);
-      framer.Feed(s.bytes.data() + at, n, [&](Json&& m, std::string_view) {
+      framer.Feed(s.bytes.data() + at, n, [&](Json&& m, std::string_view line) {
+        qv::net::ReceivedMessage entry = qv::net::Received(std::move(m), line, 1);
         std::lock_guard lock(mutex);
-        queue.push_back(std::move(m));
+        queue.push_back(std::move(entry));
         return true;
       });
     }

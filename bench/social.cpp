@@ -4,7 +4,6 @@
 // 10,000 and after 100,000 pushes, which the bounded lists must keep level.
 #include <benchmark/benchmark.h>
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -15,6 +14,7 @@
 #include "growth_social/social/wnd_chat.h"
 #include "growth_social/social_handlers.h"
 #include "net/client_socket.h"
+#include "resident.h"
 #include "ui_setup.h"
 
 namespace {
@@ -24,18 +24,7 @@ using Json = nlohmann::ordered_json;
 constexpr int kTagged = 700;
 constexpr const char* kSpeaker = "Speaker";
 
-long ResidentKiB() {
-  std::ifstream status("/proc/self/status");
-  std::string key;
-  while (status >> key) {
-    if (key == "VmRSS:") {
-      long kib = 0;
-      status >> kib;
-      return kib;
-    }
-  }
-  return 0;
-}
+using bench_memory::ResidentKiB;
 
 struct Village {
   Village() {

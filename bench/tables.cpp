@@ -1,6 +1,6 @@
 // Loading the data tables and looking records up, on a large generated data set: the shipped
 // records cloned under new keys up to 10,000 items and 2,000 quests (and the other tables scaled
-// alike), written once into a temporary folder.
+// alike), written once into a temporary folder; beside the load, a bare parse of the same bytes.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <new>
 #include <random>
 #include <string>
@@ -159,6 +160,34 @@ void BM_LoadAllThirtyTables(benchmark::State& state) {
   state.counters["quests"] = TableInfo::Quest() ? TableInfo::Quest()->Count() : 0;
 }
 BENCHMARK(BM_LoadAllThirtyTables)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The same thirty files' bytes, read once, parsed into nlohmann's document each iteration: what
+// the table load is measured against.
+void BM_BareParseOfTheThirtyTables(benchmark::State& state) {
+  LargeSet& set = Large();
+  std::vector<std::string> files;
+  for (const TableSize& t : kSizes) {
+    std::ifstream in(set.dir / "Tables" / (std::string(t.name) + ".json"), std::ios::binary);
+    files.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  std::size_t bytes = 0;
+  for (const std::string& f : files) bytes += f.size();
+  for (auto _ : state) {
+    for (const std::string& f : files) {
+      Json doc = Json::parse(f.begin(), f.end(), nullptr, false);
+      if (doc.is_discarded()) {
+        state.SkipWithError("a table did not parse");
+        return;
+      }
+      benchmark::DoNotOptimize(doc);
+    }
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+BENCHMARK(BM_BareParseOfTheThirtyTables)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void BM_LoadItemTable(benchmark::State& state) {
   Large();

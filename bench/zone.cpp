@@ -5,18 +5,25 @@
 // monsters). BM_ZoneFrameAppeared: the players built by "appear" from the shipped bundles (dressed,
 // with Character_UI and Character_DecalEft, the name plates on the screen's "NpcPanel") and 34
 // pushes a frame, about 2,000 a second, through the real handlers: 20 "action", 7 "status", 7
-// "skill" with damage numbers. Each reports the median, min and max of World::Step over 3,000
-// frames and the resident memory.
+// "skill" with damage numbers. BM_CrowdedZoneUnderFire: the client signed in over the stand-in
+// into the village as an Esper in automatic combat with three area skills, 200 players by "appear",
+// 500 monsters by "npcappear" that walk, strike back, die, leave and return through their real
+// handlers, 150 shots and 50 damage balls in flight, the HUD, and 34 pushes a frame. Each reports
+// the median, 99th percentile, min and max of World::Step over 3,000 frames and the resident
+// memory.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <unistd.h>
@@ -26,6 +33,8 @@
 #include "character/character_network.h"
 #include "character/character_object.h"
 #include "character/character_overlays.h"
+#include "character/skills/deliveries.h"
+#include "character/skills/projectiles.h"
 #include "core/global.h"
 #include "core/player_info.h"
 #include "core/tables/table_info.h"
@@ -35,15 +44,28 @@
 #include "engine/assets/resources.h"
 #include "engine/assets/scenes.h"
 #include "engine/component_registry.h"
+#include "engine/http.h"
+#include "engine/input.h"
 #include "engine/log.h"
 #include "engine/physics/collider.h"
+#include "engine/prefs.h"
 #include "engine/resets.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/world.h"
+#include "launch/register.h"
+#include "launch/sign_in.h"
 #include "net/client_socket.h"
 #include "net/packet_action.h"
+#include "platform/build_settings.h"
+#include "platform/platform.h"
+#include "platform/settings.h"
 #include "screen/window_kit.h"
 #include "standin/appear_record.h"
+#include "standin/content_folder.h"
+#include "standin/demo_world.h"
+#include "standin/server.h"
+#include "standin/world.h"
+#include "world/npc/npc_manager.h"
 
 namespace {
 
@@ -172,6 +194,7 @@ void Measure(benchmark::State& state, qv::World& world, Pushes pushes) {
   }
   std::sort(ms.begin(), ms.end());
   state.counters["median_ms"] = ms[ms.size() / 2];
+  state.counters["p99_ms"] = ms[ms.size() * 99 / 100];
   state.counters["min_ms"] = ms.front();
   state.counters["max_ms"] = ms.back();
   state.counters["rss_MiB"] = static_cast<double>(ResidentKiB()) / 1024.0;
@@ -296,6 +319,368 @@ void BM_ZoneFrameAppeared(benchmark::State& state) {
   fs::remove_all(dir);
 }
 BENCHMARK(BM_ZoneFrameAppeared)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// ---- The crowded zone under fire ----------------------------------------------------------
+
+// The client as the executable runs it: its components, scenes and data, the stand-in content
+// folder serving this build's packed bundles, the stand-in game server with its demo world, the
+// platform stand-ins and the preferences in a scratch home folder. A guest signs in and starts an
+// Esper of level 15 in the village; then the crowd comes through the receive queue.
+class Village {
+ public:
+  static constexpr int kPlayers = 200;
+  static constexpr int kMonsters = 500;
+  static constexpr int kProjectiles = 150;
+  static constexpr int kDeliveries = 50;
+  static constexpr int kRespawnFrames = 60;  // from a death to the removal, and again to the return
+
+  Village() {
+    namespace fs = std::filesystem;
+    home_ = fs::temp_directory_path() / ("qv_bench_village_" + std::to_string(::getpid()));
+    fs::create_directories(home_);
+  }
+  ~Village() {
+    world_.reset();
+    server_.reset();
+    content_.Stop();
+    qv::Http::Shutdown();
+    qv::Preferences::Close();
+    std::error_code ignored;
+    std::filesystem::remove_all(home_, ignored);
+  }
+
+  qv::World& world() { return *world_; }
+
+  // Signs in, enters the village, fills it and starts the fight; false with the reason.
+  bool Enter(std::string& why) {
+    qv::Resets::RunAll();
+    qv::Log::SetStderrLevel(qv::LogLevel::Error);
+    world_ = std::make_unique<qv::World>();
+    qv::Input::Install(*world_);
+    qv::Scenes::InstallDataFallback(qv::build_paths::DataDir());
+    qv::app::RegisterEverything();
+    RegisterLaunch();
+    if (!qv::platform::BuildSettings::Load(qv::build_paths::DataDir())) return Fail(why, "no build settings");
+    if (!content_.Start({qv::build_paths::BundlesDir(), qv::platform::BuildSettings::Get().version}))
+      return Fail(why, "the content folder did not start");
+    qv::platform::BuildSettings::Mutable().contentBaseUrl = content_.baseUrl();
+    server_ = standin::Server::Start({});
+    if (!server_) return Fail(why, "the stand-in server did not start");
+    ClientSocket::SetMainServer("127.0.0.1", server_->mainPort());
+    ClientSocket::SetHeartbeatInterval(3600);
+    qv::platform::Platform::Configure(qv::platform::Settings{}, home_.string());
+    Global::Reset();
+    qv::Resources::SetRoots(qv::build_paths::ResourceRoots());
+    qv::InstallAssetResolvers();
+    if (!qv::Preferences::Open((home_ / "prefs.sqlite").string())) return Fail(why, "no preference store");
+
+    // A stored guest who agreed before, with the character on the server.
+    PlayerInfo::UserID = "guest-bench";
+    PlayerInfo::LoginBy = PlayerInfo::LoginMethod::Guest;
+    PlayerInfo::StoreSettingsRecord();
+    PlayerInfo::Reset();
+    qv::Preferences::SetInt("TOC_Agree", 1);
+    qv::Preferences::Save();
+    Json esper = standin::DemoWorld::NewCharacter("Mira", 3, 2, 1, 1, 0, 0);
+    esper["zone"] = 101000;
+    esper["level"] = 15;
+    server_->Inspect([&](standin::World& w) { w.demo.AddCharacter("guest-bench", std::move(esper)); });
+
+    world_->LoadScene("Scene_Login");
+    if (!StepUntil([] { return Active("Wnd_Popup_Download") != nullptr; }, 30) ||
+        !Tap(Under("Wnd_Popup_Download", "Btn_Ok")))
+      return Fail(why, "no download box");
+    if (!StepUntil([] { return SignIn::IsShown("Intro_SelectCharacter"); }, 60))
+      return Fail(why, "no character list");
+    StepFor(0.3);
+    if (!Tap(Under("Intro_SelectCharacter", "Btn_StartGame"))) return Fail(why, "no start button");
+    if (!StepUntil(
+            [] {
+              return Global::MainCharObject.get() && qv::Object::Find("Canvas_InGame/Joypad") &&
+                     qv::Object::Find("Canvas_InGame/ActionBtn") && NPC_Manager::Instance();
+            },
+            60))
+      return Fail(why, "the village did not load");
+    StepFor(2);  // the arrival's notices and boxes
+    CloseWindows();
+
+    me_ = Global::MainCharObject.get();
+    centre_ = me_->position();
+    // Three area skills on the buttons, the Esper's own.
+    PlayerInfo::SkillSlot.slots[0][0] = 3105;  // ShootFire: a circle, delivered
+    PlayerInfo::SkillSlot.slots[1][0] = 3104;  // Pull_Arround: a cylinder, pulling
+    PlayerInfo::SkillSlot.slots[2][0] = 3103;  // Chain
+    if (qv::Object* buttons = qv::Object::Find("Canvas_InGame/ActionBtn"))
+      buttons->SendMessage("AZ_EquipSkillIcon");
+
+    for (int i = 0; i < kPlayers; ++i) Queue("appear", Appear(i));
+    for (int i = 0; i < kMonsters; ++i) Queue("npcappear", NpcAppear(i));
+    if (!StepUntil([&] { return Built() >= kPlayers && Placed() >= kMonsters; }, 120))
+      return Fail(why, "the crowd was not built (" + std::to_string(Built()) + " players, " +
+                           std::to_string(Placed()) + " monsters)");
+    if (const Table_Skill* skills = TableInfo::Skill())
+      if (const SkillInfo* row = skills->Item(3101)) ball_ = *row;  // the Esper's damage ball
+    Replenish();
+    if (!Tap(qv::Object::Find("Canvas_InGame/Chatting/Auto"))) return Fail(why, "no automatic combat button");
+    StepFor(1);
+    return true;
+  }
+
+  // One frame's pushes, about 2,000 a second: the players walk, take damage and strike each
+  // other; the monsters walk, strike back at the local character and die, and the dead leave and
+  // return.
+  void Pushes(int frame) {
+    Replenish();
+    for (int k = 0; k < 12; ++k) Queue("action", PlayerMove(next_++ % kPlayers));
+    for (int k = 0; k < 4; ++k) {
+      const int who = next_++ % kPlayers;
+      Queue("status", Json{{"keyId", PlayerKey(who)},
+                           {"hp", 600 + (who + frame) % 2 * 200},
+                           {"maxhp", 1000},
+                           {"buff", Json::array()}});
+    }
+    for (int k = 0; k < 4; ++k) {
+      const int who = next_++ % kPlayers;
+      Queue("skill",
+            Hit("charattack", PlayerKey((who + 1) % kPlayers), PlayerKey(who), 40 + frame % 60, 700));
+    }
+    for (int k = 0; k < 6; ++k) {
+      const int m = nextMonster_++ % kMonsters;
+      if (!alive_[static_cast<std::size_t>(m)]) continue;
+      Queue("actioncontrol", k % 3 == 0 ? MonsterStrike(m) : MonsterWalk(m, frame));
+    }
+    for (int k = 0; k < 4; ++k) {
+      const int m = nextMonster_++ % kMonsters;
+      if (!alive_[static_cast<std::size_t>(m)]) continue;
+      Queue("skill", Hit("npcattack", MonsterKey(m), PlayerInfo::keyId, 5 + frame % 7, 900));
+    }
+    // One death a frame; the dead are removed, and come back, a second later each.
+    const int dies = (frame * 7) % kMonsters;
+    if (alive_[static_cast<std::size_t>(dies)]) {
+      alive_[static_cast<std::size_t>(dies)] = false;
+      Queue("npcstate", Json{{"keyId", MonsterKey(dies)},
+                             {"type", "area"},
+                             {"state", "Die"},
+                             {"attacker", PlayerInfo::keyId},
+                             {"alliance", 0},
+                             {"curhp", 0},
+                             {"damage", 120},
+                             {"critical", false}});
+      dead_.push_back({dies, frame});
+    }
+    Queue("npcstate", Json{{"keyId", MonsterKey((frame * 11 + 3) % kMonsters)},
+                           {"type", "area"},
+                           {"state", "Trace"},
+                           {"attacker", PlayerInfo::keyId},
+                           {"alliance", 0},
+                           {"curhp", 150},
+                           {"damage", 30},
+                           {"critical", frame % 4 == 0}});
+    while (!dead_.empty() && frame - dead_.front().frame >= 2 * kRespawnFrames) {
+      const int m = dead_.front().monster;
+      Queue("npcappear", NpcAppear(m));
+      alive_[static_cast<std::size_t>(m)] = true;
+      dead_.pop_front();
+    }
+    for (const Death& d : dead_) {
+      if (frame - d.frame == kRespawnFrames) Queue("npcdisappear", Json{{"keyId", MonsterKey(d.monster)}});
+    }
+  }
+
+ private:
+  struct Death {
+    int monster;
+    int frame;
+  };
+
+  static bool Fail(std::string& why, std::string what) {
+    why = std::move(what);
+    return false;
+  }
+  // Frames in real time (the link and the content folder are threads of their own).
+  bool StepUntil(const std::function<bool()>& done, double seconds) {
+    const auto end =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<int>(seconds * 1000));
+    while (std::chrono::steady_clock::now() < end) {
+      world_->Step(1.0f / 60);
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+  }
+  void StepFor(double seconds) {
+    StepUntil([] { return false; }, seconds);
+  }
+  // The first active object of that name below the scene's roots.
+  static qv::Object* Active(std::string_view name) {
+    for (qv::Object* root : qv::World::Current()->Roots()) {
+      if (!root->activeInHierarchy()) continue;
+      if (root->name() == name) return root;
+      if (qv::Object* o = root->FindDeep(name); o && o->activeInHierarchy()) return o;
+    }
+    return nullptr;
+  }
+  static qv::Object* Under(std::string_view parent, std::string_view name) {
+    qv::Object* p = Active(parent);
+    qv::Object* o = p ? p->FindDeep(name) : nullptr;
+    return o && o->activeInHierarchy() ? o : nullptr;
+  }
+  static bool Tap(qv::Object* o) { return o && qv::Input::TapNow(o->Path()).ok; }
+  // The boxes the arrival opens by itself (the attendance book and the like), closed as a player
+  // closes them.
+  void CloseWindows() {
+    for (int round = 0; round < 5; ++round) {
+      qv::Object* book = qv::Object::Find("Canvas_InGame/Wnd_Event_RollBook");
+      if (!book || !book->activeInHierarchy()) break;
+      Tap(book);
+      StepFor(0.5);
+      Tap(qv::Object::Find("Canvas_InGame/Wnd_Event_RollBook/Contents/Btn_Close"));
+      StepFor(0.5);
+    }
+  }
+
+  static std::string PlayerKey(int i) { return "p" + std::to_string(i); }
+  static std::string MonsterKey(int i) { return "mob" + std::to_string(i); }
+  // A place around the local character: players within 25 m, monsters within 12 m.
+  qv::Vec3 Around(int i, float spread) const {
+    return centre_ +
+           qv::Vec3{std::fmod(i * 7.31f, spread * 2) - spread, 0, std::fmod(i * 3.17f, spread * 2) - spread};
+  }
+  Json Appear(int i) const {
+    const qv::Vec3 at = Around(i, 25);
+    standin::AppearLook look;
+    look.name = "Player " + std::to_string(i);
+    look.cls = 1 + i % 3;
+    look.position = {at.x, at.y, at.z};
+    look.level = 10;
+    look.hp = 800;
+    return standin::AppearPayload(PlayerKey(i), "user-" + std::to_string(i), standin::AppearCharacter(look));
+  }
+  Json NpcAppear(int i) const {
+    const qv::Vec3 at = Around(i + 1000, 12);
+    const int rows[] = {200001, 200002, 200003};
+    return Json{{"keyId", MonsterKey(i)},
+                {"id", rows[i % 3]},
+                {"type", "Monster"},
+                {"alliance", 0},
+                {"curHP", 300},
+                {"regen", false},
+                {"position", {{"x", at.x}, {"y", at.y}, {"z", at.z}}},
+                {"rotation", 0},
+                {"functions", Json::array()}};
+  }
+  Json PlayerMove(int who) const {
+    const qv::Vec3 at = Around(who, 25);
+    Json d = ActionPush(0);
+    d["keyId"] = PlayerKey(who);
+    d["curPos"] = qv::net::VectorText(at);
+    d["targetPos"] = qv::net::VectorText(at + qv::Vec3{1.5f, 0, 0});
+    return d;
+  }
+  Json MonsterWalk(int m, int frame) const {
+    const qv::Vec3 home = Around(m + 1000, 12);
+    const qv::Vec3 to = home + qv::Vec3{(frame / 60) % 2 == 0 ? 3.0f : 0.0f, 0, 0};
+    return Json{{"keyId", MonsterKey(m)},
+                {"isUser", false},
+                {"curPos", {{"x", home.x}, {"y", home.y}, {"z", home.z}}},
+                {"targetPos", {{"x", to.x}, {"y", to.y}, {"z", to.z}}},
+                {"speed", 4},
+                {"state", "Move"},
+                {"skill", 0},
+                {"targetKeyId", ""}};
+  }
+  // The stand-in's form of a monster's attack: it runs to its reach of the foe and strikes.
+  Json MonsterStrike(int m) const {
+    const qv::Vec3 home = Around(m + 1000, 12);
+    const qv::Vec3 to = me_ ? me_->position() + (home - me_->position()).Normalized() * 1.5f : home;
+    return Json{{"keyId", MonsterKey(m)},
+                {"isUser", false},
+                {"curPos", {{"x", home.x}, {"y", home.y}, {"z", home.z}}},
+                {"targetPos", {{"x", to.x}, {"y", to.y}, {"z", to.z}}},
+                {"speed", 4},
+                {"state", "Attack"},
+                {"skill", 0},
+                {"targetKeyId", PlayerInfo::keyId}};
+  }
+  static Json Hit(const char* type, const std::string& attacker, const std::string& target, int damage,
+                  int hp) {
+    Json hit = Json::object();
+    hit["type"] = type;
+    hit["attacker"] = attacker;
+    hit["target"] = target;
+    hit["skillid"] = 1;
+    hit["damage"] = damage;
+    hit["critical"] = damage % 5 == 0;
+    hit["targethp"] = hp;
+    hit["targetmaxhp"] = 1000;
+    return hit;
+  }
+  int Built() const {
+    auto* manager = qv::Object::Find("CharacterManager")->GetComponent<Character_Manager>();
+    int built = 0;
+    for (int i = 0; i < kPlayers; ++i)
+      built += !manager->IsReserved(PlayerKey(i)) && Character_Manager::FindCharacter(PlayerKey(i));
+    return built;
+  }
+  int Placed() const {
+    int placed = 0;
+    for (int i = 0; i < kMonsters; ++i)
+      placed += NPC_Manager::Instance()->AZ_GetNPCGameObjectFromKeyID(MonsterKey(i)) != nullptr;
+    return placed;
+  }
+  // Shots crawling over the crowd and damage balls flying through the monsters, striking what
+  // they pass; whatever has ended is sent again, so that as many stay in flight.
+  void Replenish() {
+    for (std::size_t i = 0; i < shots_.size(); ++i) {
+      if (shots_[i]) continue;
+      // Over the heads of the crowd, 3 m apart and all alike, so that they stay in flight until
+      // their time is up.
+      const int k = static_cast<int>(i);
+      qv::Object* o = qv::Object::Create("Shot");
+      o->SetPosition(centre_ +
+                     qv::Vec3{static_cast<float>(k % 12) * 3 - 18, 6, static_cast<float>(k / 12) * 3 - 18});
+      auto* p = o->AddComponent<Projectile>();
+      p->speed = 0.5f;
+      p->target = o->position() + qv::Vec3(0, 0, 1000);
+      shots_[i] = o;
+    }
+    for (std::size_t i = 0; i < balls_.size(); ++i) {
+      if (balls_[i]) continue;
+      qv::Object* o = qv::Object::Create("DamageBall");
+      o->SetPosition(Around(static_cast<int>(i + ++thrown_) + 4000, 15) + qv::Vec3{0, 1, 0});
+      o->SetRotation(qv::Quat::AngleAxis(static_cast<float>(thrown_ % 8) * 45, qv::Vec3::Up()));
+      o->AddComponent<SkillMgr_DamageBall>()->Setup(PlayerInfo::keyId, PlayerInfo::Alliance, ball_, {});
+      balls_[i] = o;
+    }
+  }
+
+  std::filesystem::path home_;
+  std::unique_ptr<qv::World> world_;
+  standin::ContentFolder content_;
+  std::unique_ptr<standin::Server> server_;
+  qv::Object* me_ = nullptr;
+  qv::Vec3 centre_;
+  int next_ = 0;
+  int nextMonster_ = 0;
+  std::vector<bool> alive_ = std::vector<bool>(kMonsters, true);
+  std::deque<Death> dead_;
+  SkillInfo ball_;
+  std::vector<qv::Ref<qv::Object>> shots_ = std::vector<qv::Ref<qv::Object>>(kProjectiles);
+  std::vector<qv::Ref<qv::Object>> balls_ = std::vector<qv::Ref<qv::Object>>(kDeliveries);
+  int thrown_ = 0;
+};
+
+void BM_CrowdedZoneUnderFire(benchmark::State& state) {
+  Village village;
+  std::string why;
+  if (!village.Enter(why)) {
+    state.SkipWithError(why.c_str());
+    return;
+  }
+  int frame = 0;
+  Measure(state, village.world(), [&](int&) { village.Pushes(frame++); });
+}
+BENCHMARK(BM_CrowdedZoneUnderFire)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "character/auto/character_auto_combat.h"
 #include "character/canvas_calls.h"
 #include "character/character_network.h"
 #include "character/character_object.h"
@@ -104,13 +105,8 @@ void Character_Control::JoystickStep(float dt) {
       c->AZ_SetCharacterState(CharState::Idle);
       return;
     }
-    if (Global::IsAutoQuest || autoMove) {
-      if (qv::Object* quest = CanvasChild("QuestAndParty/QuestInfo"))
-        quest->SendMessage("AZ_CancelAutoQuest");
-    }
-    if (Global::IsAutoCombat) {
-      qv::screen::CallInGame("Chatting", "AZ_CancelAutoCombat");
-    }
+    if (Global::IsAutoQuest || autoMove) Character_AutoCombat::StopAutoQuest();
+    if (Global::IsAutoCombat) Character_AutoCombat::StopAutoCombat();
     if (autoCombat) autoCombat->m_WhenAutoCombatHitCount = 0;
     c->m_IsRotateDirection = false;
     if (c->m_CurSpeed == 0 || (c->m_CurSpeed > 0) != (sign > 0)) {

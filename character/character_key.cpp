@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "character/combat_facts.h"
 #include "engine/world.h"
 
 namespace {
@@ -68,6 +69,7 @@ CharacterKey& CharacterKey::operator=(std::string key) {
   const bool filable = owner_ && owner_->generation() != 0 && qv::World::Current();
   if (filable && !key_.empty()) KeyIndex::Get().Unfile(key_, owner_);
   key_ = std::move(key);
+  combat_facts::Moved();
   if (filable && !key_.empty() && !owner_->destroyed()) KeyIndex::Get().File(key_, owner_);
   return *this;
 }

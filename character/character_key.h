@@ -4,7 +4,8 @@
 // in the hierarchy, whose first component of the asked type carries that key. Every assignment
 // files the component under its new key (ordered by its object's creation), so a look-up checks
 // the few components filed under the key against the other conditions and gives the answer a scan
-// of every tagged object would, whatever was re-tagged, deactivated or destroyed since.
+// of every tagged object would, whatever was re-tagged, deactivated or destroyed since. A change of
+// key also moves combat_facts::Clock(), since the target searches keep a copy of players' keys.
 #include <cstdint>
 #include <span>
 #include <string>

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "character/armor_equip.h"
+#include "character/auto/character_auto_combat.h"
 #include "character/canvas_calls.h"
 #include "character/character_control.h"
 #include "character/character_parts.h"
@@ -341,8 +342,8 @@ qv::Sequence<> Character_Object::AZ_OnCharacterDie() {
     Model("SetTrigger", std::string("DIE"));
     co_return;
   }
-  qv::screen::CallInGame("Chatting", "AZ_CancelAutoCombat");
-  qv::screen::CallInGame("QuestAndParty/QuestInfo", "AZ_CancelAutoQuest");
+  Character_AutoCombat::StopAutoCombat();
+  Character_AutoCombat::StopAutoQuest();
   object()->SendMessage("AZ_StopAutoMove", false);
   Model("SetTrigger", std::string("DIE"));
   co_await qv::Seconds(2);

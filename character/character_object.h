@@ -12,6 +12,7 @@
 #include <string>
 
 #include "character/character_key.h"
+#include "character/combat_facts.h"
 #include "core/player_records.h"
 #include "core/tables/world_tables.h"
 #include "engine/assets/asset.h"
@@ -41,7 +42,7 @@ class Character_Object : public qv::Component {
   std::string m_UserID;
   std::string m_CharName;
   int m_Class = 0;
-  int m_Alliance = 0;
+  CombatFact<int> m_Alliance{0};
   int m_CurHP = 0;
   int m_MaxHP = 0;
   int m_WeaponItemID = 0;
@@ -51,7 +52,7 @@ class Character_Object : public qv::Component {
   int m_TransformID = 0;  // 0 human form, else a transform table row
 
   // ---- State ----
-  bool m_Live = true;
+  CombatFact<bool> m_Live{true};
   CharState m_CharState = CharState::Idle;
   bool m_IsCharMove = false;
   bool m_IsForceMove = false;

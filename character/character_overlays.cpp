@@ -1,7 +1,5 @@
 #include "character/character_overlays.h"
 
-#include <nlohmann/json.hpp>
-
 #include <string>
 
 #include "character/character_manager.h"
@@ -18,7 +16,6 @@
 #include "engine/ui/graphics.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/world.h"
-#include "net/payload.h"
 #include "screen/notice_util.h"
 
 namespace {
@@ -60,7 +57,7 @@ void Place(const qv::Ref<qv::Object>& widget, qv::Vec2 at) {
 // ---- Character_UI ----
 
 void Character_UI::Methods(qv::MethodTable<Character_UI>& m) {
-  m.Add<&Character_UI::OnDamageByName>("OnDamage");
+  m.Add<&Character_UI::OnDamage>("OnDamage", {"hp", "damage", "critical", "AttackerKeyID"});
   m.Add<&Character_UI::AZ_OnHealCount>("AZ_OnHealCount");
   m.Add<&Character_UI::AZ_OnRespCollect>("AZ_OnRespCollect");
   m.Add<&Character_UI::AZ_ShowHPBar>("AZ_ShowHPBar");
@@ -233,17 +230,6 @@ void Character_UI::OnDamage(int /*hp*/, int damage, bool critical, const std::st
   const qv::Vec2 r = qv::Random::InsideUnitCircle();
   FloatNumber(templ, "DamageEft/Damage", damage, {r.x * 50 - 100, r.y * 50},
               critical ? kCriticalSeconds : kNormalSeconds);
-}
-
-void Character_UI::OnDamageByName(const qv::JsonPtr& args) {
-  static const nlohmann::ordered_json kNull;
-  qv::net::Payload p("OnDamage", args ? *args : kNull);
-  const int hp = p.OptInt("hp");
-  const int damage = p.Int("damage");
-  const bool critical = p.OptBool("critical");
-  const std::string attacker = p.OptString("AttackerKeyID");
-  if (!p) return;
-  OnDamage(hp, damage, critical, attacker);
 }
 
 void Character_UI::AZ_OnHealCount(int healCount) {

@@ -46,10 +46,9 @@ class Character_UI : public qv::Component {
   qv::Ref<qv::Object> m_PopupMenu;
 
   bool IsLocal() const;
-  // A floating damage number; `hp` and the attacker are not shown.
+  // A floating damage number; `hp` and the attacker are not shown. By name: {hp, damage, critical,
+  // AttackerKeyID}.
   void OnDamage(int hp, int damage, bool critical, const std::string& attackerKeyId);
-  // By name: {hp, damage, critical, AttackerKeyID}.
-  void OnDamageByName(const qv::JsonPtr& args);
   void AZ_OnHealCount(int healCount);
   void AZ_OnRespCollect(int amount);
   void AZ_ShowHPBar();

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "character/armor_equip.h"
+#include "character/auto/character_auto_combat.h"
 #include "character/character_basic_info.h"
 #include "character/character_control.h"
 #include "character/character_manager.h"
@@ -36,7 +37,9 @@ using qv::net::Payload;
 
 constexpr const char* kCharacterBundle = "character";
 constexpr const char* kCapsuleModel = "Prefabs/Unit_Hum_CapsuleA01";
+// The local player's capsule has its own name: the automatic-combat button stays still while it runs.
 constexpr const char* kCapsuleName = "OtherTransformCapsule";
+constexpr const char* kMyCapsuleName = "MyTransformCapsule";
 constexpr const char* kDwellTimer = "UIMechani_DwellTime";
 constexpr float kCapsuleDrop = 20;
 constexpr float kCapsuleWait = 3.5f;
@@ -303,9 +306,8 @@ void AfterLocalTransform(qv::Object& character, const PushedSkills& pushed,
                          const TransformTableInfo* record) {
   PlayerInfo::SkillList = pushed.skills;
   PlayerInfo::SkillSlot = pushed.slots;
-  qv::SendAt("Canvas_InGame/Chatting", "AZ_CancelAutoCombat");
-  if (qv::Object* quest = qv::Object::Find("Canvas_InGame/QuestAndParty/QuestInfo"))
-    quest->SendMessage("AZ_CancelAutoQuest");
+  Character_AutoCombat::StopAutoCombat();
+  Character_AutoCombat::StopAutoQuest();
   if (ZoneHooks::IsShowDialogBox()) {
     if (qv::Object* dialog = qv::Object::Find("Canvas_InGame/DialogBox"))
       dialog->SendMessage("AZ_OnClick_Skip");
@@ -385,7 +387,8 @@ qv::Sequence<> Character_Manager::AZ_OnTransform(qv::JsonPtr payload) {
     qv::Asset capsuleTempl = Global::LoadPrefab(kCharacterBundle, kCapsuleModel);
     if (!capsuleTempl) {
       qv::Log::Warning(std::string("transform: the character bundle has no \"") + kCapsuleModel + "\"");
-    } else if (qv::Object* capsule = qv::Assets::Instantiate(capsuleTempl, nullptr, kCapsuleName)) {
+    } else if (qv::Object* capsule =
+                   qv::Assets::Instantiate(capsuleTempl, nullptr, local ? kMyCapsuleName : kCapsuleName)) {
       capsule->SetPosition(spawn + qv::Vec3{0, kCapsuleDrop, 0});
       capsule->SetRotation(rotation);
       capsule->AddComponent<Object_SummonCapsule>();

@@ -254,7 +254,9 @@ void Character_Manager::AZ_OnAttacked(const qv::JsonPtr& payload) {
     if (ClientSocket* socket = ClientSocket::Instance()) socket->ReqNpcInfo(attacker);
   }
   const int shownHp = static_cast<int>(std::clamp<std::int64_t>(hp, 0, INT32_MAX));
-  for (qv::Object* obj : qv::Object::FindAllWithTag(kObjectTag)) {
+  // The walk ends at the first change it makes, so the index itself serves.
+  for (qv::Object* obj : qv::World::Current()->TagIndex(kObjectTag)) {
+    if (!obj->activeInHierarchy()) continue;
     const std::string& name = obj->name();
     if (name == kMainCharacter) {
       if (!LocalCharacter() || target != PlayerInfo::keyId) continue;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "character/armor_equip.h"
+#include "character/auto/character_auto_combat.h"
 #include "character/canvas_calls.h"
 #include "character/character_basic_info.h"
 #include "character/character_control.h"
@@ -133,8 +134,8 @@ void ShowInGameScreen() {
   CallOnCanvas("ActionBtn", "AZ_EquipSkillIcon");
   CallOnCanvas("PlayerInfo", "AZ_SetPlayerInfo");
   CallOnCanvas("Minimap", "AZ_CreateMinimapInfo");
-  CallOnCanvas("Chatting", "AZ_CancelAutoCombat");
-  CallOnCanvas("QuestAndParty/QuestInfo", "AZ_CancelAutoQuest");
+  Character_AutoCombat::StopAutoCombat();
+  Character_AutoCombat::StopAutoQuest();
   CallOnCanvas("MainMenu/Btn_Quick_Vehicle", "AZ_SetIcon");
   canvas_calls::RefreshGoodsAndSupport();
   if (qv::Object* package = CanvasChild("Btn_PackageLevelUp")) package->SetActive(PlayerInfo::Level < 16);

@@ -1,6 +1,7 @@
 #include "engine/display.h"
 
 #include <algorithm>
+#include <atomic>
 #include <deque>
 #include <mutex>
 
@@ -31,6 +32,10 @@ std::mutex& Mu() {
   static std::mutex m;
   return m;
 }
+// The screen's size as well, written under the lock and read without it: cameras read it for
+// every point they map.
+std::atomic<int> g_width{1920};
+std::atomic<int> g_height{1080};
 State& S() {
   static State s;
   return s;
@@ -55,6 +60,8 @@ void Display::Reset() {
   auto observer = S().observer;
   S() = State{};
   S().observer = std::move(observer);
+  g_width.store(S().width);
+  g_height.store(S().height);
 }
 
 std::vector<std::string> Display::qualityNames() {
@@ -93,12 +100,10 @@ void Display::SetQualityLevel(int level, bool applyExpensiveChanges) {
 }
 
 int Display::width() {
-  std::lock_guard lock(Mu());
-  return S().width;
+  return g_width.load(std::memory_order_relaxed);
 }
 int Display::height() {
-  std::lock_guard lock(Mu());
-  return S().height;
+  return g_height.load(std::memory_order_relaxed);
 }
 bool Display::fullScreen() {
   std::lock_guard lock(Mu());
@@ -114,6 +119,8 @@ void Display::SetResolution(int width, int height, bool fullScreen) {
   State& s = S();
   s.width = width;
   s.height = height;
+  g_width.store(width);
+  g_height.store(height);
   s.fullScreen = fullScreen;
   Record(lock, DisplayChange::Kind::Resolution,
          "resolution " + std::to_string(width) + "x" + std::to_string(height) +

@@ -7,11 +7,10 @@
 namespace qv {
 namespace {
 
-constexpr std::size_t kCapacity = 20000;
-
 struct LogState {
   std::mutex mutex;
   std::deque<LogEntry> entries;
+  std::size_t bytes = 0;  // text held by the entries
   LogLevel stderrLevel = LogLevel::Warning;
   std::function<void(const LogEntry&)> observer;
 };
@@ -47,7 +46,11 @@ void Log::Write(LogLevel level, std::string_view text) {
       std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(text.size()), text.data());
     }
     s.entries.push_back(entry);
-    if (s.entries.size() > kCapacity) s.entries.pop_front();
+    s.bytes += entry.text.size();
+    while (s.entries.size() > kKeepEntries || (s.bytes > kKeepBytes && s.entries.size() > 1)) {
+      s.bytes -= s.entries.front().text.size();
+      s.entries.pop_front();
+    }
     observer = s.observer;
   }
   if (observer) observer(entry);
@@ -66,6 +69,7 @@ std::vector<LogEntry> Log::Entries() {
 void Log::Clear() {
   std::lock_guard lock(State().mutex);
   State().entries.clear();
+  State().bytes = 0;
 }
 
 std::size_t Log::Count(std::string_view fragment, LogLevel atLeast) {

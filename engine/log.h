@@ -25,7 +25,10 @@ class Log {
 
   // Lowest level written to stderr (the sink keeps everything from Debug up).
   static void SetStderrLevel(LogLevel level);
-  // Entries kept in memory; the oldest are dropped past the capacity.
+  // Entries kept in memory; the oldest are dropped past kKeepEntries entries or kKeepBytes of text
+  // (the newest is always kept).
+  static constexpr std::size_t kKeepEntries = 20000;
+  static constexpr std::size_t kKeepBytes = std::size_t{8} << 20;
   static std::vector<LogEntry> Entries();
   static void Clear();
   static bool Contains(std::string_view fragment, LogLevel atLeast = LogLevel::Debug);

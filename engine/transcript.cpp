@@ -1,5 +1,6 @@
 #include "engine/transcript.h"
 
+#include <atomic>
 #include <cstdio>
 #include <deque>
 #include <mutex>
@@ -8,10 +9,11 @@
 
 namespace qv {
 namespace {
-constexpr std::size_t kKeep = 5000;
 std::mutex g_mutex;
 std::function<void(const std::string&)> g_sink;
+std::atomic<bool> g_enabled{false};  // a sink is set; read without the lock by the receive thread
 std::deque<std::string> g_lines;
+std::size_t g_bytes = 0;  // text held by g_lines
 
 // One event stays one line whatever the text holds (a chat line may carry a line break).
 void AppendEscaped(std::string& out, std::string_view text) {
@@ -43,8 +45,13 @@ void Transcript::Emit(std::string_view kind, std::string_view text) {
   std::function<void(const std::string&)> sink;
   {
     std::lock_guard lock(g_mutex);
+    g_bytes += line.size();
     g_lines.push_back(line);
-    if (g_lines.size() > kKeep) g_lines.pop_front();
+    while (g_lines.size() > Transcript::kKeepLines ||
+           (g_bytes > Transcript::kKeepBytes && g_lines.size() > 1)) {
+      g_bytes -= g_lines.front().size();
+      g_lines.pop_front();
+    }
     sink = g_sink;
   }
   if (sink) sink(line);
@@ -53,11 +60,11 @@ void Transcript::Emit(std::string_view kind, std::string_view text) {
 void Transcript::SetSink(std::function<void(const std::string&)> sink) {
   std::lock_guard lock(g_mutex);
   g_sink = std::move(sink);
+  g_enabled.store(static_cast<bool>(g_sink));
 }
 
 bool Transcript::enabled() {
-  std::lock_guard lock(g_mutex);
-  return static_cast<bool>(g_sink);
+  return g_enabled.load();
 }
 
 std::vector<std::string> Transcript::Lines() {
@@ -68,6 +75,7 @@ std::vector<std::string> Transcript::Lines() {
 void Transcript::Clear() {
   std::lock_guard lock(g_mutex);
   g_lines.clear();
+  g_bytes = 0;
 }
 
 std::string Transcript::Mask(std::string_view secret) {

@@ -114,6 +114,7 @@ World::~World() {
   }
   seqs_.clear();
   seqById_.clear();
+  ownedSequences_.clear();
   for (auto& slot : slots_) slot.alive = false;
   slots_.clear();
   g_current = previous_;
@@ -181,6 +182,38 @@ void World::IndexRemove(StrMap<std::vector<Object*>>& index, const std::string& 
   if (pos == list.end() || *pos != obj) return;
   list.erase(pos);
   if (list.empty()) index.erase(it);
+}
+
+void World::IndexRemoveAll(StrMap<std::vector<Object*>>& index, std::vector<Object*>& objs,
+                           const std::string& (*key)(const Object*)) {
+  // By key, then in creation order: one pass over each list's tail from the first of its objects
+  // instead of one shift of it for each.
+  std::sort(objs.begin(), objs.end(), [&](const Object* a, const Object* b) {
+    const int order = key(a).compare(key(b));
+    return order < 0 || (order == 0 && a->serial() < b->serial());
+  });
+  const auto bySerial = [](const Object* a, const Object* b) { return a->serial() < b->serial(); };
+  for (std::size_t g = 0; g < objs.size();) {
+    std::size_t end = g + 1;
+    while (end < objs.size() && key(objs[end]) == key(objs[g])) ++end;
+    auto it = index.find(key(objs[g]));
+    if (it != index.end()) {
+      auto& list = it->second;
+      auto write = std::lower_bound(list.begin(), list.end(), objs[g], bySerial);
+      std::size_t next = g;
+      for (auto read = write; read != list.end(); ++read) {
+        while (next < end && objs[next]->serial() < (*read)->serial()) ++next;
+        if (next < end && objs[next] == *read) {
+          ++next;
+          continue;
+        }
+        *write++ = *read;
+      }
+      list.erase(write, list.end());
+      if (list.empty()) index.erase(it);
+    }
+    g = end;
+  }
 }
 
 Object* World::NewObject(std::string name, Object* parent) {
@@ -387,10 +420,16 @@ void World::DestroyObject(Object* obj) {
   for (Object* o : subtree) {
     o->destroyed_ = true;
     slots_[o->slot_].alive = false;
-    IndexRemove(byName_, o->name_, o);
-    IndexRemove(byTag_, o->tag_, o);
     for (Component* c : o->components_) slots_[c->slot_].alive = false;
     --liveObjects_;
+  }
+  if (subtree.size() == 1) {
+    IndexRemove(byName_, obj->name_, obj);
+    IndexRemove(byTag_, obj->tag_, obj);
+  } else {
+    std::vector<Object*> gone = subtree;
+    IndexRemoveAll(byName_, gone, [](const Object* o) -> const std::string& { return o->name_; });
+    IndexRemoveAll(byTag_, gone, [](const Object* o) -> const std::string& { return o->tag_; });
   }
   for (Object* o : subtree) StopHostedSequences(o);
   for (Object* o : subtree)
@@ -524,6 +563,7 @@ World::SeqState* World::Launch(Object* host, Component* owner, detail::SequenceF
   seqs_.push_back(std::move(state));
   seqById_[s->id] = s;
   host->sequences_.push_back(s->id);
+  if (owner) ++ownedSequences_[owner];
   ResumeSequence(s);  // the first step runs now
   return s;
 }
@@ -549,6 +589,10 @@ void World::FinishSequence(SeqState* s) {
     ids.erase(std::remove(ids.begin(), ids.end(), s->id), ids.end());
   }
   seqById_.erase(s->id);
+  if (const Component* owner = s->owner.getUntilFreed()) {
+    auto it = ownedSequences_.find(owner);
+    if (it != ownedSequences_.end() && --it->second == 0) ownedSequences_.erase(it);
+  }
   // The state object itself is released when the list is compacted at the end of the frame.
   if (parent)
     if (SeqState* p = FindSeq(parent)) ChildEnded(p, s->id, s->lacking);
@@ -641,11 +685,14 @@ void World::StopSequence(std::uint32_t id) {
   SeqState* s = FindSeq(id);
   if (!s) return;
   s->cancelled = true;
+  // What it awaits goes with it, as a stop by name takes the nested ones that carry its name.
+  if (s->wait.kind == SequenceWait::Kind::Children) StopChildren(s);
   if (!s->running) FinishSequence(s);
 }
 
 void World::StopSequences(Component* owner, std::string_view name) {
   CheckThread("StopSequences");
+  if (owner && !ownedSequences_.contains(owner)) return;
   std::vector<std::uint32_t> ids;
   for (auto& s : seqs_) {
     if (!s || s->finished) continue;

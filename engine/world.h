@@ -218,6 +218,9 @@ class World {
   void UpdateActiveInHierarchy(Object* obj);
   void IndexAdd(StrMap<std::vector<Object*>>& index, const std::string& key, Object* obj);
   void IndexRemove(StrMap<std::vector<Object*>>& index, const std::string& key, Object* obj);
+  // Removes many objects at once, each list compacted once; `objs` is reordered.
+  void IndexRemoveAll(StrMap<std::vector<Object*>>& index, std::vector<Object*>& objs,
+                      const std::string& (*key)(const Object*));
   void DetachFromParent(Object* obj);
   void WakeComponent(Component* c);
   void StopHostedSequences(Object* obj);
@@ -265,6 +268,9 @@ class World {
 
   std::vector<std::unique_ptr<SeqState>> seqs_;
   std::unordered_map<std::uint32_t, SeqState*> seqById_;
+  // Unfinished sequences by owner component, so that stopping an owner's sequences (every
+  // component of every destroyed object) walks the list only for owners that have some.
+  std::unordered_map<const Component*, std::uint32_t> ownedSequences_;
   std::uint32_t nextSeqId_ = 1;
   bool inEndOfFrame_ = false;
 

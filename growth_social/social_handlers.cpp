@@ -142,7 +142,8 @@ void OnChat(ClientSocket&, const Json& e) {
 void OnNotice(ClientSocket&, const Json& e) {
   Debug("Notice: ", e);
   qv::net::Payload p("notice", e);
-  const std::string message = p.String("message");
+  // The scroll channel keeps what the chat keeps.
+  const std::string message = Wnd_Chat::Bounded(p.String("message"), Wnd_Chat::kMaxMessageUnits, "a notice");
   if (!p) return;
   if (UI_NoticeGroup* scroll = UI_NoticeGroup::Find(UI_NoticeGroup::kScroll))
     scroll->AZ_SetNoticeInfo(3, message, "", 0, 0, kScrollSeconds, "");

@@ -125,10 +125,7 @@ void UI_Chatting::AZ_OnAutoCombat() {
     return;
   }
   if (Global::IsAutoQuest) {
-    if (canvas) {
-      if (qv::Object* tracker = canvas->FindChild("QuestAndParty/QuestInfo"))
-        tracker->SendMessage("AZ_CancelAutoQuest");
-    }
+    Character_AutoCombat::StopAutoQuest();
     UI_NoticeGroup::PostNormal(boxes::Text(kAutoQuestEndedText), 3, 3.5f);
   }
   ShowAuto(true);
@@ -141,6 +138,8 @@ void UI_Chatting::AZ_OnAutoCombat() {
 
 void UI_Chatting::AZ_CancelAutoCombat() {
   if (AutoShown()) ShowAuto(false);
+  // A caller that stopped it at the local character already only wants the mark cleared.
+  if (!Global::IsAutoCombat) return;
   if (Character_AutoCombat* a = AutoCombat()) {
     a->AZ_CancelAttckCombat();
   } else {
@@ -149,7 +148,11 @@ void UI_Chatting::AZ_CancelAutoCombat() {
 }
 
 void UI_Chatting::OnEnable() {
-  if (!AutoShown()) return;
-  boxes::SetTrigger(object()->FindChild("Auto"), "Active");
+  // The mark follows the state, whatever changed it while the panel was hidden.
+  if (!Global::IsAutoCombat) {
+    if (AutoShown()) ShowAuto(false);
+    return;
+  }
+  ShowAuto(true);
   if (Character_Object* c = MainCharacter()) c->AZ_SetCharacterState(CharState::Combat);
 }

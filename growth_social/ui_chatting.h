@@ -4,7 +4,8 @@
 // list up at 300 pixels a second before the oldest goes; at most kMaxLines at once), the buttons
 // that open the chat and quick-chat windows, and the automatic-combat button "Auto" (children
 // "Active" and "Disable", exactly one shown; "Active" means automatic combat is on) with the two
-// operations the rest of the game uses to switch automatic combat on and off.
+// operations the rest of the game uses to switch automatic combat on and off. The mark is drawn
+// from Global::IsAutoCombat whenever the panel is shown.
 //
 // By name: "AZ_OnAutoCombat" (the button's handler), "AZ_CancelAutoCombat", "AZ_OnClick_OpenChatWnd",
 // "AZ_OnClick_QuickChat", "AZ_OnClick_Filter". Transcript: "chat Chatting <line>" per ticker line.

@@ -1,5 +1,6 @@
 #include "hud/hud_util.h"
 
+#include "character/auto/character_auto_combat.h"
 #include "core/global.h"
 #include "core/player_info.h"
 #include "core/tables/table_info.h"
@@ -51,12 +52,12 @@ bool CallOnMainCharacter(std::string_view method, const qv::Value& arg, qv::Call
   return qv::Send(Global::MainCharObject.get(), method, arg, site);
 }
 
-void CancelAutoQuest() {
-  CallOnCanvas("QuestAndParty/QuestInfo", "AZ_CancelAutoQuest");
+void CancelAutoQuest(qv::CallSite site) {
+  Character_AutoCombat::StopAutoQuest(site);
 }
 
-void CancelAutoCombat() {
-  CallOnCanvas("Chatting", "AZ_CancelAutoCombat");
+void CancelAutoCombat(qv::CallSite site) {
+  Character_AutoCombat::StopAutoCombat(site);
 }
 
 void Trigger(qv::Object* obj, std::string_view trigger) {

@@ -42,9 +42,10 @@ bool CallOnCanvas(std::string_view path, std::string_view method, const qv::Valu
                   qv::CallSite site = qv::CallSite::current());
 bool CallOnMainCharacter(std::string_view method, const qv::Value& arg = {},
                          qv::CallSite site = qv::CallSite::current());
-// Automatic questing and combat stopped through their owners ("QuestAndParty/QuestInfo", "Chatting").
-void CancelAutoQuest();
-void CancelAutoCombat();
+// Automatic questing and combat stopped at the local character, whatever the screen shows; the
+// quest tracker and the chat panel clear their marks (Character_AutoCombat::StopAutoQuest).
+void CancelAutoQuest(qv::CallSite site = qv::CallSite::current());
+void CancelAutoCombat(qv::CallSite site = qv::CallSite::current());
 
 // Sets the trigger on the object's animator when it has one that knows the name.
 void Trigger(qv::Object* obj, std::string_view trigger);
@@ -67,6 +68,23 @@ class HudLine {
  private:
   std::string last_;
   bool written_ = false;
+};
+
+// A widget that draws itself from the state whenever it is shown again, so a call by name that
+// missed it while the HUD was hidden loses nothing. Its first showing comes with the screen, before
+// the zone's state is in, and is left to the zone entry's calls.
+class ShownAgain : public qv::Component {
+ public:
+  void Start() override { started_ = true; }
+  void OnEnable() override {
+    if (started_) Redraw();
+  }
+
+ protected:
+  virtual void Redraw() = 0;
+
+ private:
+  bool started_ = false;
 };
 
 // ---- The local player's form -------------------------------------------------------------------

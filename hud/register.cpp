@@ -127,6 +127,11 @@ void RegisterHud() {
   qv::Resets::Add("hud.minimap", [] { UI_Minimap::m_MiniMapLocalInfo().clear(); });
   FillLocalCharacter();
   zone_handlers::regenRefused() = &death_boxes::OnRegenRefused;
+  zone_handlers::progressShown() = [](int level, int exp, std::int64_t gold, bool levelUp) {
+    UI_PlayerInfo* frame = UI_PlayerInfo::Find();
+    if (frame) frame->BeginLevelUp(level, exp, gold, levelUp);
+    return frame != nullptr;
+  };
   npc_links::targetPanelKeys() = [](qv::Object* panel) {
     const auto* bars = panel ? panel->GetComponent<UI_TargetHP>() : nullptr;
     return bars ? npc_links::TargetPanelKeys{bars->m_BossTargetKeyID, bars->m_NormalTargetKeyID}

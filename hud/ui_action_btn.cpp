@@ -261,6 +261,15 @@ void UI_ActionBtn::SetIcon(qv::Object* root, std::string_view path, int skillId,
   notice_util::SetPicture(root, path, "Icon/Skill/" + s->icon + std::string(suffix) + ".png");
 }
 
+void UI_ActionBtn::Redraw() {
+  // Skill slots saved, or a level reached, while the buttons were hidden.
+  if (m_GeneralSkillID != PlayerInfo::SkillSlot.slots) {
+    AZ_EquipSkillIcon();
+  } else {
+    AZ_ActionBtnLockUnlock();
+  }
+}
+
 void UI_ActionBtn::AZ_EquipSkillIcon() {
   const MySkillSlot& slot = PlayerInfo::SkillSlot;
   if (slot.basicAttack <= 0) {

@@ -4,7 +4,8 @@
 // after a use), the transform clear button, reservations under automatic play, level locks
 // (0, 8, 16) and the cool-down rings (`SkillButtonEffect` on "Btn_Special" and "Skill_1".."Skill_3").
 // The buttons decide whether a skill may start and hand it to the local character ("OnSkillStart"
-// by name); automatic combat presses them through the same operations.
+// by name); automatic combat presses them through the same operations. Shown again, the buttons take
+// the skill slots and the level locks from the player's state.
 #include <array>
 
 #include "engine/object.h"
@@ -28,7 +29,7 @@ class SkillButtonEffect : public qv::Component {
   void Update() override { ring.Tick(object()); }
 };
 
-class UI_ActionBtn : public qv::Component {
+class UI_ActionBtn : public hud_util::ShownAgain {
   QV_COMPONENT(UI_ActionBtn)
  public:
   static void Methods(qv::MethodTable<UI_ActionBtn>& m);
@@ -66,6 +67,7 @@ class UI_ActionBtn : public qv::Component {
   // The cool-down of a skill for the player: table cool time less the option and the points spent.
   static float CoolDownOf(int skillId);
 
+  void Redraw() override;
   void Update() override;
 
  private:

@@ -69,7 +69,7 @@ constexpr qv::Vec2 kNoHoleSize{1, 1};
 void UI_Blocker::Methods(qv::MethodTable<UI_Blocker>& m) {
   m.Add<&UI_Blocker::AZ_SetBlockerInfoInGame>("AZ_SetBlockerInfoInGame");
   m.Add<&UI_Blocker::AZ_SetBlockerInfoMenuLink>("AZ_SetBlockerInfoMenuLink");
-  m.Add<&UI_Blocker::AZ_SetBlockerInfoDetailByName>("AZ_SetBlockerInfoDetail");
+  m.Add<&UI_Blocker::PlaceHole>("AZ_SetBlockerInfoDetail", {"HolePos", "HoleSize"});
 }
 
 UI_Blocker* UI_Blocker::Place(std::string_view templ) {
@@ -133,14 +133,12 @@ void UI_Blocker::AZ_SetBlockerInfoDetail(qv::Vec3 HolePos, qv::Vec2 HoleSize) {
   SetHole(local, HoleSize);
 }
 
-void UI_Blocker::AZ_SetBlockerInfoDetailByName(const qv::JsonPtr& args) {
-  static const qv::Json kEmpty = qv::Json::object();
-  qv::net::Payload p("AZ_SetBlockerInfoDetail", args ? *args : kEmpty);
-  qv::net::Payload pos = p.Object("HolePos");
+void UI_Blocker::PlaceHole(const qv::Json& HolePos, const qv::Json& HoleSize) {
+  qv::net::Payload pos("AZ_SetBlockerInfoDetail.HolePos", HolePos);
   const qv::Vec3 at{pos.Float("x"), pos.Float("y"), pos.Float("z")};
-  qv::net::Payload size = p.Object("HoleSize");
+  qv::net::Payload size("AZ_SetBlockerInfoDetail.HoleSize", HoleSize);
   const qv::Vec2 hole{size.Float("x"), size.Float("y")};
-  if (!p) return;
+  if (!pos || !size) return;
   AZ_SetBlockerInfoDetail(at, hole);
 }
 

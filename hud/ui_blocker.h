@@ -23,9 +23,9 @@ class UI_Blocker : public qv::Component {
   void AZ_SetBlockerInfoInGame(int QuestID);
   void AZ_SetBlockerInfoMenuLink(int QuestID);
   void AZ_SetBlockerInfoDetail(qv::Vec3 HolePos, qv::Vec2 HoleSize);
-  // By name from the folders below: {HolePos {x, y, z}, HoleSize {x, y}}; a payload missing one of
-  // them leaves the hole as it is.
-  void AZ_SetBlockerInfoDetailByName(const qv::JsonPtr& args);
+  // "AZ_SetBlockerInfoDetail" by name from the folders below: {HolePos {x, y, z}, HoleSize {x, y}};
+  // a point or size missing one of its members leaves the hole as it is (one warning).
+  void PlaceHole(const qv::Json& HolePos, const qv::Json& HoleSize);
 
   void Awake() override;
   void Start() override;

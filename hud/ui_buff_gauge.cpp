@@ -192,7 +192,7 @@ void UI_MachanicTime::Update() {
 // ---- Progress bar -------------------------------------------------------------------------------
 
 void UI_ProgressBar::Methods(qv::MethodTable<UI_ProgressBar>& m) {
-  m.Add<&UI_ProgressBar::AZ_SetProgressTimeJson>("AZ_SetProgressTime");
+  m.Add<&UI_ProgressBar::AZ_SetProgressTime>("AZ_SetProgressTime", {"NPCKeyID", "NPCID", "ProgressTime"});
   m.Add<&UI_ProgressBar::AZ_CancelProgressBar>("AZ_CancelProgressBar");
 }
 
@@ -203,18 +203,6 @@ void UI_ProgressBar::AZ_SetProgressTime(const std::string& NPCKeyID, int NPCID, 
   m_OrigTime = ProgressTime;
   hud_util::ShowHide(object(), true);
   Draw(0);
-}
-
-void UI_ProgressBar::AZ_SetProgressTimeJson(const qv::JsonPtr& args) {
-  std::string key;
-  int id = 0;
-  float time = 0;
-  if (args && args->is_object()) {
-    if (auto it = args->find("NPCKeyID"); it != args->end() && it->is_string()) key = it->get<std::string>();
-    if (auto it = args->find("NPCID"); it != args->end() && it->is_number_integer()) id = it->get<int>();
-    if (auto it = args->find("ProgressTime"); it != args->end() && it->is_number()) time = it->get<float>();
-  }
-  AZ_SetProgressTime(key, id, time);
 }
 
 void UI_ProgressBar::AZ_CancelProgressBar() {
@@ -228,10 +216,10 @@ void UI_ProgressBar::Update() {
   if (ratio >= 1) {
     if (qv::Object* quests = qv::Object::Find("QuestSystem")) {
       qv::Json args = qv::Json::object();
-      args["condition"] = "ProgressBar";
-      args["targetId"] = m_NPCID;
-      args["subTargetId"] = 0;
-      args["count"] = 1;
+      args["progresscondition"] = "ProgressBar";
+      args["TargetID"] = m_NPCID;
+      args["SubTargetID"] = 0;
+      args["Count"] = 1;
       quests->SendMessage("AZ_QuestProgressCheck", qv::ShareJson(args));
     }
     ClientSocket::GetInstance()->ReqControlNpc("die", m_NPCKeyID, PlayerInfo::keyId);

@@ -9,7 +9,7 @@
 #include "engine/value.h"
 #include "hud/hud_util.h"
 
-class UI_Buff : public qv::Component {
+class UI_Buff : public hud_util::ShownAgain {
   QV_COMPONENT(UI_Buff)
  public:
   static void Methods(qv::MethodTable<UI_Buff>& m);
@@ -21,9 +21,9 @@ class UI_Buff : public qv::Component {
   // A press on the icon of buff `id`.
   void AZ_OnClick_Buff(int id);
 
+  // Buffs that came or went while the HUD was hidden show now.
+  void Redraw() override { SetBuffIcons(); }
   void Update() override;
-  // Shown again (after a death box or a story), it draws the buffs it missed while hidden.
-  void OnEnable() override { SetBuffIcons(); }
 
  private:
   qv::Object* Container() const;
@@ -56,9 +56,8 @@ class UI_ProgressBar : public qv::Component {
   float m_ProgressTime = 1;
   float m_OrigTime = 1;
 
-  void AZ_SetProgressTime(const std::string& NPCKeyID, int NPCID, float ProgressTime);
   // By name: {"NPCKeyID", "NPCID", "ProgressTime"}.
-  void AZ_SetProgressTimeJson(const qv::JsonPtr& args);
+  void AZ_SetProgressTime(const std::string& NPCKeyID, int NPCID, float ProgressTime);
   void AZ_CancelProgressBar();
 
   void Update() override;

@@ -43,7 +43,7 @@ void UI_MainMenu::Methods(qv::MethodTable<UI_MainMenu>& m) {
   m.Add<&UI_MainMenu::AZ_OnClick_TriniumWar>("AZ_OnClick_TriniumWar");
   m.Add<&UI_MainMenu::AZ_OnClick_TriniumWarObject>("AZ_OnClick_TriniumWar");
   m.Add<&UI_MainMenu::AZ_OnClick_ExitPhase>("AZ_OnClick_ExitPhase");
-  m.Add<&UI_MainMenu::AZ_NetRev_TriniumRaidJson>("AZ_NetRev_TriniumRaid");
+  m.Add<&UI_MainMenu::AZ_NetRev_TriniumRaid>("AZ_NetRev_TriniumRaid", {"RaidOn", "RaidTime"});
   m.Add<&UI_MainMenu::AZ_ExitEventZone>("AZ_ExitEventZone");
 }
 
@@ -184,16 +184,6 @@ void UI_MainMenu::AZ_NetRev_TriniumRaid(bool RaidOn, float RaidTime) {
     args["RaidTime"] = RaidTime;
     raid->SendMessage("AZ_ShowKeeperInfo", qv::ShareJson(args));
   }
-}
-
-void UI_MainMenu::AZ_NetRev_TriniumRaidJson(const qv::JsonPtr& args) {
-  bool on = false;
-  float time = 0;
-  if (args && args->is_object()) {
-    if (auto it = args->find("RaidOn"); it != args->end() && it->is_boolean()) on = it->get<bool>();
-    if (auto it = args->find("RaidTime"); it != args->end() && it->is_number()) time = it->get<float>();
-  }
-  AZ_NetRev_TriniumRaid(on, time);
 }
 
 qv::Sequence<> UI_MainMenu::AZ_ExitEventZone() {

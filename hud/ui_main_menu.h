@@ -7,8 +7,9 @@
 
 #include "engine/object.h"
 #include "engine/sequence.h"
+#include "hud/hud_util.h"
 
-class UI_MainMenu : public qv::Component {
+class UI_MainMenu : public hud_util::ShownAgain {
   QV_COMPONENT(UI_MainMenu)
  public:
   static void Methods(qv::MethodTable<UI_MainMenu>& m);
@@ -22,6 +23,8 @@ class UI_MainMenu : public qv::Component {
 
   void AZ_ShowMainMenu();
   void AZ_ShowTriniumBtn();
+  // The new-item badge and the trinium-war buttons from the state, whenever the menu is shown.
+  void Redraw() override { AZ_ShowMainMenu(); }
   void AZ_OnClick_FoldMainMenu();
   void AZ_OnClick_MenuLink();
   void AZ_OnClick_Inventory();
@@ -32,8 +35,7 @@ class UI_MainMenu : public qv::Component {
   void AZ_OnClick_TriniumWar(const std::string& ButtonName);
   void AZ_OnClick_TriniumWarObject(const qv::Ref<qv::Object>& ObjectBtn);
   void AZ_OnClick_ExitPhase();
-  void AZ_NetRev_TriniumRaid(bool RaidOn, float RaidTime);
   // By name: {"RaidOn", "RaidTime"}.
-  void AZ_NetRev_TriniumRaidJson(const qv::JsonPtr& args);
+  void AZ_NetRev_TriniumRaid(bool RaidOn, float RaidTime);
   qv::Sequence<> AZ_ExitEventZone();
 };

@@ -88,8 +88,15 @@ qv::Vec2 UI_Minimap::Pin(qv::Vec2 m, qv::Vec2 map) {
   return {d - map.x, e - map.y};
 }
 
+void UI_Minimap::Redraw() {
+  const int map = Global::mapInfo ? Global::mapInfo->id : -1;
+  if (map != drawnMap_ || PlayerInfo::ChannelID != drawnChannel_) AZ_CreateMinimapInfo();
+}
+
 void UI_Minimap::AZ_CreateMinimapInfo() {
   const MapInfo* map = Global::mapInfo ? &*Global::mapInfo : nullptr;
+  drawnMap_ = map ? map->id : -1;
+  drawnChannel_ = PlayerInfo::ChannelID;
   notice_util::SetText(object(), "Minimap_Frame/Region", map ? Texts::Of(map->name) : std::string());
   m_PlayerMark = object()->FindChild("Minimap/Player");
   qv::Object* picture = object()->FindChild("Minimap/Map");
@@ -184,7 +191,8 @@ void UI_Minimap::AZ_OnClick_Map() {
 // ---- Move list rows -----------------------------------------------------------------------------
 
 void UI_ListMovePortalEntry::Methods(qv::MethodTable<UI_ListMovePortalEntry>& m) {
-  m.Add<&UI_ListMovePortalEntry::AZ_SetMovePortalInfoJson>("AZ_SetMovePortalInfo");
+  m.Add<&UI_ListMovePortalEntry::AZ_SetMovePortalInfo>(
+      "AZ_SetMovePortalInfo", {"EntryInfoType", "MiniMapID", "EntryInfoTargetID", "MapID"});
   m.Add<&UI_ListMovePortalEntry::AZ_OnClick_MovePortal>("AZ_OnClick_MovePortal");
   m.Add<&UI_ListMovePortalEntry::AZ_OnClick_FocusIcon>("AZ_OnClick_FocusIcon");
 }
@@ -209,20 +217,6 @@ void UI_ListMovePortalEntry::AZ_SetMovePortalInfo(const std::string& EntryInfoTy
     if (auto* button = move ? move->GetComponent<qv::Button>() : nullptr)
       button->SetInteractable(MapID == PlayerInfo::MapID);
   }
-}
-
-void UI_ListMovePortalEntry::AZ_SetMovePortalInfoJson(const qv::JsonPtr& args) {
-  std::string type;
-  int ids[3] = {0, 0, 0};
-  if (args && args->is_object()) {
-    if (auto it = args->find("EntryInfoType"); it != args->end() && it->is_string())
-      type = it->get<std::string>();
-    const char* keys[3] = {"MiniMapID", "EntryInfoTargetID", "MapID"};
-    for (int i = 0; i < 3; ++i)
-      if (auto it = args->find(keys[i]); it != args->end() && it->is_number_integer())
-        ids[i] = it->get<int>();
-  }
-  AZ_SetMovePortalInfo(type, ids[0], ids[1], ids[2]);
 }
 
 void UI_ListMovePortalEntry::AZ_OnClick_MovePortal() {

@@ -13,7 +13,7 @@
 #include "engine/value.h"
 #include "hud/hud_util.h"
 
-class UI_Minimap : public qv::Component {
+class UI_Minimap : public hud_util::ShownAgain {
   QV_COMPONENT(UI_Minimap)
  public:
   static void Methods(qv::MethodTable<UI_Minimap>& m);
@@ -41,11 +41,15 @@ class UI_Minimap : public qv::Component {
   // One refresh of picture, markers and arrow.
   void Refresh();
 
+  // A zone or channel entered while the minimap was hidden draws it now.
+  void Redraw() override;
   void Update() override;
 
  private:
   qv::Vec2 PicturePos(qv::Vec3 world) const;
   hud_util::HudLine line_;
+  int drawnMap_ = -1;
+  int drawnChannel_ = -1;
 };
 
 class UI_ListMovePortalEntry : public qv::Component {
@@ -57,10 +61,9 @@ class UI_ListMovePortalEntry : public qv::Component {
   int m_MiniMapID = 0;
   int m_EntryInfoTargetID = 0;
 
+  // By name: {"EntryInfoType", "MiniMapID", "EntryInfoTargetID", "MapID"}.
   void AZ_SetMovePortalInfo(const std::string& EntryInfoType, int MiniMapID, int EntryInfoTargetID,
                             int MapID);
-  // By name: {"EntryInfoType", "MiniMapID", "EntryInfoTargetID", "MapID"}.
-  void AZ_SetMovePortalInfoJson(const qv::JsonPtr& args);
   void AZ_OnClick_MovePortal();
   void AZ_OnClick_FocusIcon();
 };

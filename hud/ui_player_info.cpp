@@ -1,6 +1,5 @@
 #include "hud/ui_player_info.h"
 
-#include <nlohmann/json.hpp>
 #include <string>
 
 #include "core/global.h"
@@ -52,7 +51,7 @@ struct Turn {
 void UI_PlayerInfo::Methods(qv::MethodTable<UI_PlayerInfo>& m) {
   m.Add<&UI_PlayerInfo::AZ_SetPlayerInfo>("AZ_SetPlayerInfo");
   m.Add<&UI_PlayerInfo::AZ_ShowHP>("AZ_ShowHP");
-  m.Add<&UI_PlayerInfo::AZ_RevNet_PlayerInfoJson>("AZ_RevNet_PlayerInfo");
+  m.Add<&UI_PlayerInfo::BeginLevelUp>("AZ_RevNet_PlayerInfo", {"Level", "Exp", "Gold", "isLevelup"});
   m.Add<&UI_PlayerInfo::AZ_ShowLevel>("AZ_ShowLevel");
   m.Add<&UI_PlayerInfo::AZ_ShowExp>("AZ_ShowExp");
 }
@@ -122,17 +121,6 @@ void UI_PlayerInfo::BeginLevelUp(int Level, int Exp, std::int64_t Gold, bool isL
   qv::Object* canvas = hud_util::Canvas();
   StartSequenceOn(canvas ? canvas : object(), AZ_RevNet_PlayerInfo(Level, Exp, Gold, isLevelup),
                   "AZ_RevNet_PlayerInfo");
-}
-
-void UI_PlayerInfo::AZ_RevNet_PlayerInfoJson(const qv::JsonPtr& args) {
-  const qv::Json& a = args ? *args : qv::Json::object();
-  auto number = [&](const char* key) -> std::int64_t {
-    auto it = a.find(key);
-    return it != a.end() && it->is_number_integer() ? it->get<std::int64_t>() : 0;
-  };
-  auto it = a.find("isLevelup");
-  const bool levelUp = it != a.end() && it->is_boolean() && it->get<bool>();
-  BeginLevelUp(static_cast<int>(number("Level")), static_cast<int>(number("Exp")), number("Gold"), levelUp);
 }
 
 qv::Sequence<> UI_PlayerInfo::AZ_RevNet_PlayerInfo(int Level, int Exp, std::int64_t Gold, bool isLevelup) {

@@ -4,7 +4,8 @@
 // "ExpInfo" and the level-up banner "LevelUp". The handlers that change the player call them; a
 // level-up goes through the frame's sequence, which waits for a quiet moment, plays the level-up
 // action, sets the level and shows the banner. Level-up sequences run one at a time, in the order
-// they arrived, so the last level given is the one that stays.
+// they arrived, so the last level given is the one that stays. The frame and the bar draw themselves
+// from the player's state whenever they are shown, so a change made while the HUD was hidden shows.
 #include <cstdint>
 
 #include "engine/object.h"
@@ -12,7 +13,7 @@
 #include "engine/value.h"
 #include "hud/hud_util.h"
 
-class UI_PlayerInfo : public qv::Component {
+class UI_PlayerInfo : public hud_util::ShownAgain {
   QV_COMPONENT(UI_PlayerInfo)
  public:
   static void Methods(qv::MethodTable<UI_PlayerInfo>& m);
@@ -24,11 +25,12 @@ class UI_PlayerInfo : public qv::Component {
   void AZ_ShowHP();
   qv::Sequence<> AZ_RevNet_PlayerInfo(int Level, int Exp, std::int64_t Gold, bool isLevelup);
   // Starts the sequence on the zone's screen, so that hiding the frame with the HUD does not end it.
+  // By name "AZ_RevNet_PlayerInfo": {"Level", "Exp", "Gold", "isLevelup"}.
   void BeginLevelUp(int Level, int Exp, std::int64_t Gold, bool isLevelup);
-  // By name: {"Level", "Exp", "Gold", "isLevelup"}; BeginLevelUp.
-  void AZ_RevNet_PlayerInfoJson(const qv::JsonPtr& args);
   void AZ_ShowLevel();
   void AZ_ShowExp() {}
+
+  void Redraw() override { AZ_SetPlayerInfo(); }
 
  private:
   void WriteLine();
@@ -37,12 +39,13 @@ class UI_PlayerInfo : public qv::Component {
   int serving_ = 0;
 };
 
-class UI_ExpInfo : public qv::Component {
+class UI_ExpInfo : public hud_util::ShownAgain {
   QV_COMPONENT(UI_ExpInfo)
  public:
   static void Methods(qv::MethodTable<UI_ExpInfo>& m);
   static UI_ExpInfo* Find();
   void AZ_ShowExp();
+  void Redraw() override { AZ_ShowExp(); }
 
  private:
   hud_util::HudLine line_;

@@ -1,7 +1,7 @@
 #include "hud/ui_slots.h"
 
 #include <algorithm>
-#include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "core/global.h"
 #include "core/player_info.h"
@@ -14,20 +14,13 @@
 
 namespace {
 
-struct ItemArgs {
-  std::string key;
-  int id = 0;
-  int count = 0;
-};
+// What the slots take by name.
+constexpr std::string_view kItemParams[] = {"ItemKeyID", "ItemID", "ItemCount"};
 
-ItemArgs ReadItem(const qv::JsonPtr& p) {
-  ItemArgs a;
-  if (!p || !p->is_object()) return a;
-  const qv::Json& j = *p;
-  if (auto it = j.find("ItemKeyID"); it != j.end() && it->is_string()) a.key = it->get<std::string>();
-  if (auto it = j.find("ItemID"); it != j.end() && it->is_number_integer()) a.id = it->get<int>();
-  if (auto it = j.find("ItemCount"); it != j.end() && it->is_number_integer()) a.count = it->get<int>();
-  return a;
+// The item worn at that position; nullptr for an empty one.
+const MyItemInfo* Worn(Global::EquipPos pos) {
+  const MyItemInfoPtr& item = PlayerInfo::Equipments[static_cast<std::size_t>(Global::Index(pos))];
+  return item && !item->keyId.empty() ? item.get() : nullptr;
 }
 
 std::string ItemIcon(int itemId) {
@@ -46,8 +39,8 @@ void SetFxAlpha(qv::Object* root, float alpha) {
 // ---- Potion -------------------------------------------------------------------------------------
 
 void UI_HealingPotion::Methods(qv::MethodTable<UI_HealingPotion>& m) {
-  m.Add<&UI_HealingPotion::AZ_SetPotionJson>("AZ_SetPotion");
-  m.Add<&UI_HealingPotion::AZ_HPUpdateItemJson>("AZ_HPUpdateItem");
+  m.Add<&UI_HealingPotion::AZ_SetPotion>("AZ_SetPotion", kItemParams);
+  m.Add<&UI_HealingPotion::AZ_HPUpdateItem>("AZ_HPUpdateItem", kItemParams);
   m.Add<&UI_HealingPotion::AZ_HPPotionRemove>("AZ_HPPotionRemove");
   m.Add<&UI_HealingPotion::AZ_OnClick_Potion>("AZ_OnClick_Potion");
   m.Add<&UI_HealingPotion::AZ_OnPress_Slot>("AZ_OnPress_Slot");
@@ -69,13 +62,22 @@ void UI_HealingPotion::ShowCount() {
   line_.Redrawn("Potion", object());
 }
 
-void UI_HealingPotion::AZ_SetPotion(const std::string& ItemKeyID, int ItemID, int ItemCount) {
-  m_PotionKeyID = ItemKeyID;
-  m_PotionID = ItemID;
-  m_PotionCount = std::max(0, ItemCount);
+void UI_HealingPotion::Redraw() {
+  const MyItemInfo* potion = Worn(Global::EquipPos::Potion);
+  Show(potion ? potion->keyId : std::string(), potion ? potion->ID : 0, potion ? potion->Count : 0);
+}
+
+void UI_HealingPotion::Show(const std::string& key, int id, int count) {
+  m_PotionKeyID = key;
+  m_PotionID = key.empty() ? 0 : id;
+  m_PotionCount = key.empty() ? 0 : std::max(0, count);
   notice_util::SetPicture(object(), "Btn_Slot/ItemIcon",
-                          ItemKeyID.empty() ? "Icon/Item/Consumable/Img_PotionSlot.png" : ItemIcon(ItemID));
+                          key.empty() ? "Icon/Item/Consumable/Img_PotionSlot.png" : ItemIcon(id));
   ShowCount();
+}
+
+void UI_HealingPotion::AZ_SetPotion(const std::string& ItemKeyID, int ItemID, int ItemCount) {
+  Show(ItemKeyID, ItemID, ItemCount);
 }
 
 void UI_HealingPotion::AZ_HPUpdateItem(const std::string& ItemKeyID, int ItemID, int ItemCount) {
@@ -87,21 +89,7 @@ void UI_HealingPotion::AZ_HPUpdateItem(const std::string& ItemKeyID, int ItemID,
 
 void UI_HealingPotion::AZ_HPPotionRemove(const std::string& ItemKeyID) {
   if (ItemKeyID.empty() || ItemKeyID != m_PotionKeyID) return;
-  m_PotionKeyID.clear();
-  m_PotionID = 0;
-  m_PotionCount = 0;
-  notice_util::SetPicture(object(), "Btn_Slot/ItemIcon", "Icon/Item/Consumable/Img_PotionSlot.png");
-  ShowCount();
-}
-
-void UI_HealingPotion::AZ_SetPotionJson(const qv::JsonPtr& args) {
-  const ItemArgs a = ReadItem(args);
-  AZ_SetPotion(a.key, a.id, a.count);
-}
-
-void UI_HealingPotion::AZ_HPUpdateItemJson(const qv::JsonPtr& args) {
-  const ItemArgs a = ReadItem(args);
-  AZ_HPUpdateItem(a.key, a.id, a.count);
+  Show({}, 0, 0);
 }
 
 void UI_HealingPotion::AZ_OnPress_Slot() {
@@ -114,11 +102,12 @@ void UI_HealingPotion::AZ_OnClick_Potion() {
     hud_util::OpenShop("Shop/Menu_Tab/Btn_Tab_Menu_7");
     return;
   }
+  // Without a link nothing is drunk: the slot keeps its count, light and ring.
+  if (!ClientSocket::GetInstance()->ReqItemUse(m_PotionKeyID)) return;
   notice_util::SetActive(object(), "FX_Light", true);
   hud_util::Trigger(object(), "FX_Light", "Potion");
   m_PotionCount = std::max(0, m_PotionCount - 1);
   ShowCount();
-  ClientSocket::GetInstance()->ReqItemUse(m_PotionKeyID);
   const Table_Item* items = TableInfo::Item();
   const ItemInfo* info = items ? items->Item(m_PotionID) : nullptr;
   ring.Set(info ? info->cooltime : 0);
@@ -128,8 +117,8 @@ void UI_HealingPotion::AZ_OnClick_Potion() {
 // ---- Energy pack --------------------------------------------------------------------------------
 
 void UI_EnergyPack::Methods(qv::MethodTable<UI_EnergyPack>& m) {
-  m.Add<&UI_EnergyPack::AZ_SetEnergyPackJson>("AZ_SetEnergyPack");
-  m.Add<&UI_EnergyPack::AZ_UpdateItemJson>("AZ_UpdateItem");
+  m.Add<&UI_EnergyPack::AZ_SetEnergyPack>("AZ_SetEnergyPack", kItemParams);
+  m.Add<&UI_EnergyPack::AZ_UpdateItem>("AZ_UpdateItem", kItemParams);
   m.Add<&UI_EnergyPack::AZ_RemoveItem>("AZ_RemoveItem");
   m.Add<&UI_EnergyPack::AZ_SetState>("AZ_SetState");
   m.Add<&UI_EnergyPack::AZ_OnClick>("AZ_OnClick");
@@ -145,14 +134,24 @@ void UI_EnergyPack::ShowCount() {
   line_.Redrawn("EnergyPack", object());
 }
 
-void UI_EnergyPack::AZ_SetEnergyPack(const std::string& ItemKeyID, int ItemID, int ItemCount) {
-  m_Count = std::max(0, ItemCount);
-  m_EnergyPackKeyId = ItemKeyID;
+void UI_EnergyPack::Redraw() {
+  const MyItemInfo* pack = Worn(Global::EquipPos::EnergyPack);
+  Show(pack ? pack->keyId : std::string(), pack ? pack->ID : 0, pack ? pack->Count : 0);
+  StopSequence("SetFxHide");
+  SetFxAlpha(object(), pack && Global::IsEnergyPackOn ? 1.0f : 0.0f);
+}
+
+void UI_EnergyPack::Show(const std::string& key, int id, int count) {
+  m_Count = key.empty() ? 0 : std::max(0, count);
+  m_EnergyPackKeyId = key;
   notice_util::SetPicture(object(), "Btn_Slot/ItemIcon",
-                          ItemKeyID.empty() ? "Icon/Mark/Icon_Energypack.png" : ItemIcon(ItemID));
-  if (ItemKeyID.empty()) SetFxAlpha(object(), 0);
+                          key.empty() ? "Icon/Mark/Icon_Energypack.png" : ItemIcon(id));
+  if (key.empty()) SetFxAlpha(object(), 0);
   ShowCount();
-  if (AutoOptions::EnergyPackAuto && !ItemKeyID.empty()) ClientSocket::GetInstance()->ReqEnergyPack(true);
+}
+
+void UI_EnergyPack::AZ_SetEnergyPack(const std::string& ItemKeyID, int ItemID, int ItemCount) {
+  Show(ItemKeyID, ItemID, ItemCount);
 }
 
 void UI_EnergyPack::AZ_UpdateItem(const std::string& ItemKeyID, int ItemID, int ItemCount) {
@@ -164,20 +163,7 @@ void UI_EnergyPack::AZ_UpdateItem(const std::string& ItemKeyID, int ItemID, int 
 
 void UI_EnergyPack::AZ_RemoveItem(const std::string& keyId) {
   if (keyId.empty() || keyId != m_EnergyPackKeyId) return;
-  m_EnergyPackKeyId.clear();
-  notice_util::SetPicture(object(), "Btn_Slot/ItemIcon", "Icon/Mark/Icon_Energypack.png");
-  SetFxAlpha(object(), 0);
-  ShowCount();
-}
-
-void UI_EnergyPack::AZ_SetEnergyPackJson(const qv::JsonPtr& args) {
-  const ItemArgs a = ReadItem(args);
-  AZ_SetEnergyPack(a.key, a.id, a.count);
-}
-
-void UI_EnergyPack::AZ_UpdateItemJson(const qv::JsonPtr& args) {
-  const ItemArgs a = ReadItem(args);
-  AZ_UpdateItem(a.key, a.id, a.count);
+  Show({}, 0, 0);
 }
 
 void UI_EnergyPack::AZ_SetState(bool isOn) {
@@ -207,6 +193,5 @@ void UI_EnergyPack::AZ_OnClick() {
     return;
   }
   const bool on = !Global::IsEnergyPackOn;
-  AZ_SetState(on);
-  ClientSocket::GetInstance()->ReqEnergyPack(on);
+  if (ClientSocket::GetInstance()->ReqEnergyPack(on)) AZ_SetState(on);
 }

@@ -26,30 +26,6 @@ void SetFill(qv::Object* root, std::string_view path, float fill) {
   if (auto* image = o ? o->GetComponent<qv::Image>() : nullptr) image->SetFillAmount(fill);
 }
 
-struct Args {
-  std::string key, name;
-  std::int64_t cur = 0, max = 0;
-};
-
-Args Read(const qv::JsonPtr& p) {
-  Args a;
-  if (!p || !p->is_object()) return a;
-  const qv::Json& j = *p;
-  auto str = [&](const char* k) {
-    auto it = j.find(k);
-    return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
-  };
-  auto num = [&](const char* k) -> std::int64_t {
-    auto it = j.find(k);
-    return it != j.end() && it->is_number() ? it->get<std::int64_t>() : 0;
-  };
-  a.key = str("KeyID");
-  a.name = str("Name");
-  a.cur = num("CurHP");
-  a.max = num("MaxHP");
-  return a;
-}
-
 bool Showing(float t) {
   return t > 0;
 }
@@ -57,9 +33,9 @@ bool Showing(float t) {
 }  // namespace
 
 void UI_TargetHP::Methods(qv::MethodTable<UI_TargetHP>& m) {
-  m.Add<&UI_TargetHP::AZ_SetNormalTargetHPJson>("AZ_SetNormalTargetHP");
-  m.Add<&UI_TargetHP::AZ_SetBossTargetHPJson>("AZ_SetBossTargetHP");
-  m.Add<&UI_TargetHP::AZ_SetDefenceTargetHPJson>("AZ_SetDefenceTargetHP");
+  m.Add<&UI_TargetHP::AZ_SetNormalTargetHP>("AZ_SetNormalTargetHP", {"KeyID", "Name", "CurHP", "MaxHP"});
+  m.Add<&UI_TargetHP::AZ_SetBossTargetHP>("AZ_SetBossTargetHP", {"KeyID", "Name", "CurHP", "MaxHP"});
+  m.Add<&UI_TargetHP::AZ_SetDefenceTargetHP>("AZ_SetDefenceTargetHP", {"Name", "CurHP", "MaxHP"});
 }
 
 UI_TargetHP* UI_TargetHP::Find() {
@@ -151,19 +127,6 @@ void UI_TargetHP::AZ_SetDefenceTargetHP(const std::string& Name, std::int64_t Cu
   m_ShowDefenceTargetTime = CurHP == 0 ? kDeadShowTime : kDefenceShowTime;
   Warning("Defence/FX_Warning", fill <= kWarning);
   WriteLine();
-}
-
-void UI_TargetHP::AZ_SetNormalTargetHPJson(const qv::JsonPtr& args) {
-  const Args a = Read(args);
-  AZ_SetNormalTargetHP(a.key, a.name, a.cur, a.max);
-}
-void UI_TargetHP::AZ_SetBossTargetHPJson(const qv::JsonPtr& args) {
-  const Args a = Read(args);
-  AZ_SetBossTargetHP(a.key, a.name, a.cur, a.max);
-}
-void UI_TargetHP::AZ_SetDefenceTargetHPJson(const qv::JsonPtr& args) {
-  const Args a = Read(args);
-  AZ_SetDefenceTargetHP(a.name, a.cur, a.max);
 }
 
 void UI_TargetHP::Update() {

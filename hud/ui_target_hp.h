@@ -24,15 +24,12 @@ class UI_TargetHP : public qv::Component {
 
   static UI_TargetHP* Find();
 
+  // By name: {"KeyID", "Name", "CurHP", "MaxHP"}; the defence bar's without "KeyID".
   void AZ_SetNormalTargetHP(const std::string& KeyID, const std::string& Name, std::int64_t CurHP,
                             std::int64_t MaxHP);
   void AZ_SetBossTargetHP(const std::string& KeyID, const std::string& Name, std::int64_t CurHP,
                           std::int64_t MaxHP);
   void AZ_SetDefenceTargetHP(const std::string& Name, std::int64_t CurHP, std::int64_t MaxHP);
-  // By name: {"KeyID", "Name", "CurHP", "MaxHP"}.
-  void AZ_SetNormalTargetHPJson(const qv::JsonPtr& args);
-  void AZ_SetBossTargetHPJson(const qv::JsonPtr& args);
-  void AZ_SetDefenceTargetHPJson(const qv::JsonPtr& args);
 
   void Start() override;
   void Update() override;

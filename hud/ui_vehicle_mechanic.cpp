@@ -1,7 +1,5 @@
 #include "hud/ui_vehicle_mechanic.h"
 
-#include <nlohmann/json.hpp>
-
 #include "core/global.h"
 #include "core/player_info.h"
 #include "core/tables/table_info.h"
@@ -91,7 +89,7 @@ qv::Sequence<> UI_BtnVehicle::AZ_CheckOnRide() {
 // ---- Mechanic panel -----------------------------------------------------------------------------
 
 void UI_MechanicInfo::Methods(qv::MethodTable<UI_MechanicInfo>& m) {
-  m.Add<&UI_MechanicInfo::AZ_SetTransformInfoJson>("AZ_SetTransformInfo");
+  m.Add<&UI_MechanicInfo::AZ_SetTransformInfo>("AZ_SetTransformInfo", {"SubType", "KeyID", "ItemID"});
   m.Add<&UI_MechanicInfo::AZ_Transform_Spector>("AZ_Transform_Spector");
   m.Add<&UI_MechanicInfo::AZ_Transform_Tank>("AZ_Transform_Tank");
   m.Add<&UI_MechanicInfo::AZ_Transform_Robot>("AZ_Transform_Robot");
@@ -121,15 +119,24 @@ void UI_MechanicInfo::AZ_SetTransformInfo(const std::string& SubType, const std:
   if (auto* control = b ? b->GetComponent<qv::Button>() : nullptr) control->SetInteractable(true);
 }
 
-void UI_MechanicInfo::AZ_SetTransformInfoJson(const qv::JsonPtr& args) {
-  std::string sub, key;
-  int id = 0;
-  if (args && args->is_object()) {
-    if (auto it = args->find("SubType"); it != args->end() && it->is_string()) sub = it->get<std::string>();
-    if (auto it = args->find("KeyID"); it != args->end() && it->is_string()) key = it->get<std::string>();
-    if (auto it = args->find("ItemID"); it != args->end() && it->is_number_integer()) id = it->get<int>();
+void UI_MechanicInfo::Redraw() {
+  const Table_Item* items = TableInfo::Item();
+  if (!items) return;
+  auto carried = [](const std::string& key) {
+    if (key.empty()) return false;
+    for (const MyItemInfoPtr& owned : PlayerInfo::Inventory)
+      if (owned && owned->keyId == key) return true;
+    return false;
+  };
+  for (const MyItemInfoPtr& owned : PlayerInfo::Inventory) {
+    const ItemInfo* info = owned ? items->Item(owned->ID) : nullptr;
+    if (!info || info->itemType != "Consumable") continue;
+    const std::string* registered = info->subType == "Helicopter" ? &m_TransformSpectorKeyID
+                                    : info->subType == "Tank"     ? &m_TransformTankKeyID
+                                    : info->subType == "Robot"    ? &m_TransformRobotKeyID
+                                                                  : nullptr;
+    if (registered && !carried(*registered)) AZ_SetTransformInfo(info->subType, owned->keyId, owned->ID);
   }
-  AZ_SetTransformInfo(sub, key, id);
 }
 
 void UI_MechanicInfo::Use(const std::string& key, bool helicopter) {

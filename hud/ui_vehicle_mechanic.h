@@ -8,6 +8,7 @@
 #include "engine/object.h"
 #include "engine/sequence.h"
 #include "engine/value.h"
+#include "hud/hud_util.h"
 
 class UI_BtnVehicle : public qv::Component {
   QV_COMPONENT(UI_BtnVehicle)
@@ -27,7 +28,7 @@ class UI_BtnVehicle : public qv::Component {
   float checkTime_ = 0;
 };
 
-class UI_MechanicInfo : public qv::Component {
+class UI_MechanicInfo : public hud_util::ShownAgain {
   QV_COMPONENT(UI_MechanicInfo)
  public:
   static void Methods(qv::MethodTable<UI_MechanicInfo>& m);
@@ -39,14 +40,17 @@ class UI_MechanicInfo : public qv::Component {
   int m_TransformTankID = 0;
   int m_TransformRobotID = 0;
 
-  void AZ_SetTransformInfo(const std::string& SubType, const std::string& KeyID, int ItemID);
   // By name: {"SubType", "KeyID", "ItemID"}.
-  void AZ_SetTransformInfoJson(const qv::JsonPtr& args);
+  void AZ_SetTransformInfo(const std::string& SubType, const std::string& KeyID, int ItemID);
   void AZ_Transform_Spector();
   void AZ_Transform_Tank();
   void AZ_Transform_Robot();
   void AZ_OnClick_FoldMechanicInfo();
   void AZ_DestroyFXFocus(const std::string& ObjName);
+
+  // A mechanic item carried whose button holds none (one came while the panel was hidden) is
+  // registered on its button.
+  void Redraw() override;
 
  private:
   void Use(const std::string& key, bool helicopter);

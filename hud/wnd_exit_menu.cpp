@@ -1,7 +1,5 @@
 #include "hud/wnd_exit_menu.h"
 
-#include <nlohmann/json.hpp>
-
 #include "core/global.h"
 #include "core/player_info.h"
 #include "core/tables/table_info.h"
@@ -107,10 +105,9 @@ qv::Sequence<> Wnd_ExitMenu::AZ_Process_Return() {
   }
   if (Global::PhaseIndex != 0) {
     hud_util::Notice(72090);
-    for (int n = 1; n <= 3; ++n) {
-      qv::Object* exit = hud_util::CanvasChild("QuestInfo/ScrollView/Viewport/Content/Trace_" +
-                                               std::to_string(n) + "/Btn_IM_Exit");
-      if (!exit) continue;
+    // The way out of the phase is the quick menu's leave button, which the tracker shows while a
+    // phase quest runs; the tracker's rows hold no button of their own.
+    if (qv::Object* exit = hud_util::CanvasChild("MainMenu/Menu/Btn_IM_Exit")) {
       if (qv::Object* focus =
               qv::screen::OpenObject({"ui", "Prefab/FX_Focus_1", ""}, exit->parent(), "FXFocus",
                                      qv::screen::Policy::New, qv::screen::Place::Own)) {
@@ -119,7 +116,6 @@ qv::Sequence<> Wnd_ExitMenu::AZ_Process_Return() {
         focus->SetAsLastSibling();
         qv::Object::Destroy(focus, kFocusSeconds);
       }
-      break;
     }
   } else {
     qv::Vec3 point = revival::MapStart(Global::mapInfo ? Global::mapInfo->id : PlayerInfo::MapID);
@@ -136,7 +132,7 @@ qv::Sequence<> Wnd_ExitMenu::AZ_Process_Return() {
 
 void Wnd_Help::Methods(qv::MethodTable<Wnd_Help>& m) {
   BaseMethods(m);
-  m.Add<&Wnd_Help::SetHelpJson>("SetHelp");
+  m.Add<&Wnd_Help::SetHelp>("SetHelp", {"title", "help"});
   m.Add<&Wnd_Help::AZ_OnClickClose>("AZ_OnClickClose");
 }
 
@@ -150,15 +146,6 @@ void Wnd_Help::SetHelp(const std::string& title, const std::string& help) {
   notice_util::SetText(object(), "Contents/Title_Text", title);
   notice_util::SetText(object(), "Contents/Scroll View/Viewport/Content/Description", help);
   Redrawn();
-}
-
-void Wnd_Help::SetHelpJson(const qv::JsonPtr& args) {
-  std::string title, help;
-  if (args && args->is_object()) {
-    if (auto it = args->find("title"); it != args->end() && it->is_string()) title = it->get<std::string>();
-    if (auto it = args->find("help"); it != args->end() && it->is_string()) help = it->get<std::string>();
-  }
-  SetHelp(title, help);
 }
 
 void Wnd_Help::AZ_OnClickClose() {

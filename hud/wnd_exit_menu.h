@@ -42,8 +42,7 @@ class Wnd_Help : public qv::screen::Window {
 
   static Wnd_Help* Open(const std::string& title, const std::string& help);
 
-  void SetHelp(const std::string& title, const std::string& help);
   // By name: {"title", "help"}.
-  void SetHelpJson(const qv::JsonPtr& args);
+  void SetHelp(const std::string& title, const std::string& help);
   void AZ_OnClickClose();
 };

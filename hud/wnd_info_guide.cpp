@@ -149,10 +149,10 @@ void UI_ListGuideRecipeEntry::Swap(const char* form, bool expanded) {
 void UI_ListGuideRecipeEntry::AZ_OnClick_GroupItem_Open() {
   hud_util::DestroyBlocker();
   qv::Json args = qv::Json::object();
-  args["condition"] = "OpenInfoBook";
-  args["targetId"] = 0;
-  args["subTargetId"] = 0;
-  args["count"] = 1;
+  args["progresscondition"] = "OpenInfoBook";
+  args["TargetID"] = 0;
+  args["SubTargetID"] = 0;
+  args["Count"] = 1;
   ReportToQuests("AZ_QuestProgressCheck", args);
   Swap(kOpen, true);
 }

@@ -1,14 +1,11 @@
 #include "launch/character_customize.h"
 
-#include <nlohmann/json.hpp>
-
 #include <memory>
 
 #include "character/armor_equip.h"
 #include "character/character_basic_info.h"
 #include "core/global.h"
 #include "engine/assets/assets.h"
-#include "engine/json/json_access.h"
 #include "engine/log.h"
 #include "engine/smooth_damp.h"
 #include "engine/world.h"
@@ -38,7 +35,7 @@ void Character_Customize::Methods(qv::MethodTable<Character_Customize>& m) {
   m.Add<&Character_Customize::AZ_SetCamera_SkillView>("AZ_SetCamera_SkillView");
   m.Add<&Character_Customize::AZ_SetCamera_CharCustomize>("AZ_SetCamera_CharCustomize");
   m.Add<&Character_Customize::AZ_PlaySkill>("AZ_PlaySkill");
-  m.Add<&Character_Customize::AZ_ShowClassExplainByName>("AZ_ShowClassExplain");
+  m.Add<&Character_Customize::AZ_ShowClassExplain>("AZ_ShowClassExplain", {"CharNo", "IsPlayVoice"});
 }
 
 std::string Character_Customize::VoiceOf(int n) {
@@ -207,17 +204,6 @@ qv::Sequence<> Character_Customize::AZ_ShowClassExplain(int CharNo, bool IsPlayV
       sound->SendMessage("AZ_vPlayEffectSound", VoiceOf(CharNo + 1));
   }
   co_await qv::NextFrame{};
-}
-
-void Character_Customize::AZ_ShowClassExplainByName(qv::JsonPtr args) {
-  if (!args) return;
-  const auto n = qv::GetInt64(*args, "CharNo");
-  if (!n) {
-    qv::Log::Warning("preview: AZ_ShowClassExplain without a number \"CharNo\"");
-    return;
-  }
-  const bool voice = qv::GetBool(*args, "IsPlayVoice").value_or(false);
-  StartSequence(AZ_ShowClassExplain(static_cast<int>(*n), voice), "AZ_ShowClassExplain");
 }
 
 // ---- CharCreateCamera -------------------------------------------------------------------------

@@ -53,9 +53,8 @@ class Character_Customize : public qv::Component {
   void AZ_SetCamera_SkillView(int CharNo);
   void AZ_SetCamera_CharCustomize(int CharNo);
   void AZ_PlaySkill(int SkillID);
+  // By name with {"CharNo", "IsPlayVoice"}.
   qv::Sequence<> AZ_ShowClassExplain(int CharNo, bool IsPlayVoice);
-  // By name with {"CharNo": n, "IsPlayVoice": bool}.
-  void AZ_ShowClassExplainByName(qv::JsonPtr args);
 
   void Start() override;
   void OnDestroy() override;

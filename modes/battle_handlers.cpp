@@ -79,8 +79,8 @@ void OnVersusReady(ClientSocket& socket, const Json& e) {
   Json info = Json::object();
   info["OtherName"] = p.String("enemyname");
   info["OtherLevel"] = p.Int("enemylevel");
-  info["OtherHP"] = p.Float("enemycurhp");
-  info["OtherMaxHP"] = p.Float("enemymaxhp");
+  info["OtherHP"] = p.Int("enemycurhp");
+  info["OtherMaxHP"] = p.Int("enemymaxhp");
   info["OtherClass"] = p.Int("enemyclass");
   if (!p) return;
   qv::Object* hud = canvas_calls::Child("VS_Mode");

@@ -193,9 +193,11 @@ void UI_AchievementEntry::SetAchivementEntry(const AchievementInfo& achieve) {
 }
 
 void UI_AchievementEntry::AZ_OnClickReceive() {
-  // One claim per drawing: a second would only be refused as already received.
+  // One claim per drawing: a second would only be refused as already received. A claim that
+  // cannot go leaves the button as it was.
+  ClientSocket* socket = ClientSocket::GetInstance();
+  if (!socket || !socket->ReqAchievementReward(m_AchievementInfo.id)) return;
   qv::Object* receive = object()->FindChild("Btn_Receive");
   auto* button = receive ? receive->GetComponent<qv::Button>() : nullptr;
   if (button) button->SetInteractable(false);
-  if (ClientSocket* socket = ClientSocket::GetInstance()) socket->ReqAchievementReward(m_AchievementInfo.id);
 }

@@ -1,5 +1,5 @@
 // One builder per client message: the payload's members in their fixed order and JSON types, sent at
-// once. Nothing waits, nothing is returned; with no link open the message is dropped.
+// once. Nothing waits; each says whether its message went out (with no link open it is dropped).
 #include <nlohmann/json.hpp>
 
 #include "core/global.h"
@@ -62,442 +62,448 @@ constexpr int kBrawlMap = 500300;
 
 // ---- Sign-in and account ----
 
-void ClientSocket::ReqCheckVersion(std::string_view version) {
-  Emit("checkversion", Payload("version", version));
+bool ClientSocket::ReqCheckVersion(std::string_view version) {
+  return Emit("checkversion", Payload("version", version));
 }
 
-void ClientSocket::ReqLogin(std::string_view id) {
-  Emit("login", Payload("id", id));
+bool ClientSocket::ReqLogin(std::string_view id) {
+  const bool sent = Emit("login", Payload("id", id));
   m_UserId = std::string(id);
+  return sent;
 }
 
-void ClientSocket::ReqAccountMove(std::string_view id) {
-  Emit("accountmove", Payload("id", id));
+bool ClientSocket::ReqAccountMove(std::string_view id) {
+  return Emit("accountmove", Payload("id", id));
 }
 
-void ClientSocket::ReqCharList() {
-  Emit("charlist", Payload("id", m_UserId));
+bool ClientSocket::ReqCharList() {
+  return Emit("charlist", Payload("id", m_UserId));
 }
 
-void ClientSocket::ReqCreateChar(std::string_view name, int cls, int sex, int face, int hair,
+bool ClientSocket::ReqCreateChar(std::string_view name, int cls, int sex, int face, int hair,
                                  Color32 skinColor, Color32 hairColor) {
-  Emit("createchar", Payload("id", m_UserId, "name", name, "class", cls, "sex", sex, "face", face, "hair",
-                             hair, "skinColor", skinColor.ToWire(), "hairColor", hairColor.ToWire()));
+  return Emit("createchar",
+              Payload("id", m_UserId, "name", name, "class", cls, "sex", sex, "face", face, "hair", hair,
+                      "skinColor", skinColor.ToWire(), "hairColor", hairColor.ToWire()));
 }
 
-void ClientSocket::ReqDeleteChar(int index) {
-  Emit("deletechar", Payload("charindex", index));
+bool ClientSocket::ReqDeleteChar(int index) {
+  return Emit("deletechar", Payload("charindex", index));
 }
 
-void ClientSocket::ReqExpandCharSlot() {
-  Emit("explandcharslot", Payload("id", m_UserId));
+bool ClientSocket::ReqExpandCharSlot() {
+  return Emit("explandcharslot", Payload("id", m_UserId));
 }
 
 // ---- Zone move and character state ----
 
-void ClientSocket::ReqInitChar(int charIndex, int mapId, int channel, int PortalID, int phaseIndex) {
+bool ClientSocket::ReqInitChar(int charIndex, int mapId, int channel, int PortalID, int phaseIndex) {
   // A party dungeon start names the phase instance to join.
   const bool joinPhase = PlayerInfo::PhaseUniqueId && !PlayerInfo::PhaseUniqueId->empty();
-  Emit("initchar", Payload("id", m_UserId, "index", charIndex, "zoneId", mapId, "channel", channel,
-                           "portalId", PortalID, "phaseIndex", joinPhase ? 1 : phaseIndex, "phaseUniqueId",
-                           joinPhase ? *PlayerInfo::PhaseUniqueId : std::string()));
+  return Emit("initchar", Payload("id", m_UserId, "index", charIndex, "zoneId", mapId, "channel", channel,
+                                  "portalId", PortalID, "phaseIndex", joinPhase ? 1 : phaseIndex,
+                                  "phaseUniqueId", joinPhase ? *PlayerInfo::PhaseUniqueId : std::string()));
 }
 
-void ClientSocket::ReqSave(std::string_view type, int nextZoneId, int channelId) {
-  Emit("save", Payload("type", type, "nextzone", nextZoneId, "channelId", channelId));
+bool ClientSocket::ReqSave(std::string_view type, int nextZoneId, int channelId) {
+  return Emit("save", Payload("type", type, "nextzone", nextZoneId, "channelId", channelId));
 }
 
-void ClientSocket::ReqPortal(int itemId, int gold, int portalId) {
-  Emit("portal", Payload("itemId", itemId, "gold", gold, "portalId", portalId));
+bool ClientSocket::ReqPortal(int itemId, int gold, int portalId) {
+  return Emit("portal", Payload("itemId", itemId, "gold", gold, "portalId", portalId));
 }
 
-void ClientSocket::ReqRegen(qv::Vec3 pos, bool isGem) {
-  Emit("regen", Payload("x", pos.x, "y", pos.y, "z", pos.z, "gem", isGem));
+bool ClientSocket::ReqRegen(qv::Vec3 pos, bool isGem) {
+  return Emit("regen", Payload("x", pos.x, "y", pos.y, "z", pos.z, "gem", isGem));
 }
 
-void ClientSocket::ReqAlliance(int alliance) {
-  Emit("alliance", Payload("alliance", alliance));
+bool ClientSocket::ReqAlliance(int alliance) {
+  return Emit("alliance", Payload("alliance", alliance));
 }
 
-void ClientSocket::ReqImmortal(bool immortal) {
-  Emit("immortal", Payload("immortal", immortal));
+bool ClientSocket::ReqImmortal(bool immortal) {
+  return Emit("immortal", Payload("immortal", immortal));
 }
 
-void ClientSocket::ReqEnterPhase(int phaseIndex, std::string_view uniqueId) {
+bool ClientSocket::ReqEnterPhase(int phaseIndex, std::string_view uniqueId) {
   // The server sends the phase's contents afresh.
   qv::SendAt("NPCManager", "AZ_RemoveAll");
   qv::SendAt("CharacterManager", "AZ_RemoveAll");
-  Emit("enterphase", Payload("phaseIndex", phaseIndex, "uniqueId", uniqueId));
+  return Emit("enterphase", Payload("phaseIndex", phaseIndex, "uniqueId", uniqueId));
 }
 
 // ---- World synchronisation ----
 
-void ClientSocket::ReqAction(const PACKET_ACTION& act) {
+bool ClientSocket::ReqAction(const PACKET_ACTION& act) {
   using qv::net::VectorText;
-  Emit("action", Payload("charState", CharStateName(act.charState), "actionName", act.actionName, "isLoop",
-                         act.isLoop, "curPos", VectorText(act.curPos), "targetPos", VectorText(act.targetPos),
-                         "charDirection", act.charDirection, "topObjForword", VectorText(act.topObjForword),
-                         "speed", act.speed, "skillID", std::to_string(act.skillID), "skillProcess",
-                         std::to_string(act.skillProcess), "skillTarget", VectorText(act.skillTarget)));
+  return Emit("action",
+              Payload("charState", CharStateName(act.charState), "actionName", act.actionName, "isLoop",
+                      act.isLoop, "curPos", VectorText(act.curPos), "targetPos", VectorText(act.targetPos),
+                      "charDirection", act.charDirection, "topObjForword", VectorText(act.topObjForword),
+                      "speed", act.speed, "skillID", std::to_string(act.skillID), "skillProcess",
+                      std::to_string(act.skillProcess), "skillTarget", VectorText(act.skillTarget)));
 }
 
-void ClientSocket::ReqSkill(std::string_view attackerId, std::string_view targetId, int skillId,
+bool ClientSocket::ReqSkill(std::string_view attackerId, std::string_view targetId, int skillId,
                             bool isFirst) {
   const int map = Global::mapInfo ? Global::mapInfo->id : 0;
+  bool sent = true;  // a hit resolved here needs no link
   if (map == kDuelMap || map == kBrawlMap) {
     // Hits against battle characters are resolved here on the client.
     if (hooks().resolveSkillLocally) {
       hooks().resolveSkillLocally(std::string(attackerId), std::string(targetId), skillId);
     }
   } else {
-    if (attackerId != PlayerInfo::keyId) return;  // only the local character reports its hits
-    Emit("skill",
-         Payload("attackerId", attackerId, "targetId", targetId, "skillId", skillId, "first", isFirst));
+    if (attackerId != PlayerInfo::keyId) return false;  // only the local character reports its hits
+    sent = Emit("skill", Payload("attackerId", attackerId, "targetId", targetId, "skillId", skillId, "first",
+                                 isFirst));
   }
   if (isFirst && hooks().checkEnergyPack) hooks().checkEnergyPack();
+  return sent;
 }
 
-void ClientSocket::ReqActionControl(std::string_view npcKeyId, bool isUser, qv::Vec3 targetPos, float speed,
+bool ClientSocket::ReqActionControl(std::string_view npcKeyId, bool isUser, qv::Vec3 targetPos, float speed,
                                     std::string_view state, float knockdown, float knuckback,
                                     float airborne) {
-  Emit("actioncontrol",
-       Payload("keyId", npcKeyId, "isUser", isUser, "targetPos", Xyz(targetPos), "state", state, "speed",
-               speed, "knockdown", knockdown, "knuckback", knuckback, "airborne", airborne));
+  return Emit("actioncontrol",
+              Payload("keyId", npcKeyId, "isUser", isUser, "targetPos", Xyz(targetPos), "state", state,
+                      "speed", speed, "knockdown", knockdown, "knuckback", knuckback, "airborne", airborne));
 }
 
-void ClientSocket::ReqOtherCharInfo(std::string_view keyId) {
-  Emit("othercharinfo", Payload("keyId", keyId));
+bool ClientSocket::ReqOtherCharInfo(std::string_view keyId) {
+  return Emit("othercharinfo", Payload("keyId", keyId));
 }
 
-void ClientSocket::ReqOtherChar(std::string_view keyId) {
-  Emit("otherchar", Payload("keyId", keyId));
+bool ClientSocket::ReqOtherChar(std::string_view keyId) {
+  return Emit("otherchar", Payload("keyId", keyId));
 }
 
-void ClientSocket::ReqNpcInfo(std::string_view keyId) {
-  Emit("npcinfo", Payload("keyId", keyId));
+bool ClientSocket::ReqNpcInfo(std::string_view keyId) {
+  return Emit("npcinfo", Payload("keyId", keyId));
 }
 
-void ClientSocket::ReqControlNpc(std::string_view command, std::string_view keyId,
+bool ClientSocket::ReqControlNpc(std::string_view command, std::string_view keyId,
                                  std::string_view targetId) {
-  Emit("controlnpc", Payload("command", command, "keyId", keyId, "targetId", targetId));
+  return Emit("controlnpc", Payload("command", command, "keyId", keyId, "targetId", targetId));
 }
 
-void ClientSocket::ReqNpcHit(std::string_view charKeyId, std::string_view npcKeyId, int npcSkillNo) {
-  Emit("npchit", Payload("charKeyId", charKeyId, "npcKeyId", npcKeyId, "npcSkillNo", npcSkillNo));
+bool ClientSocket::ReqNpcHit(std::string_view charKeyId, std::string_view npcKeyId, int npcSkillNo) {
+  return Emit("npchit", Payload("charKeyId", charKeyId, "npcKeyId", npcKeyId, "npcSkillNo", npcSkillNo));
 }
 
-void ClientSocket::ReqSummonNpc(int id, qv::Vec3 pos) {
-  Emit("summonnpc", Payload("id", id, "pos", Xyz(pos)));
+bool ClientSocket::ReqSummonNpc(int id, qv::Vec3 pos) {
+  return Emit("summonnpc", Payload("id", id, "pos", Xyz(pos)));
 }
 
-void ClientSocket::ReqCollect(std::string_view keyId) {
-  Emit("collect", Payload("keyId", keyId));
+bool ClientSocket::ReqCollect(std::string_view keyId) {
+  return Emit("collect", Payload("keyId", keyId));
 }
 
 // ---- Quests, mail and stats ----
 
-void ClientSocket::ReqQuestProgress(int id, int state, int count) {
-  Emit("questprogress", Payload("id", id, "state", state, "count", count));
+bool ClientSocket::ReqQuestProgress(int id, int state, int count) {
+  return Emit("questprogress", Payload("id", id, "state", state, "count", count));
 }
 
-void ClientSocket::ReqQuestRelease(int id, bool isDelete) {
-  Emit("questrelease", Payload("id", id, "delete", isDelete));
+bool ClientSocket::ReqQuestRelease(int id, bool isDelete) {
+  return Emit("questrelease", Payload("id", id, "delete", isDelete));
 }
 
-void ClientSocket::ReqFindNpc(int QuestID, std::string_view findType, int npcId, int func) {
+bool ClientSocket::ReqFindNpc(int QuestID, std::string_view findType, int npcId, int func) {
   if (hooks().markFindNpcPending) hooks().markFindNpcPending();
-  Emit("findnpc", Payload("questid", QuestID, "findType", findType, "id", npcId, "func", func));
+  return Emit("findnpc", Payload("questid", QuestID, "findType", findType, "id", npcId, "func", func));
 }
 
-void ClientSocket::ReqMails() {
-  Emit("mails");
+bool ClientSocket::ReqMails() {
+  return Emit("mails");
 }
 
-void ClientSocket::ReqReceiveMail(const std::vector<std::string>& mailIds) {
+bool ClientSocket::ReqReceiveMail(const std::vector<std::string>& mailIds) {
   Json ids = Json::array();
   for (const auto& id : mailIds) ids.push_back(id);
-  Emit("receivemail", Payload("ids", std::move(ids)));  // an empty list goes out as null
+  return Emit("receivemail", Payload("ids", std::move(ids)));  // an empty list goes out as null
 }
 
-void ClientSocket::ReqSetStatus() {
-  Emit("setstatus", Payload("strength", PlayerInfo::Strength, "intelligence", PlayerInfo::Intelligence,
-                            "constitution", PlayerInfo::Constitution, "dexterity", PlayerInfo::Dexterity));
+bool ClientSocket::ReqSetStatus() {
+  return Emit("setstatus",
+              Payload("strength", PlayerInfo::Strength, "intelligence", PlayerInfo::Intelligence,
+                      "constitution", PlayerInfo::Constitution, "dexterity", PlayerInfo::Dexterity));
 }
 
-void ClientSocket::ReqResetStatus() {
-  Emit("resetstatus");
+bool ClientSocket::ReqResetStatus() {
+  return Emit("resetstatus");
 }
 
 // ---- Items and shops ----
 
-void ClientSocket::ReqItemBuy(int id, int count) {
-  Emit("itembuy", Payload("id", id, "count", count));
+bool ClientSocket::ReqItemBuy(int id, int count) {
+  return Emit("itembuy", Payload("id", id, "count", count));
 }
 
-void ClientSocket::ReqItemSell(std::string_view keyId, int count) {
-  Emit("itemsell", Payload("keyId", keyId, "count", count));
+bool ClientSocket::ReqItemSell(std::string_view keyId, int count) {
+  return Emit("itemsell", Payload("keyId", keyId, "count", count));
 }
 
-void ClientSocket::ReqMassItemSell(const Json& payload) {
-  Emit("massitemsell", payload);
+bool ClientSocket::ReqMassItemSell(const Json& payload) {
+  return Emit("massitemsell", payload);
 }
 
-void ClientSocket::ReqItemLock(std::string_view keyId, bool isLock) {
-  Emit("itemlock", Payload("keyId", keyId, "lock", isLock));
+bool ClientSocket::ReqItemLock(std::string_view keyId, bool isLock) {
+  return Emit("itemlock", Payload("keyId", keyId, "lock", isLock));
 }
 
-void ClientSocket::ReqEnergyPack(bool isOn) {
-  Emit("energypack", Payload("on", isOn));
+bool ClientSocket::ReqEnergyPack(bool isOn) {
+  return Emit("energypack", Payload("on", isOn));
 }
 
-void ClientSocket::ReqInventoryExpand(int count) {
-  Emit("inventoryexpand", Payload("count", count));
+bool ClientSocket::ReqInventoryExpand(int count) {
+  return Emit("inventoryexpand", Payload("count", count));
 }
 
-void ClientSocket::ReqItemRemove(std::string_view keyId) {
-  Emit("itemremove", Payload("keyId", keyId));
+bool ClientSocket::ReqItemRemove(std::string_view keyId) {
+  return Emit("itemremove", Payload("keyId", keyId));
 }
 
-void ClientSocket::ReqItemUpdate(std::string_view keyId, int count) {
-  Emit("itemupdate", Payload("keyId", keyId, "count", count));
+bool ClientSocket::ReqItemUpdate(std::string_view keyId, int count) {
+  return Emit("itemupdate", Payload("keyId", keyId, "count", count));
 }
 
-void ClientSocket::ReqItemMove(std::string_view keyId, std::string_view from, std::string_view to) {
-  Emit("itemmove", Payload("keyId", keyId, "from", from, "to", to));
+bool ClientSocket::ReqItemMove(std::string_view keyId, std::string_view from, std::string_view to) {
+  return Emit("itemmove", Payload("keyId", keyId, "from", from, "to", to));
 }
 
-void ClientSocket::ReqItemUpgrade(const Json& payload) {
-  Emit("itemupgrade", payload);
+bool ClientSocket::ReqItemUpgrade(const Json& payload) {
+  return Emit("itemupgrade", payload);
 }
 
-void ClientSocket::ReqItemIntension(std::string_view keyId, std::optional<std::string_view> protectKeyId,
+bool ClientSocket::ReqItemIntension(std::string_view keyId, std::optional<std::string_view> protectKeyId,
                                     bool lucky) {
   qv::Log::Debug("ReqItemIntension");
   Json p = Payload("keyId", keyId);
   if (protectKeyId) p["protectKeyId"] = std::string(*protectKeyId);
   p["lucky"] = lucky;
-  Emit("itemintension", std::move(p));
+  return Emit("itemintension", std::move(p));
 }
 
-void ClientSocket::ReqItemSplit(std::string_view keyId, int count, bool isUI) {
-  Emit("itemsplit", Payload("keyId", keyId, "count", count, "ui", isUI));
+bool ClientSocket::ReqItemSplit(std::string_view keyId, int count, bool isUI) {
+  return Emit("itemsplit", Payload("keyId", keyId, "count", count, "ui", isUI));
 }
 
-void ClientSocket::ReqItemPromotion(const Json& payload) {
-  Emit("itempromotion", payload);
+bool ClientSocket::ReqItemPromotion(const Json& payload) {
+  return Emit("itempromotion", payload);
 }
 
-void ClientSocket::ReqItemFusion(std::string_view trgItem, std::string_view srcItem, bool isGemFusion) {
-  Emit("itemfusion", Payload("targetItem", trgItem, "sourceItem", srcItem, "gemfusion", isGemFusion));
+bool ClientSocket::ReqItemFusion(std::string_view trgItem, std::string_view srcItem, bool isGemFusion) {
+  return Emit("itemfusion", Payload("targetItem", trgItem, "sourceItem", srcItem, "gemfusion", isGemFusion));
 }
 
-void ClientSocket::ReqItemChangeOption(const Json& payload) {
-  Emit("itemchangeoption", payload);
+bool ClientSocket::ReqItemChangeOption(const Json& payload) {
+  return Emit("itemchangeoption", payload);
 }
 
-void ClientSocket::ReqItemUse(std::string_view keyId) {
-  Emit("itemuse", Payload("keyId", keyId));
+bool ClientSocket::ReqItemUse(std::string_view keyId) {
+  return Emit("itemuse", Payload("keyId", keyId));
 }
 
-void ClientSocket::ReqGacha(int id) {
-  Emit("gacha", Payload("id", id));
+bool ClientSocket::ReqGacha(int id) {
+  return Emit("gacha", Payload("id", id));
 }
 
-void ClientSocket::ReqCombine(int id) {
-  Emit("combine", Payload("id", id));
+bool ClientSocket::ReqCombine(int id) {
+  return Emit("combine", Payload("id", id));
 }
 
-void ClientSocket::ReqReceiveCombine() {
-  Emit("receivecombine");
+bool ClientSocket::ReqReceiveCombine() {
+  return Emit("receivecombine");
 }
 
-void ClientSocket::ReqInstantCombine() {
-  Emit("instantcombine");
+bool ClientSocket::ReqInstantCombine() {
+  return Emit("instantcombine");
 }
 
-void ClientSocket::ReqInvenShop(int id, int count) {
-  Emit("invenshop", Payload("id", id, "count", count));
+bool ClientSocket::ReqInvenShop(int id, int count) {
+  return Emit("invenshop", Payload("id", id, "count", count));
 }
 
-void ClientSocket::ReqRefineTrinium(int count) {
-  Emit("refinetrinium", Payload("count", count));
+bool ClientSocket::ReqRefineTrinium(int count) {
+  return Emit("refinetrinium", Payload("count", count));
 }
 
-void ClientSocket::ReqPromoteTrinium(int id, int count) {
-  Emit("promotetrinium", Payload("id", id, "count", count));
+bool ClientSocket::ReqPromoteTrinium(int id, int count) {
+  return Emit("promotetrinium", Payload("id", id, "count", count));
 }
 
-void ClientSocket::ReqCoupon(std::string_view coupon) {
-  Emit("coupon", Payload("coupon", coupon));
+bool ClientSocket::ReqCoupon(std::string_view coupon) {
+  return Emit("coupon", Payload("coupon", coupon));
 }
 
-void ClientSocket::ReqStoreIAP(std::string_view receipt) {
+bool ClientSocket::ReqStoreIAP(std::string_view receipt) {
   auto parsed = qv::ParseJson(receipt, 64);
   if (!parsed) {
     // The receipt itself never reaches the log.
     qv::Log::Warning("net: the store receipt is not JSON; the purchase was not reported");
-    return;
+    return false;
   }
-  Emit("storeiap", Payload("receipt", std::move(*parsed)));
+  return Emit("storeiap", Payload("receipt", std::move(*parsed)));
 }
 
 // ---- Transforms and skills ----
 
-void ClientSocket::ReqTransform(int transformId) {
-  Emit("transform", Payload("transformId", transformId));
+bool ClientSocket::ReqTransform(int transformId) {
+  return Emit("transform", Payload("transformId", transformId));
 }
 
-void ClientSocket::ReqRide(int transformId) {
-  Emit("ride", Payload("transformId", transformId));
+bool ClientSocket::ReqRide(int transformId) {
+  return Emit("ride", Payload("transformId", transformId));
 }
 
-void ClientSocket::ReqSaveSkill(const Json& payload) {
-  Emit("saveskill", payload);
+bool ClientSocket::ReqSaveSkill(const Json& payload) {
+  return Emit("saveskill", payload);
 }
 
-void ClientSocket::ReqOpenSkillSlot(int slot, int index) {
-  Emit("openskillslot", Payload("slot", slot, "index", index));
+bool ClientSocket::ReqOpenSkillSlot(int slot, int index) {
+  return Emit("openskillslot", Payload("slot", slot, "index", index));
 }
 
-void ClientSocket::ReqSaveSkillStat(const Json& payload) {
-  Emit("saveskillstat", payload);
+bool ClientSocket::ReqSaveSkillStat(const Json& payload) {
+  return Emit("saveskillstat", payload);
 }
 
-void ClientSocket::ReqResetSkillStat(bool active) {
-  Emit("resetskillstat", Payload("active", active));
+bool ClientSocket::ReqResetSkillStat(bool active) {
+  return Emit("resetskillstat", Payload("active", active));
 }
 
-void ClientSocket::ReqBuySkillPoint(const Json& payload) {
-  Emit("buyskillpoints", payload);
+bool ClientSocket::ReqBuySkillPoint(const Json& payload) {
+  return Emit("buyskillpoints", payload);
 }
 
 // ---- Party, versus and rankings ----
 
-void ClientSocket::ReqJoinParty(std::string_view userId) {
-  Emit("reqjoinparty", Payload("userId", userId));
+bool ClientSocket::ReqJoinParty(std::string_view userId) {
+  return Emit("reqjoinparty", Payload("userId", userId));
 }
 
-void ClientSocket::RespJoinParty(std::string_view userId, bool accept) {
-  Emit("respjoinparty", Payload("userId", userId, "accept", accept));
+bool ClientSocket::RespJoinParty(std::string_view userId, bool accept) {
+  return Emit("respjoinparty", Payload("userId", userId, "accept", accept));
 }
 
-void ClientSocket::ReqExitParty() {
-  Emit("exitparty");
+bool ClientSocket::ReqExitParty() {
+  return Emit("exitparty");
 }
 
-void ClientSocket::ReqRemovePartyMember(std::string_view memberId) {
-  Emit("removepartymember", Payload("memberId", memberId));
+bool ClientSocket::ReqRemovePartyMember(std::string_view memberId) {
+  return Emit("removepartymember", Payload("memberId", memberId));
 }
 
-void ClientSocket::ReqJoinPartyDungeon(int dungeonId, int maxCount) {
-  Emit("joinPartyDungeon", Payload("dungeonId", dungeonId, "maxCount", maxCount));
+bool ClientSocket::ReqJoinPartyDungeon(int dungeonId, int maxCount) {
+  return Emit("joinPartyDungeon", Payload("dungeonId", dungeonId, "maxCount", maxCount));
 }
 
-void ClientSocket::ReqCancelPartyDungeon() {
-  Emit("cancelpartydungeon");
+bool ClientSocket::ReqCancelPartyDungeon() {
+  return Emit("cancelpartydungeon");
 }
 
-void ClientSocket::ReqVersus(std::string_view userId) {
-  Emit("reqversus", Payload("userId", userId));
+bool ClientSocket::ReqVersus(std::string_view userId) {
+  return Emit("reqversus", Payload("userId", userId));
 }
 
-void ClientSocket::RespVersus(std::string_view userid, bool accept) {
-  Emit("respversus", Payload("userId", userid, "accept", accept));
+bool ClientSocket::RespVersus(std::string_view userid, bool accept) {
+  return Emit("respversus", Payload("userId", userid, "accept", accept));
 }
 
-void ClientSocket::ReqVersusReady() {
-  Emit("versusready", Json::object());  // written as null
+bool ClientSocket::ReqVersusReady() {
+  return Emit("versusready", Json::object());  // written as null
 }
 
-void ClientSocket::ReqBattleInfo(int count) {
-  Emit("battleinfo", Payload("count", count));
+bool ClientSocket::ReqBattleInfo(int count) {
+  return Emit("battleinfo", Payload("count", count));
 }
 
-void ClientSocket::ReqBattleResult(std::string_view type, bool IsWin, int KillCount, int rank) {
-  Emit("battleresult", Payload("type", type, "win", IsWin, "killCount", KillCount, "rank", rank));
+bool ClientSocket::ReqBattleResult(std::string_view type, bool IsWin, int KillCount, int rank) {
+  return Emit("battleresult", Payload("type", type, "win", IsWin, "killCount", KillCount, "rank", rank));
 }
 
-void ClientSocket::ReqDualRanks(int from, int to) {
-  Emit("dualranks", Payload("from", from, "to", to));
+bool ClientSocket::ReqDualRanks(int from, int to) {
+  return Emit("dualranks", Payload("from", from, "to", to));
 }
 
-void ClientSocket::ReqMeleeRanks(int from, int to) {
-  Emit("meleeranks", Payload("from", from, "to", to));
+bool ClientSocket::ReqMeleeRanks(int from, int to) {
+  return Emit("meleeranks", Payload("from", from, "to", to));
 }
 
-void ClientSocket::ReqRewardRank(std::string_view type) {
-  Emit("rankreward", Payload("type", type));
+bool ClientSocket::ReqRewardRank(std::string_view type) {
+  return Emit("rankreward", Payload("type", type));
 }
 
 // ---- Events, chat, guilds and others ----
 
-void ClientSocket::ReqTWStat() {
-  Emit("twstate");
+bool ClientSocket::ReqTWStat() {
+  return Emit("twstate");
 }
 
-void ClientSocket::ReqExploreResult(int point) {
-  Emit("exploreresult", Payload("point", point));
+bool ClientSocket::ReqExploreResult(int point) {
+  return Emit("exploreresult", Payload("point", point));
 }
 
-void ClientSocket::ReqSupportCharge(int index) {
-  Emit("supportcharge", Payload("index", index));
+bool ClientSocket::ReqSupportCharge(int index) {
+  return Emit("supportcharge", Payload("index", index));
 }
 
-void ClientSocket::ReqAchievementReward(int id) {
-  Emit("achievementreward", Payload("id", id));
+bool ClientSocket::ReqAchievementReward(int id) {
+  return Emit("achievementreward", Payload("id", id));
 }
 
-void ClientSocket::ReqAttend(std::string_view type) {
-  Emit("attend", Payload("type", type));
+bool ClientSocket::ReqAttend(std::string_view type) {
+  return Emit("attend", Payload("type", type));
 }
 
-void ClientSocket::ReqLevelUpBox(int level) {
-  Emit("levelupbox", Payload("level", level));
+bool ClientSocket::ReqLevelUpBox(int level) {
+  return Emit("levelupbox", Payload("level", level));
 }
 
-void ClientSocket::ReqAdReward() {
-  Emit("adreward");
+bool ClientSocket::ReqAdReward() {
+  return Emit("adreward");
 }
 
-void ClientSocket::ReqChannelInfo(int zoneId) {
-  Emit("channelinfo", Payload("zoneId", zoneId));
+bool ClientSocket::ReqChannelInfo(int zoneId) {
+  return Emit("channelinfo", Payload("zoneId", zoneId));
 }
 
-void ClientSocket::ReqChat(int type, std::string_view target, std::string_view message) {
+bool ClientSocket::ReqChat(int type, std::string_view target, std::string_view message) {
   // A message is always one line; quoting is the wire writer's.
   std::string text(message);
   for (char& c : text) {
     if (c == '\n' || c == '\r') c = ' ';
   }
-  Emit("chat", Payload("type", type, "target", target, "message", text));
+  return Emit("chat", Payload("type", type, "target", target, "message", text));
 }
 
-void ClientSocket::ReqCreateGuild(std::string_view name, int emblem, int emblemColor, int flag,
+bool ClientSocket::ReqCreateGuild(std::string_view name, int emblem, int emblemColor, int flag,
                                   int flagColor) {
-  Emit("createguild", Payload("name", name, "emblem", emblem, "emblemColor", emblemColor, "flag", flag,
-                              "flagColor", flagColor));
+  return Emit("createguild", Payload("name", name, "emblem", emblem, "emblemColor", emblemColor, "flag", flag,
+                                     "flagColor", flagColor));
 }
 
-void ClientSocket::ReqGuildList(std::string_view filter) {
-  Emit("guildlist", Payload("filter", filter));
+bool ClientSocket::ReqGuildList(std::string_view filter) {
+  return Emit("guildlist", Payload("filter", filter));
 }
 
-void ClientSocket::ReqJoinGuild(std::string_view guildid) {
-  Emit("joinguild", Payload("id", guildid));
+bool ClientSocket::ReqJoinGuild(std::string_view guildid) {
+  return Emit("joinguild", Payload("id", guildid));
 }
 
-void ClientSocket::ReqGuildInfo(std::string_view guildid) {
-  Emit("guildinfo", Payload("id", guildid));
+bool ClientSocket::ReqGuildInfo(std::string_view guildid) {
+  return Emit("guildinfo", Payload("id", guildid));
 }
 
-void ClientSocket::ReqLeaveGuild() {
-  Emit("leaveguild");
+bool ClientSocket::ReqLeaveGuild() {
+  return Emit("leaveguild");
 }
 
-void ClientSocket::ReqGuildEdit(std::string_view command, std::string_view param1, std::string_view param2) {
-  Emit("guildedit", Payload("command", command, "param1", param1, "param2", param2));
+bool ClientSocket::ReqGuildEdit(std::string_view command, std::string_view param1, std::string_view param2) {
+  return Emit("guildedit", Payload("command", command, "param1", param1, "param2", param2));
 }
 
-void ClientSocket::ReqCharInfo(std::string_view charId) {
-  Emit("charinfo", Payload("charid", charId));
+bool ClientSocket::ReqCharInfo(std::string_view charId) {
+  return Emit("charinfo", Payload("charid", charId));
 }

@@ -32,6 +32,7 @@ double g_connectTimeout = kDefaultConnectTimeout;
 std::string g_mainServerHost;  // empty: the build's main server
 int g_mainServerPort = 0;
 std::function<void(std::string_view)> g_writeObserver;
+bool g_observerIsLink = false;
 constexpr int kMainServerSendTimeoutMs = 1000;
 // Builders' payloads are shallow; deeper than this the wire writer's own guard applies.
 constexpr int kMaxPayloadDepth = 64;
@@ -166,6 +167,7 @@ void ClientSocket::ResetSettings() {
   g_mainServerHost.clear();
   g_mainServerPort = 0;
   g_writeObserver = {};
+  g_observerIsLink = false;
   hooks() = {};
 }
 
@@ -278,23 +280,27 @@ void ClientSocket::QueueReceived(Json message) {
   queue_->messages.push_back(qv::net::ReceivedMessage{std::move(message), {}, 0});
 }
 
-void ClientSocket::SetWriteObserver(std::function<void(std::string_view line)> observer) {
+void ClientSocket::SetWriteObserver(std::function<void(std::string_view line)> observer,
+                                    bool standsInForLink) {
+  g_observerIsLink = observer && standsInForLink;
   g_writeObserver = std::move(observer);
 }
 
 // ---- Sending ----
 
-void ClientSocket::Emit(std::string_view evt) {
-  Emit(evt, Json());
+bool ClientSocket::Emit(std::string_view evt) {
+  return Emit(evt, Json());
 }
 
-void ClientSocket::Emit(std::string_view evt, Json payload) {
+bool ClientSocket::Emit(std::string_view evt, Json payload) {
   ZeroNonFinite(payload, evt, "data", 0);
   Json envelope = Json::object();
   envelope["type"] = std::string(evt);
   envelope["data"] = std::move(payload);
   const std::string line = qv::WireWrite(envelope);
-  if (Write(line)) TranscriptMessage("send", evt, envelope, line);
+  if (!Write(line)) return false;
+  TranscriptMessage("send", evt, envelope, line);
+  return true;
 }
 
 void ClientSocket::WriteSocket(std::string_view line) {
@@ -303,7 +309,7 @@ void ClientSocket::WriteSocket(std::string_view line) {
 
 bool ClientSocket::Write(std::string_view line) {
   if (g_writeObserver) g_writeObserver(line);
-  if (!isConnected()) return false;  // dropped: nothing is kept for a later link
+  if (!isConnected()) return g_observerIsLink;  // dropped: nothing is kept for a later link
   std::string bytes = qv::IsValidUtf8(line) ? std::string(line) : qv::Utf8Sanitize(line);
   bytes += "\r\n";
   std::string error;

@@ -8,7 +8,8 @@
 //
 // Everyone sends through ClientSocket::GetInstance() and one builder per message (Req... / Resp...).
 // Builders never wait: the answer arrives later as a message. With no link open a message is
-// dropped.
+// dropped, and the builder returns false: a control that shows its effect before the answer shows
+// it only when its request went out.
 #include <nlohmann/json_fwd.hpp>
 
 #include <atomic>
@@ -58,9 +59,10 @@ class ClientSocket : public qv::Component {
   void CloseSocket();
   bool isConnected() const;
 
-  // {"type": evt, "data": payload}; an absent or empty payload goes out as null.
-  void Emit(std::string_view evt);
-  void Emit(std::string_view evt, Json payload);
+  // {"type": evt, "data": payload}; an absent or empty payload goes out as null. False when the line
+  // was dropped (no link open) or the send failed.
+  bool Emit(std::string_view evt);
+  bool Emit(std::string_view evt, Json payload);
   // Appends "\r\n" and sends the line in full; dropped when no link is open.
   void WriteSocket(std::string_view line);
 
@@ -94,8 +96,10 @@ class ClientSocket : public qv::Component {
   // streams, tests, benchmarks). The next frame step dispatches it whether or not a link is open.
   void QueueReceived(Json message);
   // Sees every line handed to the link, sent or dropped for want of one (tests and tools);
-  // empty: none.
-  static void SetWriteObserver(std::function<void(std::string_view line)> observer);
+  // empty: none. With `standsInForLink` the observer is the link while none is open: its lines
+  // count as sent, so builders and the controls that wait on them behave as with a server.
+  static void SetWriteObserver(std::function<void(std::string_view line)> observer,
+                               bool standsInForLink = false);
   // Counts every link opened by this object; 0 before the first.
   std::uint64_t linkGeneration() const { return generation_; }
 
@@ -114,109 +118,109 @@ class ClientSocket : public qv::Component {
 
   // ---- Request builders ----
   // Sign-in and account.
-  void ReqCheckVersion(std::string_view version);
-  void ReqLogin(std::string_view id);
-  void ReqAccountMove(std::string_view id);
-  void ReqCharList();
-  void ReqCreateChar(std::string_view name, int cls, int sex, int face, int hair, Color32 skinColor,
+  bool ReqCheckVersion(std::string_view version);
+  bool ReqLogin(std::string_view id);
+  bool ReqAccountMove(std::string_view id);
+  bool ReqCharList();
+  bool ReqCreateChar(std::string_view name, int cls, int sex, int face, int hair, Color32 skinColor,
                      Color32 hairColor);
-  void ReqDeleteChar(int index);
-  void ReqExpandCharSlot();
+  bool ReqDeleteChar(int index);
+  bool ReqExpandCharSlot();
   // Zone move and character state.
-  void ReqInitChar(int charIndex, int mapId, int channel, int PortalID, int phaseIndex);
-  void ReqSave(std::string_view type, int nextZoneId, int channelId);
-  void ReqPortal(int itemId, int gold, int portalId);
-  void ReqRegen(qv::Vec3 pos, bool isGem);
-  void ReqAlliance(int alliance);
-  void ReqImmortal(bool immortal);
-  void ReqEnterPhase(int phaseIndex, std::string_view uniqueId);
+  bool ReqInitChar(int charIndex, int mapId, int channel, int PortalID, int phaseIndex);
+  bool ReqSave(std::string_view type, int nextZoneId, int channelId);
+  bool ReqPortal(int itemId, int gold, int portalId);
+  bool ReqRegen(qv::Vec3 pos, bool isGem);
+  bool ReqAlliance(int alliance);
+  bool ReqImmortal(bool immortal);
+  bool ReqEnterPhase(int phaseIndex, std::string_view uniqueId);
   // World synchronisation.
-  void ReqAction(const PACKET_ACTION& act);
-  void ReqSkill(std::string_view attackerId, std::string_view targetId, int skillId, bool isFirst);
-  void ReqActionControl(std::string_view npcKeyId, bool isUser, qv::Vec3 targetPos, float speed,
+  bool ReqAction(const PACKET_ACTION& act);
+  bool ReqSkill(std::string_view attackerId, std::string_view targetId, int skillId, bool isFirst);
+  bool ReqActionControl(std::string_view npcKeyId, bool isUser, qv::Vec3 targetPos, float speed,
                         std::string_view state, float knockdown, float knuckback, float airborne);
-  void ReqOtherCharInfo(std::string_view keyId);
-  void ReqOtherChar(std::string_view keyId);
-  void ReqNpcInfo(std::string_view keyId);
-  void ReqControlNpc(std::string_view command, std::string_view keyId, std::string_view targetId);
-  void ReqNpcHit(std::string_view charKeyId, std::string_view npcKeyId, int npcSkillNo);
-  void ReqSummonNpc(int id, qv::Vec3 pos);
-  void ReqCollect(std::string_view keyId);
+  bool ReqOtherCharInfo(std::string_view keyId);
+  bool ReqOtherChar(std::string_view keyId);
+  bool ReqNpcInfo(std::string_view keyId);
+  bool ReqControlNpc(std::string_view command, std::string_view keyId, std::string_view targetId);
+  bool ReqNpcHit(std::string_view charKeyId, std::string_view npcKeyId, int npcSkillNo);
+  bool ReqSummonNpc(int id, qv::Vec3 pos);
+  bool ReqCollect(std::string_view keyId);
   // Quests, mail and stats.
-  void ReqQuestProgress(int id, int state, int count);
-  void ReqQuestRelease(int id, bool isDelete);
-  void ReqFindNpc(int QuestID, std::string_view findType, int npcId, int func);
-  void ReqMails();
-  void ReqReceiveMail(const std::vector<std::string>& mailIds);
-  void ReqSetStatus();
-  void ReqResetStatus();
+  bool ReqQuestProgress(int id, int state, int count);
+  bool ReqQuestRelease(int id, bool isDelete);
+  bool ReqFindNpc(int QuestID, std::string_view findType, int npcId, int func);
+  bool ReqMails();
+  bool ReqReceiveMail(const std::vector<std::string>& mailIds);
+  bool ReqSetStatus();
+  bool ReqResetStatus();
   // Items and shops.
-  void ReqItemBuy(int id, int count);
-  void ReqItemSell(std::string_view keyId, int count);
-  void ReqMassItemSell(const Json& payload);
-  void ReqItemLock(std::string_view keyId, bool isLock);
-  void ReqEnergyPack(bool isOn);
-  void ReqInventoryExpand(int count);
-  void ReqItemRemove(std::string_view keyId);
-  void ReqItemUpdate(std::string_view keyId, int count);
-  void ReqItemMove(std::string_view keyId, std::string_view from, std::string_view to);
-  void ReqItemUpgrade(const Json& payload);
-  void ReqItemIntension(std::string_view keyId, std::optional<std::string_view> protectKeyId, bool lucky);
-  void ReqItemSplit(std::string_view keyId, int count, bool isUI);
-  void ReqItemPromotion(const Json& payload);
-  void ReqItemFusion(std::string_view trgItem, std::string_view srcItem, bool isGemFusion);
-  void ReqItemChangeOption(const Json& payload);
-  void ReqItemUse(std::string_view keyId);
-  void ReqGacha(int id);
-  void ReqCombine(int id);
-  void ReqReceiveCombine();
-  void ReqInstantCombine();
-  void ReqInvenShop(int id, int count);
-  void ReqRefineTrinium(int count);
-  void ReqPromoteTrinium(int id, int count);
-  void ReqCoupon(std::string_view coupon);
+  bool ReqItemBuy(int id, int count);
+  bool ReqItemSell(std::string_view keyId, int count);
+  bool ReqMassItemSell(const Json& payload);
+  bool ReqItemLock(std::string_view keyId, bool isLock);
+  bool ReqEnergyPack(bool isOn);
+  bool ReqInventoryExpand(int count);
+  bool ReqItemRemove(std::string_view keyId);
+  bool ReqItemUpdate(std::string_view keyId, int count);
+  bool ReqItemMove(std::string_view keyId, std::string_view from, std::string_view to);
+  bool ReqItemUpgrade(const Json& payload);
+  bool ReqItemIntension(std::string_view keyId, std::optional<std::string_view> protectKeyId, bool lucky);
+  bool ReqItemSplit(std::string_view keyId, int count, bool isUI);
+  bool ReqItemPromotion(const Json& payload);
+  bool ReqItemFusion(std::string_view trgItem, std::string_view srcItem, bool isGemFusion);
+  bool ReqItemChangeOption(const Json& payload);
+  bool ReqItemUse(std::string_view keyId);
+  bool ReqGacha(int id);
+  bool ReqCombine(int id);
+  bool ReqReceiveCombine();
+  bool ReqInstantCombine();
+  bool ReqInvenShop(int id, int count);
+  bool ReqRefineTrinium(int count);
+  bool ReqPromoteTrinium(int id, int count);
+  bool ReqCoupon(std::string_view coupon);
   // The store's receipt text is sent as the JSON value it holds; one that is not JSON is not sent.
-  void ReqStoreIAP(std::string_view receipt);
+  bool ReqStoreIAP(std::string_view receipt);
   // Transforms and skills.
-  void ReqTransform(int transformId);
-  void ReqRide(int transformId);
-  void ReqSaveSkill(const Json& payload);
-  void ReqOpenSkillSlot(int slot, int index);
-  void ReqSaveSkillStat(const Json& payload);
-  void ReqResetSkillStat(bool active);
-  void ReqBuySkillPoint(const Json& payload);
+  bool ReqTransform(int transformId);
+  bool ReqRide(int transformId);
+  bool ReqSaveSkill(const Json& payload);
+  bool ReqOpenSkillSlot(int slot, int index);
+  bool ReqSaveSkillStat(const Json& payload);
+  bool ReqResetSkillStat(bool active);
+  bool ReqBuySkillPoint(const Json& payload);
   // Party, versus and rankings.
-  void ReqJoinParty(std::string_view userId);
-  void RespJoinParty(std::string_view userId, bool accept);
-  void ReqExitParty();
-  void ReqRemovePartyMember(std::string_view memberId);
-  void ReqJoinPartyDungeon(int dungeonId, int maxCount);
-  void ReqCancelPartyDungeon();
-  void ReqVersus(std::string_view userId);
-  void RespVersus(std::string_view userid, bool accept);
-  void ReqVersusReady();
-  void ReqBattleInfo(int count);
-  void ReqBattleResult(std::string_view type, bool IsWin, int KillCount, int rank);
-  void ReqDualRanks(int from, int to);
-  void ReqMeleeRanks(int from, int to);
-  void ReqRewardRank(std::string_view type);
+  bool ReqJoinParty(std::string_view userId);
+  bool RespJoinParty(std::string_view userId, bool accept);
+  bool ReqExitParty();
+  bool ReqRemovePartyMember(std::string_view memberId);
+  bool ReqJoinPartyDungeon(int dungeonId, int maxCount);
+  bool ReqCancelPartyDungeon();
+  bool ReqVersus(std::string_view userId);
+  bool RespVersus(std::string_view userid, bool accept);
+  bool ReqVersusReady();
+  bool ReqBattleInfo(int count);
+  bool ReqBattleResult(std::string_view type, bool IsWin, int KillCount, int rank);
+  bool ReqDualRanks(int from, int to);
+  bool ReqMeleeRanks(int from, int to);
+  bool ReqRewardRank(std::string_view type);
   // Events, chat, guilds and others.
-  void ReqTWStat();
-  void ReqExploreResult(int point);
-  void ReqSupportCharge(int index);
-  void ReqAchievementReward(int id);
-  void ReqAttend(std::string_view type);
-  void ReqLevelUpBox(int level);
-  void ReqAdReward();
-  void ReqChannelInfo(int zoneId);
-  void ReqChat(int type, std::string_view target, std::string_view message);
-  void ReqCreateGuild(std::string_view name, int emblem, int emblemColor, int flag, int flagColor);
-  void ReqGuildList(std::string_view filter);
-  void ReqJoinGuild(std::string_view guildid);
-  void ReqGuildInfo(std::string_view guildid);
-  void ReqLeaveGuild();
-  void ReqGuildEdit(std::string_view command, std::string_view param1, std::string_view param2);
-  void ReqCharInfo(std::string_view charId);
+  bool ReqTWStat();
+  bool ReqExploreResult(int point);
+  bool ReqSupportCharge(int index);
+  bool ReqAchievementReward(int id);
+  bool ReqAttend(std::string_view type);
+  bool ReqLevelUpBox(int level);
+  bool ReqAdReward();
+  bool ReqChannelInfo(int zoneId);
+  bool ReqChat(int type, std::string_view target, std::string_view message);
+  bool ReqCreateGuild(std::string_view name, int emblem, int emblemColor, int flag, int flagColor);
+  bool ReqGuildList(std::string_view filter);
+  bool ReqJoinGuild(std::string_view guildid);
+  bool ReqGuildInfo(std::string_view guildid);
+  bool ReqLeaveGuild();
+  bool ReqGuildEdit(std::string_view command, std::string_view param1, std::string_view param2);
+  bool ReqCharInfo(std::string_view charId);
 
   // Work of builders that belongs to subsystems above this one, which fill these in when they
   // start; an empty one is skipped.

@@ -174,7 +174,7 @@ void TcpLink::ReceiveLoop(std::shared_ptr<ReceiveQueue> queue, std::uint64_t gen
   LineFramer framer;
   char buffer[kReadSize];
   const LineFramer::Sink sink = [&](nlohmann::ordered_json&& message, std::string_view line) {
-    ReceivedMessage entry{std::move(message), std::string(line), generation};
+    ReceivedMessage entry = Received(std::move(message), line, generation);
     std::lock_guard lock(queue->mutex);
     if (state_.load() != kOpen || queue->generation != generation) return false;
     queue->messages.push_back(std::move(entry));

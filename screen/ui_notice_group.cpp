@@ -103,28 +103,6 @@ void UI_NoticeGroup::AZ_SetNoticeInfo(int Priority, const std::string& Message, 
   if (m_ShowMessageTime == 0) AZ_CheckRemainNotice();
 }
 
-void UI_NoticeGroup::AZ_SetNoticeInfoJson(const qv::JsonPtr& notice) {
-  if (!notice || !notice->is_object()) {
-    qv::Log::Warning("AZ_SetNoticeInfo on " + object()->Path() + ": the argument is not an object");
-    return;
-  }
-  const qv::Json& j = *notice;
-  auto text = [&](const char* key) {
-    auto it = j.find(key);
-    return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
-  };
-  auto whole = [&](const char* key) {
-    auto it = j.find(key);
-    return it != j.end() && it->is_number_integer() ? it->get<int>() : 0;
-  };
-  auto number = [&](const char* key) {
-    auto it = j.find(key);
-    return it != j.end() && it->is_number() ? it->get<float>() : 0.0f;
-  };
-  AZ_SetNoticeInfo(whole("Priority"), text("Message"), text("SubMsg"), whole("ObjectID"),
-                   whole("ObjectGrade"), number("ShowTime"), text("IconName"));
-}
-
 void UI_NoticeGroup::AZ_SetNoticeShowTime(float ShowTime) {
   m_ShowMessageTime = SaneShowTime(ShowTime);
 }

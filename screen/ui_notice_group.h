@@ -42,7 +42,8 @@ class UI_NoticeGroup : public qv::Component {
   static constexpr std::size_t kMaxQueued = 64;
 
   static void Methods(qv::MethodTable<UI_NoticeGroup>& m) {
-    m.Add<&UI_NoticeGroup::AZ_SetNoticeInfoJson>("AZ_SetNoticeInfo");
+    m.Add<&UI_NoticeGroup::AZ_SetNoticeInfo>("AZ_SetNoticeInfo", {"Priority", "Message", "SubMsg", "ObjectID",
+                                                                  "ObjectGrade", "ShowTime", "IconName"});
     m.Add<&UI_NoticeGroup::AZ_SetNoticeShowTime>("AZ_SetNoticeShowTime");
     m.Add<&UI_NoticeGroup::AZ_SetHideNotice>("AZ_SetHideNotice");
     m.Add<&UI_NoticeGroup::AZ_SetAnimationTrigger>("AZ_SetAnimationTrigger");
@@ -63,10 +64,9 @@ class UI_NoticeGroup : public qv::Component {
 
   // Posts one notice: priority 1 replaces the one on display, any other value queues it. A post
   // while the channel is hiding cancels the hide, so the new notice shows for its whole time.
+  // By name: {"Priority", "Message", "SubMsg", "ObjectID", "ObjectGrade", "ShowTime", "IconName"}.
   void AZ_SetNoticeInfo(int Priority, const std::string& Message, const std::string& SubMsg, int ObjectID,
                         int ObjectGrade, float ShowTime, const std::string& IconName);
-  // By name: {"Priority", "Message", "SubMsg", "ObjectID", "ObjectGrade", "ShowTime", "IconName"}.
-  void AZ_SetNoticeInfoJson(const qv::JsonPtr& notice);
   // 0 stops the countdown: the notice on display stays until the next post.
   void AZ_SetNoticeShowTime(float ShowTime);
   void AZ_SetHideNotice();

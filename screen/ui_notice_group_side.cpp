@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/log.h"
 #include "engine/transcript.h"
 #include "screen/notice_util.h"
@@ -104,21 +102,6 @@ void UI_NoticeGroupSide::AZ_OnSideNotice(int Priority, const std::string& Notice
   m_NoticeSideList.insert(at, {Priority, NoticeType, Message});
   object()->SetActive(true);
   StartShow();
-}
-
-void UI_NoticeGroupSide::AZ_OnSideNoticeJson(const qv::JsonPtr& notice) {
-  if (!notice || !notice->is_object()) {
-    qv::Log::Warning("AZ_OnSideNotice on " + object()->Path() + ": the argument is not an object");
-    return;
-  }
-  const qv::Json& j = *notice;
-  auto text = [&](const char* key) {
-    auto it = j.find(key);
-    return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
-  };
-  auto p = j.find("Priority");
-  AZ_OnSideNotice(p != j.end() && p->is_number_integer() ? p->get<int>() : 0, text("NoticeType"),
-                  text("Message"));
 }
 
 void UI_NoticeGroupSide::AZ_RemoveNoticeSide(const std::string& NoticeType) {

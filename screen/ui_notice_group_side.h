@@ -25,7 +25,7 @@ class UI_NoticeGroupSide : public qv::Component {
   static constexpr std::string_view kPath = "NoticeGroupBeforeMenu/Noticetype_Side";
 
   static void Methods(qv::MethodTable<UI_NoticeGroupSide>& m) {
-    m.Add<&UI_NoticeGroupSide::AZ_OnSideNoticeJson>("AZ_OnSideNotice");
+    m.Add<&UI_NoticeGroupSide::AZ_OnSideNotice>("AZ_OnSideNotice", {"Priority", "NoticeType", "Message"});
     m.Add<&UI_NoticeGroupSide::AZ_RemoveNoticeSide>("AZ_RemoveNoticeSide");
     m.Add<&UI_NoticeGroupSide::AZ_OnClick_Notice>("AZ_OnClick_Notice");
   }
@@ -35,9 +35,8 @@ class UI_NoticeGroupSide : public qv::Component {
 
   std::vector<NoticeSideInfo> m_NoticeSideList;
 
-  void AZ_OnSideNotice(int Priority, const std::string& NoticeType, const std::string& Message);
   // By name: {"Priority", "NoticeType", "Message"}.
-  void AZ_OnSideNoticeJson(const qv::JsonPtr& notice);
+  void AZ_OnSideNotice(int Priority, const std::string& NoticeType, const std::string& Message);
   void AZ_RemoveNoticeSide(const std::string& NoticeType);
   void AZ_OnClick_Notice();
   qv::Sequence<> AZ_ShowNoticeSide();

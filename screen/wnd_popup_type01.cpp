@@ -14,6 +14,7 @@
 #include "platform/platform.h"
 #include "screen/box_common.h"
 #include "screen/fx_fade_out.h"
+#include "screen/in_game.h"
 #include "screen/zone_move_fade.h"
 
 namespace {
@@ -27,9 +28,8 @@ ClientSocket& Socket() {
 }
 
 // A title or text handed by name: a text id, or a text shown as it stands.
-std::string TextMember(const qv::Json& info, std::string_view key) {
-  const qv::Json* v = qv::FindMember(info, key);
-  if (!v || v->is_null()) return {};
+std::string TextOf(const qv::Json* v) {
+  if (!v) return {};
   if (auto id = qv::AsInt(*v)) return boxes::Text(*id);
   if (auto text = qv::AsString(*v)) return *text;
   return {};
@@ -38,9 +38,8 @@ std::string TextMember(const qv::Json& info, std::string_view key) {
 }  // namespace
 
 void Wnd_Popup_Type01::Methods(qv::MethodTable<Wnd_Popup_Type01>& m) {
-  // The protocol's form; the JSON overload of the setter's own name serves callers that use it.
-  m.Add<&Wnd_Popup_Type01::AZ_SetPopupWndInfoByName>("AZ_SetPopupWndInfoByName");
-  m.Add<&Wnd_Popup_Type01::AZ_SetPopupWndInfoByName>("AZ_SetPopupWndInfo");
+  m.Add<&Wnd_Popup_Type01::SetInfoByName>("AZ_SetPopupWndInfo",
+                                          {"kind", "title", "content", "factor", "factorKey"});
   m.Add<&Wnd_Popup_Type01::AZ_OnClick_OK>("AZ_OnClick_OK");
   m.Add<&Wnd_Popup_Type01::AZ_OnClick_Cancel>("AZ_OnClick_Cancel");
   m.Add<&Wnd_Popup_Type01::AZ_OnClick_Cafe>("AZ_OnClick_Cafe");
@@ -88,15 +87,9 @@ void Wnd_Popup_Type01::AZ_SetPopupWndInfo(int PopupType, const std::string& Titl
   Redrawn();
 }
 
-void Wnd_Popup_Type01::AZ_SetPopupWndInfoByName(qv::JsonPtr info) {
-  const auto kind = info ? qv::GetInt(*info, "kind") : std::nullopt;
-  if (!kind) {
-    qv::Log::Warning("Wnd_Popup_N: AZ_SetPopupWndInfo needs a number \"kind\"; the box stays as it is");
-    return;
-  }
-  AZ_SetPopupWndInfo(*kind, TextMember(*info, "title"), TextMember(*info, "content"),
-                     qv::GetInt(*info, "factor").value_or(0), qv::GetString(*info, "factorKey").value_or(""),
-                     {});
+void Wnd_Popup_Type01::SetInfoByName(int kind, const qv::Json* title, const qv::Json* content,
+                                     std::optional<int> factor, const std::optional<std::string>& factorKey) {
+  AZ_SetPopupWndInfo(kind, TextOf(title), TextOf(content), factor.value_or(0), factorKey.value_or(""), {});
 }
 
 void Wnd_Popup_Type01::Layout() {
@@ -271,9 +264,14 @@ qv::Sequence<> Wnd_Popup_Type01::AZ_ExitEventZone() {
 }
 
 qv::Sequence<> Wnd_Popup_Type01::AZ_ReqReleaseQuest() {
-  qv::Send(boxes::OpenInGame("Chatting"), "AZ_CancelAutoCombat");
-  if (qv::Object* tracker = boxes::OpenInGame("QuestAndParty/QuestInfo"))
-    tracker->SendMessage("AZ_CancelAutoQuest");
+  // Automatic play stops at the local character whatever the screen shows; the chat panel and the
+  // tracker clear their marks, and draw them from the state when shown again if hidden now.
+  if (qv::Object* me = Global::MainCharObject.get()) {
+    qv::Send(me, "AZ_CancelAttckCombat");
+    qv::Send(me, "AZ_CancelAutoQuest");
+  }
+  qv::screen::CallInGame("Chatting", "AZ_CancelAutoCombat");
+  qv::screen::CallInGame("QuestAndParty/QuestInfo", "AZ_CancelAutoQuest");
 
   if (PlayerInfo::TransformId > 0) {
     const Table_Transform* forms = TableInfo::Transform();

@@ -13,6 +13,7 @@
 //
 // Before the "ui" bundle is downloaded the box comes from the built-in "UI/Wnd_Popup_N" (the login
 // scene's quit question), which has no closing animation and so closes at once.
+#include <optional>
 #include <string>
 
 #include "engine/object.h"
@@ -66,10 +67,11 @@ class Wnd_Popup_Type01 : public qv::screen::Box {
 
   void AZ_SetPopupWndInfo(int PopupType, const std::string& Title, const std::string& Contents, int FactorNo,
                           const std::string& FactorStringKey, qv::Ref<qv::Object> FactorObj);
-  // By name ("AZ_SetPopupWndInfoByName", also "AZ_SetPopupWndInfo" with a JSON argument):
-  // {"kind", "title", "content", "factor", "factorKey"}; title and content are text ids
-  // (numbers) or texts shown as they stand. A payload without a number "kind" is refused.
-  void AZ_SetPopupWndInfoByName(qv::JsonPtr info);
+  // AZ_SetPopupWndInfo by name, without an object: {"kind", "title", "content", "factor",
+  // "factorKey"}; title and content are text ids (numbers) or texts shown as they stand; all but the
+  // kind may be left out.
+  void SetInfoByName(int kind, const qv::Json* title, const qv::Json* content, std::optional<int> factor,
+                     const std::optional<std::string>& factorKey);
 
   void AZ_OnClick_OK();
   void AZ_OnClick_Cancel();

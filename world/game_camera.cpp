@@ -10,7 +10,6 @@
 #include "core/tables/table_info.h"
 #include "engine/anim/animator.h"
 #include "engine/input.h"
-#include "engine/json/json_access.h"
 #include "engine/physics/collider.h"
 #include "engine/render/renderer.h"
 #include "engine/world.h"
@@ -38,8 +37,8 @@ Canvas_InGame* InGameCanvas() {
 
 void Game_Camera::Methods(qv::MethodTable<Game_Camera>& m) {
   m.Add<&Game_Camera::AZ_CamJitter>("AZ_CamJitter");
-  m.Add<&Game_Camera::OrbitBy>("Orbit");
-  m.Add<&Game_Camera::AZ_SetViewCameraJson>("AZ_SetViewCamera");
+  m.Add<&Game_Camera::Orbit>("Orbit", {"pitch", "yaw"});
+  m.Add<&Game_Camera::AZ_SetViewCamera>("AZ_SetViewCamera", {"TargetID", "ViewTime"});
   m.Add<&Game_Camera::AZ_SetMissionClearEffect>("AZ_SetMissionClearEffect");
   m.Add<&Game_Camera::AZ_InitEffectCamera>("AZ_InitEffectCamera");
   m.Add<&Game_Camera::AZ_SetCameraMovingPlayEft>("AZ_SetCameraMovingPlayEft");
@@ -121,12 +120,6 @@ void Game_Camera::AZ_SetViewCamera(int TargetID, float ViewTime) {
   m_ViewTargetID = TargetID;
   m_ViewTargetCount = static_cast<int>(ViewTime);
   m_ViewTime = ViewTime;
-}
-
-void Game_Camera::AZ_SetViewCameraJson(const qv::JsonPtr& args) {
-  if (!args) return;
-  AZ_SetViewCamera(qv::GetInt(*args, "TargetID").value_or(0),
-                   static_cast<float>(qv::GetDouble(*args, "ViewTime").value_or(0)));
 }
 
 void Game_Camera::AZ_SetCameraMovingPlayEft(bool IsStop) {

@@ -55,13 +55,12 @@ class Game_Camera : public qv::Component {
   // null: the local player's "T_Camera" (cleared without a local player).
   void AZ_SetCamTargetTransform(qv::Object* CamTarget, bool SettingLookPos);
   void AZ_CamJitter(qv::Vec3 vecArg);
+  // By name: {"pitch", "yaw"}.
   void Orbit(float pitch, float yaw);
   void AZ_SetMissionClearEffect();
   void AZ_InitEffectCamera();
+  // By name: {"TargetID", "ViewTime"}.
   void AZ_SetViewCamera(int TargetID, float ViewTime);
-  // By name: Orbit with (pitch, yaw, 0); AZ_SetViewCamera with {"TargetID", "ViewTime"}.
-  void OrbitBy(qv::Vec3 pitchYaw) { Orbit(pitchYaw.x, pitchYaw.y); }
-  void AZ_SetViewCameraJson(const qv::JsonPtr& args);
   void AZ_SetCameraMovingPlayEft(bool IsStop);
   void AZ_OnAnimationStart(const std::string& AnimationName);
   void AZ_OnAnimationEnd();

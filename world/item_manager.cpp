@@ -6,7 +6,6 @@
 #include "core/player_info.h"
 #include "core/tables/table_info.h"
 #include "engine/anim/animator.h"
-#include "engine/json/json_access.h"
 #include "engine/ui/controls.h"
 #include "screen/in_game.h"
 #include "screen/popup_get_item.h"
@@ -63,16 +62,6 @@ Json Slot(const std::string& key, int itemId, int count) {
   return args;
 }
 
-std::string Str(const Json& args, std::string_view key) {
-  return qv::GetString(args, key).value_or("");
-}
-int Int(const Json& args, std::string_view key) {
-  return qv::GetInt(args, key).value_or(0);
-}
-bool Bool(const Json& args, std::string_view key) {
-  return qv::GetBool(args, key).value_or(false);
-}
-
 }  // namespace
 
 void Item_Manager::RedrawInventoryWindow(bool shownOnly) {
@@ -93,9 +82,11 @@ void Item_Manager::RedrawEquipmentWindow(bool shownOnly) {
 }
 
 void Item_Manager::Methods(qv::MethodTable<Item_Manager>& m) {
-  m.Add<&Item_Manager::AZ_OnAddItemJson>("AZ_OnAddItem");
-  m.Add<&Item_Manager::AZ_OnRemoveItemJson>("AZ_OnRemoveItem");
-  m.Add<&Item_Manager::AZ_OnUpdateItemJson>("AZ_OnUpdateItem");
+  m.Add<&Item_Manager::AZ_OnAddItem>("AZ_OnAddItem",
+                                     {"ItemKeyID", "ItemID", "ItemCount", "ItemGrade", "notice"});
+  m.Add<&Item_Manager::AZ_OnRemoveItem>("AZ_OnRemoveItem", {"ItemKeyID", "ItemID"});
+  m.Add<&Item_Manager::AZ_OnUpdateItem>(
+      "AZ_OnUpdateItem", {"ItemKeyID", "itemID", "ItemCount", "ItemGrade", "prevCount", "isAdded"});
 }
 
 void Item_Manager::AZ_OnAddItem(const std::string& ItemKeyID, int ItemID, int ItemCount, int ItemGrade,
@@ -159,21 +150,4 @@ void Item_Manager::AZ_OnUpdateItem(const std::string& ItemKeyID, int itemID, int
   CallInGame("MainMenu/EnergyPack", "AZ_UpdateItem", Slot(ItemKeyID, itemID, ItemCount));
   if (qv::Object* intension = CanvasChild("Wnd_Intension"))
     intension->SendMessage("AZ_OnUpdateItem", ItemKeyID);
-}
-
-void Item_Manager::AZ_OnAddItemJson(const qv::JsonPtr& args) {
-  if (!args) return;
-  AZ_OnAddItem(Str(*args, "ItemKeyID"), Int(*args, "ItemID"), Int(*args, "ItemCount"),
-               Int(*args, "ItemGrade"), Bool(*args, "notice"));
-}
-
-void Item_Manager::AZ_OnRemoveItemJson(const qv::JsonPtr& args) {
-  if (!args) return;
-  AZ_OnRemoveItem(Str(*args, "ItemKeyID"), Int(*args, "ItemID"));
-}
-
-void Item_Manager::AZ_OnUpdateItemJson(const qv::JsonPtr& args) {
-  if (!args) return;
-  AZ_OnUpdateItem(Str(*args, "ItemKeyID"), Int(*args, "itemID"), Int(*args, "ItemCount"),
-                  Int(*args, "ItemGrade"), Int(*args, "prevCount"), Bool(*args, "isAdded"));
 }

@@ -19,6 +19,8 @@ class Item_Manager : public qv::Component {
   // Toasts are made while "NoticeGroupBeforeMenu" has at most this many children.
   static constexpr std::size_t kToastChildLimit = 5;
 
+  // By name: {"ItemKeyID", "ItemID", "ItemCount", "ItemGrade", "notice"}, {"ItemKeyID", "ItemID"} and
+  // {"ItemKeyID", "itemID", "ItemCount", "ItemGrade", "prevCount", "isAdded"}.
   void AZ_OnAddItem(const std::string& ItemKeyID, int ItemID, int ItemCount, int ItemGrade, bool notice);
   void AZ_OnRemoveItem(const std::string& ItemKeyID, int ItemID);
   void AZ_OnUpdateItem(const std::string& ItemKeyID, int itemID, int ItemCount, int ItemGrade, int prevCount,
@@ -28,10 +30,4 @@ class Item_Manager : public qv::Component {
   // equipment window's (AZ_SetEquipItemInfo), when the window exists (and, if asked, is shown).
   static void RedrawInventoryWindow(bool shownOnly = false);
   static void RedrawEquipmentWindow(bool shownOnly = false);
-
-  // By name: {"ItemKeyID", "ItemID", "ItemCount", "ItemGrade", "notice"}, {"ItemKeyID", "ItemID"} and
-  // {"ItemKeyID", "itemID", "ItemCount", "ItemGrade", "prevCount", "isAdded"}.
-  void AZ_OnAddItemJson(const qv::JsonPtr& args);
-  void AZ_OnRemoveItemJson(const qv::JsonPtr& args);
-  void AZ_OnUpdateItemJson(const qv::JsonPtr& args);
 };

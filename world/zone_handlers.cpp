@@ -211,14 +211,19 @@ void OnExpInfo(ClientSocket&, const Json& e) {
   Platform::Analytics().LogLevelUp(level);
   Global::GetExp += exp - prevExp;
   Global::GetGold += gold - prevGold;
-  if (qv::Object* frame = CanvasChild("PlayerInfo")) {
+  bool shown = false;
+  if (const ProgressShown& show = progressShown()) {
+    shown = show(level, exp, PlayerInfo::GoldAmount(), levelUp);
+  } else if (qv::Object* frame = CanvasChild("PlayerInfo")) {
     Json args = Json::object();
     args["Level"] = level;
     args["Exp"] = exp;
     args["Gold"] = PlayerInfo::GoldAmount();
     args["isLevelup"] = levelUp;
-    frame->SendMessage("AZ_RevNet_PlayerInfo", qv::ShareJson(args));
+    shown = frame->SendMessage("AZ_RevNet_PlayerInfo", qv::ShareJson(args));
   }
+  // Without a frame to play it the level is not lost.
+  if (!shown && levelUp) PlayerInfo::Level = level;
   canvas_calls::RefreshGoodsAndSupport();
 }
 
@@ -240,6 +245,11 @@ ChannelChoice ChooseChannel(const std::vector<ChannelEntry>& entries, int reques
 
 std::function<void()>& regenRefused() {
   static std::function<void()> hook;
+  return hook;
+}
+
+ProgressShown& progressShown() {
+  static ProgressShown hook;
   return hook;
 }
 

@@ -4,6 +4,7 @@
 // manager, the paid portal move, revival, the alliance choice, the experience and currency push and
 // invulnerability. They run in the frame step's dispatch on the main thread.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -39,6 +40,13 @@ ChannelChoice ChooseChannel(const std::vector<ChannelEntry>& entries, int reques
 // What the in-game screen does when the server refuses a revival: reopen the box that asked while
 // the local player is still dead. Filled by the screen's registration; empty: nothing.
 std::function<void()>& regenRefused();
+
+// What the in-game screen does with the experience push: the player frame's redraw and, on a
+// level-up, its level-up display, which sets the new level once it has played; both whether the
+// frame is shown or hidden. Filled by the screen's registration; false when no frame took it.
+// Empty: the frame is told by name.
+using ProgressShown = std::function<bool(int level, int exp, std::int64_t gold, bool levelUp)>;
+ProgressShown& progressShown();
 
 void Register();
 

@@ -108,9 +108,11 @@ void Character_AutoCombat::Methods(qv::MethodTable<Character_AutoCombat>& m) {
   m.Add<&Character_AutoCombat::AZ_SetQuestStandStart>("AZ_SetQuestStandStart");
   m.Add<&Character_AutoCombat::AZ_StartAutoMove>("AZ_StartAutoMove");
   m.Add<&Character_AutoCombat::AZ_StopAutoMove>("AZ_StopAutoMove");
-  m.Add<&Character_AutoCombat::AZ_NetRev_FindNPCByName>("AZ_NetRev_FindNPC");
+  m.Add<&Character_AutoCombat::AZ_NetRev_FindNPC>(
+      "AZ_NetRev_FindNPC", {"QuestID", "TargetKeyID", "FindType", "TargetPos", "TargetID"});
   m.Add<&Character_AutoCombat::AZ_SetQuestNPCAction>("AZ_SetQuestNPCAction");
-  m.Add<&Character_AutoCombat::AZ_AutoQuestTargetDisappearByName>("AZ_AutoQuestTargetDisappear");
+  m.Add<&Character_AutoCombat::AZ_AutoQuestTargetDisappear>("AZ_AutoQuestTargetDisappear",
+                                                            {"attackerKeyId", "keyId", "id"});
   m.Add<&Character_AutoCombat::AZ_SetTemporaryAutoCombat>("AZ_SetTemporaryAutoCombat");
 }
 
@@ -128,6 +130,26 @@ void Character_AutoCombat::SetAutoQuestFlag(bool on, int questId) {
     qv::Transcript::Emit("auto", "auto quest off");
   }
   Global::IsAutoQuest = on;
+}
+
+void Character_AutoCombat::StopAutoCombat(qv::CallSite site) {
+  qv::Object* me = Global::MainCharObject.get();
+  if (auto* a = me ? me->GetComponent<Character_AutoCombat>() : nullptr) {
+    a->AZ_CancelAttckCombat();
+  } else {
+    SetAutoCombatFlag(false);
+  }
+  qv::screen::CallInGame("Chatting", "AZ_CancelAutoCombat", {}, site);
+}
+
+void Character_AutoCombat::StopAutoQuest(qv::CallSite site) {
+  qv::Object* me = Global::MainCharObject.get();
+  if (auto* a = me ? me->GetComponent<Character_AutoCombat>() : nullptr) {
+    a->AZ_CancelAutoQuest();
+  } else {
+    SetAutoQuestFlag(false, 0);
+  }
+  qv::screen::CallInGame("QuestAndParty/QuestInfo", "AZ_CancelAutoQuest", {}, site);
 }
 
 void Character_AutoCombat::AZ_StartAutoCombat() {
@@ -678,27 +700,20 @@ void Character_AutoCombat::MoveStep(float dt) {
 
 // ---- Quest following ----
 
-void Character_AutoCombat::AZ_NetRev_FindNPCByName(const qv::JsonPtr& answer) {
-  static const qv::Json kEmpty = qv::Json::object();
-  qv::net::Payload p("AZ_NetRev_FindNPC", answer ? *answer : kEmpty);
-  qv::Vec3 at;
-  if (std::optional<qv::net::Payload> pos = p.OptObject("TargetPos")) {
-    at = {pos->OptFloat("x"), pos->OptFloat("y"), pos->OptFloat("z")};
-  }
-  AZ_NetRev_FindNPC(p.OptInt("QuestID"), p.OptString("TargetKeyID"), p.OptString("FindType"), at,
-                    p.OptInt("TargetID"));
-}
-
 void Character_AutoCombat::AZ_NetRev_FindNPC(int questId, const std::string& targetKeyId,
-                                             const std::string& findType, qv::Vec3 targetPos, int targetId) {
+                                             const std::string& findType, const qv::Json& targetPos,
+                                             int targetId) {
+  qv::net::Payload pos("AZ_NetRev_FindNPC.TargetPos", targetPos);
+  const qv::Vec3 at{pos.Float("x"), pos.Float("y"), pos.Float("z")};
+  if (!pos) return;
   m_IsReceiveFindNPCPacket = false;
   if (targetId != 0 || !targetKeyId.empty()) {
-    if (IsZero(targetPos)) return;
-    object()->SendMessage("AZ_SetDecalArrowTarget", targetPos);
+    if (IsZero(at)) return;
+    object()->SendMessage("AZ_SetDecalArrowTarget", at);
     if (findType == "FindNPC") {
       AZ_GetNextSkillID();
       m_AutoMoveCheckTargetTime = 360;
-      StartAutoMove(targetPos);
+      StartAutoMove(at);
       return;
     }
     if (Global::IsAutoQuest && questId == m_AutoQuestID) {
@@ -710,7 +725,7 @@ void Character_AutoCombat::AZ_NetRev_FindNPC(int questId, const std::string& tar
       m_CheckSkillTime = false;
       m_StartSkillTime = 0;
       m_IsReserveAutoQuestMove = true;
-      m_ReserveAutoQuestMoveTarget = targetPos;
+      m_ReserveAutoQuestMoveTarget = at;
     }
     return;
   }
@@ -756,24 +771,13 @@ void Character_AutoCombat::AZ_SetQuestNPCAction() {
              row->function == "Portal") {
     m_SkillActionTime = 1;
     m_StandFrontQuestTarget = true;
-    if (!m_AutoMove) {
-      if (qv::Object* tracker = CanvasPart("QuestAndParty/QuestInfo"))
-        tracker->SendMessage("AZ_CancelAutoQuest");
-    }
+    if (!m_AutoMove) StopAutoQuest();
     return;
   }
   if (acted) {
     m_SkillActionTime = 1;
     m_StandFrontQuestTarget = true;
   }
-}
-
-void Character_AutoCombat::AZ_AutoQuestTargetDisappearByName(const qv::JsonPtr& args) {
-  static const qv::Json kEmpty = qv::Json::object();
-  qv::net::Payload p("AZ_AutoQuestTargetDisappear", args ? *args : kEmpty);
-  StartSequence(
-      AZ_AutoQuestTargetDisappear(p.OptString("attackerKeyId"), p.OptString("keyId"), p.OptInt("id")),
-      "AZ_AutoQuestTargetDisappear");
 }
 
 qv::Sequence<> Character_AutoCombat::AZ_AutoQuestTargetDisappear(std::string attackerKeyId, std::string keyId,

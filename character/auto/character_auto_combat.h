@@ -68,6 +68,12 @@ class Character_AutoCombat : public qv::Component {
   // on|off", "auto quest <id>|off").
   static void SetAutoCombatFlag(bool on);
   static void SetAutoQuestFlag(bool on, int questId);
+  // Automatic combat or questing stopped at its owner, the local character's component (without
+  // one the flag alone goes off), whatever the screen shows; then the chat panel or the quest
+  // tracker is told by name to clear its mark. A hidden panel misses that and draws its mark from
+  // the flags when it is shown again.
+  static void StopAutoCombat(qv::CallSite site = qv::CallSite::current());
+  static void StopAutoQuest(qv::CallSite site = qv::CallSite::current());
 
   // ---- Switches ----
   void AZ_StartAutoCombat();
@@ -83,12 +89,11 @@ class Character_AutoCombat : public qv::Component {
   // Starts the move as the sequence "AZ_StartAutoMove" (so every caller stops it by that name).
   void StartAutoMove(qv::Vec3 targetPos);
   void AZ_StopAutoMove(bool forceSetting);
+  // The point comes as {x, y, z}; one that is not changes nothing (one warning).
   void AZ_NetRev_FindNPC(int questId, const std::string& targetKeyId, const std::string& findType,
-                         qv::Vec3 targetPos, int targetId);
-  void AZ_NetRev_FindNPCByName(const qv::JsonPtr& answer);
+                         const qv::Json& targetPos, int targetId);
   void AZ_SetQuestNPCAction();
   qv::Sequence<> AZ_AutoQuestTargetDisappear(std::string attackerKeyId, std::string keyId, int targetId);
-  void AZ_AutoQuestTargetDisappearByName(const qv::JsonPtr& args);
 
   // ---- Hits ----
   void AZ_SetTemporaryAutoCombat(const std::string& keyId);

@@ -79,8 +79,15 @@ float Camera::aspect() const {
 }
 
 Vec2 Camera::HalfExtent() const {
-  float halfHeight =
-      orthographic ? orthographicSize : std::tan(std::clamp(fieldOfView, 1e-3f, 179.0f) * 0.5f * kDeg2Rad);
+  float halfHeight = orthographicSize;
+  if (!orthographic) {
+    // Asked for every point mapped; the field rarely changes.
+    if (!(tanOf_ == fieldOfView)) {
+      tanField_ = std::tan(std::clamp(fieldOfView, 1e-3f, 179.0f) * 0.5f * kDeg2Rad);
+      tanOf_ = fieldOfView;
+    }
+    halfHeight = tanField_;
+  }
   return {halfHeight * aspect(), halfHeight};
 }
 

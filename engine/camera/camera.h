@@ -6,6 +6,8 @@
 // Template fields: fieldOfView (vertical, degrees), nearClipPlane, farClipPlane, orthographic,
 // orthographicSize (half the view height), depth, cullingMask (a number, or an array of layer
 // names).
+#include <limits>
+
 #include "engine/object.h"
 #include "engine/physics/geometry.h"
 #include "engine/physics/layers.h"
@@ -47,6 +49,10 @@ class Camera : public Component {
   Vec2 HalfExtent() const;
   // A screen point on the view plane at distance 1 (perspective) or in world units (orthographic).
   Vec2 ViewPoint(Vec3 screen) const;
+
+  // The tangent of half the field of view, kept with the field it was taken of.
+  mutable float tanField_ = 0;
+  mutable float tanOf_ = std::numeric_limits<float>::quiet_NaN();
 };
 
 // Screen conversions for screen rectangles, with the camera that films the canvas, or none for a

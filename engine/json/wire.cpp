@@ -4,6 +4,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/json/text_reader.h"
 #include "engine/log.h"
 #include "engine/text/utf.h"
 
@@ -14,6 +15,8 @@ using Json = nlohmann::ordered_json;
 
 // Deeper than this the value did not come from a builder; write null rather than recurse on.
 constexpr int kMaxWriteDepth = 512;
+// The deepest limit the reader takes (one call a level).
+constexpr int kMaxReaderDepth = 1024;
 
 void WriteString(std::string_view text, std::string& out) {
   static constexpr char kHex[] = "0123456789abcdef";
@@ -184,17 +187,27 @@ std::string WireWrite(const nlohmann::ordered_json& value) {
 }
 
 std::optional<nlohmann::ordered_json> ParseJson(std::string_view text, int maxDepth, std::string* error) {
-  if (!WithinDepth(text, maxDepth)) {
-    if (error) *error = "nested deeper than " + std::to_string(maxDepth);
-    return std::nullopt;
-  }
   try {
-    Json value = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-    if (value.is_discarded()) {
+    Json value;
+    if (maxDepth > kMaxReaderDepth) {
+      // The reader recurses once a level; so deep a limit goes to the library's own parser.
+      if (!WithinDepth(text, maxDepth)) {
+        if (error) *error = "nested deeper than " + std::to_string(maxDepth);
+        return std::nullopt;
+      }
+      value = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+      if (!value.is_discarded()) return value;
       if (error) *error = "not valid JSON";
       return std::nullopt;
     }
-    return value;
+    if (json_text::Read(text, maxDepth, value)) return value;
+    // A text the reader refuses is too deep exactly when the depth count says so.
+    if (!WithinDepth(text, maxDepth)) {
+      if (error) *error = "nested deeper than " + std::to_string(maxDepth);
+    } else if (error) {
+      *error = "not valid JSON";
+    }
+    return std::nullopt;
   } catch (const std::exception& e) {  // allocation failure and the like; never let it out
     if (error) *error = e.what();
     return std::nullopt;

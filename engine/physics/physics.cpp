@@ -14,7 +14,7 @@ void PhysicsScene::Add(Collider* c) {
   if (c->physicsId_ == 0) c->physicsId_ = nextId_++;
   c->sceneIndex_ = static_cast<int>(colliders_.size());
   colliders_.push_back(c);
-  ++membership_;
+  added_.push_back(c);
 }
 
 void PhysicsScene::Remove(Collider* c) {
@@ -26,7 +26,11 @@ void PhysicsScene::Remove(Collider* c) {
   colliders_[static_cast<std::size_t>(i)]->sceneIndex_ = i;
   colliders_.pop_back();
   c->sceneIndex_ = -1;
-  ++membership_;
+  // Out of the sweep at once: the collider may be gone by the next step.
+  std::erase(added_, c);
+  const auto same = [c](const SweepEntry& e) { return e.c == c; };
+  std::erase_if(sweep_, same);
+  std::erase_if(ground_, same);
 }
 
 // ---- triggers ----------------------------------------------------------------------------
@@ -75,19 +79,16 @@ PhysicsScene::Pair PhysicsScene::MakePair(const Candidate& c) {
 void PhysicsScene::StepTriggers() {
   next_.clear();
   found_.clear();
-  // Sweep and prune along x. The list keeps last frame's order, so the insertion sort below only
-  // moves what overtook a neighbour. Ground (planes, height fields) has no x extent; it is tested
-  // against everything.
-  if (sweepMembership_ != membership_) {
-    sweep_.clear();
-    ground_.clear();
-    for (Collider* c : colliders_) {
-      SweepEntry e;
-      e.c = c;
-      (c->worldShape().Ground() ? ground_ : sweep_).push_back(e);
-    }
-    sweepMembership_ = membership_;
+  // Sweep and prune along x. The list keeps last frame's order (a removed collider leaves it at
+  // once, an added one joins at the end), so the insertion sort below only moves what overtook a
+  // neighbour or is new. Ground (planes, height fields) has no x extent; it is tested against
+  // everything.
+  for (Collider* c : added_) {
+    SweepEntry e;
+    e.c = c;
+    (c->worldShape().Ground() ? ground_ : sweep_).push_back(e);
   }
+  added_.clear();
   for (SweepEntry& e : sweep_) e.Refresh();
   for (SweepEntry& g : ground_) g.Refresh();
   auto before = [](const SweepEntry& l, const SweepEntry& r) {
@@ -99,11 +100,43 @@ void PhysicsScene::StepTriggers() {
     for (; j > 0 && before(e, sweep_[j - 1]); --j) sweep_[j] = sweep_[j - 1];
     sweep_[j] = e;
   }
-  for (std::size_t i = 0; i < sweep_.size(); ++i) {
-    const Bounds& bi = sweep_[i].bounds;
-    for (std::size_t j = i + 1; j < sweep_.size() && sweep_[j].minX <= sweep_[i].maxX; ++j)
-      if (OverlapYZ(bi, sweep_[j].bounds)) Consider(sweep_[i], sweep_[j]);
+  // A pair needs a trigger and a body among its two: a trigger with a body pairs with anything,
+  // a trigger alone only with a body and a body alone only with a trigger. So the sweep runs
+  // across those kinds only; each pair overlapping along x is met from the one that starts first
+  // (twice when both are triggers with bodies; the pair list below keeps one).
+  all_.clear();
+  both_.clear();
+  triggers_.clear();
+  bodies_.clear();
+  for (const SweepEntry& e : sweep_) {
+    const bool trigger = e.c->isTrigger();
+    all_.push_back(&e);
+    if (trigger && e.body) {
+      both_.push_back(&e);
+    } else if (trigger) {
+      triggers_.push_back(&e);
+    } else if (e.body) {
+      bodies_.push_back(&e);
+    }
   }
+  // The pairs of one list's entries with the other's, the lists in sweep order.
+  const auto across = [&](const std::vector<const SweepEntry*>& xs,
+                          const std::vector<const SweepEntry*>& ys) {
+    const auto startingWithin = [&](const std::vector<const SweepEntry*>& from,
+                                    const std::vector<const SweepEntry*>& to, bool sameStart) {
+      std::size_t first = 0;
+      for (const SweepEntry* x : from) {
+        while (first < to.size() && (sameStart ? to[first]->minX < x->minX : to[first]->minX <= x->minX))
+          ++first;
+        for (std::size_t j = first; j < to.size() && to[j]->minX <= x->maxX; ++j)
+          if (OverlapYZ(x->bounds, to[j]->bounds)) Consider(*x, *to[j]);
+      }
+    };
+    startingWithin(xs, ys, true);   // the other starting at or after
+    startingWithin(ys, xs, false);  // the other starting before
+  };
+  across(both_, all_);
+  across(triggers_, bodies_);
   for (const SweepEntry& g : ground_)
     for (const SweepEntry& e : sweep_) Consider(g, e);
   std::sort(found_.begin(), found_.end(),

@@ -57,10 +57,12 @@ class PhysicsScene : public WorldModule {
 
   std::vector<Collider*> colliders_;
   std::uint32_t nextId_ = 1;
-  std::uint64_t membership_ = 0;  // bumped when the list changes
-  std::uint64_t sweepMembership_ = ~0ull;
+  std::vector<Collider*> added_;   // registered since the last step, not yet in the sweep
   std::vector<SweepEntry> sweep_;  // kept sorted by minX between frames
   std::vector<SweepEntry> ground_;
+  // This step's sweep entries in sweep order: all, and apart the triggers with a body, the
+  // other triggers and the other bodies.
+  std::vector<const SweepEntry*> all_, both_, triggers_, bodies_;
   std::vector<Candidate> found_;
   std::vector<Pair> pairs_, next_;
   std::vector<Event> events_;

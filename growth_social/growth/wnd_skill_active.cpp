@@ -446,26 +446,29 @@ void Wnd_SkillActive::AZ_OnClickSave() {
   replaced.passive = PlayerInfo::passiveSkills;
   Json payload = Json::object();
   payload["active"] = nullptr;
+  std::vector<std::pair<SkillPointInfo*, MySkillInfo*>> changed;
   for (SkillPointInfo& entry : m_SkillPointList) {
     if (!entry.isChanged) continue;
     auto it = std::find_if(PlayerInfo::SkillList.begin(), PlayerInfo::SkillList.end(),
                            [&](const MySkillInfo& s) { return s.SkillID == entry.SkillID; });
     if (it == PlayerInfo::SkillList.end()) continue;  // gone from the list since opening
     replaced.active.emplace_back(entry.SkillID, it->Points);
-    it->Points = entry.Points;
+    changed.emplace_back(&entry, &*it);
     payload["active"].push_back(Json{{"skillId", entry.SkillID}, {"skillpoint", entry.Points}});
-    entry.PrevPoints = entry.Points;
-    entry.isChanged = false;
   }
   Json passive = Json::array();
-  for (std::size_t i = 0; i < m_PassiveSkills[0].size(); ++i) {
-    passive.push_back(m_PassiveSkills[0][i]);
-    PlayerInfo::passiveSkills[i] = m_PassiveSkills[0][i];
-  }
-  m_PassiveSkills[1] = m_PassiveSkills[0];
+  for (int level : m_PassiveSkills[0]) passive.push_back(level);
   payload["passive"] = std::move(passive);
+  // A save that cannot go keeps the window's changes as they are, unsaved.
+  if (!ClientSocket::GetInstance()->ReqSaveSkillStat(payload)) return;
+  for (auto& [entry, skill] : changed) {
+    skill->Points = entry->Points;
+    entry->PrevPoints = entry->Points;
+    entry->isChanged = false;
+  }
+  PlayerInfo::passiveSkills = m_PassiveSkills[0];
+  m_PassiveSkills[1] = m_PassiveSkills[0];
   skill_save::BeginStat(std::move(replaced));
-  ClientSocket::GetInstance()->ReqSaveSkillStat(payload);
   Update();
 }
 

@@ -9,7 +9,6 @@
 #include "core/tables/texts.h"
 #include "engine/anim/animator.h"
 #include "engine/assets/assets.h"
-#include "engine/json/json_access.h"
 #include "engine/ui/controls.h"
 #include "growth_social/growth/skill_save.h"
 #include "growth_social/growth/wnd_skill_active.h"
@@ -95,7 +94,7 @@ void Wnd_SkillRigister::Methods(qv::MethodTable<Wnd_SkillRigister>& m) {
   m.Add<&Wnd_SkillRigister::AZ_OnClick_Back>("AZ_OnClick_Back");
   m.Add<&Wnd_SkillRigister::AZ_SetRigisterSkillInfo>("AZ_SetRigisterSkillInfo");
   m.Add<&Wnd_SkillRigister::AZ_SelectSkillList>("AZ_SelectSkillList");
-  m.Add<&Wnd_SkillRigister::AZ_OnOpenSkillSlot>("AZ_OnOpenSkillSlot");
+  m.Add<&Wnd_SkillRigister::AZ_OnOpenSkillSlot>("AZ_OnOpenSkillSlot", {"slot", "index"});
   m.Add<&Wnd_SkillRigister::AZ_OnSaveRefused>("AZ_OnSaveRefused");
   m.Add<&Wnd_SkillRigister::AZ_FocusForSkillList>("AZ_FocusForSkillList");
   m.Add<&Wnd_SkillRigister::AZ_FocusForSkillContainer>("AZ_FocusForSkillContainer");
@@ -269,12 +268,13 @@ void Wnd_SkillRigister::AZ_OnCkick_Init() {
 
 void Wnd_SkillRigister::AZ_OnClick_Save() {
   if (skill_save::SlotPending()) return;
+  Json payload = Json::object();
+  for (std::size_t s = 0; s < 3; ++s) payload["slot" + std::to_string(s + 1)] = m_RigisterSkillID[s];
+  // A save that cannot go keeps the window's layout as it is, unsaved.
+  if (!ClientSocket::GetInstance()->ReqSaveSkill(payload)) return;
   growth_kit::RemoveBlocker();
   skill_save::BeginSlots({PlayerInfo::SkillSlot});
   PlayerInfo::SkillSlot.slots = m_RigisterSkillID;
-  Json payload = Json::object();
-  for (std::size_t s = 0; s < 3; ++s) payload["slot" + std::to_string(s + 1)] = m_RigisterSkillID[s];
-  ClientSocket::GetInstance()->ReqSaveSkill(payload);
   growth_kit::QuestCheck("RigisterSkill");
   if (qv::Object* focus = object()->FindChild("FXFocus")) qv::Object::Destroy(focus);
   AZ_CheckRegisterSkillListBtn();
@@ -287,9 +287,7 @@ void Wnd_SkillRigister::AZ_OnSaveRefused() {
   AZ_CheckRegisterSkillListBtn();
 }
 
-void Wnd_SkillRigister::AZ_OnOpenSkillSlot(qv::JsonPtr slot) {
-  const int set = slot ? qv::GetInt(*slot, "slot").value_or(0) : 0;
-  const int index = slot ? qv::GetInt(*slot, "index").value_or(-1) : -1;
+void Wnd_SkillRigister::AZ_OnOpenSkillSlot(int set, int index) {
   if (set < 1 || set > 3 || index < 0 || index > 3) return;
   m_RigisterSkillID[static_cast<std::size_t>(set - 1)][static_cast<std::size_t>(index)] = 0;
   PlayerInfo::SkillSlot.slots[static_cast<std::size_t>(set - 1)][static_cast<std::size_t>(index)] = 0;

@@ -47,8 +47,8 @@ class Wnd_SkillRigister : public qv::screen::Window {
   void AZ_SetRigisterSkillInfo();
   void AZ_CheckRegisterSkillListBtn();
   void AZ_SelectSkillList(qv::Ref<qv::Object> ListBtn);
-  // {slot 1..3, index 0..3}: a bought slot; anything outside the sets changes nothing.
-  void AZ_OnOpenSkillSlot(qv::JsonPtr slot);
+  // By name {"slot" 1..3, "index" 0..3}: a bought slot; anything outside the sets changes nothing.
+  void AZ_OnOpenSkillSlot(int slot, int index);
   void AZ_OnSaveRefused();
   void AZ_FocusForSkillList();
   void AZ_FocusForSkillContainer();

@@ -140,13 +140,20 @@ void Wnd_Stat::OnStatRestore() {
 }
 
 void Wnd_Stat::OnStatApply() {
-  growth_kit::RemoveBlocker();
+  // The request carries the new totals; when it cannot go they are taken back before anything shows.
   PlayerInfo::Strength += m_PlusStr;
   PlayerInfo::Intelligence += m_PlusInt;
   PlayerInfo::Constitution += m_PlusCon;
   PlayerInfo::Dexterity += m_PlusDex;
+  if (!ClientSocket::GetInstance()->ReqSetStatus()) {
+    PlayerInfo::Strength -= m_PlusStr;
+    PlayerInfo::Intelligence -= m_PlusInt;
+    PlayerInfo::Constitution -= m_PlusCon;
+    PlayerInfo::Dexterity -= m_PlusDex;
+    return;
+  }
+  growth_kit::RemoveBlocker();
   m_PlusStr = m_PlusInt = m_PlusCon = m_PlusDex = 0;
-  ClientSocket::GetInstance()->ReqSetStatus();
   SetStatText();
   ShowRemaining();
   for (std::size_t n = 1; n <= m_InitialStats.size(); ++n)

@@ -39,7 +39,6 @@ const char* ClassEmblem(int cls) {
 }  // namespace
 
 void UI_PartyInfo::Methods(qv::MethodTable<UI_PartyInfo>& m) {
-  m.Add<&UI_PartyInfo::AZ_OnPartyUpdateByName>("AZ_OnPartyUpdate");
   m.Add<&UI_PartyInfo::AZ_SetMemberInfo>("AZ_SetMemberInfo");
   m.Add<&UI_PartyInfo::AZ_OnClick_PartyMenu>("AZ_OnClick_PartyMenu");
   m.Add<&UI_PartyInfo::AZ_OnClick_PartyMember>("AZ_OnClick_PartyMember");
@@ -71,10 +70,6 @@ void UI_PartyInfo::Awake() {
 void UI_PartyInfo::OnEnable() {
   notice_util::SetActive(object(), "PartyMenu", false);
   AZ_SetMemberInfo();
-}
-
-void UI_PartyInfo::AZ_OnPartyUpdateByName(qv::JsonPtr members) {
-  AZ_OnPartyUpdate(members ? *members : qv::Json::array());
 }
 
 void UI_PartyInfo::AZ_OnPartyUpdate(const qv::Json& members) {

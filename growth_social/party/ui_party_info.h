@@ -20,7 +20,6 @@ class UI_PartyInfo : public qv::Component {
 
   // The member list of "updateparty": at most four records are read.
   void AZ_OnPartyUpdate(const qv::Json& members);
-  void AZ_OnPartyUpdateByName(qv::JsonPtr members);
   void AZ_OnReqJoinParty(const std::string& userId, const std::string& ReqUserName);
   void AZ_SetMemberInfo();
   void AZ_OnClick_PartyMenu();

@@ -6,8 +6,9 @@
 #include "core/global.h"
 #include "core/tables/texts.h"
 #include "engine/clock.h"
-#include "engine/json/json_access.h"
+#include "engine/log.h"
 #include "engine/text/culture.h"
+#include "engine/text/utf.h"
 #include "engine/transcript.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/graphics.h"
@@ -40,7 +41,7 @@ qv::Object* Canvas() {
 }  // namespace
 
 void Wnd_Chat::Methods(qv::MethodTable<Wnd_Chat>& m) {
-  m.Add<&Wnd_Chat::AZ_OnChatMsgJson>("AZ_OnChatMsg");
+  m.Add<&Wnd_Chat::AZ_OnChatMsg>("AZ_OnChatMsg", {"sender", "type", "alliance", "message"});
   m.Add<&Wnd_Chat::OnChatMessage>("OnChatMessage");
   m.Add<&Wnd_Chat::OnChatTypeChanged>("OnChatTypeChanged");
   m.Add<&Wnd_Chat::OnClickClose>("OnClickClose");
@@ -84,19 +85,24 @@ void Wnd_Chat::Awake() {
   }
 }
 
-void Wnd_Chat::AZ_OnChatMsgJson(const qv::JsonPtr& args) {
-  if (!args || !args->is_object()) return;
-  AZ_OnChatMsg(qv::GetString(*args, "sender").value_or(""), qv::GetInt(*args, "type").value_or(System),
-               qv::GetInt(*args, "alliance").value_or(0), qv::GetString(*args, "message").value_or(""));
+std::string Wnd_Chat::Bounded(std::string_view text, std::size_t units, std::string_view what) {
+  // A UTF-8 text never has more UTF-16 units than bytes.
+  if (text.size() <= units) return std::string(text);
+  const std::size_t length = qv::Utf16Length(text);
+  if (length <= units) return std::string(text);
+  qv::Log::Warning("chat: " + std::string(what) + " of " + std::to_string(length) + " characters is cut to " +
+                   std::to_string(units));
+  return qv::Utf16Left(text, units);
 }
 
 void Wnd_Chat::AZ_OnChatMsg(const std::string& sender, int type, int alliance, const std::string& message) {
   Content();
   ChatInfo info;
   info.type = NormalType(type);
-  info.fromId = info.type == System ? Texts::Get(kSystemName) : sender;
+  info.fromId =
+      info.type == System ? Texts::Get(kSystemName) : Bounded(sender, kMaxSenderUnits, "a sender name");
   info.alliance = alliance;
-  info.message = message;
+  info.message = Bounded(message, kMaxMessageUnits, "a line from " + info.fromId);
   auto& list = Records()[static_cast<std::size_t>(info.type)];
   list.push_back(info);
   if (list.size() > MAX_CHAT_COUNT) list.pop_front();
@@ -104,14 +110,14 @@ void Wnd_Chat::AZ_OnChatMsg(const std::string& sender, int type, int alliance, c
   if (qv::Object* parent = object()->parent()) {
     if (qv::Object* ticker = parent->FindChild("Chatting")) {
       if (auto* chatting = ticker->GetComponent<UI_Chatting>())
-        chatting->AZ_OnChatMsg(info.fromId, info.type, message);
+        chatting->AZ_OnChatMsg(info.fromId, info.type, info.message);
     }
   }
   // The first character shown under the speaker's name says it.
   for (qv::Object* o : qv::World::Current()->TagIndex("Object")) {
     auto* ui = o->GetComponent<Character_UI>();
     if (ui && ui->m_CharName == info.fromId) {
-      ui->AZ_SetWordBalloonText(message);
+      ui->AZ_SetWordBalloonText(info.message);
       break;
     }
   }

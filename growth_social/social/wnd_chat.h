@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <deque>
 #include <string>
+#include <string_view>
 
 #include "engine/math.h"
 #include "engine/object.h"
@@ -38,6 +39,13 @@ class Wnd_Chat : public qv::Component {
   static constexpr qv::Color kWorldMessageColor = qv::Color::FromBytes(81, 240, 128);
   // The newest records kept per type, and the rows the open tab holds.
   static constexpr std::size_t MAX_CHAT_COUNT = 100;
+  // What one received line keeps, in UTF-16 units: the input allows 100, the server's notices may
+  // run longer; past this the rest is cut so that the records, rows, ticker and balloon stay small.
+  static constexpr std::size_t kMaxMessageUnits = 2000;
+  static constexpr std::size_t kMaxSenderUnits = 64;
+  // The text as the chat keeps it: cut at a character boundary (never inside a UTF-8 sequence or
+  // a surrogate pair) to `units`, with one warning naming `what` when anything was cut.
+  static std::string Bounded(std::string_view text, std::size_t units, std::string_view what);
 
   struct ChatInfo {
     std::string fromId;
@@ -56,7 +64,6 @@ class Wnd_Chat : public qv::Component {
   int m_ChatType = 0;
 
   void AZ_OnChatMsg(const std::string& sender, int type, int alliance, const std::string& message);
-  void AZ_OnChatMsgJson(const qv::JsonPtr& args);
   void OnChatMessage(const std::string& message);
   void OnChatTypeChanged(int index);
   void OnClickClose();

@@ -57,7 +57,8 @@ void Wnd_Costume::Methods(qv::MethodTable<Wnd_Costume>& m) {
   m.Add<&Wnd_Costume::AZ_OnClickClose>("AZ_OnClickClose");
   m.Add<&Wnd_Costume::AZ_FocusForCostumePet>("AZ_FocusForCostumePet");
   m.Add<&Wnd_Costume::AZ_FocusForCostumeTab>("AZ_FocusForCostumeTab");
-  m.Add<&Wnd_Costume::AZ_FoucsInventoryItemJson>("AZ_FoucsInventoryItem");
+  m.Add<&Wnd_Costume::AZ_FoucsInventoryItem>("AZ_FoucsInventoryItem",
+                                             {"SubType", "Class", "Grade", "Level", "ItemID"});
 }
 
 void Wnd_Costume::Started() {
@@ -180,15 +181,6 @@ void Wnd_Costume::AZ_FocusForCostumeTab(const std::string& TabName) {
     return;
   }
   PlaceBlocker(object()->FindChild(TabName), kTabHole);
-}
-
-qv::Sequence<> Wnd_Costume::AZ_FoucsInventoryItemJson(qv::JsonPtr filter) {
-  const qv::Json empty = qv::Json::object();
-  const qv::Json& f = filter && filter->is_object() ? *filter : empty;
-  std::string sub = qv::GetString(f, "SubType").value_or("null");
-  co_await AZ_FoucsInventoryItem(std::move(sub), qv::GetInt(f, "Class").value_or(0),
-                                 qv::GetInt(f, "Grade").value_or(0), qv::GetInt(f, "Level").value_or(0),
-                                 qv::GetInt(f, "ItemID").value_or(0));
 }
 
 qv::Sequence<> Wnd_Costume::AZ_FoucsInventoryItem(std::string SubType, int Class, int Grade, int Level,

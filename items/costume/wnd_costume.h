@@ -50,9 +50,8 @@ class Wnd_Costume : public qv::screen::Window {
   void AZ_OnClickClose();
   qv::Sequence<> AZ_FocusForCostumePet(std::string TabName);
   void AZ_FocusForCostumeTab(const std::string& TabName);
-  qv::Sequence<> AZ_FoucsInventoryItem(std::string SubType, int Class, int Grade, int Level, int ItemID);
   // By name: {"SubType", "Class", "Grade", "Level", "ItemID"}.
-  qv::Sequence<> AZ_FoucsInventoryItemJson(qv::JsonPtr filter);
+  qv::Sequence<> AZ_FoucsInventoryItem(std::string SubType, int Class, int Grade, int Level, int ItemID);
 
   // The costumes of CostumeInven whose row names the tab's position, in list order.
   static std::vector<MyItemInfoPtr> Listed(std::string_view tab);

@@ -103,7 +103,12 @@ void RefreshAfterMove() {
 // After an item entered its slot: the quick slots, the dressing and the vehicle quest.
 void Equipped(EquipPos pos, const MyItemInfoPtr& item) {
   if (pos == EquipPos::Potion) screen_calls::Call(kPotionSlot, "AZ_SetPotion", SlotArgs(*item));
-  if (pos == EquipPos::EnergyPack) screen_calls::Call(kEnergyPackSlot, "AZ_SetEnergyPack", SlotArgs(*item));
+  if (pos == EquipPos::EnergyPack) {
+    screen_calls::Call(kEnergyPackSlot, "AZ_SetEnergyPack", SlotArgs(*item));
+    // Asked here rather than by the slot, which misses the call while a window hides it; the local
+    // state waits for the server's answer.
+    if (AutoOptions::EnergyPackAuto) ClientSocket::GetInstance()->ReqEnergyPack(true);
+  }
   screen_calls::Equip(item);
   if (pos == EquipPos::Vehicle) screen_calls::QuestCheck("EquipVehicle", 0, 0, 1);
 }
@@ -338,11 +343,9 @@ void OnEnergyPack(ClientSocket&, const Json& e) {
   if (!p.ExpectObject()) return;
   const bool on = p.Bool("on");
   if (!p) return;
-  if (qv::Object* pack = InCanvas(kEnergyPackSlot)) {
-    pack->SendMessage("AZ_SetState", on);
-  } else {
-    Global::IsEnergyPackOn = on;
-  }
+  // The switch is kept whether the slot is shown or not; a hidden slot draws it when shown again.
+  Global::IsEnergyPackOn = on;
+  if (qv::Object* pack = InCanvas(kEnergyPackSlot)) pack->SendMessage("AZ_SetState", on);
 }
 
 void OnCollect(ClientSocket&, const Json& e) {

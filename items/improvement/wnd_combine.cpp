@@ -228,39 +228,41 @@ void Wnd_Combine::AZ_OnClickItemOut() {
 void Wnd_Combine::AZ_OnClickCombine() {
   growth_kit::RemoveBlocker();
   qv::Ref<Wnd_Combine> self(this);
+  Wnd_Popup_Submit::Open(Wnd_Popup_Submit::Handler::Bind(
+                             this,
+                             [self] {
+                               Wnd_Combine* w = self.getUntilFreed();
+                               if (!w) return;
+                               // A start that cannot go is as the answer no.
+                               const bool sent = w->m_MyItemId == 0 ||
+                                                 ClientSocket::GetInstance()->ReqCombine(w->m_MyItemId);
+                               w->SetButton(kStart, !sent);
+                             }),
+                         Wnd_Popup_Submit::Handler::Bind(this, [self] {
+                           if (Wnd_Combine* w = self.getUntilFreed()) w->SetButton(kStart, true);
+                         }));
+}
+
+void Wnd_Combine::AZ_OnClickInstant() {
+  qv::Ref<Wnd_Combine> self(this);
   Wnd_Popup_Submit::Open(
       Wnd_Popup_Submit::Handler::Bind(this,
                                       [self] {
                                         Wnd_Combine* w = self.getUntilFreed();
                                         if (!w) return;
-                                        if (w->m_MyItemId != 0)
-                                          ClientSocket::GetInstance()->ReqCombine(w->m_MyItemId);
-                                        w->SetButton(kStart, false);
+                                        const bool sent = ClientSocket::GetInstance()->ReqInstantCombine();
+                                        Global::IsEffectShow = sent;
+                                        w->SetButton(kInstant, !sent);
                                       }),
       Wnd_Popup_Submit::Handler::Bind(this, [self] {
-        if (Wnd_Combine* w = self.getUntilFreed()) w->SetButton(kStart, true);
+        Global::IsEffectShow = false;
+        if (Wnd_Combine* w = self.getUntilFreed()) w->SetButton(kInstant, true);
       }));
 }
 
-void Wnd_Combine::AZ_OnClickInstant() {
-  qv::Ref<Wnd_Combine> self(this);
-  Wnd_Popup_Submit::Open(Wnd_Popup_Submit::Handler::Bind(this,
-                                                         [self] {
-                                                           Wnd_Combine* w = self.getUntilFreed();
-                                                           if (!w) return;
-                                                           ClientSocket::GetInstance()->ReqInstantCombine();
-                                                           Global::IsEffectShow = true;
-                                                           w->SetButton(kInstant, false);
-                                                         }),
-                         Wnd_Popup_Submit::Handler::Bind(this, [self] {
-                           Global::IsEffectShow = false;
-                           if (Wnd_Combine* w = self.getUntilFreed()) w->SetButton(kInstant, true);
-                         }));
-}
-
 void Wnd_Combine::AZ_OnClickReceive() {
+  if (!ClientSocket::GetInstance()->ReqReceiveCombine()) return;
   growth_kit::RemoveBlocker();
-  ClientSocket::GetInstance()->ReqReceiveCombine();
   Global::IsEffectShow = true;
   SetButton(kReceive, false);
 }

@@ -178,9 +178,15 @@ void Wnd_Fusion::Cancel() {
 void Wnd_Fusion::AZ_OnFusionAniEnd() {
   if (!m_Effect) return;
   m_Effect = false;
-  if (m_FusionItem1 && m_FusionItem2)
-    ClientSocket::GetInstance()->ReqItemFusion(m_FusionItem1->keyId, m_FusionItem2->keyId, m_IsGemFusion);
+  const bool sent =
+      !m_FusionItem1 || !m_FusionItem2 ||
+      ClientSocket::GetInstance()->ReqItemFusion(m_FusionItem1->keyId, m_FusionItem2->keyId, m_IsGemFusion);
   Global::IsEffectShow = false;
+  // Nothing was fused when the request could not go: the window stays with its items.
+  if (!sent) {
+    SetControls(true);
+    return;
+  }
   qv::Object::Destroy(object());
 }
 

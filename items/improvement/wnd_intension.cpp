@@ -2,13 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <nlohmann/json.hpp>
 
 #include "core/player_info.h"
 #include "core/tables/table_info.h"
 #include "core/tables/texts.h"
 #include "engine/anim/animator.h"
-#include "engine/json/json_access.h"
 #include "engine/log.h"
 #include "engine/text/format.h"
 #include "engine/ui/controls.h"
@@ -62,7 +60,8 @@ std::string Price(int base, float ratio) {
 }  // namespace
 
 void Wnd_Intension::Methods(qv::MethodTable<Wnd_Intension>& m) {
-  m.Add<&Wnd_Intension::SetResultJson>("AZ_SetResultInfo");
+  m.Add<&Wnd_Intension::AZ_SetResultInfo>(
+      "AZ_SetResultInfo", {"keyId", "ItemID", "ItemGrade", "prevIntension", "curIntension", "isSuccess"});
   m.Add<&Wnd_Intension::AZ_SetProtectRecord>("AZ_SetProtectItem");
   m.Add<&Wnd_Intension::AZ_ClearProtectItem>("AZ_SetProtectItem");
   m.Add<&Wnd_Intension::AZ_OnSolutionChange>("AZ_OnSolutionChange");
@@ -220,12 +219,13 @@ void Wnd_Intension::AZ_OnClickLuckyIntension() {
 
 void Wnd_Intension::Attempt(bool lucky) {
   if (!m_MyItemInfo || m_Paying) return;
+  std::optional<std::string_view> protect;
+  if (m_ProtectItemInfo) protect = m_ProtectItemInfo->keyId;
+  // An attempt that cannot go locks nothing and waits for nothing.
+  if (!ClientSocket::GetInstance()->ReqItemIntension(m_MyItemInfo->keyId, protect, lucky)) return;
   m_Paying = true;
   SetButtons();
   StartSequence(WaitForReply(), "WaitForReply");
-  std::optional<std::string_view> protect;
-  if (m_ProtectItemInfo) protect = m_ProtectItemInfo->keyId;
-  ClientSocket::GetInstance()->ReqItemIntension(m_MyItemInfo->keyId, protect, lucky);
 }
 
 qv::Sequence<> Wnd_Intension::WaitForReply() {
@@ -262,14 +262,6 @@ void Wnd_Intension::AZ_SetResultInfo(const std::string& keyId, int ItemID, int I
   notice_util::SetActive(object(), kProtectIcon, false);
   m_SolutionItemInfo = nullptr;
   m_ProtectItemInfo = nullptr;
-}
-
-void Wnd_Intension::SetResultJson(const qv::JsonPtr& args) {
-  if (!args) return;
-  const qv::Json& a = *args;
-  AZ_SetResultInfo(qv::GetString(a, "keyId").value_or(""), qv::GetInt(a, "ItemID").value_or(0),
-                   qv::GetInt(a, "ItemGrade").value_or(0), qv::GetInt(a, "prevIntension").value_or(0),
-                   qv::GetInt(a, "curIntension").value_or(0), qv::GetBool(a, "isSuccess").value_or(false));
 }
 
 void Wnd_Intension::AZ_OnIntensionComplete() {

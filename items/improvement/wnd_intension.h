@@ -40,11 +40,10 @@ class Wnd_Intension : public ItemGrowthWindow {
   void AZ_OnSolutionChange();
   void AZ_OnItemRemoved() {}
 
-  // The outcome the effect then shows; the solution and protection are forgotten.
+  // The outcome the effect then shows; the solution and protection are forgotten. By name:
+  // {"keyId", "ItemID", "ItemGrade", "prevIntension", "curIntension", "isSuccess"}.
   void AZ_SetResultInfo(const std::string& keyId, int ItemID, int ItemGrade, int prevIntension,
                         int curIntension, bool isSuccess);
-  // {"keyId", "ItemID", "ItemGrade", "prevIntension", "curIntension", "isSuccess"}
-  void SetResultJson(const qv::JsonPtr& args);
   // The end of the "Intension" and "Simple_Intension" effects: the result pop-up.
   void AZ_OnIntensionComplete();
   // The attempt ended without its effect (refused, or its item gone): the buttons take presses again.

@@ -171,11 +171,13 @@ void Wnd_OptionChange::AZ_OnClickChangeBtn() {
   }
   qv::Json fixed = qv::Json::array();
   for (bool on : Fixed()) fixed.push_back(on);
+  // A change that cannot go plays nothing and waits for nothing.
+  if (!ClientSocket::GetInstance()->ReqItemChangeOption(
+          {{"keyId", m_MyItemInfo->keyId}, {"isNormal", isNormalChange}, {"fixed", std::move(fixed)}}))
+    return;
   m_Paying = true;
   SetOptionIcons();
   StartSequence(WaitForReply(), "WaitForReply");
-  ClientSocket::GetInstance()->ReqItemChangeOption(
-      {{"keyId", m_MyItemInfo->keyId}, {"isNormal", isNormalChange}, {"fixed", std::move(fixed)}});
   if (auto* animator = object()->GetComponent<qv::Animator>()) animator->SetTrigger("OptionChange");
   for (int i = 1; i <= kOptionSlots; ++i) {
     qv::Object* fx = object()->FindChild(Row(i) + "/FX_Variation");

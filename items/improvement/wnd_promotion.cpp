@@ -193,16 +193,18 @@ void Wnd_Promotion::AZ_OnClick_Promotion() {
 }
 
 qv::Sequence<> Wnd_Promotion::AZ_OnPromotionComplete() {
+  bool sent = true;
   if (m_MyItemInfo && m_SubItemInfo) {
-    ClientSocket::GetInstance()->ReqItemPromotion(
+    sent = ClientSocket::GetInstance()->ReqItemPromotion(
         nlohmann::ordered_json{{"targetItem", m_MyItemInfo->keyId},
                                {"subItem", m_SubItemInfo->keyId},
                                {"isCrystal", m_IsCrystalPromotion}});
   }
   const int before = redraws_;
   co_await qv::Seconds(0.5f);
-  // A failed reply within the wait redrew the window from its item; its button stays as drawn.
-  if (redraws_ == before) SetButton(false);
+  // A failed reply within the wait redrew the window from its item; its button stays as drawn. A
+  // request that could not go leaves the button for the next try.
+  if (sent && redraws_ == before) SetButton(false);
   Global::IsEffectShow = false;
   SetToggles(true);
 }

@@ -1,13 +1,10 @@
 #include "items/improvement/wnd_result_item.h"
 
-#include <nlohmann/json.hpp>
-
 #include "core/global.h"
 #include "core/player_info.h"
 #include "core/tables/table_info.h"
 #include "core/tables/texts.h"
 #include "engine/anim/animator.h"
-#include "engine/json/json_access.h"
 #include "engine/log.h"
 #include "engine/ui/controls.h"
 #include "items/handlers/screen_calls.h"
@@ -29,17 +26,18 @@ std::string PlusSpaced(int level) {
   return "+ " + std::to_string(level);
 }
 
-int IntOf(const qv::Json& a, const char* key) {
-  return qv::GetInt(a, key).value_or(0);
-}
-
 }  // namespace
 
 void Wnd_ResultItem::Methods(qv::MethodTable<Wnd_ResultItem>& m) {
-  m.Add<&Wnd_ResultItem::SetResultItemJson>("AZ_SetResultItemInfo");
-  m.Add<&Wnd_ResultItem::SetPromotionItemJson>("AZ_SetPromotionItemInfo");
-  m.Add<&Wnd_ResultItem::SetResultTriniumJson>("AZ_SetResultTriniumInfo");
-  m.Add<&Wnd_ResultItem::SetIntensionItemJson>("AZ_SetIntensionItemInfo");
+  m.Add<&Wnd_ResultItem::AZ_SetResultItemInfo>(
+      "AZ_SetResultItemInfo", {"ItemID", "ItemGrade", "itemPoint", "ItemLevel", "PrevLevel", "itemExp"});
+  m.Add<&Wnd_ResultItem::AZ_SetPromotionItemInfo>("AZ_SetPromotionItemInfo",
+                                                  {"ItemID", "ItemGrade", "PrevPoint", "itemPoint"});
+  m.Add<&Wnd_ResultItem::AZ_SetResultTriniumInfo>("AZ_SetResultTriniumInfo",
+                                                  {"ItemID", "ItemGrade", "ItemLevel", "ItemCount"});
+  m.Add<&Wnd_ResultItem::AZ_SetIntensionItemInfo>(
+      "AZ_SetIntensionItemInfo",
+      {"keyId", "ItemID", "ItemGrade", "prevIntension", "curIntension", "isSuccess"});
   m.Add<&Wnd_ResultItem::AZ_OnClick_Confirm>("AZ_OnClick_Confirm");
 }
 
@@ -193,37 +191,4 @@ qv::Sequence<> Wnd_ResultItem::AZ_ShowResultItem() {
   co_await qv::Seconds(kLifetime);
   ReportQuest();
   qv::Object::Destroy(object());
-}
-
-void Wnd_ResultItem::SetResultItemJson(const qv::JsonPtr& args) {
-  if (!args) return;
-  m_Shown = args;
-  const qv::Json& a = *args;
-  AZ_SetResultItemInfo(IntOf(a, "ItemID"), IntOf(a, "ItemGrade"), IntOf(a, "itemPoint"),
-                       IntOf(a, "ItemLevel"), IntOf(a, "PrevLevel"), IntOf(a, "itemExp"));
-}
-
-void Wnd_ResultItem::SetPromotionItemJson(const qv::JsonPtr& args) {
-  if (!args) return;
-  m_Shown = args;
-  const qv::Json& a = *args;
-  AZ_SetPromotionItemInfo(IntOf(a, "ItemID"), IntOf(a, "ItemGrade"), IntOf(a, "PrevPoint"),
-                          IntOf(a, "itemPoint"));
-}
-
-void Wnd_ResultItem::SetResultTriniumJson(const qv::JsonPtr& args) {
-  if (!args) return;
-  m_Shown = args;
-  const qv::Json& a = *args;
-  AZ_SetResultTriniumInfo(IntOf(a, "ItemID"), IntOf(a, "ItemGrade"), IntOf(a, "ItemLevel"),
-                          IntOf(a, "ItemCount"));
-}
-
-void Wnd_ResultItem::SetIntensionItemJson(const qv::JsonPtr& args) {
-  if (!args) return;
-  m_Shown = args;
-  const qv::Json& a = *args;
-  AZ_SetIntensionItemInfo(qv::GetString(a, "keyId").value_or(""), IntOf(a, "ItemID"), IntOf(a, "ItemGrade"),
-                          IntOf(a, "prevIntension"), IntOf(a, "curIntension"),
-                          qv::GetBool(a, "isSuccess").value_or(false));
 }

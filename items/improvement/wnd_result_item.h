@@ -3,7 +3,7 @@
 // made. It shows the item card and the one detail panel of that work, and reports the work to the
 // quest system once, as it closes. All but an enhancement close themselves after kLifetime seconds.
 //
-// By name each setter takes one JSON object named by its parameters.
+// By name each setter takes one JSON object whose members are named as its parameters.
 #include <string>
 
 #include "engine/object.h"
@@ -29,21 +29,11 @@ class Wnd_ResultItem : public qv::screen::Window {
   // Closes the window kLifetime seconds after it showed, reporting the work first.
   qv::Sequence<> AZ_ShowResultItem();
 
-  // {"ItemID", "ItemGrade", "itemPoint", "ItemLevel", "PrevLevel", "itemExp"}
-  void SetResultItemJson(const qv::JsonPtr& args);
-  // {"ItemID", "ItemGrade", "PrevPoint", "itemPoint"}
-  void SetPromotionItemJson(const qv::JsonPtr& args);
-  // {"ItemID", "ItemGrade", "ItemLevel", "ItemCount"}
-  void SetResultTriniumJson(const qv::JsonPtr& args);
-  // {"keyId", "ItemID", "ItemGrade", "prevIntension", "curIntension", "isSuccess"}
-  void SetIntensionItemJson(const qv::JsonPtr& args);
-
   // The quest condition reported ("ItemGrowth", "ItemCombine", "TriniumExtraction"; empty for an
   // enhancement) with its target id and count.
   std::string m_QuestProgressCondition;
   int m_ItmeID = 0;
   int m_ItmeCount = 0;
-  qv::JsonPtr m_Shown;  // the arguments of a setter called by name
 
  protected:
   void Started() override;

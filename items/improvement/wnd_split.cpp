@@ -141,8 +141,10 @@ void Wnd_Split::AZ_SetSplitCount(int count) {
 }
 
 void Wnd_Split::AZ_OnSplitMsg() {
-  if (m_MyItemInfo) ClientSocket::GetInstance()->ReqItemSplit(m_MyItemInfo->keyId, m_SplitCount, true);
   Global::IsEffectShow = false;
+  // Nothing was split when the request could not go: the window is drawn again as before the press.
+  if (m_MyItemInfo && !ClientSocket::GetInstance()->ReqItemSplit(m_MyItemInfo->keyId, m_SplitCount, true))
+    AZ_SetItemInfo(m_MyItemInfo);
 }
 
 void Wnd_Split::AZ_OnClickClose() {

@@ -362,18 +362,20 @@ void Wnd_Trinium::AZ_OnClick_ExtractionTrinium() {
   }
 }
 
+// A request that cannot go keeps the chosen amount for the next try.
 void Wnd_Trinium::AZ_OnExtractionEvent() {
-  ClientSocket::GetInstance()->ReqRefineTrinium(m_GemstoneTriniumAmount);
-  m_GemstoneTriniumAmount = PlayerInfo::TriniumAmount() >= kRefineRatio ? kRefineRatio : 0;
+  if (ClientSocket::GetInstance()->ReqRefineTrinium(m_GemstoneTriniumAmount))
+    m_GemstoneTriniumAmount = PlayerInfo::TriniumAmount() >= kRefineRatio ? kRefineRatio : 0;
   SetControls(true);
   Global::IsEffectShow = false;
 }
 
 void Wnd_Trinium::AZ_OnCrystalEvent() {
-  growth_kit::QuestCheck("CrystalExtraction");
-  ClientSocket::GetInstance()->ReqPromoteTrinium(m_TriniumCrystalItemID,
-                                                 m_CrystalTriniumAmount / kPromoteRatio);
-  m_CrystalTriniumAmount = 0;
+  if (ClientSocket::GetInstance()->ReqPromoteTrinium(m_TriniumCrystalItemID,
+                                                     m_CrystalTriniumAmount / kPromoteRatio)) {
+    growth_kit::QuestCheck("CrystalExtraction");
+    m_CrystalTriniumAmount = 0;
+  }
   SetControls(true);
   Global::IsEffectShow = false;
 }

@@ -236,8 +236,8 @@ qv::Sequence<> Wnd_Upgrade::AZ_OnUpgradeComplete() {
     if (feed) sources.push_back(feed->keyId);
   nlohmann::ordered_json payload = {{"targetItem", m_MyItemInfo ? m_MyItemInfo->keyId : std::string()},
                                     {"sourceItems", std::move(sources)}};
-  Global::UpgradeItemList.clear();
-  if (m_MyItemInfo) ClientSocket::GetInstance()->ReqItemUpgrade(payload);
+  // A request that cannot go keeps the chosen feed for the next try.
+  if (!m_MyItemInfo || ClientSocket::GetInstance()->ReqItemUpgrade(payload)) Global::UpgradeItemList.clear();
   Global::IsEffectShow = false;
   co_await qv::Seconds{0.5f};
 }

@@ -8,7 +8,6 @@
 #include "core/player_info.h"
 #include "core/tables/table_info.h"
 #include "engine/assets/assets.h"
-#include "engine/json/json_access.h"
 #include "engine/prefs.h"
 #include "engine/text/format.h"
 #include "engine/ui/controls.h"
@@ -66,7 +65,8 @@ void Wnd_Inventory::Methods(qv::MethodTable<Wnd_Inventory>& m) {
   m.Add<&Wnd_Inventory::AZ_SetTapInfo>("AZ_SetTapInfo");
   m.Add<&Wnd_Inventory::Az_SetTapType>("Az_SetTapType");
   m.Add<&Wnd_Inventory::AZ_SetSubType>("AZ_SetSubType");
-  m.Add<&Wnd_Inventory::AZ_SetInventoryItemJson>("AZ_SetInventoryItem");
+  m.Add<&Wnd_Inventory::AZ_SetInventoryItem>("AZ_SetInventoryItem",
+                                             {"SubType", "Class", "Grade", "Level", "ItemID"});
   m.Add<&Wnd_Inventory::AZ_SetEnableAllTabs>("AZ_SetEnableAllTabs");
   m.Add<&Wnd_Inventory::AZ_OnClick_TabType>("AZ_OnClick_TabType");
   m.Add<&Wnd_Inventory::AZ_OnClick_SubTabType>("AZ_OnClick_SubTabType");
@@ -75,7 +75,8 @@ void Wnd_Inventory::Methods(qv::MethodTable<Wnd_Inventory>& m) {
   m.Add<&Wnd_Inventory::AZ_OnClick_AutoEquip>("AZ_OnClick_AutoEquip");
   m.Add<&Wnd_Inventory::AZ_OnClick_InventoryExpand>("AZ_OnClick_InventoryExpand");
   m.Add<&Wnd_Inventory::AZ_FocusForInventoryTab>("AZ_FocusForInventoryTab");
-  m.Add<&Wnd_Inventory::AZ_FoucsInventoryItemJson>("AZ_FoucsInventoryItem");
+  m.Add<&Wnd_Inventory::AZ_FoucsInventoryItem>("AZ_FoucsInventoryItem",
+                                               {"SubType", "Class", "Grade", "Level", "ItemID"});
 }
 
 void Wnd_Inventory::Woken() {
@@ -159,14 +160,6 @@ void Wnd_Inventory::AZ_SetSubType(const std::string& TabType) {
   if (qv::Object* grid = object()->FindChild("ItemGroup"))
     if (auto* scroll = grid->GetComponent<UI_InvenScroll>()) scroll->ScrollTop();
   AZ_SetInventoryItem("null", 0, 0, 0, 0);
-}
-
-void Wnd_Inventory::AZ_SetInventoryItemJson(const qv::JsonPtr& filter) {
-  const Json empty = Json::object();
-  const Json& f = filter && filter->is_object() ? *filter : empty;
-  AZ_SetInventoryItem(qv::GetString(f, "SubType").value_or("null"), qv::GetInt(f, "Class").value_or(0),
-                      qv::GetInt(f, "Grade").value_or(0), qv::GetInt(f, "Level").value_or(0),
-                      qv::GetInt(f, "ItemID").value_or(0));
 }
 
 void Wnd_Inventory::AZ_SetInventoryItem(const std::string& SubType, int Class, int Grade, int Level,
@@ -320,17 +313,6 @@ void Wnd_Inventory::FocusAt(qv::Object* target, qv::Vec2 hole) {
 
 void Wnd_Inventory::AZ_FocusForInventoryTab(const std::string& TabName) {
   FocusAt(object()->FindChild(TabName), {170, 115});
-}
-
-qv::Sequence<> Wnd_Inventory::AZ_FoucsInventoryItemJson(qv::JsonPtr filter) {
-  const Json empty = Json::object();
-  const Json& f = filter && filter->is_object() ? *filter : empty;
-  const std::string sub = qv::GetString(f, "SubType").value_or("null");
-  const int cls = qv::GetInt(f, "Class").value_or(0);
-  const int grade = qv::GetInt(f, "Grade").value_or(0);
-  const int level = qv::GetInt(f, "Level").value_or(0);
-  const int id = qv::GetInt(f, "ItemID").value_or(0);
-  co_await AZ_FoucsInventoryItem(sub, cls, grade, level, id);
 }
 
 qv::Sequence<> Wnd_Inventory::AZ_FoucsInventoryItem(std::string SubType, int Class, int Grade, int Level,

@@ -31,9 +31,8 @@ class Wnd_Inventory : public qv::screen::Window {
   void AZ_SetTapInfo(const std::string& TabType);
   void Az_SetTapType(const std::string& TabType);
   void AZ_SetSubType(const std::string& TabType);
-  void AZ_SetInventoryItem(const std::string& SubType, int Class, int Grade, int Level, int ItemID);
   // By name: {"SubType", "Class", "Grade", "Level", "ItemID"}.
-  void AZ_SetInventoryItemJson(const qv::JsonPtr& filter);
+  void AZ_SetInventoryItem(const std::string& SubType, int Class, int Grade, int Level, int ItemID);
   void AZ_SetEnableAllTabs();
   void AZ_OnClick_TabType(const std::string& TabType);
   void AZ_OnClick_SubTabType(const std::string& TabType);
@@ -42,8 +41,8 @@ class Wnd_Inventory : public qv::screen::Window {
   void AZ_OnClick_AutoEquip();
   void AZ_OnClick_InventoryExpand();
   void AZ_FocusForInventoryTab(const std::string& TabName);
+  // By name: {"SubType", "Class", "Grade", "Level", "ItemID"}.
   qv::Sequence<> AZ_FoucsInventoryItem(std::string SubType, int Class, int Grade, int Level, int ItemID);
-  qv::Sequence<> AZ_FoucsInventoryItemJson(qv::JsonPtr filter);
 
   // The grid shown now.
   UI_InvenScroll* Grid() const;

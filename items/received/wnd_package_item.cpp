@@ -12,6 +12,7 @@
 #include "engine/log.h"
 #include "engine/text/format.h"
 #include "items/handlers/screen_calls.h"
+#include "net/payload.h"
 #include "screen/notice_util.h"
 
 namespace {
@@ -49,9 +50,9 @@ std::string SlotPath(int n, const char* child) {
 
 void Wnd_Package_Item::Methods(qv::MethodTable<Wnd_Package_Item>& m) {
   m.Add<&Wnd_Package_Item::AZ_SetMailItems>("AZ_SetMailItems");
-  m.Add<&Wnd_Package_Item::AZ_SetItems>("AZ_SetItems");
+  m.Add<&Wnd_Package_Item::AZ_SetItems>("AZ_SetItems", {"m_PackageQuestType", "list"});
   m.Add<&Wnd_Package_Item::AZ_SetLevelUpItems>("AZ_SetLevelUpItems");
-  m.Add<&Wnd_Package_Item::AZ_SetCombineItemBy>("AZ_SetCombineItem");
+  m.Add<&Wnd_Package_Item::SetCombineItemById>("AZ_SetCombineItem", {"m_PackageQuestType", "id"});
   m.Add<&Wnd_Package_Item::AZ_OnClickOK>("AZ_OnClickOK");
   BaseMethods(m);
 }
@@ -109,27 +110,29 @@ void Wnd_Package_Item::AZ_SetMailItems(qv::JsonPtr jsonObj) {
   Fill(entries, count);
 }
 
-void Wnd_Package_Item::AZ_SetItems(qv::JsonPtr jsonObj) {
-  const Json* list = jsonObj ? qv::GetArray(*jsonObj, "list") : nullptr;
-  if (!list)
-    qv::Log::Warning("Wnd_Package_Item: AZ_SetItems wants {m_PackageQuestType, list}; nothing shown");
-  if (jsonObj) m_PackageQuestType = qv::GetString(*jsonObj, "m_PackageQuestType").value_or("");
+void Wnd_Package_Item::AZ_SetItems(const std::string& questType, const qv::Json& list) {
+  m_PackageQuestType = questType;
+  if (!list.is_array())
+    qv::Log::Warning("Wnd_Package_Item: the received items are not a list; nothing shown");
   Entry entries[kSlots];
   int count = 0;
-  for (std::size_t i = 0; list && i < list->size() && count < kSlots; ++i) {
-    const Json& r = (*list)[i];
-    const int id = qv::GetInt(r, "id").value_or(0);
+  // Entries the table lacks take no place, so the walk goes on past them.
+  for (std::size_t i = 0; list.is_array() && i < list.size() && count < kSlots; ++i) {
+    qv::net::Payload r("AZ_SetItems", list[i]);
+    const int id = r.Int("id");
+    const std::int64_t amount = r.Int64("count");
+    const int grade = r.OptInt("grade", 1);
+    if (!r) continue;
     const ItemInfo* row = screen_calls::ItemRow(id);
     if (!row) {
       qv::Log::Warning("Wnd_Package_Item: item " + std::to_string(id) +
                        " is not in the item table; not shown");
       continue;
     }
-    const int grade = qv::GetInt(r, "grade").value_or(1);
     Entry& e = entries[count++];
     e.name = Texts::Of(row->name);
     e.picture = ItemIcon(*row, grade);
-    e.count = N0(qv::GetInt64(r, "count").value_or(0));
+    e.count = N0(amount);
     e.countShown = (row->itemType == "Consumable" || row->itemType == "Trinium") && row->subType != "Vehicle";
     if (row->itemType == "Trinium") {
       e.frameGrade = Global::TriniumCrystalGrade(id);
@@ -193,15 +196,8 @@ void Wnd_Package_Item::AZ_SetCombineItem(const RecipeInfo& recipe) {
   Fill(&entry, 1);
 }
 
-void Wnd_Package_Item::AZ_SetCombineItemBy(qv::JsonPtr jsonObj) {
-  const std::optional<int> id = jsonObj ? qv::GetInt(*jsonObj, "id") : std::nullopt;
-  if (!id) {
-    qv::Log::Warning("Wnd_Package_Item: AZ_SetCombineItem wants {m_PackageQuestType, id}; nothing shown");
-    Fill(nullptr, 0);
-    return;
-  }
-  m_PackageQuestType = qv::GetString(*jsonObj, "m_PackageQuestType").value_or("");
-  const int recipeId = *id;
+void Wnd_Package_Item::SetCombineItemById(const std::string& questType, int recipeId) {
+  m_PackageQuestType = questType;
   const Table_Recipe* recipes = TableInfo::Recipe();
   const RecipeInfo* recipe = recipes ? recipes->Item(recipeId) : nullptr;
   if (!recipe) {

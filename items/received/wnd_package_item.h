@@ -21,13 +21,15 @@ class Wnd_Package_Item : public qv::screen::Window {
 
   // Mail attachments: [{"type", "value", "count", "grade"?}...].
   void AZ_SetMailItems(qv::JsonPtr jsonObj);
-  // {"m_PackageQuestType": text, "list": [{"id", "count", "grade"?}...]}.
-  void AZ_SetItems(qv::JsonPtr jsonObj);
+  // By name {"m_PackageQuestType": text, "list": [{"id", "count", "grade"?}...]}; an entry that does
+  // not read is left out (one warning).
+  void AZ_SetItems(const std::string& m_PackageQuestType, const qv::Json& list);
   // The rewards of the level-up box row PlayerInfo::LevelUPBox.
   void AZ_SetLevelUpItems();
-  // The result of a recipe; by name with {"m_PackageQuestType": text, "id": recipe id}.
+  // The result of a recipe.
   void AZ_SetCombineItem(const RecipeInfo& recipe);
-  void AZ_SetCombineItemBy(qv::JsonPtr jsonObj);
+  // By name "AZ_SetCombineItem" {"m_PackageQuestType": text, "id": recipe id}.
+  void SetCombineItemById(const std::string& m_PackageQuestType, int id);
   void AZ_OnClickOK();
 
  protected:

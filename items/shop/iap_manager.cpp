@@ -29,7 +29,7 @@ void CatalogWarning(std::string_view what) {
 }  // namespace
 
 void IAPManager::Methods(qv::MethodTable<IAPManager>& m) {
-  m.Add<&IAPManager::PurchaseProductByName>("PurchaseProduct");
+  m.Add<&IAPManager::PurchaseProduct>("PurchaseProduct", {"productId", "payload"});
 }
 
 IAPManager* IAPManager::CreateObject() {
@@ -122,16 +122,6 @@ void IAPManager::PurchaseProduct(const std::string& productId, const std::string
     }
     if (IAPManager* iap = self.get()) iap->ProcessPurchase(r);
   });
-}
-
-void IAPManager::PurchaseProductByName(qv::JsonPtr args) {
-  const auto productId = args && args->is_object() ? qv::GetString(*args, "productId") : std::nullopt;
-  if (!productId) {
-    qv::Log::Warning("IAPManager: PurchaseProduct needs a \"productId\" text; nothing is bought");
-    return;
-  }
-  const auto payload = qv::GetString(*args, "payload");
-  PurchaseProduct(*productId, payload.value_or(""));
 }
 
 void IAPManager::Track(const PurchaseResult& purchase) {

@@ -44,7 +44,6 @@ class IAPManager : public qv::Component {
   // Starts the store purchase of productId with the payload; the outcome arrives later. Nothing
   // happens before the store has initialised.
   void PurchaseProduct(const std::string& productId, const std::string& payload);
-  void PurchaseProductByName(qv::JsonPtr args);
 
   // The store reported a paid purchase: its receipt goes to the server; it stays unfinished.
   void ProcessPurchase(const qv::platform::PurchaseResult& purchase);

@@ -2,13 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <nlohmann/json.hpp>
 
 #include "core/global.h"
 #include "core/player_info.h"
 #include "core/tables/table_info.h"
 #include "core/tables/texts.h"
-#include "engine/json/json_access.h"
 #include "engine/log.h"
 #include "engine/text/format.h"
 #include "engine/ui/controls.h"
@@ -53,26 +51,14 @@ float SellRatio(int grade) {
   return Global::ItemSellRatio[static_cast<std::size_t>(grade)];
 }
 
-// {keyId, itemId} of a sale or a dismantling; nullopt (one warning) without them.
-std::optional<std::pair<std::string, int>> KeyAndItem(const qv::JsonPtr& args, const char* method) {
-  auto key = args ? qv::GetString(*args, "keyId") : std::nullopt;
-  auto id = args ? qv::GetInt(*args, "itemId") : std::nullopt;
-  if (!key || !id) {
-    qv::Log::Warning(std::string("Wnd_Popup_Buy_Sale_Count.") + method +
-                     ": the call has no keyId and itemId");
-    return std::nullopt;
-  }
-  return std::make_pair(*key, *id);
-}
-
 }  // namespace
 
 void Wnd_Popup_Buy_Sale_Count::Methods(qv::MethodTable<Wnd_Popup_Buy_Sale_Count>& m) {
   BaseMethods(m);
   m.Add<&Wnd_Popup_Buy_Sale_Count::SetBuyItem>("SetBuyItem");
   m.Add<&Wnd_Popup_Buy_Sale_Count::SetShopRecord>("SetShopItem");
-  m.Add<&Wnd_Popup_Buy_Sale_Count::SetSellJson>("SetSellItem");
-  m.Add<&Wnd_Popup_Buy_Sale_Count::SetSplitJson>("SetSplitItem");
+  m.Add<&Wnd_Popup_Buy_Sale_Count::SetSellItem>("SetSellItem", {"keyId", "itemId"});
+  m.Add<&Wnd_Popup_Buy_Sale_Count::SetSplitItem>("SetSplitItem", {"keyId", "itemId"});
   m.Add<&Wnd_Popup_Buy_Sale_Count::AZ_OnChangeSlider>("AZ_OnChangeSlider");
   m.Add<&Wnd_Popup_Buy_Sale_Count::AZ_OnClickArrow>("AZ_OnClickArrow");
   m.Add<&Wnd_Popup_Buy_Sale_Count::AZ_OnClickBuy>("AZ_OnClickBuy");
@@ -87,14 +73,6 @@ void Wnd_Popup_Buy_Sale_Count::SetShopRecord(qv::RecordPtr record) {
   } else {
     qv::Log::Warning("Wnd_Popup_Buy_Sale_Count.SetShopItem: the argument is not a shop entry");
   }
-}
-
-void Wnd_Popup_Buy_Sale_Count::SetSellJson(const qv::JsonPtr& args) {
-  if (auto ki = KeyAndItem(args, "SetSellItem")) SetSellItem(ki->first, ki->second);
-}
-
-void Wnd_Popup_Buy_Sale_Count::SetSplitJson(const qv::JsonPtr& args) {
-  if (auto ki = KeyAndItem(args, "SetSplitItem")) SetSplitItem(ki->first, ki->second);
 }
 
 void Wnd_Popup_Buy_Sale_Count::SetBuyItem(int itemId) {

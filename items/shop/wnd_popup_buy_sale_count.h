@@ -53,8 +53,6 @@ class Wnd_Popup_Buy_Sale_Count : public qv::screen::Box {
 
  private:
   void SetShopRecord(qv::RecordPtr record);
-  void SetSellJson(const qv::JsonPtr& args);
-  void SetSplitJson(const qv::JsonPtr& args);
   void SetSlider(float value);
   void Redraw();
   std::string Sentence(int count, std::int64_t total, int endText) const;

@@ -1,9 +1,5 @@
 #include "items/shop/wnd_popup_shortcut_shop.h"
 
-#include <nlohmann/json.hpp>
-
-#include "engine/json/json_access.h"
-#include "engine/log.h"
 #include "screen/notice_util.h"
 
 namespace {
@@ -16,23 +12,12 @@ qv::Object* OpenOrBring(qv::Object* canvas, const char* templ, const char* name)
 }  // namespace
 
 void Wnd_Popup_Shortcut_Shop::Methods(qv::MethodTable<Wnd_Popup_Shortcut_Shop>& m) {
-  m.Add<&Wnd_Popup_Shortcut_Shop::SetMessageByName>("SetMessage");
+  m.Add<&Wnd_Popup_Shortcut_Shop::SetMessage>("SetMessage", {"title", "message"});
   m.Add<&Wnd_Popup_Shortcut_Shop::OnLinkInventory>("OnLinkInventory");
   m.Add<&Wnd_Popup_Shortcut_Shop::OnLinkShop>("OnLinkShop");
   m.Add<&Wnd_Popup_Shortcut_Shop::OnLinkTrade>("OnLinkTrade");
   m.Add<&Wnd_Popup_Shortcut_Shop::OnCancel>("OnCancel");
   m.Add<&Wnd_Popup_Shortcut_Shop::OnDisappearEvent>("OnDisappearEvent");
-}
-
-void Wnd_Popup_Shortcut_Shop::SetMessageByName(qv::JsonPtr args) {
-  const auto title = args && args->is_object() ? qv::GetString(*args, "title") : std::nullopt;
-  const auto message = args && args->is_object() ? qv::GetString(*args, "message") : std::nullopt;
-  if (!title || !message) {
-    qv::Log::Warning(
-        "Wnd_Popup_Shortcut_Shop.SetMessage needs {\"title\", \"message\"} texts; the box keeps its texts");
-    return;
-  }
-  SetMessage(*title, *message);
 }
 
 void Wnd_Popup_Shortcut_Shop::SetMessage(const std::string& title, const std::string& message) {

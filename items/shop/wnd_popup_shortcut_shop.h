@@ -19,7 +19,6 @@ class Wnd_Popup_Shortcut_Shop : public qv::screen::Box {
   LinkWindow m_LinkWindow = LinkWindow::None;
 
   void SetMessage(const std::string& title, const std::string& message);
-  void SetMessageByName(qv::JsonPtr args);
   void OnLinkInventory() { Link(LinkWindow::Inventory); }
   void OnLinkShop() { Link(LinkWindow::CashShop); }
   void OnLinkTrade() { Link(LinkWindow::Trade); }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <nlohmann/json.hpp>
 #include <string>
 
 #include "core/global.h"
@@ -11,7 +10,6 @@
 #include "engine/text/format.h"
 #include "engine/ui/graphics.h"
 #include "engine/world.h"
-#include "net/payload.h"
 #include "screen/notice_util.h"
 
 namespace {
@@ -29,9 +27,9 @@ void SetFill(qv::Object* root, std::string_view path, double fill) {
 
 void UI_TriniumRaid::Methods(qv::MethodTable<UI_TriniumRaid>& m) {
   m.Add<&UI_TriniumRaid::AZ_ShowTriniumRaidUI>("AZ_ShowTriniumRaidUI");
-  m.Add<&UI_TriniumRaid::AZ_ShowKeeperInfoJson>("AZ_ShowKeeperInfo");
+  m.Add<&UI_TriniumRaid::AZ_ShowKeeperInfo>("AZ_ShowKeeperInfo", {"TriniumRaid", "RaidTime"});
   m.Add<&UI_TriniumRaid::AZ_NetRev_AccumulateTrinium>("AZ_NetRev_AccumulateTrinium");
-  m.Add<&UI_TriniumRaid::AZ_NetRev_KeeperHPJson>("AZ_NetRev_KeeperHP");
+  m.Add<&UI_TriniumRaid::AZ_NetRev_KeeperHP>("AZ_NetRev_KeeperHP", {"MaxHP", "CurHP"});
 }
 
 std::string UI_TriniumRaid::Countdown(double remaining) {
@@ -64,15 +62,6 @@ void UI_TriniumRaid::AZ_ShowKeeperInfo(bool TriniumRaid, float RaidTime) {
   Redrawn();
 }
 
-void UI_TriniumRaid::AZ_ShowKeeperInfoJson(const qv::JsonPtr& args) {
-  const qv::Json& a = args ? *args : qv::Json::object();
-  qv::net::Payload p("AZ_ShowKeeperInfo", a);
-  const bool raid = p.Bool("TriniumRaid");
-  const float time = p.Float("RaidTime");
-  if (!p) return;
-  AZ_ShowKeeperInfo(raid, time);
-}
-
 void UI_TriniumRaid::AZ_NetRev_AccumulateTrinium(int TriniumAmount) {
   notice_util::SetText(object(), "Accrue_Amount/Accrue_Text", std::to_string(TriniumAmount));
   Redrawn();
@@ -93,15 +82,6 @@ void UI_TriniumRaid::AZ_NetRev_KeeperHP(std::int64_t MaxHP, std::int64_t CurHP) 
     SetFill(object(), "Keeper_HP/Keeper_HP_2", static_cast<double>(hp) / kLayer);
   }
   Redrawn();
-}
-
-void UI_TriniumRaid::AZ_NetRev_KeeperHPJson(const qv::JsonPtr& args) {
-  const qv::Json& a = args ? *args : qv::Json::object();
-  qv::net::Payload p("AZ_NetRev_KeeperHP", a);
-  const std::int64_t max = p.OptInt64("MaxHP");
-  const std::int64_t cur = p.Int64("CurHP");
-  if (!p) return;
-  AZ_NetRev_KeeperHP(max, cur);
 }
 
 void UI_TriniumRaid::Update() {

@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "engine/object.h"
-#include "engine/value.h"
 #include "hud/hud_util.h"
 
 class UI_TriniumRaid : public qv::Component {
@@ -24,13 +23,11 @@ class UI_TriniumRaid : public qv::Component {
   static std::string Countdown(double remaining);
 
   void AZ_ShowTriniumRaidUI();
-  void AZ_ShowKeeperInfo(bool TriniumRaid, float RaidTime);
   // By name: {"TriniumRaid", "RaidTime"}.
-  void AZ_ShowKeeperInfoJson(const qv::JsonPtr& args);
+  void AZ_ShowKeeperInfo(bool TriniumRaid, float RaidTime);
   void AZ_NetRev_AccumulateTrinium(int TriniumAmount);
-  void AZ_NetRev_KeeperHP(std::int64_t MaxHP, std::int64_t CurHP);
   // By name: {"MaxHP", "CurHP"}.
-  void AZ_NetRev_KeeperHPJson(const qv::JsonPtr& args);
+  void AZ_NetRev_KeeperHP(std::int64_t MaxHP, std::int64_t CurHP);
 
   void Awake() override;
   void Update() override;

@@ -58,7 +58,7 @@ void SendExploreResult(int point) {
 }  // namespace
 
 void Wnd_ClearEventMap::Methods(qv::MethodTable<Wnd_ClearEventMap>& m) {
-  m.Add<&Wnd_ClearEventMap::AZ_SetResultJson>("AZ_SetResult");
+  m.Add<&Wnd_ClearEventMap::FillOnce>("AZ_SetResult");
   m.Add<&Wnd_ClearEventMap::AZ_OnClick_OK>("AZ_OnClick_OK");
   m.Add<&Wnd_ClearEventMap::AZ_Onclick_NextFloor>("AZ_Onclick_NextFloor");
 }
@@ -87,7 +87,7 @@ bool Wnd_ClearEventMap::Veteran() {
   return false;
 }
 
-void Wnd_ClearEventMap::AZ_SetResultJson(const qv::JsonPtr& jsonObj) {
+void Wnd_ClearEventMap::FillOnce(const qv::JsonPtr& jsonObj) {
   if (set_) return;  // never re-filled
   set_ = true;
   StartSequence(AZ_SetResult(jsonObj ? jsonObj : qv::ShareJson(qv::Json::object())), "AZ_SetResult");

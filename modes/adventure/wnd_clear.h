@@ -30,8 +30,9 @@ class Wnd_ClearEventMap : public qv::screen::Window {
   // A quest above kVeteranQuest is in the player's list.
   static bool Veteran();
 
-  // By name from the "conquest" push and the vault's time-out: the timed result display, once.
-  void AZ_SetResultJson(const qv::JsonPtr& jsonObj);
+  // "AZ_SetResult" by name with the "conquest" push (an empty object from the vault's time-out):
+  // the timed result display, started once; the payload is read where it is shown.
+  void FillOnce(const qv::JsonPtr& jsonObj);
   qv::Sequence<> AZ_SetResult(qv::JsonPtr jsonObj);
   void AZ_OnClick_OK();
   void AZ_Onclick_NextFloor();

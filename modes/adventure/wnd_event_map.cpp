@@ -1,7 +1,6 @@
 #include "modes/adventure/wnd_event_map.h"
 
 #include <cstdint>
-#include <nlohmann/json.hpp>
 #include <string>
 
 #include "core/global.h"
@@ -69,7 +68,7 @@ void ScrollToStart(qv::Object* root, std::string_view path) {
 }  // namespace
 
 void Wnd_EventMap::Methods(qv::MethodTable<Wnd_EventMap>& m) {
-  m.Add<&Wnd_EventMap::AZ_SelectEventMapJson>("AZ_SelectEventMap");
+  m.Add<&Wnd_EventMap::AZ_SelectEventMap>("AZ_SelectEventMap", {"DungeonID", "IsUIBlock"});
   m.Add<&Wnd_EventMap::AZ_OnClick_DifficultyLevel>("AZ_OnClick_DifficultyLevel");
   m.Add<&Wnd_EventMap::AZ_RewardItem>("AZ_RewardItem");
   m.Add<&Wnd_EventMap::AZ_ActiveStartBtn>("AZ_ActiveStartBtn");
@@ -169,14 +168,6 @@ void Wnd_EventMap::Started() {
   }
   growth_kit::GuideEvent("OpenEventMap");
   AZ_SelectEventMap(first, false);
-}
-
-void Wnd_EventMap::AZ_SelectEventMapJson(const qv::JsonPtr& args) {
-  const qv::Json& a = args ? *args : qv::Json::object();
-  auto id = a.find("DungeonID");
-  auto block = a.find("IsUIBlock");
-  AZ_SelectEventMap(id != a.end() && id->is_number_integer() ? id->get<int>() : 0,
-                    block != a.end() && block->is_boolean() && block->get<bool>());
 }
 
 void Wnd_EventMap::AZ_SelectEventMap(int DungeonID, bool IsUIBlock) {

@@ -41,9 +41,8 @@ class Wnd_EventMap : public qv::screen::Window {
   int m_SelectDungeonID = 0;
   int m_Difficulty_Level = 0;
 
-  void AZ_SelectEventMap(int DungeonID, bool IsUIBlock);
   // By name: {"DungeonID", "IsUIBlock"}.
-  void AZ_SelectEventMapJson(const qv::JsonPtr& args);
+  void AZ_SelectEventMap(int DungeonID, bool IsUIBlock);
   void AZ_OnClick_DifficultyLevel(int DifficultyLevel);
   void AZ_RewardItem();
   void AZ_ActiveStartBtn();

@@ -71,7 +71,8 @@ void SetTurn(qv::Object* root, const std::string& path, double share) {
 // ---- The button ----------------------------------------------------------------------------
 
 void UI_TWStatBtn::Methods(qv::MethodTable<UI_TWStatBtn>& m) {
-  m.Add<&UI_TWStatBtn::AZ_NetRev_TWStatInfoJson>("AZ_NetRev_TWStatInfo");
+  m.Add<&UI_TWStatBtn::AZ_NetRev_TWStatInfo>("AZ_NetRev_TWStatInfo");
+  m.Add<&UI_TWStatBtn::SetCounts>("AZ_NetRev_TWStatInfo", {"kill", "death"});
   m.Add<&UI_TWStatBtn::AZ_OnClick_TWStat>("AZ_OnClick_TWStat");
 }
 
@@ -87,15 +88,9 @@ void UI_TWStatBtn::AZ_NetRev_TWStatInfo() {
   line_.Redrawn("TW_StatBtn", object());
 }
 
-void UI_TWStatBtn::AZ_NetRev_TWStatInfoJson(const qv::JsonPtr& args) {
-  if (args && !args->is_null()) {
-    qv::net::Payload p("AZ_NetRev_TWStatInfo", *args);
-    const int kill = p.Int("kill");
-    const int death = p.Int("death");
-    if (!p) return;
-    m_KillCount = kill;
-    m_DieCount = death;
-  }
+void UI_TWStatBtn::SetCounts(int kill, int death) {
+  m_KillCount = kill;
+  m_DieCount = death;
   AZ_NetRev_TWStatInfo();
 }
 

@@ -20,8 +20,9 @@ class UI_TWStatBtn : public qv::Component {
   int m_DieCount = 0;
 
   void AZ_NetRev_TWStatInfo();
-  // By name: {"kill", "death"} kept, then drawn; without arguments only drawn.
-  void AZ_NetRev_TWStatInfoJson(const qv::JsonPtr& args);
+  // By name "AZ_NetRev_TWStatInfo" with {"kill", "death"}: kept, then drawn; without arguments only
+  // drawn.
+  void SetCounts(int kill, int death);
   void AZ_OnClick_TWStat();
 
   void Start() override;

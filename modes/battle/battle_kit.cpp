@@ -22,7 +22,6 @@
 #include "modes/battle/net_obj_battle_char_info.h"
 #include "modes/battle/ui_pvp_time_attack.h"
 #include "net/client_socket.h"
-#include "net/payload.h"
 #include "screen/notice_util.h"
 #include "screen/window_kit.h"
 #include "screen/zone_move_fade.h"
@@ -55,14 +54,6 @@ qv::Sequence<bool> AwaitFighters(float limit) {
     co_await qv::EndOfFrame{};
   }
   co_return true;
-}
-
-std::optional<Hit> ReadHit(const qv::JsonPtr& args) {
-  if (!args) return std::nullopt;
-  qv::net::Payload p("AZ_ClientHPInfo", *args);
-  Hit hit{p.String("AttackerKeyID"), p.String("TargetKeyID"), p.Int("Damage"), p.OptBool("isCritical")};
-  if (!p) return std::nullopt;
-  return hit;
 }
 
 void SetFighting(bool on) {

@@ -3,13 +3,11 @@
 // fighters tagged "Object", stopping and starting the fight, the regeneration at a map's start, and
 // the moves in and out of the battle maps through the one zone-move fade.
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine/object.h"
 #include "engine/sequence.h"
-#include "engine/value.h"
 
 struct CharacterBasicInfo;
 class UI_PVP_TimeAttack;
@@ -29,15 +27,6 @@ double BattleLevel(const CharacterBasicInfo& info);
 void ForEachFighter(const std::function<void(qv::Object* fighter, bool mine)>& each);
 // True once Global::BattleCharCount + 1 fighters are there; false when `limit` seconds passed first.
 qv::Sequence<bool> AwaitFighters(float limit);
-
-// One client hit as the screens take it by name: {AttackerKeyID, TargetKeyID, Damage, isCritical};
-// nullopt (one warning) for a malformed one.
-struct Hit {
-  std::string attacker, target;
-  int damage = 0;
-  bool critical = false;
-};
-std::optional<Hit> ReadHit(const qv::JsonPtr& args);
 
 // Automatic combat off for the player, the battle characters' AI off; `on` the other way round.
 void SetFighting(bool on);

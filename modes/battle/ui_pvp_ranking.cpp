@@ -1,7 +1,5 @@
 #include "modes/battle/ui_pvp_ranking.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cmath>
 
@@ -19,7 +17,6 @@
 #include "engine/world.h"
 #include "hud/hud_util.h"
 #include "modes/battle/battle_kit.h"
-#include "net/payload.h"
 #include "screen/notice_util.h"
 
 namespace {
@@ -41,8 +38,9 @@ Character_UI* PlateWithKey(std::string_view key) {
 
 void UI_PVP_Ranking::Methods(qv::MethodTable<UI_PVP_Ranking>& m) {
   m.Add<&UI_PVP_Ranking::AZ_ClientStart>("AZ_ClientStart");
-  m.Add<&UI_PVP_Ranking::AZ_ClientHPInfoByName>("AZ_ClientHPInfo");
-  m.Add<&UI_PVP_Ranking::AZ_SetRevivalByName>("AZ_SetRevival");
+  m.Add<&UI_PVP_Ranking::AZ_ClientHPInfo>("AZ_ClientHPInfo",
+                                          {"AttackerKeyID", "TargetKeyID", "Damage", "isCritical"});
+  m.Add<&UI_PVP_Ranking::AZ_SetRevival>("AZ_SetRevival", {"KeyID", "CurHP"});
   m.Add<&UI_PVP_Ranking::AZ_SetBattleListInfo>("AZ_SetBattleListInfo");
 }
 
@@ -162,17 +160,4 @@ void UI_PVP_Ranking::AZ_SetBattleListInfo() {
             notice_util::GetText(self, row + "/KillCount") + " " + notice_util::GetText(self, row + "/Score");
   }
   qv::Transcript::Emit("hud", std::string(kName) + ": " + rows);
-}
-
-void UI_PVP_Ranking::AZ_ClientHPInfoByName(const qv::JsonPtr& args) {
-  if (const auto hit = battle_kit::ReadHit(args))
-    AZ_ClientHPInfo(hit->attacker, hit->target, hit->damage, hit->critical);
-}
-
-void UI_PVP_Ranking::AZ_SetRevivalByName(const qv::JsonPtr& args) {
-  if (!args) return;
-  qv::net::Payload p("AZ_SetRevival", *args);
-  const std::string key = p.String("KeyID");
-  const int hp = p.Int("CurHP");
-  if (p) AZ_SetRevival(key, hp);
 }

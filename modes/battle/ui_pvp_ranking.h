@@ -12,7 +12,6 @@
 
 #include "engine/object.h"
 #include "engine/sequence.h"
-#include "engine/value.h"
 
 class UI_PVP_Ranking : public qv::Component {
   QV_COMPONENT(UI_PVP_Ranking)
@@ -31,14 +30,12 @@ class UI_PVP_Ranking : public qv::Component {
   std::vector<PvPMemberInfo> m_BattleList;
 
   qv::Sequence<> AZ_ClientStart();
+  // By name: {"AttackerKeyID", "TargetKeyID", "Damage", "isCritical"}.
   void AZ_ClientHPInfo(const std::string& AttackerKeyID, const std::string& TargetKeyID, int Damage,
                        bool isCritical);
+  // By name: {"KeyID", "CurHP"}.
   void AZ_SetRevival(const std::string& KeyID, int CurHP);
   void AZ_SetBattleListInfo();
-
-  // By name, one JSON object of the parameters.
-  void AZ_ClientHPInfoByName(const qv::JsonPtr& args);
-  void AZ_SetRevivalByName(const qv::JsonPtr& args);
 
  private:
   // The list rebuilt for a fight: the battle characters in snapshot order, then the player.

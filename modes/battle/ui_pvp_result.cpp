@@ -1,7 +1,5 @@
 #include "modes/battle/ui_pvp_result.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <string>
 
@@ -15,7 +13,6 @@
 #include "modes/battle/battle_kit.h"
 #include "modes/battle/ui_pvp_ranking.h"
 #include "net/client_socket.h"
-#include "net/payload.h"
 #include "screen/notice_util.h"
 
 namespace {
@@ -24,7 +21,7 @@ constexpr int kTextPoints = 80489;
 
 void UI_PVP_Result::Methods(qv::MethodTable<UI_PVP_Result>& m) {
   m.Add<&UI_PVP_Result::AZ_VSResultInfo>("AZ_VSResultInfo");
-  m.Add<&UI_PVP_Result::AZ_SetScoresByName>("AZ_SetScores");
+  m.Add<&UI_PVP_Result::AZ_SetScores>("AZ_SetScores", {"weeklyScore"});
   m.Add<&UI_PVP_Result::AZ_OnClick_Again>("AZ_OnClick_Again");
   m.Add<&UI_PVP_Result::AZ_OnClick_Exit>("AZ_OnClick_Exit");
 }
@@ -98,11 +95,4 @@ void UI_PVP_Result::AZ_OnClick_Exit() {
 
 qv::Sequence<> UI_PVP_Result::AZ_ExitZone() {
   return battle_kit::LeaveResult(object());
-}
-
-void UI_PVP_Result::AZ_SetScoresByName(const qv::JsonPtr& args) {
-  if (!args) return;
-  qv::net::Payload p("AZ_SetScores", *args);
-  const int weekly = p.Int("weeklyScore");
-  if (p) AZ_SetScores(weekly);
 }

@@ -5,7 +5,6 @@
 // answers with its gain, the rematch with four new battle characters and the exit. Again and Exit,
 // by button or back key, act once. The kit plays "Appear" as it wakes.
 #include "engine/sequence.h"
-#include "engine/value.h"
 #include "screen/window_kit.h"
 
 class UI_PVP_Result : public qv::screen::Window {
@@ -19,13 +18,11 @@ class UI_PVP_Result : public qv::screen::Window {
   static int BrawlScore(int position, int kills);
 
   void AZ_VSResultInfo(int WeeklyScore);
+  // By name: {"weeklyScore"}.
   void AZ_SetScores(int weeklyScore);
   void AZ_OnClick_Again();
   void AZ_OnClick_Exit();
   qv::Sequence<> AZ_ExitZone();
-
-  // By name, one JSON object of the parameters.
-  void AZ_SetScoresByName(const qv::JsonPtr& args);
 
  protected:
   bool ReportsOnStart() const override { return false; }

@@ -1,7 +1,5 @@
 #include "modes/battle/ui_vs_mode.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -19,7 +17,6 @@
 #include "engine/world.h"
 #include "modes/battle/battle_kit.h"
 #include "net/client_socket.h"
-#include "net/payload.h"
 #include "screen/notice_util.h"
 #include "screen/zone_move_fade.h"
 
@@ -50,10 +47,12 @@ Character_Object* CharacterWithKey(std::string_view key) {
 void UI_VSMode::Methods(qv::MethodTable<UI_VSMode>& m) {
   m.Add<&UI_VSMode::AZ_ClientStart>("AZ_ClientStart");
   m.Add<&UI_VSMode::AZ_SetCameraView>("AZ_SetCameraView");
-  m.Add<&UI_VSMode::AZ_SetVSInfoByName>("AZ_SetVSInfo");
-  m.Add<&UI_VSMode::AZ_SetMyHPByName>("AZ_SetMyHP");
-  m.Add<&UI_VSMode::AZ_SetOtherHPByName>("AZ_SetOtherHP");
-  m.Add<&UI_VSMode::AZ_ClientHPInfoByName>("AZ_ClientHPInfo");
+  m.Add<&UI_VSMode::AZ_SetVSInfo>("AZ_SetVSInfo",
+                                  {"OtherName", "OtherLevel", "OtherHP", "OtherMaxHP", "OtherClass"});
+  m.Add<&UI_VSMode::AZ_SetMyHP>("AZ_SetMyHP", {"CurHP", "MaxHP"});
+  m.Add<&UI_VSMode::AZ_SetOtherHP>("AZ_SetOtherHP", {"CurHP", "MaxHP"});
+  m.Add<&UI_VSMode::AZ_ClientHPInfo>("AZ_ClientHPInfo",
+                                     {"AttackerKeyID", "TargetKeyID", "Damage", "isCritical"});
   m.Add<&UI_VSMode::AZ_OnClick_ExitZone>("AZ_OnClick_ExitZone");
 }
 
@@ -72,8 +71,8 @@ qv::Sequence<> UI_VSMode::AZ_ClientStart() {
   PlayerInfo::CurHP = PlayerInfo::MaxHP;
   const CharacterBasicInfo* other = battle_kit::Opponent();
   if (!other) co_return;
-  AZ_SetVSInfo({other->CharName, other->Level, static_cast<int>(other->CurHP), static_cast<int>(other->MaxHP),
-                other->Class});
+  AZ_SetVSInfo(other->CharName, other->Level, static_cast<int>(other->CurHP), static_cast<int>(other->MaxHP),
+               other->Class);
 }
 
 qv::Sequence<> UI_VSMode::AZ_SetCameraView() {
@@ -97,16 +96,17 @@ qv::Sequence<> UI_VSMode::AZ_SetCameraView() {
   }
 }
 
-void UI_VSMode::AZ_SetVSInfo(const VSInfo& info) {
+void UI_VSMode::AZ_SetVSInfo(const std::string& OtherName, int OtherLevel, int OtherHP, int OtherMaxHP,
+                             int OtherClass) {
   qv::Object* self = object();
   Panel("Player_1", PlayerInfo::CurHP, PlayerInfo::MaxHP);
   battle_kit::SetEmblem(self, "Player_1/CharClass", PlayerInfo::Class);
   notice_util::SetText(self, "Player_1/CharLevel", std::to_string(PlayerInfo::Level));
   notice_util::SetText(self, "Player_1/CharName", PlayerInfo::CharName);
-  Panel("Player_2", info.OtherHP, info.OtherMaxHP);
-  battle_kit::SetEmblem(self, "Player_2/CharClass", info.OtherClass);
-  notice_util::SetText(self, "Player_2/CharLevel", std::to_string(info.OtherLevel));
-  notice_util::SetText(self, "Player_2/CharName", info.OtherName);
+  Panel("Player_2", OtherHP, OtherMaxHP);
+  battle_kit::SetEmblem(self, "Player_2/CharClass", OtherClass);
+  notice_util::SetText(self, "Player_2/CharLevel", std::to_string(OtherLevel));
+  notice_util::SetText(self, "Player_2/CharName", OtherName);
   line_.Redrawn(kName, self);
   StartSequence(AZ_StartCountDown(), "AZ_StartCountDown");
 }
@@ -186,31 +186,4 @@ qv::Sequence<> UI_VSMode::AZ_ExitZone() {
   if (!battle_kit::ExitToLastZone()) co_return;
   co_await qv::Seconds(static_cast<float>(qv::screen::kZoneMoveWait));
   qv::Object::Destroy(object());
-}
-
-void UI_VSMode::AZ_SetVSInfoByName(const qv::JsonPtr& args) {
-  if (!args) return;
-  qv::net::Payload p("AZ_SetVSInfo", *args);
-  VSInfo info{p.String("OtherName"), p.Int("OtherLevel"), static_cast<int>(p.Double("OtherHP")),
-              static_cast<int>(p.Double("OtherMaxHP")), p.Int("OtherClass")};
-  if (p) AZ_SetVSInfo(info);
-}
-
-void UI_VSMode::AZ_SetMyHPByName(const qv::JsonPtr& args) {
-  if (!args) return;
-  qv::net::Payload p("AZ_SetMyHP", *args);
-  const int cur = p.Int("CurHP"), max = p.Int("MaxHP");
-  if (p) AZ_SetMyHP(cur, max);
-}
-
-void UI_VSMode::AZ_SetOtherHPByName(const qv::JsonPtr& args) {
-  if (!args) return;
-  qv::net::Payload p("AZ_SetOtherHP", *args);
-  const int cur = p.Int("CurHP"), max = p.Int("MaxHP");
-  if (p) AZ_SetOtherHP(cur, max);
-}
-
-void UI_VSMode::AZ_ClientHPInfoByName(const qv::JsonPtr& args) {
-  if (const auto hit = battle_kit::ReadHit(args))
-    AZ_ClientHPInfo(hit->attacker, hit->target, hit->damage, hit->critical);
 }

@@ -10,7 +10,6 @@
 #include <string>
 
 #include "engine/sequence.h"
-#include "engine/value.h"
 #include "hud/hud_util.h"
 #include "screen/window_kit.h"
 
@@ -21,30 +20,20 @@ class UI_VSMode : public qv::Component {
   static constexpr const char* kName = "VS_Mode";
   static constexpr float kFighterWait = 10;
 
-  struct VSInfo {
-    std::string OtherName;
-    int OtherLevel = 0;
-    int OtherHP = 0;
-    int OtherMaxHP = 0;
-    int OtherClass = 0;
-  };
-
   qv::Sequence<> AZ_ClientStart();
   qv::Sequence<> AZ_SetCameraView();
-  void AZ_SetVSInfo(const VSInfo& info);
+  // By name: {"OtherName", "OtherLevel", "OtherHP", "OtherMaxHP", "OtherClass"}.
+  void AZ_SetVSInfo(const std::string& OtherName, int OtherLevel, int OtherHP, int OtherMaxHP,
+                    int OtherClass);
+  // By name: {"CurHP", "MaxHP"}.
   void AZ_SetMyHP(int CurHP, int MaxHP);
   void AZ_SetOtherHP(int CurHP, int MaxHP);
+  // By name: {"AttackerKeyID", "TargetKeyID", "Damage", "isCritical"}.
   void AZ_ClientHPInfo(const std::string& AttackerKeyID, const std::string& TargetKeyID, int Damage,
                        bool isCritical);
   qv::Sequence<> AZ_StartCountDown();
   void AZ_OnClick_ExitZone();
   qv::Sequence<> AZ_ExitZone();
-
-  // By name, one JSON object of the parameters.
-  void AZ_SetVSInfoByName(const qv::JsonPtr& args);
-  void AZ_SetMyHPByName(const qv::JsonPtr& args);
-  void AZ_SetOtherHPByName(const qv::JsonPtr& args);
-  void AZ_ClientHPInfoByName(const qv::JsonPtr& args);
 
  private:
   void Panel(const char* player, int cur, int max);

@@ -1,7 +1,5 @@
 #include "modes/battle/ui_vs_result.h"
 
-#include <nlohmann/json.hpp>
-
 #include <string>
 
 #include "core/global.h"
@@ -9,7 +7,6 @@
 #include "hud/hud_util.h"
 #include "modes/battle/battle_kit.h"
 #include "net/client_socket.h"
-#include "net/payload.h"
 #include "screen/in_game.h"
 #include "screen/notice_util.h"
 
@@ -18,8 +15,9 @@ constexpr int kDuelMap = 500200;
 }  // namespace
 
 void UI_VSResult::Methods(qv::MethodTable<UI_VSResult>& m) {
-  m.Add<&UI_VSResult::AZ_VSResultInfoByName>("AZ_VSResultInfo");
-  m.Add<&UI_VSResult::AZ_SetScoresByName>("AZ_SetScores");
+  m.Add<&UI_VSResult::AZ_VSResultInfo>(
+      "AZ_VSResultInfo", {"IsWin", "SuccessiveVictories", "OrigScore", "GetScore", "WeeklyScore"});
+  m.Add<&UI_VSResult::AZ_SetScores>("AZ_SetScores", {"successive", "totalScore", "weeklyScore"});
   m.Add<&UI_VSResult::AZ_OnClick_Again>("AZ_OnClick_Again");
   m.Add<&UI_VSResult::AZ_OnClick_Exit>("AZ_OnClick_Exit");
 }
@@ -77,20 +75,4 @@ void UI_VSResult::AZ_OnClick_Exit() {
 
 qv::Sequence<> UI_VSResult::AZ_ExitZone() {
   return battle_kit::LeaveResult(object());
-}
-
-void UI_VSResult::AZ_VSResultInfoByName(const qv::JsonPtr& args) {
-  if (!args) return;
-  qv::net::Payload p("AZ_VSResultInfo", *args);
-  const bool win = p.Bool("IsWin");
-  const int streak = p.OptInt("SuccessiveVictories"), orig = p.OptInt("OrigScore");
-  const int get = p.OptInt("GetScore"), weekly = p.OptInt("WeeklyScore");
-  if (p) AZ_VSResultInfo(win, streak, orig, get, weekly);
-}
-
-void UI_VSResult::AZ_SetScoresByName(const qv::JsonPtr& args) {
-  if (!args) return;
-  qv::net::Payload p("AZ_SetScores", *args);
-  const int streak = p.Int("successive"), total = p.Int("totalScore"), weekly = p.Int("weeklyScore");
-  if (p) AZ_SetScores(streak, total, weekly);
 }

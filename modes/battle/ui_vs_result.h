@@ -4,7 +4,6 @@
 // against the score the duel opened with, the rematch (AI duel only) and the exit. Again and Exit,
 // by button or back key, act once.
 #include "engine/sequence.h"
-#include "engine/value.h"
 #include "screen/window_kit.h"
 
 class UI_VSResult : public qv::screen::Window {
@@ -14,15 +13,13 @@ class UI_VSResult : public qv::screen::Window {
 
   bool m_IsWin = false;
 
+  // By name: {"IsWin", "SuccessiveVictories", "OrigScore", "GetScore", "WeeklyScore"}.
   void AZ_VSResultInfo(bool IsWin, int SuccessiveVictories, int OrigScore, int GetScore, int WeeklyScore);
+  // By name: {"successive", "totalScore", "weeklyScore"}.
   void AZ_SetScores(int successive, int totalScore, int weeklyScore);
   void AZ_OnClick_Again();
   void AZ_OnClick_Exit();
   qv::Sequence<> AZ_ExitZone();
-
-  // By name, one JSON object of the parameters.
-  void AZ_VSResultInfoByName(const qv::JsonPtr& args);
-  void AZ_SetScoresByName(const qv::JsonPtr& args);
 
  protected:
   bool ReportsOnStart() const override { return false; }

@@ -221,7 +221,8 @@ void Wnd_Battle::LateUpdate() {
 
 void Wnd_Battle::AZ_OnClick_RewardItem() {
   const bool duel = m_BattleGroundType == kDuel;
-  if (ClientSocket* socket = ClientSocket::GetInstance()) socket->ReqRewardRank(duel ? "dual" : "melee");
+  ClientSocket* socket = ClientSocket::GetInstance();
+  if (!socket || !socket->ReqRewardRank(duel ? "dual" : "melee")) return;
   (duel ? PlayerInfo::weeklyRecord.dualReward : PlayerInfo::weeklyRecord.meleeReward) = true;
   SetInteractable(object(), kReward, false);
 }

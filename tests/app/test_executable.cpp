@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/options.h"
@@ -243,14 +244,40 @@ void ExpectInOrder(const std::string& text, std::initializer_list<const char*> r
     ADD_FAILURE() << "call dropped: " << drop;
 }
 
+// The warning lines the game is asked to write while it plays these roads, each with why; any other
+// warning or error line on standard error fails the road.
+struct AskedLine {
+  std::string_view start;
+  std::string_view why;
+};
+constexpr AskedLine kAskedLines[] = {
+    {"[warning] Start Auto Move: ",
+     "automatic movement writes where it starts from and where it goes, each time it sets out"},
+};
+
+// The warning and error lines of a run's standard error that no entry above asks for.
+std::vector<std::string> UnaskedLogLines(const std::string& out) {
+  std::vector<std::string> lines;
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("[warning]", 0) != 0 && line.rfind("[error]", 0) != 0) continue;
+    bool asked = false;
+    for (const AskedLine& a : kAskedLines) asked = asked || line.rfind(a.start, 0) == 0;
+    if (!asked) lines.push_back(line);
+  }
+  return lines;
+}
+
 // One leg of the road, strict, in the home below dir: the shipped input (none: the built-in demo
-// input) to its end with exit code 0; its transcript.
+// input) to its end with exit code 0 and no warning nobody asked for; its transcript.
 std::string PlayLeg(const std::string& dir, const std::string& input, const std::string& transcript) {
   const std::string file = dir + "/" + transcript;
   RunResult r = RunExe("--home " + dir + "/home --strict" +
                        (input.empty() ? "" : " --input " + qv::build_paths::DataDir() + "/" + input) +
                        " --transcript " + file + " --seconds 240");
   EXPECT_EQ(r.code, 0) << input << ": " << r.out;
+  for (const std::string& line : UnaskedLogLines(r.out))
+    ADD_FAILURE() << (input.empty() ? "demo" : input) << ": " << line;
   return ReadText(file);
 }
 
@@ -336,7 +363,7 @@ TEST(Executable, TheDemoRoadPlaysAgainstTheInProcessStandIn) {
           // The walk to the merchant, whose menu opens beside her; her shop sells one potion through
           // the count box.
           "input walkto 8 3",
-          "window NPC_PopupMenu shown: 상인 미라 | Talk | Shop",
+          "window NPC_PopupMenu shown: 상인 미라 | 대화 | 상점",
           "where Luna at ",
           "input tap Canvas_InGame/NpcPanel/NPC_PopupMenu/Guide_Shop/Button",
           "window NPCShop shown: ",
@@ -352,11 +379,11 @@ TEST(Executable, TheDemoRoadPlaysAgainstTheInProcessStandIn) {
           // The quick menu's inventory beside the equipment window; the armour tab's first piece, a
           // coat, equipped from its popup.
           "input tap Canvas_InGame/MainMenu/Menu/Btn_Quick_Inven",
-          "window Wnd_Inventory shown: Weapon | Armor | ",
+          "window Wnd_Inventory shown: 무기 | 방어구 | ",
           "window Wnd_Equipment shown: ",
           "input tap Canvas_InGame/Wnd_Inventory/ItemGroup/Contents/00",
           "window Wnd_ItemDetail_Inventory shown: Lv.1 | ",
-          " | Equip | ",
+          " | 장착 | ",
           "input tap Canvas_InGame/Wnd_ItemDetail_Inventory/BtnGroup/Bottom/Btn_Equip",
           "send {\"type\":\"itemmove\",\"data\":{\"keyId\":\"i",
           "\"from\":\"inventory\",\"to\":\"chest\"}}",
@@ -370,7 +397,7 @@ TEST(Executable, TheDemoRoadPlaysAgainstTheInProcessStandIn) {
           // result from "+ 0" to "+ 1" once the effect ended.
           "input tap Canvas_InGame/Wnd_Equipment/Icon_Equip_Weapon/Info",
           "window Wnd_ItemDetail_Equipment shown: Lv.1 | ",
-          " | Enhance | ",
+          " | 강화 | ",
           "input tap Canvas_InGame/Wnd_ItemDetail_Equipment/BtnGroup/SubMenu/Btn_Intension",
           "window Wnd_Intension shown: ",
           "input tap Canvas_InGame/Wnd_Intension/Intention/Btn_Intension",

@@ -407,13 +407,13 @@ TEST(AutoQuestArrival, AtAGeneralShopQuestObjectOrPortalTargetAutomaticQuestEnds
     const char* findType;
     bool moveRunning;  // another move when the action runs
     bool ends;
-    bool stands;
+    bool stands;  // once the action ran: ending automatic quest clears the standing mark too
   };
   const Case cases[] = {
-      {"general", "General", "Talk", false, true, true},
-      {"shop", "Shop", "Talk", false, true, true},
-      {"quest object", "QuestObject", "Talk", false, true, true},
-      {"portal", "Portal", "Talk", false, true, true},
+      {"general", "General", "Talk", false, true, false},
+      {"shop", "Shop", "Talk", false, true, false},
+      {"quest object", "QuestObject", "Talk", false, true, false},
+      {"portal", "Portal", "Talk", false, true, false},
       {"another move is running", "General", "Talk", true, false, true},
       {"a meeting opens the dialogue instead", "General", "Meet", false, false, true},
       {"a hunt only fights", "General", "Hunt", false, false, false},
@@ -447,6 +447,7 @@ TEST(AutoQuestArrival, AtAGeneralShopQuestObjectOrPortalTargetAutomaticQuestEnds
       EXPECT_LE(qv::Vec3::Distance(a.me->object()->position(), {0, 0, 6}), 2.25f + 1e-3f);
     }
     EXPECT_EQ(tracker->Count("AZ_CancelAutoQuest"), c.ends ? 1u : 0u);
+    EXPECT_EQ(Global::IsAutoQuest, !c.ends) << "ended at the character, not only on the tracker";
     EXPECT_EQ(a.autoCombat->m_StandFrontQuestTarget, c.stands);
     EXPECT_EQ(dialog->Count("AZ_MeetNPC"), std::string(c.findType) == "Meet" ? 1u : 0u);
   }
@@ -517,8 +518,12 @@ TEST(AutoQuestFindNpc, TheAnswerByNameReservesTheMoveToTheQuestTarget) {
         {"TargetID", 7}},
        false,
        ""},
-      {"no position",
-       {{"QuestID", 1001}, {"TargetKeyID", "npc-7"}, {"FindType", "Meet"}, {"TargetID", 7}},
+      {"no position (the handler sends the origin)",
+       {{"QuestID", 1001},
+        {"TargetKeyID", "npc-7"},
+        {"FindType", "Meet"},
+        {"TargetPos", {{"x", 0.0}, {"y", 0.0}, {"z", 0.0}}},
+        {"TargetID", 7}},
        false,
        ""},
   };

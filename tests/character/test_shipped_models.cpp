@@ -8,9 +8,11 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "character/armor_equip.h"
 #include "character/character_basic_info.h"
+#include "character/companions.h"
 #include "character/event_receiver.h"
 #include "core/global.h"
 #include "core/tables/table_info.h"
@@ -88,10 +90,125 @@ TEST_F(ShippedModels, EveryTemplateBuildsWithoutAWarning) {
       EXPECT_EQ(Warnings(), 0u);
     }
   }
-  // Six bodies with ten faces and ten hairs each, nine armour pieces a code, six weapons, 24 glows,
-  // wings, the vehicle and the ride effect; the three units, their capsule and the barrier shield; the
-  // revival and potion effects and the two pets; the skills' nine effects.
-  EXPECT_EQ(templates, 6u * 21 + 6u * 9 + 6 + 24 + 3 + 5 + 4 + 9);
+  // Six bodies with ten faces and ten hairs each, fifteen armour pieces a code, twelve weapons, 24
+  // glows, wings, the vehicle and the ride effect; the three units, their capsule and the barrier
+  // shield; the revival and potion effects and the two pets; the skills' nine effects.
+  EXPECT_EQ(templates, 6u * 21 + 6u * 15 + 12 + 24 + 3 + 5 + 4 + 9);
+}
+
+// Every model the item, character, transformation and NPC tables name, by the paths the dressers and
+// managers form, is in its packed bundle with what the game looks up on it: the bodies their bones,
+// sockets and anchors ("Rhand", where effects and soul balls fly, and the digging tool), armour the
+// bones it binds to, pets their companion, vehicles their run and idle triggers, units and NPCs their
+// anchors (and the tank its turret).
+TEST_F(ShippedModels, EveryModelTheTablesNameShipsWithWhatItsUsersFind) {
+  ASSERT_FALSE(PackedShipped("npc").empty());
+  ASSERT_TRUE(Global::RegisterAssetBundle("npc", PackedShipped("npc")));
+  std::vector<std::string> missing;
+  std::size_t models = 0;
+  // The model at path, built; nullptr (and a line) when the bundle lacks it.
+  const auto build = [&](const char* bundle, const std::string& path, const std::string& who) -> Object* {
+    ++models;
+    qv::Asset templ = Global::LoadPrefab(bundle, path);
+    Object* o = templ ? qv::Assets::Instantiate(templ) : nullptr;
+    if (!o) missing.push_back(who + ": bundle '" + bundle + "' has no " + path);
+    return o;
+  };
+  const auto lacks = [&](const std::string& who, const std::string& what) {
+    missing.push_back(who + " lacks " + what);
+  };
+  const auto hasTriggers = [](Object* o) {
+    auto* a = o->GetComponentInChildren<qv::Animator>(true);
+    return a && a->HasParameter("Run") && a->HasParameter("Idle");
+  };
+
+  // The bodies of every class of the character table, both sexes, dressed by the item rows of their
+  // class.
+  ASSERT_TRUE(TableInfo::Character() && TableInfo::Item() && TableInfo::Transform() && TableInfo::NPC());
+  for (const CharacterTableInfo& c : TableInfo::Character()->CharacterInfos) {
+    for (int sex : {1, 2}) {
+      const std::string code = Global::MakeShortcutName(sex, c.cls);
+      Object* body = build("character", "Prefabs/" + code, code);
+      if (!body) continue;
+      for (const char* node : {"Rhand", "Name", "Target", "T_Camera", "WeaponSocket_R", "WeaponSocket_L",
+                               "WeaponSocket_B", "WeaponSocket_B_Gun", "Wing", "Vehicle", "Equip_Hum_Digger"})
+        if (!ArmorEquip::FindBoneByName(node, body)) lacks(code, node);
+      auto* dresser = body->GetComponent<ArmorEquip>();
+      CharacterBasicInfo info;
+      info.Tribe = 1;
+      info.Class = c.cls;
+      info.Sex = sex;
+      dresser->SetCharInfo(info);
+      for (const ItemInfo& row : TableInfo::Item()->ItemInfoes) {
+        const std::string who = code + " item " + std::to_string(row.id);
+        if (row.cls != c.cls) continue;
+        if (row.itemType == "Weapon") {
+          if (Object* w = build("items", dresser->WeaponPath(row.prefab).value_or("?"), who))
+            Object::Destroy(w);
+        } else if (row.itemType == "Armor" && row.equipPos >= 0 &&
+                   row.equipPos < ArmorEquip::kArmorPositions) {
+          Object* part = build("items", dresser->ArmorPath(row.prefab).value_or("?"), who);
+          if (!part) continue;
+          for (auto* r : part->GetComponentsInChildren<qv::SkinnedMeshRenderer>(true))
+            for (std::size_t i = 0; i < r->bones().size(); ++i)
+              if (!ArmorEquip::FindBoneByName(r->boneName(i), body))
+                lacks(who, "bone " + std::string(r->boneName(i)));
+          Object::Destroy(part);
+        }
+      }
+      Object::Destroy(body);
+    }
+  }
+  // Wings, pets and vehicles of any class.
+  for (const ItemInfo& row : TableInfo::Item()->ItemInfoes) {
+    if (row.itemType != "Costume") continue;
+    const std::string who = "item " + std::to_string(row.id);
+    Object* o = nullptr;
+    if (row.equipPos == 13) {
+      o = build("items", "Wing/" + row.prefab, who);
+    } else if (row.equipPos == 16) {
+      o = build("items", "Pet/" + row.prefab, who);
+      if (o && !o->GetComponent<Pet_Object>()) lacks(who, "its Pet_Object");
+    } else if (row.subType == "Vehicle") {
+      o = build("character", "Prefabs/" + row.prefab, who);
+      if (o && !hasTriggers(o)) lacks(who, "the triggers Run and Idle");
+    }
+    if (o) Object::Destroy(o);
+  }
+  for (const TransformTableInfo& row : TableInfo::Transform()->TransformInfos) {
+    const std::string who = "transform " + std::to_string(row.id);
+    Object* o = build("character", "Prefabs/" + row.prefab, who);
+    if (!o) continue;
+    if (row.type == "vehicle") {
+      if (!hasTriggers(o)) lacks(who, "the triggers Run and Idle");
+    } else {
+      for (const char* node : {"Rhand", "Name", "Target", "T_Camera"})
+        if (!ArmorEquip::FindBoneByName(node, o)) lacks(who, node);
+      if (row.type == "tank" && !ArmorEquip::FindBoneByName("Turret", o)) lacks(who, "Turret");
+    }
+    Object::Destroy(o);
+  }
+  // NPC models carry the NPC component of a layer above this one: read as templates, not built.
+  for (const NPCInfo& row : TableInfo::NPC()->NPCs) {
+    const std::string who = "npc " + std::to_string(row.id);
+    ++models;
+    qv::Asset templ = Global::LoadPrefab("npc", "Prefabs/" + row.prefab);
+    if (!templ || !templ->json()) {
+      missing.push_back(who + ": bundle 'npc' has no Prefabs/" + row.prefab);
+      continue;
+    }
+    for (const char* node : {"Name", "Target"}) {
+      bool found = false;
+      for (const auto& child : templ->json()->value("children", nlohmann::ordered_json::array()))
+        found = found || child.value("name", "") == node;
+      if (!found) lacks(who, node);
+    }
+  }
+  EXPECT_GT(models, 130u);  // six bodies with their class's armour and weapons, the costumes, units and NPCs
+  std::string m;
+  for (const std::string& line : missing) m += "\n  " + line;
+  EXPECT_TRUE(missing.empty()) << m;
+  EXPECT_EQ(Warnings(), 0u);
 }
 
 TEST_F(ShippedModels, BodiesCarryTheirBonesDresserReceiverAndAnimator) {

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -223,9 +225,13 @@ TEST(SkillAreaSearch, FrontOrderIsTheExchangeOrderOnRandomScoresWithTies) {
   }
 }
 
-// The area search in its first, plain form (a root and a division for every step), as the oracle
-// of the search's shortcuts.
-SkillTargetList PlainSearch(qv::Object* caster, const SkillInfo& skill, qv::Vec3 start, float range) {
+// The area search in its first, plain form (a root and a division for every step) over a filter
+// and an order: with the game's filter and order, the oracle of the search's shortcuts; with the
+// literal ones below, of its table of facts too.
+using TargetFilter = std::function<std::string(qv::Object*, float&)>;
+using TargetOrder = std::function<std::vector<std::size_t>(const std::vector<float>&, std::size_t)>;
+SkillTargetList PlainFormSearch(const TargetFilter& filter, const TargetOrder& order, qv::Object* caster,
+                                const SkillInfo& skill, qv::Vec3 start, float range) {
   const qv::Vec3 casterPos = caster->position();
   const qv::Vec3 forward = caster->forward();
   const qv::Vec3 right = caster->right();
@@ -238,7 +244,7 @@ SkillTargetList PlainSearch(qv::Object* caster, const SkillInfo& skill, qv::Vec3
   std::vector<float> scores;
   for (qv::Object* obj : qv::Object::FindAllWithTag("Object")) {
     float radius = 1;
-    const std::string key = Character_SkillMgr::GetSpecificTarget("me", 1, &skill, obj, radius);
+    const std::string key = filter(obj, radius);
     if (key == Character_SkillMgr::kNone) continue;
     const qv::Vec3 targetPos = obj->position();
     const qv::Vec3 d = origin - targetPos;
@@ -258,10 +264,17 @@ SkillTargetList PlainSearch(qv::Object* caster, const SkillInfo& skill, qv::Vec3
   }
   if (kept.empty()) return std::nullopt;
   std::vector<SkillTarget> ordered;
-  for (std::size_t index :
-       Character_SkillMgr::FrontOrder(scores, static_cast<std::size_t>(std::max(skill.maxtargetcount, 0))))
+  for (std::size_t index : order(scores, static_cast<std::size_t>(std::max(skill.maxtargetcount, 0))))
     ordered.push_back(kept[index]);
   return ordered;
+}
+
+SkillTargetList PlainSearch(qv::Object* caster, const SkillInfo& skill, qv::Vec3 start, float range) {
+  return PlainFormSearch(
+      [&](qv::Object* obj, float& radius) {
+        return Character_SkillMgr::GetSpecificTarget("me", 1, &skill, obj, radius);
+      },
+      &Character_SkillMgr::FrontOrder, caster, skill, start, range);
 }
 
 TEST(SkillAreaSearch, ShortcutsAgreeAtTheEdges) {
@@ -451,6 +464,188 @@ TEST(SkillAreaSearch, AChangeBetweenTwoSearchesIsSeenByTheNext) {
     c.change(scene);
     EXPECT_EQ(Keys(search()), c.expected);
     EXPECT_EQ(Keys(search()), Keys(PlainSearch(me->object(), skill, {}, 10)));
+  }
+}
+
+// The target filter as its rules read, straight from the components at every call: the oracle of
+// the searches' table of facts.
+std::string LiteralTarget(qv::Object* obj, const std::string& attackerKey, int attackerAlliance,
+                          const SkillInfo& skill, float& radius) {
+  radius = 1;
+  const int map = Global::mapInfo ? Global::mapInfo->id : 0;
+  const std::string type = Global::mapInfo ? Global::mapInfo->type : std::string();
+  const bool general = type == "General";
+  const bool battle = type == "PVP" || type == "PVE";
+  const bool noPlayers = map == 510010 || map == 510020 || map == 510030;
+  const bool freeForAll = map == 500100 || map == 500200 || map == 500300;
+  const auto human = [&](const std::string& key, const std::string& userId, int alliance) {
+    if (skill.targettype == "Enemy") {
+      if (key == attackerKey || general || noPlayers || Global::IsPartyMember(userId)) return false;
+      return alliance != attackerAlliance || freeForAll;
+    }
+    if (skill.targettype == "Friendly") return key == attackerKey || !battle || Global::IsPartyMember(userId);
+    return true;
+  };
+  const std::string none(Character_SkillMgr::kNone);
+  if (obj->name() == "MainCharacter" || obj->name() == "OtherCharacter") {
+    const auto* c = obj->GetComponent<Character_Object>();
+    return c && c->m_Live && human(c->m_KeyID, c->m_UserID, c->m_Alliance) ? c->m_KeyID.str() : none;
+  }
+  std::string kind = "Other";
+  std::string key;
+  if (obj->name() == "NPC") {
+    const NpcCombatFacts* f = ZoneHooks::NpcFacts(obj);
+    if (f && !f->m_Live) return none;
+    key = f ? f->m_KeyID : std::string();
+    const NPCInfo* row = TableInfo::NPC() ? TableInfo::NPC()->Item(f ? f->m_Id : 0) : nullptr;
+    if (row && row->function == "Obstacle") return none;
+    if (row) {
+      kind = row->type;
+      radius = row->radius;
+    }
+    if (kind == "Human") return human(key, {}, 0) ? key : none;
+  }
+  if (skill.targettype == "Enemy" && kind == "NPC") return none;
+  if (skill.targettype == "Friendly" && (kind == "Monster" || kind == "NPC")) return none;
+  return key;
+}
+
+// The plain search over the literal filter and the exchange itself, for any attacker.
+SkillTargetList LiteralSearch(qv::Object* caster, const std::string& attackerKey, int attackerAlliance,
+                              const SkillInfo& skill, qv::Vec3 start, float range) {
+  return PlainFormSearch(
+      [&](qv::Object* obj, float& radius) {
+        return LiteralTarget(obj, attackerKey, attackerAlliance, skill, radius);
+      },
+      &ExchangeOrder, caster, skill, start, range);
+}
+
+// Random crowds of every kind of candidate, their facts and places changed between the searches
+// (deaths and returns, sides, keys, table rows, the party, the map; ties, targets on the caster,
+// places that are not numbers or not finite), each search against the literal one.
+TEST(SkillAreaSearch, TheFactTableAgreesWithTheLiteralFilterOnRandomCrowdsAndChanges) {
+  qv::World world;
+  CombatScene scene;
+  scene.AddNpcRow(2, "NPC", "General");
+  scene.AddNpcRow(3, "Human", "General", 1.5f);
+  scene.AddNpcRow(4, "Monster", "General", 2);
+  scene.AddNpcRow(5, "Monster", "Obstacle");
+  scene.AddNpcRow(6, "Monster", "General", 0);
+  std::vector<const SkillInfo*> skills;
+  const char* sides[] = {"Enemy", "Friendly", "All"};
+  const char* shapes[] = {"Circle", "Cone", "Cylinder", "One"};
+  const char* actions[] = {"General", "Pull_Arround", "BackAttack"};
+  int id = 10;
+  for (const char* side : sides) {
+    for (const char* shape : shapes) {
+      skills.push_back(&scene.AddSkill({{"id", id},
+                                        {"targettype", side},
+                                        {"damagechecktype", shape},
+                                        {"hitrange", std::string(shape) == "Cone" ? 40.0f : 1.5f},
+                                        {"maxtargetcount", id % 5 == 0 ? 0 : 1 + (id % 4) * 3},
+                                        {"actiontype", actions[id % 3]},
+                                        {"rangemax", 1.5f}}));
+      ++id;
+    }
+  }
+  Character_Object* me = scene.Player("MainCharacter", "me", {0, 0, 0});
+  std::vector<Character_Object*> players;
+  for (int k = 0; k < 8; ++k)
+    players.push_back(
+        scene.Player("OtherCharacter", "p" + std::to_string(k), {}, 1 + k % 3, "u" + std::to_string(k)));
+  std::vector<qv::Object*> npcs;
+  const int rows[] = {1, 2, 3, 4, 5, 6, 0, 99};
+  for (int k = 0; k < 24; ++k) npcs.push_back(scene.Npc("n" + std::to_string(k), rows[k % 8], {}));
+  std::vector<qv::Object*> crowd;
+  for (Character_Object* p : players) crowd.push_back(p->object());
+  crowd.insert(crowd.end(), npcs.begin(), npcs.end());
+  for (const char* name : {"NPC", "Crate", "NPC"}) {  // an NPC without facts, and something else
+    qv::Object* o = qv::Object::Create(name);
+    o->SetTag("Object");
+    crowd.push_back(o);
+  }
+  const struct {
+    int id;
+    const char* type;
+  } maps[] = {{102000, "PVE"}, {101000, "General"}, {500100, "PVP"}, {510010, "PVE"}, {103000, "Field"}};
+  qv::Rng rng(47);
+  const float nan = std::nanf("");
+  const float inf = std::numeric_limits<float>::infinity();
+  const float heights[] = {0, 0, 0, 0.5f, -1, 2.5f};
+  const float ranges[] = {0, 2, 2.5f, 5, nan, inf};
+  const std::vector<std::pair<std::string, int>> attackers = {
+      {"me", 1}, {"p2", 3}, {"p5", 3}, {"n2", 0}, {"", 2}};
+  for (int round = 0; round < 250; ++round) {
+    me->object()->SetRotation(qv::Quat::AngleAxis(static_cast<float>(rng.Range(0, 8)) * 45, qv::Vec3::Up()));
+    for (qv::Object* o : crowd) {
+      qv::Vec3 at{static_cast<float>(rng.Range(-6, 7)) / 2, heights[rng.Range(0, 6)],
+                  static_cast<float>(rng.Range(-6, 7)) / 2};
+      if (rng.Range(0, 40) == 0) at.x = nan;
+      if (rng.Range(0, 40) == 0) at.z = rng.Range(0, 2) == 0 ? inf : -inf;
+      o->SetPosition(at);
+    }
+    // Between the searches of a frame: facts the earlier hits or the server changed.
+    for (int change = rng.Range(0, 3); change > 0; --change) {
+      Character_Object* p = players[static_cast<std::size_t>(rng.Range(0, 8))];
+      qv::Object* n = npcs[static_cast<std::size_t>(rng.Range(0, 24))];
+      switch (rng.Range(0, 9)) {
+        case 0:
+          p->m_Live = !p->m_Live;
+          break;
+        case 1:
+          p->m_Alliance = rng.Range(0, 4);
+          break;
+        case 2:
+          p->m_KeyID = attackers[static_cast<std::size_t>(rng.Range(0, 3))].first;
+          break;
+        case 3:
+          scene.Facts(n).m_Live = !scene.Facts(n).m_Live;
+          break;
+        case 4:
+          scene.Facts(n).m_Id = rows[rng.Range(0, 8)];
+          break;
+        case 5:
+          scene.Facts(n).m_KeyID =
+              rng.Range(0, 3) == 0 ? std::string("me") : "n" + std::to_string(rng.Range(0, 24));
+          break;
+        case 6: {
+          PartyMemeberInfo member;
+          member.UserID = "u" + std::to_string(rng.Range(0, 8));
+          Global::partyMembers[static_cast<std::size_t>(rng.Range(0, 4))] = member;
+          break;
+        }
+        case 7:
+          Global::partyMembers = {};
+          break;
+        default: {
+          const auto& m = maps[rng.Range(0, 5)];
+          CombatScene::SetMap(m.id, m.type);
+          break;
+        }
+      }
+    }
+    const auto& [attacker, alliance] = attackers[static_cast<std::size_t>(rng.Range(0, 5))];
+    for (const SkillInfo* skill : skills) {
+      const float range = ranges[rng.Range(0, 6)];
+      SCOPED_TRACE("round " + std::to_string(round) + " skill " + std::to_string(skill->id) + " range " +
+                   std::to_string(range) + " attacker " + attacker);
+      const SkillTargetList table =
+          Character_SkillMgr::GetSkillTargetInfo(me->object(), attacker, alliance, *skill, {0, 0, -1}, range);
+      const SkillTargetList literal =
+          LiteralSearch(me->object(), attacker, alliance, *skill, {0, 0, -1}, range);
+      ASSERT_EQ(table.has_value(), literal.has_value());
+      ASSERT_EQ(Keys(table), Keys(literal));
+      if (table) {
+        for (std::size_t k = 0; k < table->size(); ++k)
+          ASSERT_EQ((*table)[k].Obj.get(), (*literal)[k].Obj.get());
+      }
+      for (qv::Object* o : crowd) {
+        float radius = 0, literalRadius = 0;
+        ASSERT_EQ(Character_SkillMgr::GetSpecificTarget(attacker, alliance, skill, o, radius),
+                  LiteralTarget(o, attacker, alliance, *skill, literalRadius));
+        ASSERT_EQ(radius, literalRadius);
+      }
+    }
   }
 }
 

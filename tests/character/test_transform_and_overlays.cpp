@@ -55,7 +55,9 @@ TEST_F(Transform, TheLocalPlayerTurnsIntoAUnitUnderTheCapsule) {
   Push(LocalTransform(kRobot));
   const double start = qv::Time::time();
   EXPECT_EQ(ImmortalRequests(*net), std::vector<bool>{true}) << "asked at once";
-  ASSERT_NE(Object::Find("OtherTransformCapsule"), nullptr);
+  ASSERT_NE(Object::Find("MyTransformCapsule"), nullptr) << "the local player's capsule, which the chat's "
+                                                            "automatic-combat button waits for";
+  EXPECT_EQ(Object::Find("OtherTransformCapsule"), nullptr);
   EXPECT_TRUE(mgr->IsReserved(kMe));
 
   StepTo(start + 3.4);
@@ -86,7 +88,7 @@ TEST_F(Transform, TheLocalPlayerTurnsIntoAUnitUnderTheCapsule) {
   EXPECT_EQ(ImmortalRequests(*net), std::vector<bool>{true});
   StepTo(start + 4.7);
   EXPECT_EQ(ImmortalRequests(*net), (std::vector<bool>{true, false}));
-  EXPECT_EQ(Object::Find("OtherTransformCapsule"), nullptr);
+  EXPECT_EQ(Object::Find("MyTransformCapsule"), nullptr);
 }
 
 TEST_F(Transform, ASecondTransformWaitsAndTurningBackShowsNoCapsule) {

@@ -159,9 +159,12 @@ class ZoneFixture : public testsupport::ScreenHarness {
     auto* ground = qv::Object::Create("Walkable")->AddComponent<qv::WalkableArea>();
     ground->SetPolygons({qv::NavPolygon{{{-60, 0, -60}, {60, 0, -60}, {60, 0, 60}, {-60, 0, 60}}, 0}});
     ClientSocket::GetInstance();
-    ClientSocket::SetWriteObserver([this](std::string_view line) {
-      if (auto m = qv::ParseJson(line)) sent.push_back(*m);
-    });
+    // The lines count as sent, as a server would take them.
+    ClientSocket::SetWriteObserver(
+        [this](std::string_view line) {
+          if (auto m = qv::ParseJson(line)) sent.push_back(*m);
+        },
+        true);
     SetMap(101000);
   }
 

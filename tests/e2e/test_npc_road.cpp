@@ -89,11 +89,11 @@ TEST_F(NpcRoadTest, WalktoStopsBesideEachVillagerWhoseMenuWritesItsLines) {
   for (const std::string& l : Lines("window"))
     if (l.rfind("NPC_PopupMenu ", 0) == 0) menus.push_back(l);
   EXPECT_EQ(menus, (std::vector<std::string>{
-                       "NPC_PopupMenu shown: 상인 미라 | Talk | Shop",
+                       "NPC_PopupMenu shown: 상인 미라 | 대화 | 상점",
                        "NPC_PopupMenu hidden",
-                       "NPC_PopupMenu shown: 촌장 에르윈 | Talk",
+                       "NPC_PopupMenu shown: 촌장 에르윈 | 대화",
                        "NPC_PopupMenu hidden",
-                       "NPC_PopupMenu shown: 대장장이 브론 | Talk | Shop",
+                       "NPC_PopupMenu shown: 대장장이 브론 | 대화 | 상점",
                    }));
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <thread>
 
+#include "engine/random.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/graphics.h"
 #include "engine/ui/rect_transform.h"
@@ -187,6 +188,45 @@ TEST_F(ObjectsTest, DestroyTakesEffectAtOnceForLookupsAndHandles) {
   world.Step(1 / 60.f);
   EXPECT_FALSE(hp);
   EXPECT_EQ(world.objectCount(), 1u);
+}
+
+TEST_F(ObjectsTest, DestroyingTreesLeavesTheNameAndTagIndexesAsAScanWouldFindThem) {
+  // Trees of few shared names and tags made in turns (so their members sit apart in the lists),
+  // whole trees and branches destroyed in any order: every name's and tag's look-ups answer what
+  // a walk of the live objects in creation order answers.
+  const char* names[] = {"Image", "Text", "Icon", "Root"};
+  const char* tags[] = {"Untagged", "Untagged", "Object", "UI"};
+  Rng rng(5);
+  std::vector<Ref<Object>> made;
+  for (int round = 0; round < 30; ++round) {
+    for (int t = 0; t < 6; ++t) {
+      Object* root = Object::Create(names[rng.Range(0, 4)]);
+      made.emplace_back(root);
+      for (int k = 0; k < 12; ++k) {
+        Object* parent = made[made.size() - 1 - static_cast<std::size_t>(rng.Range(0, k + 1))].get();
+        Object* o = Object::Create(names[rng.Range(0, 4)], parent ? parent : root);
+        o->SetTag(tags[rng.Range(0, 4)]);
+        made.emplace_back(o);
+      }
+    }
+    for (int d = 0; d < 4; ++d) {
+      if (Object* victim = made[static_cast<std::size_t>(rng.Range(0, static_cast<int>(made.size())))].get())
+        Object::Destroy(victim);
+    }
+    for (const char* tag : {"Untagged", "Object", "UI"}) {
+      std::vector<Object*> scan;
+      for (const Ref<Object>& r : made)
+        if (Object* o = r.get(); o && o->tag() == tag) scan.push_back(o);
+      ASSERT_EQ(Object::FindAllWithTag(tag), scan) << "round " << round << " tag " << tag;
+    }
+    for (const char* name : names) {
+      Object* first = nullptr;
+      for (const Ref<Object>& r : made)
+        if (Object* o = r.get(); o && !first && o->name() == name) first = o;
+      ASSERT_EQ(Object::Find(name), first) << "round " << round << " name " << name;
+    }
+    if (round % 5 == 4) world.Step(1 / 60.f);
+  }
 }
 
 TEST_F(ObjectsTest, SurvivorsAreFoundAndKeepThroughSceneLoads) {

@@ -509,6 +509,22 @@ TEST_F(PhysicsTest, MovingSphereEntersACapsuleInTheFrameItArrives) {
   EXPECT_EQ(*(enter + 1), "late");
 }
 
+// The overlapping pairs of the objects' colliders with a trigger and a body between the two, by
+// testing every pair.
+std::size_t PairsByTheRule(const std::vector<Object*>& things) {
+  std::size_t pairs = 0;
+  for (std::size_t i = 0; i < things.size(); ++i) {
+    for (std::size_t j = i + 1; j < things.size(); ++j) {
+      auto* ci = things[i]->GetComponent<Collider>();
+      auto* cj = things[j]->GetComponent<Collider>();
+      if (!ci->isTrigger() && !cj->isTrigger()) continue;
+      if (!ci->attachedRigidbody() && !cj->attachedRigidbody()) continue;
+      if (shapes::Overlap(ci->worldShape(), cj->worldShape())) ++pairs;
+    }
+  }
+  return pairs;
+}
+
 TEST_F(PhysicsTest, SweepFindsExactlyTheOverlappingPairs) {
   // Many moving capsules and spheres: every enter the sweep reports must be a real overlap and
   // every real overlap must be reported.
@@ -530,18 +546,47 @@ TEST_F(PhysicsTest, SweepFindsExactlyTheOverlappingPairs) {
     for (Object* o : things)
       o->SetPosition(o->position() + Vec3{rng.Range(-1.0f, 1.0f), 0, rng.Range(-1.0f, 1.0f)});
     Frame();
-    std::size_t expected = 0;
-    for (std::size_t i = 0; i < things.size(); ++i) {
-      for (std::size_t j = i + 1; j < things.size(); ++j) {
-        auto* ci = things[i]->GetComponent<Collider>();
-        auto* cj = things[j]->GetComponent<Collider>();
-        if (!ci->isTrigger() && !cj->isTrigger()) continue;
-        if (shapes::Overlap(ci->worldShape(), cj->worldShape())) ++expected;
-      }
-    }
+    const std::size_t expected = PairsByTheRule(things);
     SCOPED_TRACE(frame);
     EXPECT_EQ(PhysicsScene::Current().pairCount(), expected);
     EXPECT_GT(expected, 10u);
+  }
+}
+
+TEST_F(PhysicsTest, SweepPairsEveryKindAsTheRuleSays) {
+  // Triggers with and without bodies, bodies without triggers and plain solids, crowded and
+  // moving: the pairs after each frame are exactly the overlapping ones with a trigger and a body
+  // between the two (never two parts of one body or object).
+  struct Kind {
+    bool trigger;
+    bool body;
+  };
+  const Kind kinds[] = {{true, true}, {true, false}, {false, true}, {false, false}};
+  Rng rng(19);
+  std::vector<Object*> things;
+  for (int i = 0; i < 240; ++i) {
+    const Kind k = kinds[i % 4];
+    Object* o = Object::Create("T" + std::to_string(i));
+    o->SetPosition({rng.Range(-12.0f, 12.0f), rng.Range(0.0f, 2.0f), rng.Range(-12.0f, 12.0f)});
+    if (i % 5 == 0) {
+      auto* c = o->AddComponent<CapsuleCollider>();
+      c->SetTrigger(k.trigger);
+    } else {
+      auto* c = o->AddComponent<SphereCollider>();
+      c->SetRadius(rng.Range(0.2f, 1.2f));
+      c->SetTrigger(k.trigger);
+    }
+    if (k.body) o->AddComponent<Rigidbody>();
+    things.push_back(o);
+  }
+  for (int frame = 0; frame < 6; ++frame) {
+    for (Object* o : things)
+      o->SetPosition(o->position() + Vec3{rng.Range(-1.0f, 1.0f), 0, rng.Range(-1.0f, 1.0f)});
+    Frame();
+    const std::size_t expected = PairsByTheRule(things);
+    SCOPED_TRACE(frame);
+    EXPECT_EQ(PhysicsScene::Current().pairCount(), expected);
+    EXPECT_GT(expected, 20u);
   }
 }
 

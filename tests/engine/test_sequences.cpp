@@ -186,6 +186,23 @@ TEST_F(SequencesTest, StopByHandleAndByName) {
   h->StopSequence(std::string_view("B"));
   world.StepSeconds(1.5f);
   EXPECT_EQ(trace.steps, (std::vector<std::string>{"a:1", "b:1", "c:1"}));
+  // A stop by handle takes what the sequence awaits, nested to any depth, as a stop by name does.
+  trace.steps.clear();
+  auto outer = [](Host* self) -> Sequence<> {
+    auto inner = [](Host* me) -> Sequence<> {
+      co_await me->Steps("deep", 1);
+      me->trace->Add("inner:2");
+    };
+    co_await inner(self);
+    self->trace->Add("outer:2");
+  };
+  const std::size_t before = world.SequenceCount(h->object());
+  SequenceHandle o = h->StartSequence(outer(h));
+  EXPECT_EQ(world.SequenceCount(h->object()), before + 3);
+  h->StopSequence(o);
+  EXPECT_EQ(world.SequenceCount(h->object()), before);
+  world.StepSeconds(1.5f);
+  EXPECT_EQ(trace.steps, (std::vector<std::string>{"deep:1"}));
 }
 
 TEST_F(SequencesTest, SequenceOnASurvivingHostOutlivesTheComponentThatStartedIt) {
@@ -200,6 +217,30 @@ TEST_F(SequencesTest, SequenceOnASurvivingHostOutlivesTheComponentThatStartedIt)
   Object::Destroy(h->object());
   world.StepSeconds(1);
   EXPECT_EQ(trace.steps, (std::vector<std::string>{"done"}));
+}
+
+TEST_F(SequencesTest, AnOwnersSequencesOnOtherHostsEndWithItWhateverOtherOwnersDid) {
+  // Owners whose sequences run on another host, some ended or stopped before: destroying an
+  // owner's component or object, or stopping all of its sequences, reaches exactly its own.
+  Object* stage = Object::Create("Stage");
+  Host* a = MakeHost("A");
+  Host* b = MakeHost("B");
+  Host* c = MakeHost("C");
+  Host* d = MakeHost("D");
+  a->StartSequenceOn(stage, a->Steps("a", 1), "X");
+  a->StartSequenceOn(stage, a->Steps("a2", 1), "Y");
+  b->StartSequenceOn(stage, b->Steps("b", 0.2f));
+  c->StartSequenceOn(stage, c->Steps("c", 1));
+  d->StartSequenceOn(stage, d->Steps("d", 0.1f));
+  d->StartSequenceOn(stage, d->Steps("d2", 1));
+  world.StepSeconds(0.5f);  // b's and d's first have ended
+  a->StopSequence(std::string_view("X"));
+  Object::Destroy(a);  // its other one ends with it
+  d->StopAllSequences();
+  Object::Destroy(c->object());
+  world.StepSeconds(1);
+  EXPECT_EQ(trace.steps,
+            (std::vector<std::string>{"a:1", "a2:1", "b:1", "c:1", "d:1", "d2:1", "d:2", "b:2"}));
 }
 
 TEST_F(SequencesTest, SequenceThatDestroysItsOwnHostEndsCleanly) {

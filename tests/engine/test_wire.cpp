@@ -1,6 +1,7 @@
 // The JSON text the client writes, the parser for what it reads, and typed member access.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <clocale>
 #include <cmath>
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include "engine/json/json_access.h"
 #include "engine/json/wire.h"
 #include "engine/log.h"
+#include "engine/random.h"
 #include "engine/text/format.h"
 
 namespace qv {
@@ -156,6 +158,208 @@ TEST(ParseJson, NeverThrowsAndBoundsTheDepth) {
     EXPECT_FALSE(ParseJson(text, 64, &why).has_value()) << text;
     EXPECT_FALSE(why.empty()) << text;
   }
+}
+
+// Random JSON text in every lexical form the standard allows (odd white space, escapes, surrogate
+// pairs, raw UTF-8, every number form, repeated names), nested a few levels.
+class TextMaker {
+ public:
+  explicit TextMaker(std::uint32_t seed) : rng_(seed) {}
+
+  std::string Value(int depth) {
+    switch (rng_.Range(0, depth > 4 ? 4 : 7)) {
+      case 0:
+        return Number();
+      case 1:
+        return String();
+      case 2: {
+        const char* words[] = {"true", "false", "null"};
+        return words[rng_.Range(0, 3)];
+      }
+      case 3:
+        return Number();
+      case 4:
+      case 5: {
+        std::string out = "{" + Space();
+        const int n = rng_.Range(0, 5);
+        for (int k = 0; k < n; ++k) {
+          if (k > 0) out += "," + Space();
+          // Few names, so some repeat.
+          out += rng_.Range(0, 3) == 0 ? "\"k" + std::to_string(rng_.Range(0, 3)) + "\"" : String();
+          out += Space() + ":" + Space() + Value(depth + 1) + Space();
+        }
+        return out + "}";
+      }
+      default: {
+        std::string out = "[" + Space();
+        const int n = rng_.Range(0, 5);
+        for (int k = 0; k < n; ++k) {
+          if (k > 0) out += "," + Space();
+          out += Value(depth + 1) + Space();
+        }
+        return out + "]";
+      }
+    }
+  }
+
+  std::string Space() {
+    const char* spaces[] = {"", "", "", " ", "\t", "\r\n", "  \n "};
+    return spaces[rng_.Range(0, 7)];
+  }
+
+  std::string Number() {
+    const char* fixed[] = {"0",
+                           "-0",
+                           "-0.0",
+                           "1e400",
+                           "-1e400",
+                           "1e-400",
+                           "2.2250738585072011e-308",
+                           "4.9e-324",
+                           "9223372036854775807",
+                           "9223372036854775808",
+                           "-9223372036854775808",
+                           "-9223372036854775809",
+                           "18446744073709551615",
+                           "18446744073709551616",
+                           "123456789012345678901234567890",
+                           "0.1",
+                           "1.5E+3",
+                           "1e-3",
+                           "3.141592653589793238462643383279",
+                           "1.7976931348623157e308",
+                           "1.7976931348623159e308"};
+    if (rng_.Range(0, 3) == 0) return fixed[rng_.Range(0, 21)];
+    std::string out = rng_.Range(0, 3) == 0 ? "-" : "";
+    out += rng_.Range(0, 4) == 0 ? std::string("0") : Digits(1 + rng_.Range(0, 20), true);
+    if (rng_.Range(0, 2) == 0) out += "." + Digits(1 + rng_.Range(0, 8), false);
+    if (rng_.Range(0, 3) == 0) {
+      const char* marks[] = {"e", "E", "e+", "e-", "E-"};
+      out += marks[rng_.Range(0, 5)] + Digits(1 + rng_.Range(0, 3), false);
+    }
+    return out;
+  }
+
+  std::string Digits(int n, bool leading) {
+    std::string out;
+    for (int k = 0; k < n; ++k)
+      out += static_cast<char>('0' + (k == 0 && leading ? rng_.Range(1, 10) : rng_.Range(0, 10)));
+    return out;
+  }
+
+  std::string String() {
+    const char* pieces[] = {"a",
+                            "Z",
+                            " ",
+                            "\\\"",
+                            "\\\\",
+                            "\\/",
+                            "\\b",
+                            "\\f",
+                            "\\n",
+                            "\\r",
+                            "\\t",
+                            "\\u0041",
+                            "\\u00e9",
+                            "\\u00E9",
+                            "\\u0000",
+                            "\\u001f",
+                            "\\u20AC",
+                            "\\ud83d\\ude00",
+                            "\\uDBFF\\uDFFF",
+                            "\xC3\xA9",
+                            "\xE2\x82\xAC",
+                            "\xED\x9F\xBF",
+                            "\xF0\x9F\x98\x80",
+                            "\xF4\x8F\xBF\xBF",
+                            "\x7F",
+                            "[",
+                            "{",
+                            ","};
+    std::string out = "\"";
+    const int n = rng_.Range(0, 8);
+    for (int k = 0; k < n; ++k) out += pieces[rng_.Range(0, 28)];
+    return out + "\"";
+  }
+
+  // One change to a text: a byte replaced, dropped or added, or the text cut short.
+  std::string Mutate(std::string text) {
+    const char bytes[] = {'{',    '}',    '[',    ']',    '"',    '\\',   ',',    ':',    '0',    '1',
+                          '-',    '.',    'e',    'E',    'u',    '+',    ' ',    't',    'n',    'x',
+                          '\x00', '\x1f', '\x7f', '\x80', '\xC2', '\xE0', '\xED', '\xF0', '\xF4', '\xFF'};
+    const char b = bytes[rng_.Range(0, 30)];
+    const std::size_t at =
+        text.empty() ? 0 : static_cast<std::size_t>(rng_.Range(0, static_cast<int>(text.size())));
+    switch (rng_.Range(0, 4)) {
+      case 0:
+        if (!text.empty()) text[at] = b;
+        break;
+      case 1:
+        if (!text.empty()) text.erase(at, 1);
+        break;
+      case 2:
+        text.insert(at, 1, b);
+        break;
+      default:
+        text.resize(at);
+        break;
+    }
+    return text;
+  }
+
+ private:
+  Rng rng_;
+};
+
+// The same document to the bit: kinds (signed, unsigned, double), values, member order.
+bool SameDocument(const Json& a, const Json& b) {
+  if (a.type() != b.type()) return false;
+  switch (a.type()) {
+    case Json::value_t::object: {
+      if (a.size() != b.size()) return false;
+      auto i = a.begin();
+      auto j = b.begin();
+      for (; i != a.end(); ++i, ++j) {
+        if (i.key() != j.key() || !SameDocument(*i, *j)) return false;
+      }
+      return true;
+    }
+    case Json::value_t::array:
+      if (a.size() != b.size()) return false;
+      for (std::size_t k = 0; k < a.size(); ++k) {
+        if (!SameDocument(a[k], b[k])) return false;
+      }
+      return true;
+    case Json::value_t::number_float:
+      return std::bit_cast<std::uint64_t>(a.get<double>()) == std::bit_cast<std::uint64_t>(b.get<double>());
+    default:
+      return a == b;
+  }
+}
+
+TEST(ParseJson, ReadsEveryTextAsTheLibraryDoes) {
+  TextMaker maker(29);
+  int accepted = 0;
+  int refused = 0;
+  for (int round = 0; round < 6000; ++round) {
+    std::string text = maker.Space() + maker.Value(0) + maker.Space();
+    if (round % 40 == 0) text = "\xEF\xBB\xBF" + text;  // a byte order mark
+    std::vector<std::string> texts = {text};
+    for (int k = 0; k < 4; ++k) texts.push_back(maker.Mutate(texts.back()));
+    for (const std::string& t : texts) {
+      SCOPED_TRACE("round " + std::to_string(round) + ": " + t);
+      const Json library = Json::parse(t.begin(), t.end(), nullptr, false);
+      const std::optional<Json> ours = ParseJson(t, kMaxContentDepth);
+      ASSERT_EQ(ours.has_value(), !library.is_discarded());
+      if (ours) {
+        ASSERT_TRUE(SameDocument(*ours, library)) << ours->dump() << " / " << library.dump();
+      }
+      (ours ? accepted : refused) += 1;
+    }
+  }
+  // Both sides of the line were exercised.
+  EXPECT_GT(accepted, 5000);
+  EXPECT_GT(refused, 5000);
 }
 
 class JsonAccessTest : public ::testing::Test {

@@ -9,6 +9,8 @@
 #include "character/character_overlays.h"
 #include "core/global.h"
 #include "engine/assets/assets.h"
+#include "engine/log.h"
+#include "engine/text/utf.h"
 #include "engine/transcript.h"
 #include "engine/ui/graphics.h"
 #include "engine/ui/rect_transform.h"
@@ -161,6 +163,56 @@ TEST_F(ChatTest, EachTypeKeepsItsNewestHundredRecordsAndTheTabItsNewestHundredRo
   EXPECT_EQ(TickerTexts().size(), UI_Chatting::kMaxLines);
   chat->OnChatTypeChanged(Wnd_Chat::Guild);
   EXPECT_EQ(RowTexts(), std::vector<std::string>{"[Guild] g: guild line"});
+}
+
+TEST_F(ChatTest, ALongLineIsKeptCutAtACharacterBoundaryWhereverItShows) {
+  const std::size_t max = Wnd_Chat::kMaxMessageUnits;
+  const std::string hangul = "\xEA\xB0\x80";     // one UTF-16 unit, three bytes
+  const std::string emoji = "\xF0\x9F\x98\x80";  // a surrogate pair, four bytes
+  const std::string a(max - 1, 'a');
+  struct Case {
+    const char* name;
+    std::string message;
+    std::string kept;
+    bool warned;
+  } cases[] = {
+      {"at the bound", std::string(max, 'b'), std::string(max, 'b'), false},
+      {"one past", std::string(max + 1, 'c'), std::string(max, 'c'), true},
+      {"a pair across the bound", a + emoji + "z", a, true},
+      {"a three-byte character at the bound", a + hangul + "z", a + hangul, true},
+      {"a pair just inside", std::string(max - 2, 'd') + emoji + "z", std::string(max - 2, 'd') + emoji,
+       true},
+      {"a megabyte", std::string(1000000, 'e'), std::string(max, 'e'), true},
+  };
+  qv::Object* speaker = qv::Object::Create("Character");
+  speaker->SetTag("Object");
+  auto* ui = speaker->AddComponent<Character_UI>();
+  ui->m_CharName = "Ann";
+  qv::Object* balloon = qv::Object::Create("WordBalloon");
+  qv::Object::Create("Text", balloon)->AddComponent<qv::Text>();
+  ui->m_wordBalloon = balloon;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    qv::Log::Clear();
+    Say("Ann", Wnd_Chat::Area, c.message);
+    net->Step();
+    EXPECT_EQ(Wnd_Chat::m_ChatList(Wnd_Chat::Area).back().message, c.kept);
+    EXPECT_EQ(TextOf(Rows()->children().back(), "ChatMessage/Text"), c.kept);
+    EXPECT_EQ(TickerTexts().back(), "Ann : " + c.kept);
+    EXPECT_EQ(TextOf(balloon, "Text"), c.kept);
+    EXPECT_TRUE(qv::IsValidUtf8(c.kept));
+    EXPECT_EQ(qv::Log::Count("chat: ", qv::LogLevel::Warning), c.warned ? 1u : 0u);
+  }
+  // The sender's name and a notice are bounded the same way; the notice's scroll line too.
+  qv::Log::Clear();
+  Say(std::string(100000, 'n'), Wnd_Chat::Guild, "hi");
+  net->Step();
+  EXPECT_EQ(Wnd_Chat::m_ChatList(Wnd_Chat::Guild).back().fromId, std::string(Wnd_Chat::kMaxSenderUnits, 'n'));
+  net->Deliver("notice", {{"priority", 1}, {"message", std::string(500000, 'm')}});
+  EXPECT_EQ(Wnd_Chat::m_ChatList(Wnd_Chat::System).back().message, std::string(max, 'm'));
+  EXPECT_EQ(TextOf(UI_NoticeGroup::Find(UI_NoticeGroup::kScroll)->object(), "Message"),
+            std::string(max, 'm'));
+  EXPECT_EQ(qv::Log::Count("chat: ", qv::LogLevel::Warning), 2u);
 }
 
 TEST_F(ChatTest, OtherPlayersTextIsShownAsSentNeverAsAPattern) {

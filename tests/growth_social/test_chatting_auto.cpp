@@ -73,4 +73,34 @@ TEST(ChattingAuto, BlockedWhileTransformingOrCountingDownAndCancelWithoutACharac
   EXPECT_FALSE(Global::IsAutoCombat);
 }
 
+// The mark follows the state whatever changed it while the panel was hidden: stopped at the local
+// character, or switched on by the character itself.
+TEST(ChattingAuto, ShownAgainTheMarkFollowsTheState) {
+  Chat c;
+  qv::Object* panel = c.chat->object();
+  auto* me = Global::MainCharObject->GetComponent<Character_Object>();
+  c.chat->AZ_OnAutoCombat();
+  ASSERT_TRUE(c.active->activeSelf());
+  panel->SetActive(false);
+  Character_AutoCombat::StopAutoCombat();
+  me->AZ_SetCharacterState(CharState::Idle);
+  panel->SetActive(true);
+  EXPECT_FALSE(Global::IsAutoCombat);
+  EXPECT_FALSE(c.active->activeSelf());
+  EXPECT_TRUE(c.disable->activeSelf());
+  EXPECT_EQ(me->m_CharState, CharState::Idle) << "no combat entered from a stale mark";
+  c.chat->AZ_OnAutoCombat();
+  EXPECT_TRUE(Global::IsAutoCombat) << "one press switches it on again";
+
+  panel->SetActive(false);
+  Character_AutoCombat::SetAutoCombatFlag(false);
+  Global::MainCharObject->GetComponent<Character_AutoCombat>()->AZ_StartAutoCombat();
+  me->AZ_SetCharacterState(CharState::Idle);
+  c.active->SetActive(false);
+  c.disable->SetActive(true);
+  panel->SetActive(true);
+  EXPECT_TRUE(c.active->activeSelf());
+  EXPECT_EQ(me->m_CharState, CharState::Combat);
+}
+
 }  // namespace

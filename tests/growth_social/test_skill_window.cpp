@@ -276,6 +276,29 @@ TEST_F(SkillWindow, OneSaveAtATimeAndARefusalPutsBackWhatItReplaced) {
   EXPECT_EQ(net->Sent("saveskillstat").size(), 2u);
 }
 
+TEST_F(SkillWindow, WithTheLinkDownASaveKeepsTheChangesUnsavedOnTheWindow) {
+  PlayerInfo::SkillList[2].Points = {1, 0, 0, 0};  // 1103
+  Wnd_SkillActive* w = Open();
+  ASSERT_NE(w, nullptr);
+  Plus(w, Attr(1));
+  w->AZ_OnClickCategory(false);
+  Plus(w, Passive(2));
+  net->SetLinkDown(true);
+  EXPECT_TRUE(Press(w->object(), "Btn_Save"));
+  Step();
+  EXPECT_EQ(net->Sent("saveskillstat").size(), 1u);
+  EXPECT_EQ(PlayerInfo::SkillList[2].Points[0], 1);
+  EXPECT_EQ(PlayerInfo::passiveSkills[2], 0);
+  EXPECT_EQ(Points(w, Passive(2)), "1 / 5");
+  w->AZ_OnClickCategory(true);
+  EXPECT_EQ(Points(w, Attr(1)), "2 / 5");
+  EXPECT_TRUE(Pressable(w->object(), "Btn_Save")) << "no save waits for an answer";
+  net->SetLinkDown(false);
+  EXPECT_TRUE(Press(w->object(), "Btn_Save"));
+  EXPECT_EQ(PlayerInfo::SkillList[2].Points[0], 2);
+  EXPECT_EQ(PlayerInfo::passiveSkills[2], 1);
+}
+
 TEST_F(SkillWindow, ASkillGoneFromTheListIsSkippedAtSave) {
   Wnd_SkillActive* w = Open();
   ASSERT_NE(w, nullptr);

@@ -163,6 +163,23 @@ TEST_F(SlotWindow, SaveSendsTwelveValuesOnceAndARefusalPutsTheLayoutBack) {
   EXPECT_TRUE(Pressable(w->object(), "Btn_Save"));
 }
 
+TEST_F(SlotWindow, WithTheLinkDownASaveKeepsTheLayoutUnsavedOnTheWindow) {
+  Wnd_SkillRigister* w = Open();
+  ASSERT_NE(w, nullptr);
+  Choose(Row(w, 1104));
+  Tap(w, 1, 3);
+  net->SetLinkDown(true);
+  EXPECT_TRUE(Press(w->object(), "Btn_Save"));
+  Step();
+  EXPECT_EQ(net->Sent("saveskill").size(), 1u);
+  EXPECT_EQ(PlayerInfo::SkillSlot.slots[0][2], 0);
+  EXPECT_EQ(w->m_RigisterSkillID[0][2], 1104);
+  EXPECT_TRUE(Pressable(w->object(), "Btn_Save")) << "no save waits for an answer";
+  net->SetLinkDown(false);
+  EXPECT_TRUE(Press(w->object(), "Btn_Save"));
+  EXPECT_EQ(PlayerInfo::SkillSlot.slots[0][2], 1104);
+}
+
 TEST_F(SlotWindow, GuidanceHolesOverTheFirstFreeRowTheSecondSlotAndSave) {
   Wnd_SkillRigister* w = Open();
   ASSERT_NE(w, nullptr);

@@ -129,6 +129,24 @@ TEST_F(StatWindow, ApplyWritesTheRecordAndSendsTheAbsoluteValues) {
     EXPECT_EQ(Shown(w->object(), Row(n) + "/VariationValue"), now[n - 1] != opened[n - 1]) << n;
 }
 
+TEST_F(StatWindow, WithTheLinkDownApplyKeepsThePointsOnTheWindowAndTheRecordAsItWas) {
+  Wnd_Stat* w = Open();
+  ASSERT_NE(w, nullptr);
+  w->OnClickPlusBtn("Int");
+  const std::string remaining = TextOf(w->object(), "Stat_Box/Stat_Point/Remain_Stat_Point");
+  net->SetLinkDown(true);
+  EXPECT_TRUE(Press(w->object(), "Stat_Box/Btn_StatFix"));
+  EXPECT_EQ(net->Sent("setstatus").size(), 1u);
+  EXPECT_EQ(PlayerInfo::Intelligence, 2);
+  EXPECT_EQ(w->Pending(), 1);
+  EXPECT_EQ(TextOf(w->object(), "Stat_Box/Stat_Point/Remain_Stat_Point"), remaining);
+  // The link back: the same press applies the point.
+  net->SetLinkDown(false);
+  EXPECT_TRUE(Press(w->object(), "Stat_Box/Btn_StatFix"));
+  EXPECT_EQ(PlayerInfo::Intelligence, 3);
+  EXPECT_EQ(w->Pending(), 0);
+}
+
 TEST_F(StatWindow, TheButtonsOpenTheResetBoxAndClose) {
   qv::Object* menu = qv::Object::Create("MenuLink", canvas_);
   menu->SetActive(false);

@@ -68,6 +68,38 @@ TEST_F(SlotsTest, APotionPressShowsOneLessUsesItAndRunsTheRing) {
   EXPECT_EQ(TextOf(menu, "Potion/Btn_Slot/ItemCount"), "");
 }
 
+TEST_F(SlotsTest, WithTheLinkDownAPressChangesNothingOnEitherSlot) {
+  potion->AZ_SetPotion("p1", kPotion, 10);
+  pack->AZ_SetEnergyPack("e1", 620000000, 5);
+  const float packShade = Alpha(menu, "EnergyPack/FX_Using");
+  net->SetLinkDown(true);
+  struct Case {
+    const char* name;
+    const char* press;
+    const char* request;
+  } cases[] = {
+      {"potion", "Potion/Btn_Slot", "itemuse"},
+      {"energy pack", "EnergyPack/Btn_Slot", "energypack"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    net->ClearSent();
+    ASSERT_TRUE(testsupport::Press(menu, c.press));
+    Step();
+    EXPECT_EQ(net->Sent(c.request).size(), 1u) << "the request was tried";
+  }
+  EXPECT_EQ(TextOf(menu, "Potion/Btn_Slot/ItemCount"), "x10");
+  EXPECT_EQ(potion->m_PotionCount, 10);
+  EXPECT_FALSE(Shown(menu, "Potion/Black"));
+  EXPECT_FALSE(TriggerSet(menu, "Potion/FX_Light", "Potion"));
+  EXPECT_FALSE(Global::IsEnergyPackOn);
+  EXPECT_FLOAT_EQ(Alpha(menu, "EnergyPack/FX_Using"), packShade);
+  // The link back: the same press shows one less.
+  net->SetLinkDown(false);
+  ASSERT_TRUE(testsupport::Press(menu, "Potion/Btn_Slot"));
+  EXPECT_EQ(TextOf(menu, "Potion/Btn_Slot/ItemCount"), "x9");
+}
+
 TEST_F(SlotsTest, ADeadCharacterDrinksNothing) {
   MakeCharacter();
   me.alive = false;
@@ -115,13 +147,11 @@ TEST_F(SlotsTest, TheEnergyPackSwitchesAndTheServerSettlesIt) {
   pack->AZ_RemoveItem("e1");
   EXPECT_FLOAT_EQ(Alpha(menu, "EnergyPack/FX_Using"), 0);
   EXPECT_TRUE(Global::IsEnergyPackOn);
-  // With the automatic option a worn pack asks for "on" without changing the local state.
-  Global::IsEnergyPackOn = false;
+  // The slot itself asks nothing for a pack put on, whatever the automatic option.
   AutoOptions::EnergyPackAuto = true;
   net->ClearSent();
   pack->AZ_SetEnergyPack("e2", 620000000, 1);
-  EXPECT_EQ(net->Sent("energypack").size(), 1u);
-  EXPECT_FALSE(Global::IsEnergyPackOn);
+  EXPECT_TRUE(net->Sent("energypack").empty());
 }
 
 }  // namespace

@@ -89,7 +89,8 @@ TEST_F(SystemMenuTest, ReturnSendsRegenToTheStartPointOrPointsAtThePhaseExit) {
   net->ClearSent();
   StepGame(1.5);
   Global::PhaseIndex = 3;
-  qv::Object* exit = Probe("QuestInfo/ScrollView/Viewport/Content/Trace_2/Btn_IM_Exit", {})->object();
+  qv::Object* exit = menu->FindChild("Menu/Btn_IM_Exit");  // the shipped quick menu's leave button
+  ASSERT_NE(exit, nullptr);
   m = OpenMenu();
   testsupport::Press(m->object(), "Btn_Return");
   Step();

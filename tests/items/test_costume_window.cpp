@@ -204,8 +204,9 @@ TEST_F(CostumeWindow, TheListFocusScrollsOnlyPastTheSeventhItem) {
     ASSERT_NE(w, nullptr);
     w->AZ_OnClickTabType("Vehicle");
     auto* grid = w->object()->FindChild(Wnd_Costume::kItemGroup)->GetComponent<UI_InvenScroll>();
-    w->object()->SendMessage("AZ_FoucsInventoryItem",
-                             qv::ShareJson(Json{{"SubType", "Vehicle"}, {"Grade", 2}}));
+    w->object()->SendMessage(
+        "AZ_FoucsInventoryItem",
+        qv::ShareJson(Json{{"SubType", "Vehicle"}, {"Class", 0}, {"Grade", 2}, {"Level", 0}, {"ItemID", 0}}));
     Step(3);
     EXPECT_NE(canvas_->FindChild("UIBlocker"), nullptr);
     // Scrolled to 626, where the grid's own step moves a row on.

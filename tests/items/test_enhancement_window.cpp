@@ -355,6 +355,19 @@ TEST_F(EnhancementWindow, OneAttemptAtATime) {
   }
 }
 
+TEST_F(EnhancementWindow, WithTheLinkDownAnAttemptLocksNothing) {
+  MyItemInfoPtr sword = Piece("x", kSword, 1);
+  PlayerInfo::Inventory = {sword};
+  Wnd_Intension* w = Open(sword);
+  net->SetLinkDown(true);
+  ASSERT_TRUE(Press(w->object(), "Intention/Btn_Intension"));
+  EXPECT_EQ(Attempts().size(), 1u);
+  EXPECT_FALSE(w->Paying());
+  EXPECT_TRUE(Pressable(w->object(), "Intention/Btn_Intension"));
+  EXPECT_TRUE(Pressable(w->object(), "Intention/Btn_Lucky"));
+  Close(w);
+}
+
 TEST_F(EnhancementWindow, CloseIsRefusedDuringItsTutorialQuest) {
   auto* quest = quests->object()->AddComponent<Quest_System>();
   for (int main : {Wnd_Intension::kTutorialQuest, 10020230}) {

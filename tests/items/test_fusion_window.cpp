@@ -174,6 +174,22 @@ TEST_F(FusionWindow, CancelLeavesItAsItWasAndSubmitSendsAtTheEffectsEnd) {
   EXPECT_FALSE(Global::IsEffectShow);
 }
 
+TEST_F(FusionWindow, WithTheLinkDownTheEffectsEndLeavesTheWindowWithItsItems) {
+  Wnd_Fusion* w = Open();
+  qv::Ref<qv::Object> root(w->object());
+  w->AZ_SetFusionItem2(second);
+  ASSERT_TRUE(Press(root.get(), "Btn_Fusion"));
+  Step();
+  canvas_->FindChild("Wnd_Popup_Submit")->GetComponent<Wnd_Popup_Submit>()->AZ_OnSubmit();
+  net->SetLinkDown(true);
+  StepGame(3);
+  EXPECT_EQ(net->Sent("itemfusion").size(), 1u);
+  ASSERT_NE(root.get(), nullptr) << "nothing was fused";
+  EXPECT_EQ(w->m_FusionItem2, second);
+  EXPECT_FALSE(Global::IsEffectShow);
+  EXPECT_TRUE(Pressable(root.get(), "Btn_Fusion"));
+}
+
 TEST_F(FusionWindow, ItsEndRelistsTheInventoryWithEveryTabUsable) {
   auto* inventory = Window("Wnd_Inventory", {"AZ_SetInventoryItem", "AZ_SetEnableAllTabs"});
   Wnd_Fusion* w = Open();

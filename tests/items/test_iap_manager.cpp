@@ -206,7 +206,7 @@ TEST_F(StorePurchases, AreAskedForByNameAndStaySilentWhenTheStoreRefuses) {
   EXPECT_EQ(iap->unfinished(), 0u);
   qv::Log::Clear();
   qv::Object::Find("IAPManager")->SendMessage("PurchaseProduct", qv::ShareJson(qv::Json{{"payload", "x"}}));
-  EXPECT_EQ(qv::Log::Count("needs a \"productId\"", qv::LogLevel::Warning), 1u);
+  EXPECT_EQ(qv::Log::Count("no string parameter \"productId\"", qv::LogLevel::Warning), 1u);
 }
 
 }  // namespace

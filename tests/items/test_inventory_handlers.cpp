@@ -12,6 +12,7 @@
 #include "items/handlers/inventory_handlers.h"
 #include "items_fixture.h"
 #include "screen/ui_notice_group_side.h"
+#include "settings/auto_options.h"
 
 namespace {
 
@@ -159,6 +160,33 @@ TEST_F(InventoryHandlers, MovesFollowTheAnswerAndTellTheSlotsAndTheDresser) {
     EXPECT_EQ(WornKeys(), c.worn);
     EXPECT_EQ(PlayerInfo::PetInfo.size(), 2u);
     EXPECT_EQ(CallsOn({"CharacterManager", "Potion", "EnergyPack", "QuestSystem"}), c.calls);
+  }
+}
+
+// The automatic option's "on" for a pack put on is asked once, whether a window hides the slot or
+// not, and the local state waits for the server's answer.
+TEST_F(InventoryHandlers, APackPutOnWithTheAutomaticOptionAsksForOnWhateverTheSlotShows) {
+  const struct {
+    const char* what;
+    bool automatic, shown;
+    std::size_t asked;
+  } cases[] = {{"shown", true, true, 1}, {"hidden", true, false, 1}, {"no automatic option", false, true, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Stock();
+    PlayerInfo::Inventory.push_back(Item("e1", 620000000, 2));
+    AutoOptions::EnergyPackAuto = c.automatic;
+    Global::IsEnergyPackOn = false;
+    pack->object()->parent()->SetActive(c.shown);
+    net->ClearSent();
+    net->Deliver("itemmove",
+                 {{"result", true}, {"keyId", "e1"}, {"from", "inventory"}, {"to", "energypack"}});
+    ASSERT_NE(Worn(EquipPos::EnergyPack), nullptr);
+    EXPECT_EQ(net->Sent("energypack").size(), c.asked);
+    if (c.asked) {
+      EXPECT_EQ(net->Sent("energypack")[0]["data"]["on"], true);
+    }
+    EXPECT_FALSE(Global::IsEnergyPackOn);
   }
 }
 

@@ -23,8 +23,6 @@ namespace {
 using namespace items_testing;
 using item_result_handlers::Form;
 
-constexpr const char* kResultTemplate = R"({"name": "Wnd_ResultItem_Upgrade", "components": [
-    {"type": "RectTransform"}, {"type": "Wnd_ResultItem"}]})";
 constexpr const char* kPackageTemplate = R"({"name": "Wnd_Package_Item", "components": [
     {"type": "RectTransform"}, {"type": "CallProbe", "answers": ["AZ_SetItems"]}]})";
 
@@ -32,8 +30,7 @@ class ItemResults : public ItemsTest {
  protected:
   testsupport::ScreenHarness::Screen Build() const override {
     Screen s;
-    s.uiFiles = {{"Prefab/Wnd/Wnd_ResultItem_Upgrade.prefab.json", kResultTemplate},
-                 {"Prefab/Wnd/Wnd_Package_Item.prefab.json", kPackageTemplate}};
+    s.uiFiles = {{"Prefab/Wnd/Wnd_Package_Item.prefab.json", kPackageTemplate}};
     return s;
   }
   void SetUp() override {
@@ -176,8 +173,10 @@ TEST_F(ItemResults, UpgradesRedrawOrCloseTheirWindowAndShowTheResult) {
     Wnd_ResultItem* result = Result("Wnd_ResultItem_Upgrade");
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(result->m_QuestProgressCondition, "ItemGrowth");
-    EXPECT_EQ((*result->m_Shown)["ItemLevel"], level);
-    EXPECT_EQ((*result->m_Shown)["PrevLevel"], level - 1);
+    EXPECT_EQ(testsupport::TextOf(result->object(), "Item_Detail/GrowUp/After_Level"),
+              "Lv." + std::to_string(level));
+    EXPECT_EQ(testsupport::TextOf(result->object(), "Item_Detail/GrowUp/Before_Level"),
+              "Lv." + std::to_string(level - 1));
     StepGame(Wnd_ResultItem::kLifetime + 0.5);
     EXPECT_EQ(Result("Wnd_ResultItem_Upgrade"), nullptr) << "the result closes itself";
     if (qv::Object* left = canvas_->FindChild("Wnd_Upgrade")) qv::Object::Destroy(left);
@@ -303,7 +302,8 @@ TEST_F(ItemResults, ExpansionCraftingAndCrystals) {
   EXPECT_EQ(trinium->m_TriniumCrystalInfo->keyId, "t1");
   Wnd_ResultItem* result = Result("Wnd_ResultItem_Trinium");
   ASSERT_NE(result, nullptr);
-  EXPECT_EQ((*result->m_Shown)["ItemGrade"], 1);
+  // Grade 1 is shown as refined crystals.
+  EXPECT_EQ(testsupport::TextOf(result->object(), "Item_Detail/Trinium/Message"), Texts::Get(80511));
   PlayerInfo::TriniumInven = {Item("t2", 405010020, 1)};
   net->Deliver("promotetrinium", {{"result", true},
                                   {"keyId", "t"},

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/global.h"
+#include "engine/anim/animator.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/graphics.h"
 #include "items/improvement/improvement_windows.h"
@@ -163,6 +164,21 @@ TEST_F(OptionChangeWindow, TheReRollSendsTheKeptOptionsOnceUntilItsReply) {
   EXPECT_TRUE(Press(root, "Btn_OptionChange"));
   StepGame(Wnd_OptionChange::kReplyWait + 0.5);
   EXPECT_TRUE(Pressable(root, "Btn_OptionChange")) << "and so do 10 s without a reply";
+}
+
+TEST_F(OptionChangeWindow, WithTheLinkDownTheReRollPlaysNothingAndWaitsForNothing) {
+  PlayerInfo::TriniumInven = {Stack("c", Global::triniumBaseId + 50, 3)};
+  Wnd_OptionChange* w = Open(Piece(5, 2));
+  qv::Object* root = w->object();
+  net->SetLinkDown(true);
+  ASSERT_TRUE(Press(root, "Btn_OptionChange"));
+  EXPECT_EQ(net->Sent("itemchangeoption").size(), 1u);
+  const auto* animator = root->GetComponent<qv::Animator>();
+  EXPECT_FALSE(animator && animator->IsTriggerSet("OptionChange"));
+  EXPECT_TRUE(Pressable(root, "Btn_OptionChange")) << "nothing to wait for";
+  net->SetLinkDown(false);
+  ASSERT_TRUE(Press(root, "Btn_OptionChange"));
+  EXPECT_FALSE(Pressable(root, "Btn_OptionChange"));
 }
 
 TEST_F(OptionChangeWindow, AGoldShortageOpensTheChargeBoxInstead) {

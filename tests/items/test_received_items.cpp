@@ -102,11 +102,13 @@ TEST_F(ReceivedItems, ReceivedItemsTakeTheirGradeAndTenPlaces) {
   Json list = Json::array({{{"id", 405010030}, {"count", 3}},                // a grade-2 crystal
                            {{"id", 101000010}, {"count", 1}, {"grade", 4}},  // a weapon of grade 4
                            {{"id", 401000010}, {"count", 2}, {"grade", 5}},  // an abrasive: its table grade
-                           {{"id", 999999}, {"count", 1}}});                 // not in the table
+                           {{"id", 999999}, {"count", 1}},                   // not in the table
+                           {{"id", 404000010}, {"count", "2"}}});            // a count as text
   for (int i = 0; i < 10; ++i) list.push_back({{"id", 404000010}, {"count", i + 1}});
   qv::Log::Clear();
-  w->AZ_SetItems(qv::ShareJson({{"m_PackageQuestType", "ItemSplit"}, {"list", list}}));
+  o->SendMessage("AZ_SetItems", qv::ShareJson({{"m_PackageQuestType", "ItemSplit"}, {"list", list}}));
   EXPECT_EQ(qv::Log::Count("999999", qv::LogLevel::Warning), 1u);
+  EXPECT_EQ(qv::Log::Count("\"count\"", qv::LogLevel::Warning), 1u) << "the entry that does not read";
   EXPECT_EQ(w->m_PackageQuestType, "ItemSplit");
   EXPECT_EQ(ShownSlots(o), 10) << "thirteen known entries, ten places";
   EXPECT_TRUE(Shown(o, Slot(1, "EA")));
@@ -169,11 +171,21 @@ TEST_F(ReceivedItems, ACraftByNameCarriesItsConditionToOk) {
   EXPECT_EQ(TextOf(o, Slot(1, "ItemName")), "Silver Necklace");
   EXPECT_EQ(w->m_PackageQuestType, "ItemCraft");
 
-  for (const Json& bad : {Json{{"id", 999}}, Json{{"m_PackageQuestType", "ItemCraft"}}}) {
+  // A recipe the table lacks empties the list; a call without its members is refused and changes
+  // nothing. Either way with one warning.
+  struct Bad {
+    Json args;
+    int slots;
+  };
+  for (const Bad& bad : {Bad{{{"m_PackageQuestType", "ItemCraft"}, {"id", 999}}, 0},
+                         Bad{{{"id", 406000010}}, 1}, Bad{{{"m_PackageQuestType", "ItemCraft"}}, 1}}) {
+    SCOPED_TRACE(bad.args.dump());
+    o->SendMessage("AZ_SetCombineItem",
+                   qv::ShareJson({{"m_PackageQuestType", "ItemCraft"}, {"id", 406000010}}));
     qv::Log::Clear();
-    o->SendMessage("AZ_SetCombineItem", qv::ShareJson(bad));
-    EXPECT_EQ(ShownSlots(o), 0) << bad.dump();
-    EXPECT_EQ(qv::Log::Count("Wnd_Package_Item", qv::LogLevel::Warning), 1u) << bad.dump();
+    o->SendMessage("AZ_SetCombineItem", qv::ShareJson(bad.args));
+    EXPECT_EQ(ShownSlots(o), bad.slots);
+    EXPECT_EQ(qv::Log::Count("Wnd_Package_Item", qv::LogLevel::Warning), 1u);
   }
   o->SendMessage("AZ_SetCombineItem",
                  qv::ShareJson({{"m_PackageQuestType", "ItemCraft"}, {"id", 406000010}}));

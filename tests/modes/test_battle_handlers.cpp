@@ -99,8 +99,8 @@ TEST_F(BattleHandlers, EachAnswerStoresAndReachesItsScreen) {
          EXPECT_EQ(
              t.Child("VS_Mode")->GetComponent<CallProbe>()->calls,
              (std::vector<std::string>{"AZ_SetCameraView",
-                                       R"(AZ_SetVSInfo {"OtherName":"Isolde","OtherLevel":5,"OtherHP":90.0,)"
-                                       R"("OtherMaxHP":100.0,"OtherClass":2})"}));
+                                       R"(AZ_SetVSInfo {"OtherName":"Isolde","OtherLevel":5,"OtherHP":90,)"
+                                       R"("OtherMaxHP":100,"OtherClass":2})"}));
        }},
       {"the verdict names the winner by character key",
        [](BattleHandlers&) { PlayerInfo::keyId = "c-1"; },

@@ -148,6 +148,12 @@ TEST_F(WndAchievement, ARowDrawsItsTextsPicturesAndBar) {
   EXPECT_EQ(TextOf(w->object(), std::string(Wnd_Achievement::kContent) + "/Achievement_5/Bar/Value"),
             "0 / 0");
 
+  // With the link down a press changes nothing.
+  net->SetLinkDown(true);
+  ASSERT_TRUE(testsupport::Press(row, "Btn_Receive"));
+  EXPECT_TRUE(Pressable(row, "Btn_Receive"));
+  net->SetLinkDown(false);
+  net->ClearSent();
   // A press claims once; the next drawing makes it pressable again.
   ASSERT_TRUE(testsupport::Press(row, "Btn_Receive"));
   EXPECT_FALSE(Pressable(row, "Btn_Receive"));

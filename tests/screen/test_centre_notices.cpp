@@ -327,10 +327,11 @@ TEST_F(CentreNoticeTest, ByNameTheNoticeComesAsOneObject) {
   c->object()->SetActive(true);
   c->object()->SendMessage(
       "AZ_SetNoticeInfo",
-      qv::ShareJson(qv::Json::parse(R"({"Priority": 3, "Message": "by name", "ShowTime": 1})")));
+      qv::ShareJson(qv::Json::parse(R"({"Priority": 3, "Message": "by name", "SubMsg": "", "ObjectID": 0,
+                                          "ObjectGrade": 0, "ShowTime": 1, "IconName": ""})")));
   EXPECT_EQ(TextOf(c->object(), "Message"), "by name");
   c->object()->SendMessage("AZ_SetNoticeInfo", qv::ShareJson(qv::Json::array()));
-  EXPECT_EQ(qv::Log::Count("not an object", qv::LogLevel::Warning), 1u);
+  EXPECT_EQ(qv::Log::Count("no JSON object", qv::LogLevel::Warning), 1u);
   StepTo(1.6);
   EXPECT_FALSE(c->object()->activeSelf());
 }

@@ -410,7 +410,7 @@ TEST_F(MessageBoxTest, TheLostLinkAfterAShutdownOpensTheMaintenanceBoxWithItsTex
   // A payload without its kind changes nothing.
   window->SendMessage("AZ_SetPopupWndInfo", qv::ShareJson(Json{{"title", 1}}));
   EXPECT_EQ(box->m_PopupType, 998);
-  EXPECT_TRUE(qv::Log::Contains("needs a number \"kind\"", qv::LogLevel::Warning));
+  EXPECT_TRUE(qv::Log::Contains("no int parameter \"kind\"", qv::LogLevel::Warning));
 }
 
 }  // namespace

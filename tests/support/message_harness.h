@@ -1,7 +1,8 @@
 #pragma once
 // Handler tests without a link: a message goes into the client socket's receive queue as the
 // receive thread would put it, and one frame step dispatches it. Every line the client writes
-// meanwhile is recorded; with no link open none reaches a server.
+// meanwhile is recorded and counts as sent, as with a link up (none reaches a server);
+// SetLinkDown(true) makes every send fail as with the link lost.
 //
 //   testsupport::MessageHarness net(*world);
 //   net.Deliver("createchar", {{"result", false}});
@@ -20,11 +21,7 @@ class MessageHarness {
  public:
   using Json = nlohmann::ordered_json;
 
-  explicit MessageHarness(qv::World& world) : world_(world) {
-    ClientSocket::SetWriteObserver([this](std::string_view line) {
-      sent_.push_back(Json::parse(line.begin(), line.end(), nullptr, false));
-    });
-  }
+  explicit MessageHarness(qv::World& world) : world_(world) { SetLinkDown(false); }
   ~MessageHarness() { ClientSocket::SetWriteObserver({}); }
   MessageHarness(const MessageHarness&) = delete;
   MessageHarness& operator=(const MessageHarness&) = delete;
@@ -54,6 +51,14 @@ class MessageHarness {
     return out;
   }
   void ClearSent() { sent_.clear(); }
+  // Down: the lines are still recorded, but each send reports that it could not go.
+  void SetLinkDown(bool down) {
+    ClientSocket::SetWriteObserver(
+        [this](std::string_view line) {
+          sent_.push_back(Json::parse(line.begin(), line.end(), nullptr, false));
+        },
+        !down);
+  }
 
  private:
   qv::World& world_;

@@ -90,6 +90,23 @@ TEST_F(CameraTest, WheelZoomKeepsItsLimits) {
   EXPECT_FLOAT_EQ(Global::CameraParam, Game_Camera::kNearest);
 }
 
+// The screen's drag turns the orbit by name, the way the rotate widget sends it: the pitch held
+// between 5 and 80 degrees, the yaw taken round the circle.
+TEST_F(CameraTest, ADragByNameTurnsTheOrbit) {
+  struct Case {
+    float pitch, yaw;
+    qv::Vec3 angle;
+  };
+  for (const Case& c :
+       {Case{-3, -7.5f, {27, 352.5f, 0}}, Case{70, 400, {80, 40, 0}}, Case{-40, 0, {5, 0, 0}}}) {
+    SCOPED_TRACE(testing::Message() << c.pitch << " " << c.yaw);
+    Global::CameraAngle = {30, 0, 0};
+    cam->SendMessage("Orbit", qv::ShareJson(qv::Json{{"pitch", c.pitch}, {"yaw", c.yaw}}));
+    EXPECT_NEAR(Global::CameraAngle.x, c.angle.x, 1e-4);
+    EXPECT_NEAR(Global::CameraAngle.y, c.angle.y, 1e-4);
+  }
+}
+
 TEST_F(CameraTest, ShakeFadesOverItsLastTenthsOfASecond) {
   camera->AZ_CamJitter({0.25f, 0.225f, 0});
   EXPECT_FLOAT_EQ(camera->m_camJitterTime, 0.25f);

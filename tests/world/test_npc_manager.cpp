@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "engine/log.h"
 #include "world/npc_fixture.h"
@@ -155,15 +157,29 @@ TEST_F(NpcManagerTest, ADisappearanceOrRemoveAllDuringTheLoadCancelsIt) {
     SCOPED_TRACE(removeAll ? "AZ_RemoveAll" : "npcdisappear");
     const std::string key = removeAll ? "w2" : "w1";
     manager->AZ_RemoveAll();
-    Send(&NPC_Manager::AZ_OnAppearNPC,
-         {{"id", kWolf}, {"keyId", key}, {"position", {{"x", 0}, {"y", 0}, {"z", 0}}}});
+    // Forty more that come and go while loading, each holding its payload and a turn at the loader.
+    std::vector<std::string> keys{key};
+    for (int i = 0; i < 40; ++i) keys.push_back(key + "-" + std::to_string(i));
+    for (const std::string& k : keys)
+      Send(&NPC_Manager::AZ_OnAppearNPC,
+           {{"id", kWolf}, {"keyId", k}, {"position", {{"x", 0}, {"y", 0}, {"z", 0}}}});
     Send(&NPC_Manager::AZ_OnActionNPC, Action(key, "Move", {0, 0, 5}));
-    if (removeAll)
+    ASSERT_GE(manager->object()->runningSequenceCount(), keys.size());
+    if (removeAll) {
       manager->AZ_RemoveAll();
-    else
-      Send(&NPC_Manager::AZ_OnDisappearNPC, {{"keyId", key}});
+    } else {
+      for (const std::string& k : keys) Send(&NPC_Manager::AZ_OnDisappearNPC, {{"keyId", k}});
+    }
     EXPECT_TRUE(manager->registry().empty());
     EXPECT_FALSE(manager->IsReserved(key));
+    // The departures took their loads with them at once: nothing waits for a turn any more.
+    EXPECT_EQ(manager->object()->runningSequenceCount(), 0u);
+    Send(&NPC_Manager::AZ_OnAppearNPC,
+         {{"id", kWolf}, {"keyId", "next"}, {"position", {{"x", 0}, {"y", 0}, {"z", 0}}}});
+    int frames = 0;
+    for (; frames < 60 && !Npc("next"); ++frames) Step();
+    EXPECT_LT(frames, 10) << "the next load waited behind the departed ones";
+    manager->AZ_RemoveAll();
     Step(10);
     EXPECT_TRUE(manager->registry().empty());
     EXPECT_TRUE(qv::Object::FindAllWithTag("Object").empty());

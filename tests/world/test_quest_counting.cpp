@@ -1,12 +1,16 @@
 // Objective counting, the failure check, arrival, proximity and the countdowns.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 #include "character/zone_hooks.h"
+#include "engine/log.h"
 #include "engine/transcript.h"
 #include "quest_fixture.h"
 #include "screen/ui_notice_group.h"
+#include "world/game_camera.h"
+#include "world/npc/npc_links.h"
 
 namespace {
 
@@ -43,6 +47,7 @@ class QuestCounting : public questtest::QuestFixture {
                    {"progressfaildcondition", "DieInBattle"},
                    {"progressfaildid", 200003}}),
         sub(5108, {{"progresscondition", "Mining"}, {"progresscount", 5}}),
+        sub(5109, {{"progresscondition", "ViewNPC"}, {"progresstargetid", 100004}, {"progresscount", 4}}),
     };
   }
   // An NPC as the NPC manager places it.
@@ -95,6 +100,72 @@ TEST_F(QuestCounting, TheCounterTakesTheFirstMatchingSlot) {
     quests->AZ_QuestProgressCheck(c.condition, c.target, c.sub, c.count);
     EXPECT_EQ(Reports(), c.reports);
   }
+}
+
+// Other parts count by name: the members named as the counter's parameters, numbers as numbers.
+TEST_F(QuestCounting, ByNameACountArrivesOnlyWithItsNamedMembers) {
+  struct Case {
+    const char* name;
+    std::function<void(qv::Object* system)> send;
+    Sends reports;
+    const char* warning;  // a fragment of the one warning; empty: none
+  };
+  const auto json = [](Json args) {
+    return [args](qv::Object* system) { system->SendMessage("AZ_QuestProgressCheck", qv::ShareJson(args)); };
+  };
+  const std::vector<Case> cases = {
+      {"the NPCs' report",
+       [](qv::Object*) { npc_links::QuestProgressCheck("HitNPC", 200001, 0, 1); },
+       {{5103, 1, 1}},
+       ""},
+      {"a count with a fraction is cut",
+       json({{"progresscondition", "HitNPC"}, {"TargetID", 200001}, {"SubTargetID", 0}, {"Count", 1.9}}),
+       {{5103, 1, 1}},
+       ""},
+      {"members named otherwise count nothing",
+       json({{"condition", "HitNPC"}, {"targetId", 200001}, {"subTargetId", 0}, {"count", 1}}),
+       {},
+       "no string parameter \"progresscondition\""},
+      {"a count as text counts nothing",
+       json({{"progresscondition", "HitNPC"}, {"TargetID", 200001}, {"SubTargetID", 0}, {"Count", "1"}}),
+       {},
+       "no int parameter \"Count\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    Init({{5103, 1, 0}});
+    net->ClearSent();
+    qv::Log::Clear();
+    c.send(quests->object());
+    EXPECT_EQ(Reports(), c.reports);
+    if (*c.warning) {
+      EXPECT_EQ(qv::Log::Count(c.warning, qv::LogLevel::Warning), 1u);
+    } else {
+      EXPECT_EQ(qv::Log::Count("AZ_QuestProgressCheck", qv::LogLevel::Warning), 0u);
+    }
+  }
+}
+
+// The objective asks the camera by name to look at its target for its count of seconds; when the
+// look is over the camera counts the view, which completes the objective.
+TEST_F(QuestCounting, AViewNpcObjectiveLooksAtItsTargetAndCountsTheView) {
+  qv::Object* target = Npc(100004, {6, 0, 8});
+  ZoneHooks::Get().findNpcById = [&](int id) { return id == 100004 ? target : nullptr; };
+  auto* camera = qv::Object::Create("Main Camera")->AddComponent<Game_Camera>();
+  qv::Log::Clear();
+  Init({{5109, 1, 0}});
+  EXPECT_EQ(qv::Log::Count("AZ_SetViewCamera", qv::LogLevel::Warning), 0u);
+  EXPECT_EQ(camera->m_EffectCameraType, 2);
+  EXPECT_EQ(camera->m_ViewTargetID, 100004);
+  EXPECT_NEAR(camera->m_ViewTime, 4, 0.1);  // the frames of the quest's start have run
+  net->ClearSent();
+  StepGame(3.5);
+  EXPECT_EQ(camera->m_EffectCameraType, 2);
+  EXPECT_EQ(Reports(), Sends{});
+  StepGame(1);
+  EXPECT_EQ(camera->m_EffectCameraType, 0);
+  EXPECT_EQ(Reports(), (Sends{{5109, 2, 4}}));
 }
 
 TEST_F(QuestCounting, OnlyItemGrowthBelowItsGoalShowsANotice) {

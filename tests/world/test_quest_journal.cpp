@@ -520,6 +520,19 @@ TEST_F(SubQuestJournal, FollowUpsShowTheirOwnLevelCountAndState) {
   EXPECT_EQ(State(row), "Btn_Giveup Quest_Progress");
 }
 
+TEST_F(SubQuestJournal, WithTheLinkDownTakingLeavesTheRowUntaken) {
+  Wnd_Quest* w = OpenSub({});
+  net->ClearSent();
+  const std::string before = State(Row(w, 2001));
+  net->SetLinkDown(true);
+  ASSERT_TRUE(Press(Row(w, 2001), "Btn_Accept"));
+  EXPECT_EQ(Reports().size(), 1u) << "the request was tried";
+  EXPECT_EQ(State(Row(w, 2001)), before);
+  net->SetLinkDown(false);
+  ASSERT_TRUE(Press(Row(w, 2001), "Btn_Accept"));
+  EXPECT_EQ(State(Row(w, 2001)), "Btn_Giveup Quest_Progress");
+}
+
 TEST_F(SubQuestJournal, TakingSendsTheStartStateOnceAllowedAndTheAnswerDoesNotRedraw) {
   Wnd_Quest* w = OpenSub({});
   net->ClearSent();

@@ -56,8 +56,9 @@ void NPC_Manager::Methods(qv::MethodTable<NPC_Manager>& m) {
   m.Add<&NPC_Manager::AZ_OnActionNPC>("AZ_OnActionNPC");
   m.Add<&NPC_Manager::AZ_OnNpcState>("AZ_OnNpcState");
   m.Add<&NPC_Manager::AZ_RemoveAll>("AZ_RemoveAll");
-  m.Add<&NPC_Manager::AZ_OnNPCknuckbackByName>("AZ_OnNPCknuckback");
-  m.Add<&NPC_Manager::AZ_ControlNpcByName>("AZ_ControlNpc");
+  m.Add<&NPC_Manager::AZ_OnNPCknuckback>(
+      "AZ_OnNPCknuckback", {"keyId", "targetPos", "speed", "knockdown", "knuckback", "airborne"});
+  m.Add<&NPC_Manager::AZ_ControlNpc>("AZ_ControlNpc", {"command", "targetId", "region"});
   m.Add<&NPC_Manager::AZ_UpdateQuestMark>("AZ_UpdateQuestMark");
   m.Add<&NPC_Manager::AZ_HideNPCInfo>("AZ_HideNPCInfo");
   m.Add<&NPC_Manager::AZ_HideHPBar>("AZ_HideHPBar");
@@ -107,9 +108,14 @@ bool NPC_Manager::Reserve(const std::string& key, void (NPC_Manager::*handler)(c
 
 void NPC_Manager::Release(const std::string& key) {
   m_reserveMsg.erase(key);
-  if (std::erase_if(m_dictNpc, [&](const Entry& e) { return e.key == key; }) == 0) return;
-  m_dictIndex.clear();
-  for (std::size_t i = 0; i < m_dictNpc.size(); ++i) m_dictIndex[m_dictNpc[i].key] = i;
+  const auto first =
+      std::find_if(m_dictNpc.begin(), m_dictNpc.end(), [&](const Entry& e) { return e.key == key; });
+  if (first == m_dictNpc.end()) return;
+  const auto from = static_cast<std::size_t>(first - m_dictNpc.begin());
+  std::erase_if(m_dictNpc, [&](const Entry& e) { return e.key == key; });
+  // Only the entries behind the first removed one moved.
+  m_dictIndex.erase(key);
+  for (std::size_t i = from; i < m_dictNpc.size(); ++i) m_dictIndex[m_dictNpc[i].key] = i;
 }
 
 // ---- Spawning -------------------------------------------------------------------------------
@@ -136,7 +142,15 @@ void NPC_Manager::AZ_OnAppearNPC(const qv::JsonPtr& payload) {
     return;
   }
   a.row = *row;
-  StartSequence(SpawnSteps(std::move(a)), "AZ_SpawnNPC");
+  const std::string key = a.key;
+  const std::uint64_t load = nextLoad_ + 1;
+  const qv::SequenceHandle steps = StartSequence(SpawnSteps(std::move(a)), "AZ_SpawnNPC");
+  // The steps ran up to the load: an entry of this spawn now waits for its model.
+  if (Entry* e = Find(key); e && e->load == load && !e->npc) e->spawn = steps;
+}
+
+void NPC_Manager::CancelLoad(const Entry& e) {
+  if (!e.npc && e.spawn) StopSequence(e.spawn);
 }
 
 qv::Sequence<> NPC_Manager::SpawnSteps(Appear a) {
@@ -153,7 +167,7 @@ qv::Sequence<> NPC_Manager::SpawnSteps(Appear a) {
     e->load = ++nextLoad_;
   } else {
     m_dictIndex[a.key] = m_dictNpc.size();
-    m_dictNpc.push_back({a.key, nullptr, ++nextLoad_});
+    m_dictNpc.push_back({a.key, nullptr, ++nextLoad_, {}});
   }
   const std::uint64_t load = nextLoad_;
   m_reserveMsg[a.key] = {};
@@ -219,6 +233,7 @@ void NPC_Manager::AZ_OnDisappearNPC(const qv::JsonPtr& payload) {
     if (auto* npc = o->GetComponent<NPC_Object>(); npc && npc->m_KeyID == key) qv::Object::Destroy(o);
     qv::Transcript::Emit("npc", key + " gone");
   }
+  CancelLoad(*e);
   Release(key);
 }
 
@@ -228,6 +243,7 @@ void NPC_Manager::AZ_RemoveAll() {
       qv::Object::Destroy(o);
       qv::Transcript::Emit("npc", e.key + " gone");
     }
+    CancelLoad(e);
   }
   m_dictNpc.clear();
   m_dictIndex.clear();
@@ -284,21 +300,12 @@ void NPC_Manager::AZ_OnNpcState(const qv::JsonPtr& payload) {
   }
 }
 
-void NPC_Manager::AZ_OnNPCknuckback(const std::string& keyId, qv::Vec3 targetPos, float speed,
+void NPC_Manager::AZ_OnNPCknuckback(const std::string& keyId, const qv::Json& targetPos, float speed,
                                     float knockdown, float knuckback, float airborne) {
-  if (NPC_Object* npc = Placed(keyId)) npc->AZ_Setknuckback(targetPos, speed, knockdown, knuckback, airborne);
-}
-
-void NPC_Manager::AZ_OnNPCknuckbackByName(const qv::JsonPtr& args) {
-  qv::net::Payload p("AZ_OnNPCknuckback", Of(args));
-  const std::string key = p.String("keyId");
-  const qv::Vec3 target = ReadVec(p.Object("targetPos"));
-  const float speed = p.Float("speed");
-  const float knockdown = p.OptFloat("knockdown");
-  const float knuckback = p.OptFloat("knuckback");
-  const float airborne = p.OptFloat("airborne");
+  qv::net::Payload p("AZ_OnNPCknuckback.targetPos", targetPos);
+  const qv::Vec3 target = ReadVec(p);
   if (!p) return;
-  AZ_OnNPCknuckback(key, target, speed, knockdown, knuckback, airborne);
+  if (NPC_Object* npc = Placed(keyId)) npc->AZ_Setknuckback(target, speed, knockdown, knuckback, airborne);
 }
 
 // ---- Quest control --------------------------------------------------------------------------
@@ -324,15 +331,6 @@ void NPC_Manager::AZ_ControlNpc(const std::string& command, int targetId, const 
     if (region == "All" || (npc->m_NPCInfo && npc->m_NPCInfo->region == region))
       ClientSocket::GetInstance()->ReqControlNpc(command, npc->m_KeyID, targetKey);
   }
-}
-
-void NPC_Manager::AZ_ControlNpcByName(const qv::JsonPtr& args) {
-  qv::net::Payload p("AZ_ControlNpc", Of(args));
-  const std::string command = p.String("command");
-  const int targetId = p.Int("targetId");
-  const std::string region = p.String("region");
-  if (!p) return;
-  AZ_ControlNpc(command, targetId, region);
 }
 
 // ---- Look-ups -------------------------------------------------------------------------------

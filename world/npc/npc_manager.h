@@ -7,12 +7,13 @@
 //
 // Reached by name with the payload as one JSON argument: "AZ_OnAppearNPC" ("npcappear"),
 // "AZ_OnDisappearNPC" ("npcdisappear"), "AZ_OnActionNPC" ("actioncontrol" of an NPC),
-// "AZ_OnNpcState" ("npcstate"); "AZ_OnNPCknuckback" {keyId, targetPos, speed, knockdown,
-// knuckback, airborne}; "AZ_UpdateQuestMark", "AZ_HideNPCInfo", "AZ_HideHPBar", "AZ_RemoveAll".
+// "AZ_OnNpcState" ("npcstate"); "AZ_OnNPCknuckback" {keyId, targetPos {x, y, z}, speed, knockdown,
+// knuckback, airborne}; "AZ_ControlNpc" {command, targetId, region}; "AZ_UpdateQuestMark",
+// "AZ_HideNPCInfo", "AZ_HideHPBar", "AZ_RemoveAll".
 //
 // Every placed NPC is a scene object "NPC" tagged "Object" under "ObjectGroup". A disappearance or
-// AZ_RemoveAll during a load cancels it: the finished load creates nothing. A model that fails to
-// load releases its key with one warning.
+// AZ_RemoveAll during a load cancels it: its steps stop and nothing is created. A model that fails
+// to load releases its key with one warning.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -42,8 +43,9 @@ class NPC_Manager : public qv::Component {
 
   struct Entry {
     std::string key;
-    qv::Ref<qv::Object> npc;  // empty while loading
-    std::uint64_t load = 0;   // the spawn that owns the entry
+    qv::Ref<qv::Object> npc;   // empty while loading
+    std::uint64_t load = 0;    // the spawn that owns the entry
+    qv::SequenceHandle spawn;  // its steps while loading
   };
   // The registry, in registration order (entries without an object are loading).
   const std::vector<Entry>& registry() const { return m_dictNpc; }
@@ -58,12 +60,11 @@ class NPC_Manager : public qv::Component {
   void AZ_OnNpcState(const qv::JsonPtr& payload);
 
   void AZ_RemoveAll();
-  void AZ_OnNPCknuckback(const std::string& keyId, qv::Vec3 targetPos, float speed, float knockdown,
+  // The point comes as {x, y, z}; one that is not changes nothing (one warning).
+  void AZ_OnNPCknuckback(const std::string& keyId, const qv::Json& targetPos, float speed, float knockdown,
                          float knuckback, float airborne);
-  void AZ_OnNPCknuckbackByName(const qv::JsonPtr& args);
   // Sends "controlnpc" to every registered NPC of the region (or "All") but the target's id.
   void AZ_ControlNpc(const std::string& command, int targetId, const std::string& region);
-  void AZ_ControlNpcByName(const qv::JsonPtr& args);
 
   qv::Object* AZ_GetNPCGameObjectFromID(int npcId) const;
   qv::Object* AZ_GetNPCGameObjectFromKeyID(const std::string& keyId) const;
@@ -85,6 +86,9 @@ class NPC_Manager : public qv::Component {
                const qv::JsonPtr& payload);
   // Drops the key's registry entry and queue (a cancelled or failed load).
   void Release(const std::string& key);
+  // A departure during the load: its steps stop at once, so what the appearance holds (its payload,
+  // its table row, its place in the load queue) goes with it rather than when the load's turn comes.
+  void CancelLoad(const Entry& e);
 
   std::vector<Entry> m_dictNpc;
   // Each key's place in the registry (keys are unique there): every action of a key finds it here.

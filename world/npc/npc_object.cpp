@@ -55,7 +55,8 @@ float MoveTowardsValue(float current, float target, float maxDelta) {
 void NPC_Object::Methods(qv::MethodTable<NPC_Object>& m) {
   m.Add<&NPC_Object::AZ_OnHit>("AZ_OnHit");
   m.Add<&NPC_Object::AZ_OnRealize>("AZ_OnRealize");
-  m.Add<&NPC_Object::AZ_SetNPCHpByName>("AZ_SetNPCHp");
+  m.Add<&NPC_Object::AZ_SetNPCHp>("AZ_SetNPCHp",
+                                  {"curHp", "damage", "critical", "attackerKeyId", "showHpFont"});
   m.Add<&NPC_Object::AZ_OnWhiteEft>("AZ_OnWhiteEft");
   m.Add<&NPC_Object::AZ_OnNPCRegen>("AZ_OnNPCRegen");
   m.Add<&NPC_Object::AZ_SetDie>("AZ_SetDie");
@@ -103,10 +104,14 @@ qv::Animator* NPC_Object::animator() const {
 }
 
 bool NPC_Object::InTaggedState() const {
+  // Asked every frame: the tags' hashes first, the names only when one matches.
+  static const int knuckBack = qv::AnimHash("KnuckBack");
+  static const int skill = qv::AnimHash("Skill");
   qv::Animator* a = animator();
   if (!a) return false;
   const qv::AnimState* s = a->CurrentState(0);
-  return s && (s->tag == "KnuckBack" || s->tag == "Skill");
+  return s &&
+         ((s->tagHash == knuckBack && s->tag == "KnuckBack") || (s->tagHash == skill && s->tag == "Skill"));
 }
 
 void NPC_Object::DisableCollider() {

@@ -150,10 +150,9 @@ class NPC_Object : public qv::Component, public NpcCombatFacts {
   void AZ_OnHitEffectByName(qv::RecordPtr effect);
   qv::Sequence<> AZ_OnWhiteEft(float duration);
   void AZ_OnNPCRegen(float duration);
+  // By name: {curHp, damage, critical, attackerKeyId, showHpFont}. A value below 0 is kept as 0.
   void AZ_SetNPCHp(std::int64_t curHp, int damage, bool critical, const std::string& attackerKeyId,
                    bool showHpFont);
-  // By name: {curHp, damage, critical, attackerKeyId, showHpFont}.
-  void AZ_SetNPCHpByName(const qv::JsonPtr& args);
   void AZ_SetDie(const std::string& attackerKeyId);
   void AZ_SoulBall();
 

@@ -25,7 +25,6 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/world.h"
 #include "net/client_socket.h"
-#include "net/payload.h"
 #include "world/npc/npc_links.h"
 #include "world/npc/npc_object.h"
 
@@ -217,20 +216,9 @@ void NPC_Object::AZ_OnNPCRegen(float duration) {
 
 // ---- Hit points -----------------------------------------------------------------------------
 
-void NPC_Object::AZ_SetNPCHpByName(const qv::JsonPtr& args) {
-  static const qv::Json empty = qv::Json::object();
-  qv::net::Payload p("AZ_SetNPCHp", args ? *args : empty);
-  const std::int64_t cur = std::max<std::int64_t>(0, p.Int64("curHp"));
-  const int damage = p.OptInt("damage");
-  const bool critical = p.OptBool("critical");
-  const std::string attacker = p.OptString("attackerKeyId");
-  const bool showHpFont = p.OptBool("showHpFont");
-  if (!p) return;
-  AZ_SetNPCHp(cur, damage, critical, attacker, showHpFont);
-}
-
 void NPC_Object::AZ_SetNPCHp(std::int64_t curHp, int damage, bool critical, const std::string& attackerKeyId,
                              bool showHpFont) {
+  curHp = std::max<std::int64_t>(0, curHp);
   m_curHp = curHp;
   if (Global::IsOnAir || Global::VideoMode == 2) return;
   const std::int64_t maxhp = m_NPCInfo ? m_NPCInfo->maxhp : 0;

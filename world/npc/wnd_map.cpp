@@ -14,7 +14,6 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text_controls.h"
 #include "net/client_socket.h"
-#include "net/payload.h"
 #include "screen/notice_util.h"
 #include "screen/ui_notice_group.h"
 #include "world/npc/npc_links.h"
@@ -57,7 +56,7 @@ void Wnd_Map::Methods(qv::MethodTable<Wnd_Map>& m) {
   m.Add<&Wnd_Map::AZ_StartFocusMiniIcon>("AZ_StartFocusMiniIcon");
   m.Add<&Wnd_Map::AZ_Confirm_MoveGoldPortal>("AZ_Confirm_MoveGoldPortal");
   m.Add<&Wnd_Map::AZ_OnClick_Close>("AZ_OnClick_Close");
-  m.Add<&Wnd_Map::AZ_SetMoveTarget>("AZ_SetMoveTarget");
+  m.Add<&Wnd_Map::AZ_SetMoveTarget>("AZ_SetMoveTarget", {"m_MiniMapID", "m_MapinfoTargetID"});
 }
 
 Wnd_Map* Wnd_Map::Open(qv::Object* parent) {
@@ -245,12 +244,7 @@ void Wnd_Map::AZ_Confirm_MoveGoldPortal() {
   qv::Object::Destroy(object());
 }
 
-void Wnd_Map::AZ_SetMoveTarget(const qv::JsonPtr& args) {
-  static const qv::Json empty = qv::Json::object();
-  qv::net::Payload p("AZ_SetMoveTarget", args ? *args : empty);
-  const int miniMapId = p.Int("m_MiniMapID");
-  const int targetId = p.Int("m_MapinfoTargetID");
-  if (!p) return;
+void Wnd_Map::AZ_SetMoveTarget(int miniMapId, int targetId) {
   m_MiniMapID = miniMapId;
   m_MapinfoTargetID = targetId;
 }

@@ -49,8 +49,8 @@ class Wnd_Map : public qv::screen::Window {
   void AZ_Confirm_MoveGoldPortal();
   void AZ_OnClick_Close();
   void AZ_SetMapInfo();
-  // The list row's choice: {m_MiniMapID, m_MapinfoTargetID}.
-  void AZ_SetMoveTarget(const qv::JsonPtr& args);
+  // The list row's choice, by name {"m_MiniMapID", "m_MapinfoTargetID"}.
+  void AZ_SetMoveTarget(int miniMapId, int targetId);
 
  protected:
   void Woken() override;

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "character/auto/character_auto_combat.h"
 #include "character/character_object.h"
 #include "core/global.h"
 #include "core/player_info.h"
@@ -69,15 +70,17 @@ void PlaceCharacter(qv::Object* character, qv::Vec3 position) {
 
 void Quest_System::Methods(qv::MethodTable<Quest_System>& m) {
   m.Add<&Quest_System::AZ_NetRev_UpdateQuestInfo>("AZ_NetRev_UpdateQuestInfo");
-  m.Add<&Quest_System::ByNameReport>("AZ_NetReq_QuestProgress");
-  m.Add<&Quest_System::ByNameReward>("AZ_QuestProcess_Reward");
+  m.Add<&Quest_System::AZ_NetReq_QuestProgress>("AZ_NetReq_QuestProgress", {"QuestID", "QuestStep", "Count"});
+  m.Add<&Quest_System::AZ_QuestProcess_Reward>("AZ_QuestProcess_Reward");
   m.Add<&Quest_System::AZ_SetClearQuestInfo>("AZ_SetClearQuestInfo");
-  m.Add<&Quest_System::ByNameProgressCheck>("AZ_QuestProgressCheck");
-  m.Add<&Quest_System::ByNameQuestFaild>("AZ_QuestProgressCheck_QuestFaild");
+  m.Add<&Quest_System::AZ_QuestProgressCheck>("AZ_QuestProgressCheck",
+                                              {"progresscondition", "TargetID", "SubTargetID", "Count"});
+  m.Add<&Quest_System::AZ_QuestProgressCheck_QuestFaild>("AZ_QuestProgressCheck_QuestFaild",
+                                                         {"FaildCondition", "FaildID"});
   m.Add<&Quest_System::AZ_QuestProgressCheck_MoveMap>("AZ_QuestProgressCheck_MoveMap");
   m.Add<&Quest_System::AZ_QuestProgressCheck_Mining>("AZ_QuestProgressCheck_Mining");
   m.Add<&Quest_System::AZ_ShowFxFocusInDetail>("AZ_ShowFxFocusInDetail");
-  m.Add<&Quest_System::ByNameFocusInDetail>("AZ_ShowFxFocusInDetail");
+  m.Add<&Quest_System::AZ_ShowFxFocusInDetail>("AZ_ShowFxFocusInDetail", {"eventKey"});
   m.Add<&Quest_System::AZ_StopKillingTime>("AZ_StopKillingTime");
   m.Add<&Quest_System::AZ_WaitingMenuLinkQuest>("AZ_WaitingMenuLinkQuest");
   m.Add<&Quest_System::AZ_FindQuestCodinate>("AZ_FindQuestCodinate", {"QuestID", "FromQuestTrace"});
@@ -385,7 +388,7 @@ qv::Sequence<> Quest_System::AZ_QuestProcess_Progress(int QuestID, int SlotNo) {
     m_FindTargetID = q->progresstargetid;
   } else if (condition == "ViewNPC") {
     if (qv::Object* camera = qv::Object::Find("Main Camera")) {
-      qv::Json args = {{"NpcID", q->progresstargetid}, {"ViewTime", q->progresscount}};
+      qv::Json args = {{"TargetID", q->progresstargetid}, {"ViewTime", q->progresscount}};
       camera->SendMessage("AZ_SetViewCamera", qv::ShareJson(args));
     }
   }
@@ -461,7 +464,7 @@ qv::Sequence<> Quest_System::AZ_QuestProcess_Reward(int QuestID) {
       "Quest ID", qv::platform::EventParam{"id", static_cast<std::int64_t>(QuestID)});
   qv::Send(LocalCharObject(), "AZ_HideDecalArrow");
   if (UI_QuestTrace* trace = Trace()) trace->AZ_CancelAutoQuest();
-  qv::screen::CallInGame("Chatting", "AZ_CancelAutoCombat");
+  Character_AutoCombat::StopAutoCombat();
   const int slot = AZ_GetSlotNoFromQuestID(QuestID);
   const QuestInfo* q = Quest(QuestID);
   if (slot < 0 || !q) co_return;
@@ -632,31 +635,4 @@ qv::Sequence<> Quest_System::AZ_GotoWatchGameStory(int QuestID) {
   }
   Global::WatchGSFromScene = ActiveScene();
   qv::World::Current()->LoadScene("WatchGameStory");
-}
-
-// ---- Calls by name ---------------------------------------------------------------------------
-
-void Quest_System::ByNameReport(const qv::JsonPtr& args) {
-  if (!args || !args->is_object()) return;
-  AZ_NetReq_QuestProgress(args->value("QuestID", 0), args->value("QuestStep", 0), args->value("Count", 0));
-}
-
-void Quest_System::ByNameReward(int QuestID) {
-  StartSequence(AZ_QuestProcess_Reward(QuestID), "AZ_QuestProcess_Reward");
-}
-
-void Quest_System::ByNameProgressCheck(const qv::JsonPtr& args) {
-  if (!args || !args->is_object()) return;
-  AZ_QuestProgressCheck(args->value("progresscondition", std::string()), args->value("TargetID", 0),
-                        args->value("SubTargetID", 0), args->value("Count", 1));
-}
-
-void Quest_System::ByNameFocusInDetail(const qv::JsonPtr& args) {
-  if (args && args->is_object()) AZ_ShowFxFocusInDetail(args->value("eventKey", std::string()));
-}
-
-bool Quest_System::ByNameQuestFaild(const qv::JsonPtr& args) {
-  if (!args || !args->is_object()) return false;
-  return AZ_QuestProgressCheck_QuestFaild(args->value("FaildCondition", std::string()),
-                                          args->value("FaildID", 0));
 }

@@ -44,6 +44,7 @@ class Quest_System : public qv::Component {
 
   // ---- Slots and the server ----
   void AZ_NetRev_UpdateQuestInfo(int TempQuestID);
+  // By name: {"QuestID", "QuestStep", "Count"}.
   void AZ_NetReq_QuestProgress(int QuestID, int QuestStep, int Count);
   qv::Sequence<> AZ_QuestProcess_Start(int QuestID, int SlotNo);
   qv::Sequence<> AZ_QuestProcess_Progress(int QuestID, int SlotNo);
@@ -64,6 +65,7 @@ class Quest_System : public qv::Component {
   void RewardReported(int QuestID);
 
   // ---- Counting ----
+  // By name: {"progresscondition", "TargetID", "SubTargetID", "Count"} and {"FaildCondition", "FaildID"}.
   void AZ_QuestProgressCheck(const std::string& progresscondition, int TargetID, int SubTargetID, int Count);
   bool AZ_QuestProgressCheck_QuestFaild(const std::string& FaildCondition, int FaildID);
   void AZ_QuestProgressCheck_MoveMap();
@@ -80,6 +82,7 @@ class Quest_System : public qv::Component {
   void AZ_ShowFxFocusInGameScreen(int SlotNo);
   qv::Sequence<> AZ_WaitingMenuLinkQuest();
   qv::Sequence<> AZ_ShowFxFocusInMenuLink();
+  // By name with the event, or {"eventKey"}.
   void AZ_ShowFxFocusInDetail(const std::string& event);
   qv::Sequence<> AZ_InstantiateFXFocus(qv::Ref<qv::Object> TargetObj, float ShowTime);
 
@@ -87,13 +90,6 @@ class Quest_System : public qv::Component {
   UI_QuestTrace* Trace();
 
  private:
-  // Calls by name with one JSON object.
-  void ByNameProgressCheck(const qv::JsonPtr& args);
-  bool ByNameQuestFaild(const qv::JsonPtr& args);
-  void ByNameReport(const qv::JsonPtr& args);
-  void ByNameReward(int QuestID);
-  void ByNameFocusInDetail(const qv::JsonPtr& args);
-
   // Starts the sequence of the slot's state.
   void StartStateSequence(int slot);
   // The row text of a counted quest.

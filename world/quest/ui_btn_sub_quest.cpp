@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "core/global.h"
 #include "core/player_info.h"
 #include "core/tables/table_info.h"
@@ -13,7 +11,6 @@
 #include "engine/text/format.h"
 #include "engine/ui/rect_transform.h"
 #include "net/client_socket.h"
-#include "net/payload.h"
 #include "screen/box_common.h"
 #include "screen/wnd_popup_type01.h"
 #include "world/quest/quest_common.h"
@@ -149,22 +146,11 @@ void UI_BtnSubQuestMapList::AZ_DestroySubQuestList() {
 // ---- The quest row --------------------------------------------------------------------------------
 
 void UI_BtnSubQuestList::Methods(qv::MethodTable<UI_BtnSubQuestList>& m) {
-  m.Add<&UI_BtnSubQuestList::AZ_SetSubQuestInfoByName>("AZ_SetSubQuestInfo");
+  m.Add<&UI_BtnSubQuestList::AZ_SetSubQuestInfo>(
+      "AZ_SetSubQuestInfo", {"SubQuestID", "ReceiveQuest", "IsReqQuestComplete", "QuestState", "QuestCount"});
   m.Add<&UI_BtnSubQuestList::AZ_DestroySubQuestList>("AZ_DestroySubQuestList");
   m.Add<&UI_BtnSubQuestList::AZ_OnClick_ReceiveQuest>("AZ_OnClick_ReceiveQuest");
   m.Add<&UI_BtnSubQuestList::AZ_OnClick_Giveup>("AZ_OnClick_Giveup");
-}
-
-void UI_BtnSubQuestList::AZ_SetSubQuestInfoByName(const qv::JsonPtr& args) {
-  static const qv::Json kEmpty = qv::Json::object();
-  qv::net::Payload p("AZ_SetSubQuestInfo", args ? *args : kEmpty);
-  const int id = p.Int("SubQuestID");
-  const bool receive = p.Bool("ReceiveQuest");
-  const bool required = p.Bool("IsReqQuestComplete");
-  const int state = p.Int("QuestState");
-  const int count = p.Int("QuestCount");
-  if (!p) return;
-  AZ_SetSubQuestInfo(id, receive, required, state, count);
 }
 
 qv::Object* UI_BtnSubQuestList::AZ_SetSubQuestInfo(int SubQuestID, bool ReceiveQuest, bool IsReqQuestComplete,
@@ -281,13 +267,13 @@ void UI_BtnSubQuestList::AZ_OnClick_ReceiveQuest() {
   }
   const QuestInfo* q = Quest(m_QuestID);
   if (!q) return;
+  // The answer does not redraw the row: it shows the quest taken once the request went out.
+  ClientSocket* socket = ClientSocket::GetInstance();
+  if (!socket || !socket->ReqQuestProgress(m_QuestID, q->startcondition == "Confirm" ? 1 : 0, 0)) return;
   boxes::Show(object(), "Btn_Receive", false);
   boxes::Show(object(), "Btn_Accept", false);
   boxes::Show(object(), "Btn_Giveup", true);
   boxes::Show(object(), "Quest_Progress", true);
-  // The answer does not redraw the row: it already shows the quest taken.
-  if (ClientSocket* socket = ClientSocket::GetInstance())
-    socket->ReqQuestProgress(m_QuestID, q->startcondition == "Confirm" ? 1 : 0, 0);
   if (Wnd_Quest* journal = Wnd_Quest::Of(object())) journal->Redrawn();
 }
 

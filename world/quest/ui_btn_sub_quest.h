@@ -48,12 +48,10 @@ class UI_BtnSubQuestList : public qv::Component {
   int m_QuestID = 0;
   std::vector<qv::Ref<qv::Object>> m_LinkQuestList;
 
-  // Draws the row; the last follow-up row, or null when the quest has none.
+  // Draws the row; the last follow-up row, or null when the quest has none. By name: {SubQuestID,
+  // ReceiveQuest, IsReqQuestComplete, QuestState, QuestCount}.
   qv::Object* AZ_SetSubQuestInfo(int SubQuestID, bool ReceiveQuest, bool IsReqQuestComplete, int QuestState,
                                  int QuestCount);
-  // By name: {SubQuestID, ReceiveQuest, IsReqQuestComplete, QuestState, QuestCount}; a payload
-  // missing one of them changes nothing.
-  void AZ_SetSubQuestInfoByName(const qv::JsonPtr& args);
   void AZ_DestroySubQuestList();
   void AZ_OnClick_ReceiveQuest();
   void AZ_OnClick_Giveup();

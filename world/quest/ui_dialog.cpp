@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "character/auto/character_auto_combat.h"
 #include "character/character_object.h"
 #include "character/zone_hooks.h"
 #include "core/global.h"
@@ -80,10 +81,10 @@ int OwnPortal(qv::Object* npc) {
 
 void UI_Dialog::Methods(qv::MethodTable<UI_Dialog>& m) {
   m.Add<&UI_Dialog::AZ_ShowDialogBox>("AZ_ShowDialogBox");
-  m.Add<&UI_Dialog::ByNameSetQuestDialog>("AZ_SetQuestDialog");
+  m.Add<&UI_Dialog::AZ_SetQuestDialog>("AZ_SetQuestDialog", {"QuestID", "QuestState", "QuestTalk"});
   m.Add<&UI_Dialog::ByNameMeetNPC>("AZ_MeetNPC");
   m.Add<&UI_Dialog::ByNamePortalInfo>("AZ_SetPortalInfo");
-  m.Add<&UI_Dialog::ByNameUsePortal>("AZ_UsePortal");
+  m.Add<&UI_Dialog::AZ_UsePortal>("AZ_UsePortal");
   m.Add<&UI_Dialog::AZ_HideDialogBox>("AZ_HideDialogBox");
   m.Add<&UI_Dialog::AZ_HideDialogWnd>("AZ_HideDialogWnd");
   m.Add<&UI_Dialog::AZ_OnClick_Next>("AZ_OnClick_Next");
@@ -143,7 +144,7 @@ void UI_Dialog::AZ_ShowDialogBox() {
     qv::Send(LocalCharObject(), "AZ_StopAutoMove", true);
     if (qv::Object* trace = canvas->FindChild("QuestAndParty/QuestInfo"))
       if (auto* t = trace->GetComponent<UI_QuestTrace>()) t->AZ_CancelAutoQuest();
-    qv::Send(canvas->FindChild("Chatting"), "AZ_CancelAutoCombat");
+    Character_AutoCombat::StopAutoCombat();
   }
   if (m_DialogBoxType == 1) {
     boxes::Show(box, "Panel", false);
@@ -607,21 +608,12 @@ qv::Sequence<> UI_Dialog::AZ_FocusDialogBtnForQuest(std::string BtnName) {
 
 // ---- Calls by name ---------------------------------------------------------------------------
 
-void UI_Dialog::ByNameSetQuestDialog(const qv::JsonPtr& args) {
-  if (!args || !args->is_object()) return;
-  AZ_SetQuestDialog(args->value("QuestID", 0), args->value("QuestState", 0), args->value("QuestScriptD", 0));
-}
-
 void UI_Dialog::ByNameMeetNPC(qv::Ref<qv::Object> npc) {
   if (npc) AZ_MeetNPC(npc.get());
 }
 
 void UI_Dialog::ByNamePortalInfo(qv::Ref<qv::Object> npc) {
   if (npc) AZ_SetPortalInfo(npc.get());
-}
-
-void UI_Dialog::ByNameUsePortal(int PortalID) {
-  StartSequence(AZ_UsePortal(PortalID), "AZ_UsePortal");
 }
 
 // ---- The choice button ---------------------------------------------------------------------

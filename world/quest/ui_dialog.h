@@ -39,6 +39,7 @@ class UI_Dialog : public qv::Component {
   void Start() override;
 
   void AZ_ShowDialogBox();
+  // By name: {"QuestID", "QuestState", "QuestTalk"}.
   void AZ_SetQuestDialog(int QuestID, int QuestState, int QuestTalk);
   void AZ_MeetNPC(qv::Object* NPCObject);
   bool AZ_IsShowDialobBox() const;
@@ -65,11 +66,9 @@ class UI_Dialog : public qv::Component {
   void AZ_SetCloseUp(int QuestID, int CloseUpID, float CloseUpZoom);
   void TalkEnd();
   void StartLine(bool isNextTalk);
-  // Calls by name with one JSON object.
-  void ByNameSetQuestDialog(const qv::JsonPtr& args);
+  // Calls by name with the NPC's object.
   void ByNameMeetNPC(qv::Ref<qv::Object> npc);
   void ByNamePortalInfo(qv::Ref<qv::Object> npc);
-  void ByNameUsePortal(int PortalID);
 };
 
 // One choice button "SelectBtnIcon" of the portal choice (template "Prefab/Btn_DialogSelectContents").

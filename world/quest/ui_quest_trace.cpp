@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "character/auto/character_auto_combat.h"
 #include "core/global.h"
 #include "core/player_info.h"
 #include "core/sound/generator_sound.h"
@@ -81,9 +82,13 @@ void UI_QuestTrace::Start() {
 }
 
 void UI_QuestTrace::OnEnable() {
-  for (int i = 0; i < 3; ++i)
-    if (m_QuestID[i] > 0)
-      if (qv::Object* row = Row(i)) row->SetActive(true);
+  for (int i = 0; i < 3; ++i) {
+    qv::Object* row = m_QuestID[i] > 0 ? Row(i) : nullptr;
+    if (!row) continue;
+    row->SetActive(true);
+    // Automatic questing stopped while the tracker was hidden takes its mark away.
+    if (!Global::IsAutoQuest) boxes::Show(row, "FX_Auto_Quest", false);
+  }
 }
 
 void UI_QuestTrace::WriteLine(int slot) {
@@ -217,7 +222,7 @@ void UI_QuestTrace::AZ_OnClick_OK(int BtnNo) {
       continue;
     }
     if (quests && quests->AZ_FindQuestCodinate(questId, true)) {
-      if (Global::IsAutoCombat) qv::screen::CallInGame("Chatting", "AZ_CancelAutoCombat");
+      if (Global::IsAutoCombat) Character_AutoCombat::StopAutoCombat();
       qv::Send(LocalCharObject(), "AZ_SetAutoQuest", questId);
       boxes::Show(row, "FX_Auto_Quest", true);
     } else {

@@ -3,7 +3,8 @@
 // "ScrollView/Viewport/Content/Trace_1" .. "Trace_3" with the texts "Contents_Title" and
 // "Contents", the marks "Mark_Exclamation", "Mark_Question", "Mark_Clear", the effects
 // "FX_Auto_Quest" and "FX_Half_Top"; each row is a button calling AZ_OnClick_OK with its index.
-// Its rows are written by the quest system; it keeps only a copy of the slot ids.
+// Its rows are written by the quest system; it keeps only a copy of the slot ids. When shown it
+// takes away the automatic-quest marks of an automatic quest stopped meanwhile.
 //
 // Transcript: "quest Trace_<n> <title> | <contents>" whenever a row's texts change,
 // "quest Trace_<n> hidden" when it goes.
