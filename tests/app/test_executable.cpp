@@ -620,7 +620,7 @@ TEST(Executable, TheDemoRoadPlaysAgainstTheInProcessStandIn) {
           // The scroll's detail offers "Use", which opens the world map.
           "input toggle Canvas_InGame/Wnd_Inventory/Sub_Tab/Btn_Tab_Other on",
           "window Wnd_ItemDetail_Inventory shown: 1 | 귀환 주문서 | ",
-          " | Use | ",
+          " | 사용 | ",
           "input tap Canvas_InGame/Wnd_ItemDetail_Inventory/BtnGroup/Bottom/Btn_Use",
           "window Wnd_Map shown: ",
           "window Wnd_Map closed",
