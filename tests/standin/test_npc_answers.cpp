@@ -253,10 +253,10 @@ TEST_F(NpcAnswersTest, AnAttackedMonsterStrikesBackWhileItsAttackerStaysInRange)
   EXPECT_EQ(first["skill"], 0);
   EXPECT_EQ(first["targetKeyId"], ka);
   EXPECT_EQ(first["curPos"], (Json{{"x", -14.0}, {"y", 0.0}, {"z", 20.0}}));
-  // It runs to its reach (attackrange 2) of the player.
+  // It runs to its reach (attackrange 1.5, its hit radius) of the player.
   const double dx = first["targetPos"]["x"].get<double>() + 26,
                dz = first["targetPos"]["z"].get<double>() - 26;
-  EXPECT_NEAR(std::hypot(dx, dz), 2.0, 1e-9);
+  EXPECT_NEAR(std::hypot(dx, dz), 1.5, 1e-9);
   server->Advance(1.5);  // attackdelay 1500 ms
   const Json second = a->Next("actioncontrol");
   ASSERT_TRUE(second.is_object());
