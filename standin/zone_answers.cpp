@@ -443,7 +443,8 @@ void OnRegen(ZoneState& z, DemoWorld&, Session& s, const Json& data) {
     position[k] = v && v->is_number() ? *v : Json(0);
   }
   reply["position"] = std::move(position);
-  reply["hp"] = 1000;
+  // A revival, and a return to a start point alike, comes back with full HP.
+  reply["hp"] = ChangeHp(z, s.id(), kDemoMaxHp, 0, kDemoMaxHp);
   s.Send("regen", reply);
 }
 
