@@ -578,7 +578,7 @@ TEST(Executable, TheDemoRoadPlaysAgainstTheInProcessStandIn) {
 
   // The world's other roads: a phase quest given up by the leave button, the alliance chosen by its
   // quest's window, the story replay and back, the Return Scroll used from its detail and its world
-  // map, the war entered through the alliance's portal.
+  // map, the war entered through the alliance's portal, a death there and the revival.
   const std::string worldText = PlayLeg(dir, "world.txt", "t5.txt");
   ExpectInOrder(
       worldText,
@@ -630,6 +630,16 @@ TEST(Executable, TheDemoRoadPlaysAgainstTheInProcessStandIn) {
           "send {\"type\":\"save\",\"data\":{\"type\":\"MoveZone\",\"nextzone\":200100,",
           "scene TriniumWar",
           "\"zoneId\":200100,\"channel\":1,\"portalId\":2001010,",
+          // The keeper's hits kill the character; the failure box revives it with full HP.
+          "send {\"type\":\"npchit\",\"data\":{",
+          "recv {\"type\":\"characterdie\",\"data\":{",
+          "\"attackerName\":\"Adam\"",
+          "box WndMissionFaild: ",
+          "input tap Canvas_InGame/WndMissionFaild/Btn/Btn_Regen",
+          "send {\"type\":\"regen\",\"data\":{",
+          "box WndMissionFaild closed",
+          "\"hp\":1000}}",
+          ", HP 1000/1000, Idle",
           "input tap Canvas_InGame/MainMenu/Menu/Btn_Quick_TriniumWar_Exit",
           "send {\"type\":\"save\",\"data\":{\"type\":\"MoveZone\",\"nextzone\":101000,",
           "scene Zone_Dawnmere",
