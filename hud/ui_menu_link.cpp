@@ -67,8 +67,9 @@ qv::Object* Open(const std::string& templ, const std::string& name = {}) {
   return hud_util::OpenWindow(templ, name.empty() ? templ : name);
 }
 
+// The tab's toggle moves with the listing, so the first tap on another tab switches to it.
 void Inventory(const std::string& tab) {
-  qv::Send(Open("Wnd_Inventory"), "AZ_SetTapInfo", tab);
+  qv::Send(Open("Wnd_Inventory"), "Az_SetTapType", tab);
 }
 
 }  // namespace

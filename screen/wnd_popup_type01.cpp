@@ -298,7 +298,8 @@ qv::Sequence<> Wnd_Popup_Type01::AZ_ReqReleaseQuest() {
 
   if (qv::Object* regen = qv::Object::Find("QuestInfo/" + std::to_string(release) + "/RegenPosition"))
     Socket().ReqRegen(regen->position(), false);
-  qv::Send(boxes::OpenInGame("Wnd_Quest"), "AZ_OnClick_Close");
+  // The journal closes when the quest was given up from it; the leave button gives up without one.
+  if (qv::Object* journal = boxes::OpenInGame("Wnd_Quest")) journal->SendMessage("AZ_OnClick_Close");
   Close();
 }
 

@@ -130,6 +130,13 @@ void DemoWorld::AddCharacter(std::string_view id, Json character) {
   Save();
 }
 
+void DemoWorld::SetCharacterField(std::string_view id, int index, std::string_view member, Json value) {
+  auto a = std::find_if(accounts_.begin(), accounts_.end(), [id](const Account& x) { return x.id == id; });
+  if (a == accounts_.end() || index < 0 || index >= static_cast<int>(a->characters.size())) return;
+  a->characters[static_cast<std::size_t>(index)][std::string(member)] = std::move(value);
+  Save();
+}
+
 namespace {
 constexpr const char* kStateMember = "state";
 }  // namespace

@@ -60,6 +60,9 @@ class DemoWorld {
   std::vector<Json> Characters(std::string_view id) const;
   // Adds a character record as "charlist" sends it (creating the account when needed).
   void AddCharacter(std::string_view id, Json character);
+  // Sets one member of a stored character's "charlist" record (its alliance, once chosen); nothing for
+  // a character that does not exist.
+  void SetCharacterField(std::string_view id, int index, std::string_view member, Json value);
   // What later parts keep with a character beyond its "charlist" record (its quest log, ...), by
   // member; kept in the accounts file with the character. Null when absent or no such character;
   // setting it for a character that does not exist does nothing.

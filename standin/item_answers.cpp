@@ -182,7 +182,9 @@ struct ItemWorld {
       }
       const ItemRow* row = tables->Item(used->id);
       if (row && row->subType == "Potion") {
-        const int hp = ChangeHp(zone, s.id(), kPotionHeal, 1, kDemoHp);
+        // The dead drink nothing: only the "regen" brings them back.
+        const bool dead = ChangeHp(zone, s.id(), 0, 0, kDemoHp) == 0;
+        const int hp = ChangeHp(zone, s.id(), dead ? 0 : kPotionHeal, 0, kDemoHp);
         const auto me = PlayerOf(zone, s.id());
         outs.push_back({0, "status", StatusPush(me ? me->keyId : "c" + std::to_string(s.id()), hp, 0)});
       }

@@ -13,6 +13,7 @@
 
 #include "engine/json/json_access.h"
 #include "engine/log.h"
+#include "standin/character_state.h"
 #include "standin/demo_tables.h"
 #include "standin/demo_world.h"
 #include "standin/server.h"
@@ -424,14 +425,31 @@ struct NpcWorld {
           "number 0..3; ignored");
       return;
     }
-    int power = 0;
-    const Npc* n = PopulationOf(reporter->map, reporter->channel).Find(*key);
+    Population& there = PopulationOf(reporter->map, reporter->channel);
+    const Npc* n = there.Find(*key);
     if (!n || !n->live || !n->IsMonster()) return;  // the dead and the unknown hit no one
-    power = n->row->attackpower[static_cast<std::size_t>(*skillNo)];
-    if (power <= 0) return;
-    const int hp = ChangeHp(zone, victim->session, -power, 1, kDemoMaxHp);
-    for (const ZonePlayer& p : PlayersIn(zone, victim->map, victim->channel))
-      world.net.Push("status", StatusPush(victim->keyId, hp, power), p.session);
+    const int power = n->row->attackpower[static_cast<std::size_t>(*skillNo)];
+    if (power <= 0 || ChangeHp(zone, victim->session, 0, 0, kDemoMaxHp) == 0) return;  // nor the dead
+    const int hp = ChangeHp(zone, victim->session, -power, 0, kDemoMaxHp);
+    std::vector<Out> outs;
+    const std::vector<ZonePlayer> players = PlayersIn(zone, victim->map, victim->channel);
+    ToMap(outs, players, "status", StatusPush(victim->keyId, hp, power));
+    if (hp == 0) {
+      // The monsters that fought the dead turn away; the character stays dead until its "regen".
+      for (Npc& other : there.npcs) {
+        if (other.foeSession != victim->session) continue;
+        other.foeSession = 0;
+        other.foeKey.clear();
+      }
+      const PlayedCharacter* who = CharacterOf(zone, victim->session);
+      Json die = Json::object();
+      die["keyId"] = victim->keyId;
+      die["name"] = who ? qv::GetString(who->record, "name").value_or("") : std::string();
+      die["attacker"] = n->keyId;
+      die["attackerName"] = n->row->name;
+      ToMap(outs, players, "characterdie", die);
+    }
+    Send(outs);
   }
 
   // A push or pull of a monster by a skill: every client of the map moves it.

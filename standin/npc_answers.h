@@ -7,11 +7,12 @@
 // the row's `regentime`, a new "npcappear" with `regen` true. An attacked monster answers with
 // "actioncontrol" "Attack" every `attackdelay[0]` ms while its attacker stays within
 // `trackingrange` of the monster's place; "npchit" lowers that character's HP by the attack's
-// `attackpower` (a "status" push to the map), never below 1. An "actioncontrol" of a monster is
-// answered with its push to the map, "findnpc" with the nearest live record of its `id` (0: the nearest
-// monster that fights back, as "FindNPC" asks), and "controlnpc" is
-// taken (the server's record of received lines keeps it). The timed answers are steps on the
-// server's clock (Network::After).
+// `attackpower` (a "status" push to the map); at 0 the character dies ("characterdie" {keyId, name,
+// attacker, attackerName} to the map), its monsters leave it, and no hit lands until its "regen".
+// An "actioncontrol" of a monster is answered with its push to the map, "findnpc" with the nearest
+// live record of its `id` (0: the nearest monster that fights back, as "FindNPC" asks), and
+// "controlnpc" is taken (the server's record of received lines keeps it). The timed answers are
+// steps on the server's clock (Network::After).
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>

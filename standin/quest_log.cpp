@@ -70,7 +70,7 @@ QuestRows LoadQuestRows(const std::string& dataDir) {
 }
 
 QuestLog NewQuestLog() {
-  return {{90001000, 3, 0}, {1001, 0, 0}, {2001, 0, 0}, {10010000, 3, 0}};
+  return {{90001000, 3, 0}, {1001, 0, 0}, {2001, 0, 0}, {2002, 0, 0}, {10010000, 3, 0}};
 }
 
 Json QuestEntryJson(const QuestEntry& entry) {

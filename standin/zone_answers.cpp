@@ -443,7 +443,8 @@ void OnRegen(ZoneState& z, DemoWorld&, Session& s, const Json& data) {
     position[k] = v && v->is_number() ? *v : Json(0);
   }
   reply["position"] = std::move(position);
-  reply["hp"] = 1000;
+  // A revival, and a return to a start point alike, comes back with full HP.
+  reply["hp"] = ChangeHp(z, s.id(), kDemoMaxHp, 0, kDemoMaxHp);
   s.Send("regen", reply);
 }
 
@@ -466,13 +467,35 @@ void OnPortal(ZoneState& z, DemoWorld&, Session& s, const Json& data) {
   s.Send("portal", reply);
 }
 
+// The alliance choice of the character the link plays: 1 Fight, 2 Honor, 3 Freedom, chosen once;
+// a later choice is answered with the one kept.
+void OnAlliance(ZoneState& z, DemoWorld& world, Session& s, const Json& data) {
+  const auto it = z.played.find(s.id());
+  const int chosen = qv::GetInt(data, "alliance").value_or(0);
+  if (it == z.played.end() || chosen < 1 || chosen > 3) {
+    qv::Log::Warning("standin: \"alliance\" without an alliance 1..3 or before zone entry; nothing chosen");
+    return;
+  }
+  Json& record = it->second.record;
+  int alliance = qv::GetInt(record, "alliance").value_or(0);
+  if (alliance < 1 || alliance > 3) {
+    alliance = chosen;
+    record["alliance"] = alliance;
+    world.SetCharacterField(it->second.account, it->second.index, "alliance", alliance);
+  }
+  Json reply = Json::object();
+  reply["result"] = true;
+  reply["alliance"] = alliance;
+  s.Send("alliance", reply);
+}
+
 }  // namespace
 
 ZoneState::ZoneState(World& w, OtherPlayers& o) : world(w), others(o), tables(&w.tables) {
   using Answer = void (*)(ZoneState&, DemoWorld&, Session&, const Json&);
   const std::pair<const char*, Answer> answers[] = {
-      {"save", &OnSave},         {"initchar", &OnInitChar}, {"action", &OnAction},
-      {"immortal", &OnImmortal}, {"regen", &OnRegen},       {"portal", &OnPortal},
+      {"save", &OnSave},   {"initchar", &OnInitChar}, {"action", &OnAction},     {"immortal", &OnImmortal},
+      {"regen", &OnRegen}, {"portal", &OnPortal},     {"alliance", &OnAlliance},
   };
   for (const auto& [key, answer] : answers) {
     world.demo.Add(

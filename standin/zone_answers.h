@@ -1,8 +1,9 @@
 #pragma once
 // The demo world's zone answers: the zone move ("save": every channel server of the next map with
 // its player count), the character's state on zone entry ("initchar" and the four init pushes),
-// "action" relayed to the other players of the same map, and "immortal", "regen", "portal". State is
-// kept per account and character slot. Entering, leaving and moving are told to the other players
+// "action" relayed to the other players of the same map, and "immortal", "regen", "portal", and the
+// alliance chosen once ("alliance", kept in the character's record). State is kept per account and
+// character slot. Entering, leaving and moving are told to the other players
 // (standin/other_players.h); the other parts of the world read the players through the queries below.
 #include <nlohmann/json_fwd.hpp>
 

@@ -576,9 +576,81 @@ TEST(Executable, TheDemoRoadPlaysAgainstTheInProcessStandIn) {
           "input quit",
       });
 
-  // Every line of the four runs is of a kind --transcript-kinds names, and each run ends with its
+  // The world's other roads: a phase quest given up by the leave button, the alliance chosen by its
+  // quest's window, the story replay and back, the Return Scroll used from its detail and its world
+  // map, the war entered through the alliance's portal, a death there and the revival.
+  const std::string worldText = PlayLeg(dir, "world.txt", "t5.txt");
+  ExpectInOrder(
+      worldText,
+      {
+          "input tap Canvas_InGame/QuestAndParty/QuestInfo/ScrollView/Viewport/Content/Trace_3",
+          "auto auto quest 2002",
+          "dialog 문지기 토르: ",
+          "send {\"type\":\"questprogress\",\"data\":{\"id\":2002,\"state\":1,\"count\":0}}",
+          "send {\"type\":\"enterphase\",\"data\":{\"phaseIndex\":1,",
+          "recv {\"type\":\"enterphase\",\"data\":{\"phaseIndex\":1,",
+          "input tap Canvas_InGame/MainMenu/Menu/Btn_IM_Exit",
+          "box Wnd_Popup_N: 210 ",
+          "'문지기의 순찰'",
+          "input tap Canvas_InGame/Wnd_Popup_N/Btn_Group/Btn_Confirm",
+          "send {\"type\":\"enterphase\",\"data\":{\"phaseIndex\":0,",
+          "send {\"type\":\"questrelease\",\"data\":{\"id\":2002,\"delete\":false}}",
+          "recv {\"type\":\"questprogress\",\"data\":{\"new\":{\"id\":2002,\"state\":0,\"count\":0}}}",
+          // The Smith's errand, rewarded with the scroll.
+          "dialog 대장장이 브론: ",
+          "send {\"type\":\"questprogress\",\"data\":{\"id\":1002,\"state\":2,\"count\":0}}",
+          "window Wnd_Popup_Reward_Item item 귀환 주문서 1",
+          "send {\"type\":\"questprogress\",\"data\":{\"id\":1002,\"state\":3,\"count\":0}}",
+          // The alliance step: its window, Fight confirmed, the server's answer.
+          "window Wnd_Select_Alliance shown: ",
+          "input tap Canvas_InGame/Wnd_Select_Alliance/Btn_Alliance_Fight",
+          "box Wnd_Popup_Alliance: 1",
+          "send {\"type\":\"alliance\",\"data\":{\"alliance\":1}}",
+          "recv {\"type\":\"alliance\",\"data\":{\"result\":true,\"alliance\":1}}",
+          "send {\"type\":\"questprogress\",\"data\":{\"id\":1100,\"state\":2,\"count\":1}}",
+          "send {\"type\":\"questprogress\",\"data\":{\"id\":1100,\"state\":3,\"count\":0}}",
+          // The chronicle's hand-in: the story replay, rewarded before it loads, and back.
+          "send {\"type\":\"questprogress\",\"data\":{\"id\":1101,\"state\":3,\"count\":0}}",
+          "scene WatchGameStory",
+          "window Contents shown: ",
+          "input tap Canvas_WatchGameStory/Contents/Btn_Skip",
+          "scene Zone_Dawnmere",
+          "\"alliance\":1,",
+          "quest Trace_1 마을 밖으로",
+          // The scroll's detail offers "Use", which opens the world map.
+          "input toggle Canvas_InGame/Wnd_Inventory/Sub_Tab/Btn_Tab_Other on",
+          "window Wnd_ItemDetail_Inventory shown: 1 | 귀환 주문서 | ",
+          " | 사용 | ",
+          "input tap Canvas_InGame/Wnd_ItemDetail_Inventory/BtnGroup/Bottom/Btn_Use",
+          "window Wnd_Map shown: ",
+          "window Wnd_Map closed",
+          // The war through the alliance's portal, and back.
+          "window Wnd_EnterTriniumMine shown: ",
+          "input tap Canvas_InGame/Wnd_EnterTriniumMine/Btn_Random_Enter",
+          "send {\"type\":\"save\",\"data\":{\"type\":\"MoveZone\",\"nextzone\":200100,",
+          "scene TriniumWar",
+          "\"zoneId\":200100,\"channel\":1,\"portalId\":2001010,",
+          // The keeper's hits kill the character; the failure box revives it with full HP.
+          "send {\"type\":\"npchit\",\"data\":{",
+          "recv {\"type\":\"characterdie\",\"data\":{",
+          "\"attackerName\":\"Adam\"",
+          "box WndMissionFaild: ",
+          "input tap Canvas_InGame/WndMissionFaild/Btn/Btn_Regen",
+          "send {\"type\":\"regen\",\"data\":{",
+          "box WndMissionFaild closed",
+          "\"hp\":1000}}",
+          ", HP 1000/1000, Idle",
+          "input tap Canvas_InGame/MainMenu/Menu/Btn_Quick_TriniumWar_Exit",
+          "send {\"type\":\"save\",\"data\":{\"type\":\"MoveZone\",\"nextzone\":101000,",
+          "scene Zone_Dawnmere",
+          "input quit",
+      });
+  // The scroll is used from its detail: no equip request for it.
+  EXPECT_EQ(worldText.find("\"to\":\"potion\""), std::string::npos);
+
+  // Every line of the five runs is of a kind --transcript-kinds names, and each run ends with its
   // summary.
-  for (const std::string* t : {&firstText, &text, &duelText, &socialText}) {
+  for (const std::string* t : {&firstText, &text, &duelText, &socialText, &worldText}) {
     std::istringstream lines(*t);
     std::string last;
     for (std::string line; std::getline(lines, line); last = line) {

@@ -172,7 +172,7 @@ TEST_F(ShippedTables, EveryReferenceBetweenRecordsResolves) {
   auto tip = [&](int id) { return TableInfo::GameTip()->Item(id) != nullptr; };
 
   for (const ItemInfo& i : items->ItemInfoes) {
-    Check(i.equipPos >= 0 && i.equipPos < 18, At("item equipPos", i.id));
+    Check(i.equipPos >= -1 && i.equipPos < 18, At("item equipPos", i.id));
     Check(NoneOr(i.setId, TableInfo::SetItem()->Item(i.setId)), At("item setId", i.id));
     Check(NoneOr(i.splitId, TableInfo::ItemSplit()->Item(i.splitId)), At("item splitId", i.id));
     Check(NoneOr(i.tipId, tip(i.tipId)), At("item tipId", i.id));
@@ -228,6 +228,10 @@ TEST_F(ShippedTables, EveryReferenceBetweenRecordsResolves) {
     for (int n : {q.starttargetid, q.completetargetid}) Check(NoneOr(n, npc(n)), At("quest target", q.id));
     if (q.progresscondition == "MoveMapDirect") {
       Check(portal(q.progresstargetid), At("quest portal", q.id));
+    } else if (q.completecondition == "WatchGameStory") {
+      // The story replay shows the episodes (1..5) the progress targets name.
+      Check(q.progresstargetid >= 1 && q.progresstargetid <= 5, At("quest story episode", q.id));
+      Check(q.progresssubtargetid >= 0 && q.progresssubtargetid <= 5, At("quest story episode", q.id));
     } else {
       Check(NoneOr(q.progresstargetid, npc(q.progresstargetid)), At("quest target", q.id));
     }
@@ -270,6 +274,72 @@ TEST_F(ShippedTables, EveryReferenceBetweenRecordsResolves) {
     Check(NoneOr(c.rewarditem, HasItem(c.rewarditem)), At("catacomb reward", c.id));
   }
   for (const auto& b : broken_) ADD_FAILURE() << b;
+}
+
+// What the detail offers: "Equip" for a position, "Use" without one. Potions and energy packs go in
+// their slots; every other consumable and trinium is used or spent, never worn.
+TEST_F(ShippedTables, EachItemHasThePositionItsKindHas) {
+  constexpr int kPotionSlot = 10;
+  constexpr int kEnergySlot = 17;
+  for (const ItemInfo& i : TableInfo::Item()->ItemInfoes) {
+    if (i.itemType == "Consumable" && i.subType == "Potion") {
+      Check(i.equipPos == kPotionSlot, At("potion outside the potion slot", i.id));
+    } else if (i.equipPos == kPotionSlot) {
+      Check(false, At("not a potion in the potion slot", i.id));
+    } else if (i.itemType == "Consumable" || i.itemType == "Trinium") {
+      Check(i.equipPos == -1 || i.equipPos == kEnergySlot, At("a consumable with a worn position", i.id));
+    }
+  }
+  // The demo road's items: the Return Scroll and an elixir are used from the detail.
+  for (int used : {407000010, 605000008}) {
+    ASSERT_NE(TableInfo::Item()->Item(used), nullptr) << used;
+    Check(TableInfo::Item()->Item(used)->equipPos < 0, At("not used", used));
+  }
+  for (const auto& b : broken_) ADD_FAILURE() << b;
+}
+
+// A monster stops at its attack's reach, so the reach is within the attack's hit radius.
+TEST_F(ShippedTables, EveryMonsterAttackLandsFromWhereItStops) {
+  for (const NPCInfo& n : TableInfo::NPC()->NPCs) {
+    if (n.type != "Monster") continue;
+    for (std::size_t k = 0; k < n.attackrange.size(); ++k)
+      Check(n.attackrange[k] <= n.hitrange[k], At(("monster attack " + std::to_string(k)).c_str(), n.id));
+  }
+  for (const auto& b : broken_) ADD_FAILURE() << b;
+}
+
+// The main chain, followed by its links from the first quest: it chooses the alliance before it
+// leaves the village, hands a quest in through the story replay, and its last quest hunts what the
+// Queen's Nest holds; one quest of the village can be given up from a phase.
+TEST_F(ShippedTables, TheChainReachesTheAllianceTheStoryAndTheNestsQueen) {
+  const Table_Quest* quests = TableInfo::Quest();
+  std::vector<int> chain;
+  for (const QuestInfo* q = quests->Item(1001); q && chain.size() < 64; q = quests->Item(q->linkquest)) {
+    chain.push_back(q->id);
+    if (q->linkquest == 0) break;
+  }
+  ASSERT_FALSE(chain.empty());
+  int alliance = -1, story = -1, leaves = -1;
+  for (std::size_t k = 0; k < chain.size(); ++k) {
+    const QuestInfo* q = quests->Item(chain[k]);
+    EXPECT_EQ(q->type, "Main") << q->id;
+    if (q->progresscondition == "SelectAlliance" && alliance < 0) alliance = static_cast<int>(k);
+    if (q->completecondition == "WatchGameStory" && story < 0) story = static_cast<int>(k);
+    if (leaves < 0 && q->progressmap != 0 && q->progressmap != 101000) leaves = static_cast<int>(k);
+  }
+  ASSERT_GE(alliance, 0) << "no alliance step in the chain";
+  EXPECT_LT(alliance, leaves) << "the alliance is chosen in the village";
+  EXPECT_GE(story, 0) << "no story replay in the chain";
+  const QuestInfo* last = quests->Item(chain.back());
+  EXPECT_EQ(last->progressmap, 301010);
+  EXPECT_EQ(last->progresscondition, "Hunt");
+  // The Queen's Nest holds the young queen (the stand-in's placement).
+  EXPECT_EQ(last->progresstargetid, 200101);
+
+  bool phase = false;
+  for (const QuestInfo& q : quests->Quests)
+    phase = phase || (q.progressphase > 0 && q.startmap == 101000 && q.group <= 2 && q.group != 2);
+  EXPECT_TRUE(phase) << "no village quest with a phase that its leave button gives up";
 }
 
 }  // namespace

@@ -98,9 +98,7 @@ TEST_F(GrowthRoadTest, ACraftADismantlingAndATriniumRefine) {
   // A dismantling: the recruit coat into its materials.
   FromMenuGrid("Btn_Split", "Wnd_Split");
   if (HasFatalFailure()) return;
-  // The grid opened on weapons with the armour tab's toggle still on: the player taps weapons first.
-  ASSERT_TRUE(Tap(Canvas("Wnd_Inventory/Btn_Tab_Weapon")));
-  Settle(0.3);
+  // The grid opened on weapons with their tab's toggle on: the first tap on armour switches.
   ASSERT_TRUE(Tap(Canvas("Wnd_Inventory/Btn_Tab_Armor")));
   Settle(0.3);
   const MyItemInfoPtr coat = Carried(kCoat);

@@ -12,6 +12,7 @@
 #include "core/player_info.h"
 #include "core/tables/table_info.h"
 #include "engine/input.h"
+#include "engine/ui/controls.h"
 #include "engine/world.h"
 #include "hud/ui_slots.h"
 #include "items/inventory/wnd_inventory.h"
@@ -169,6 +170,12 @@ TEST_F(HudRoadTest, EachButtonOfTheGridOpensItsOwnWindowsAsOneTable) {
       qv::Object* inventory = canvas_->FindChild("Wnd_Inventory");
       ASSERT_NE(inventory, nullptr);
       EXPECT_EQ(inventory->GetComponent<Wnd_Inventory>()->m_Tab_ItemType, c.tab);
+      // The tab's toggle shows the listing, so a tap on another tab switches at once.
+      for (const char* tab : Wnd_Inventory::kTabs) {
+        qv::Object* toggle = inventory->FindChild(std::string("Btn_Tab_") + tab);
+        ASSERT_NE(toggle, nullptr) << tab;
+        EXPECT_EQ(toggle->GetComponent<qv::Toggle>()->isOn(), std::string(tab) == c.tab) << tab;
+      }
     }
     if (qv::Object* shop = canvas_->FindChild("Wnd_Shop")) {
       EXPECT_TRUE(shop->GetComponent<Wnd_Shop>()->m_IsFromMenu) << "its back button returns to the grid";

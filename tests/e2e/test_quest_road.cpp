@@ -1,7 +1,8 @@
 // The village's quest chain over loopback, through the real client: the Elder's talk accepts the
 // first chapter, three wolves killed by the player's skills count on the server, the report talk
-// and the reward pop-up, the Smith's errand to the Merchant and back, then the gate's portal into
-// the field, whose arrival completes the gate quest and offers the next.
+// and the reward pop-up, the Smith's errand to the Merchant and back, the alliance chosen in its
+// window, the chronicle's story replay and back, then the gate's portal into the field, whose
+// arrival completes the gate quest and offers the next.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -135,7 +136,25 @@ TEST_F(QuestRoadTest, TheVillageChainRunsToTheFieldAndOffersTheGolem) {
   if (HasFatalFailure()) return;
   TakeReward(1002);
   if (HasFatalFailure()) return;
-  ASSERT_TRUE(StepUntil([] { return QuestIs(1003, 1); }, 5)) << "the gate quest starts at once";
+
+  // The banner: the alliance window opens by itself; Honor, then Confirm in its pop-up. The
+  // server's answer sets the alliance and hands the quest in.
+  ASSERT_TRUE(StepUntil([] { return QuestIs(1100, 1); }, 5)) << "the alliance quest starts at once";
+  ASSERT_TRUE(StepUntil([] { return ActiveIn("Wnd_Select_Alliance", "Btn_Alliance_Honor") != nullptr; }, 5));
+  Settle(0.5);
+  ASSERT_TRUE(Tap(ActiveIn("Wnd_Select_Alliance", "Btn_Alliance_Honor")));
+  ASSERT_TRUE(StepUntil([] { return ActiveIn("Wnd_Popup_Alliance", "Btn_Confirm") != nullptr; }, 3));
+  ASSERT_TRUE(Tap(ActiveIn("Wnd_Popup_Alliance", "Btn_Confirm")));
+  ASSERT_TRUE(StepUntil([] { return PlayerInfo::Alliance == 2; }, 5)) << "the server's answer";
+  EXPECT_EQ(LastReceived("alliance")["data"], Json({{"alliance", 2}}));
+  TakeReward(1100);
+  if (HasFatalFailure()) return;
+  // The chronicle: done at once, handed in through the story replay, which goes back to the village.
+  ASSERT_TRUE(StepUntil([] { return HasLine("scene", "WatchGameStory"); }, 10));
+  ASSERT_TRUE(StepUntil([] { return QuestIs(1101, 3); }, 5));
+  ASSERT_TRUE(StepUntil([] { return NPC_Manager::Instance() && Npc("n-gate"); }, 120))
+      << "back in the village";
+  ASSERT_TRUE(StepUntil([] { return QuestIs(1003, 1); }, 10)) << "the gate quest starts at once";
 
   // The gate's portal into the field; arriving completes the gate quest and offers the golem.
   Settle(1);

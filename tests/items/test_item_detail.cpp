@@ -325,8 +325,9 @@ TEST_F(ItemDetail, ShowsTheButtonsTheItemAndPlaceAllow) {
       {"a worn weapon, locked", with(kSword, 5, 2, true), 2, false, {"Btn_Lock"}},
       {"while inspecting", with(kSword, 5, 3), 2, true, {}},
       {"a potion", with(kPotion, 1, 1), 1, false, {"Btn_Equip", "Btn_Sale", "Btn_Lock"}},
-      {"a return scroll", with(kScroll, 1, 1), 1, false, {"Btn_Equip", "Btn_Sale", "Btn_Lock"}},
-      {"a recipe", with(kRecipe, 1, 2), 1, false, {"Btn_Equip", "Btn_Sale", "Btn_Combine", "Btn_Lock"}},
+      // Used, not worn: no position.
+      {"a return scroll", with(kScroll, 1, 1), 1, false, {"Btn_Sale", "Btn_Use", "Btn_Lock"}},
+      {"a recipe", with(kRecipe, 1, 2), 1, false, {"Btn_Sale", "Btn_Combine", "Btn_Lock"}},
       {"a pet", with(kPet, 1, 4), 1, false, {"Btn_Equip", "Btn_OptionChange", "Btn_Lock"}},
   };
   const char* all[] = {"Bottom/Btn_Clear",         "Bottom/Btn_Equip",      "Bottom/Btn_Sale",

@@ -133,11 +133,15 @@ TEST_F(DuelScreens, TheModelsWearBasicArmourAndDrawTheirWeapons) {
   EXPECT_EQ(loading->m_MyCharObj->layer(), qv::LayerMask::NameToLayer("BattleMyCharView"));
   auto* armor = model->GetComponentInChildren<ArmorEquip>(true);
   ASSERT_NE(armor, nullptr);
-  Settle(0.2);
-  EXPECT_FALSE(armor->m_EquippedArmors[2].empty()) << "snapshots carry no gloves: the basic ones";
-  EXPECT_NEAR(loading->m_BattleCharCamera->position().z, -4.27f, 1e-4);
+  // The probes go on before the armour's loads are waited for: that wait runs frames for as long
+  // as the loader's thread takes, and each frame moves game time towards the draw at 3 s.
   auto* mine = CallProbe::On(loading->m_MyCharObj.get(), {"SetWeaponState"});
   auto* theirs = CallProbe::On(model, {"SetWeaponState"});
+  EXPECT_TRUE(StepUntil([&] { return !armor->m_EquippedArmors[2].empty(); }, 5))
+      << "snapshots carry no gloves: the basic ones";
+  EXPECT_NEAR(loading->m_BattleCharCamera->position().z, -4.27f, 1e-4);
+  ASSERT_LT(qv::Time::time(), 3.0) << "the armour took until the draw";
+  EXPECT_EQ(mine->Count("SetWeaponState"), 0u);
   StepTo(3.05);
   EXPECT_EQ(mine->Count("SetWeaponState"), 1u);
   EXPECT_EQ(theirs->Count("SetWeaponState"), 0u);

@@ -135,7 +135,8 @@ TEST_F(ClearResult, ARankedClearShowsAfterItsMomentWithStampTimeAndRewards) {
   EXPECT_EQ(TextOf(w, "EXPAndGold/ExplorationPoint"), "40");
   EXPECT_EQ(TextOf(w, "EXPAndGold/EXP"), "12,345");
   EXPECT_EQ(TextOf(w, "EXPAndGold/Gold"), "1,000");
-  EXPECT_EQ(TextOf(w, "EXPAndGold/ClearReward"), Texts::Get(80225));
+  // The caption of the gains beside it, in the shipped text table: it names no figure of its own.
+  EXPECT_EQ(TextOf(w, "EXPAndGold/ClearReward"), "Clear reward");
   // The null entry and the unknown item are skipped.
   EXPECT_EQ(Counts(w), (std::vector<std::string>{"1,500", "2"}));
   qv::Object* slot = w->FindChild("Reward_Item/Viewport/Content/SelectBtnIcon");

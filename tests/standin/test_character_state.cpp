@@ -92,4 +92,43 @@ TEST_F(CharacterStateTest, ALinkPlaysTheCharacterItEnteredWithUntilItCloses) {
   EXPECT_FALSE(Played(session)) << "a closed link plays none";
 }
 
+// The alliance choice: taken once, 1..3, from the link's character, kept in its record, so the
+// next zone entry and the character list carry it; anything else is not answered.
+TEST_F(CharacterStateTest, TheAllianceIsChosenOnceAndKeptInTheRecord) {
+  std::unique_ptr<Client> c;
+  const int session = Connect(c);
+  c->Send("alliance", {{"alliance", 2}});
+  EXPECT_TRUE(c->Next("alliance", 0.3).is_null()) << "no character before the zone entry";
+  Enter(*c, 1);
+  for (const Json& bad : {Json(0), Json(4), Json(-1), Json("2"), Json(nullptr)}) {
+    SCOPED_TRACE(bad.dump());
+    c->Send("alliance", {{"alliance", bad}});
+    EXPECT_TRUE(c->Next("alliance", 0.3).is_null());
+  }
+  const auto stored = [&] {
+    return server->Inspect([](standin::World& w) { return w.demo.Characters("acct")[1]["alliance"]; });
+  };
+  EXPECT_EQ(stored(), 0);
+
+  struct Case {
+    int asked;
+    int answered;
+  };
+  for (const Case& k : {Case{2, 2}, Case{3, 2}}) {
+    SCOPED_TRACE(k.asked);
+    c->Send("alliance", {{"alliance", k.asked}});
+    const Json reply = c->Next("alliance");
+    ASSERT_TRUE(reply.is_object());
+    EXPECT_EQ(reply["alliance"], k.answered);
+    EXPECT_EQ(stored(), 2);
+    EXPECT_EQ(Played(session)->record["alliance"], 2) << "the parts see it at once";
+  }
+  EXPECT_EQ(server->Inspect([](standin::World& w) { return w.demo.Characters("acct")[0]["alliance"]; }), 0)
+      << "only the character played";
+  c->Send("initchar", {{"id", "acct"}, {"index", 1}, {"zoneId", 101000}});
+  const Json entry = c->Next("initchar");
+  ASSERT_TRUE(entry.is_object());
+  EXPECT_EQ(entry["character"]["alliance"], 2);
+}
+
 }  // namespace

@@ -253,10 +253,10 @@ TEST_F(NpcAnswersTest, AnAttackedMonsterStrikesBackWhileItsAttackerStaysInRange)
   EXPECT_EQ(first["skill"], 0);
   EXPECT_EQ(first["targetKeyId"], ka);
   EXPECT_EQ(first["curPos"], (Json{{"x", -14.0}, {"y", 0.0}, {"z", 20.0}}));
-  // It runs to its reach (attackrange 2) of the player.
+  // It runs to its reach (attackrange 1.5, its hit radius) of the player.
   const double dx = first["targetPos"]["x"].get<double>() + 26,
                dz = first["targetPos"]["z"].get<double>() - 26;
-  EXPECT_NEAR(std::hypot(dx, dz), 2.0, 1e-9);
+  EXPECT_NEAR(std::hypot(dx, dz), 1.5, 1e-9);
   server->Advance(1.5);  // attackdelay 1500 ms
   const Json second = a->Next("actioncontrol");
   ASSERT_TRUE(second.is_object());
@@ -269,7 +269,7 @@ TEST_F(NpcAnswersTest, AnAttackedMonsterStrikesBackWhileItsAttackerStaysInRange)
   EXPECT_TRUE(a->Next("actioncontrol", 0.5).is_null());
 }
 
-TEST_F(NpcAnswersTest, MonsterHitsLowerTheCharactersHpButNeverBelowOne) {
+TEST_F(NpcAnswersTest, MonsterHitsBringTheCharacterToItsDeathAndTheRegenBack) {
   server->Inspect([&](standin::World& w) {
     w.demo.AddCharacter("acct", Character("Ann"));
     w.demo.AddCharacter("acct", Character("Bo"));
@@ -298,15 +298,33 @@ TEST_F(NpcAnswersTest, MonsterHitsLowerTheCharactersHpButNeverBelowOne) {
       Json{{"npcKeyId", "m-wolf-1"}, {"npcSkillNo", 0}},
   };
   for (const Json& r : refused) a->Send("npchit", r);
-  for (int i = 0; i < 70; ++i) b->Send("npchit", hit);  // another client reports the same character
-  int hp = 0;
-  for (int i = 0; i < 70; ++i) hp = a->Next("status").value("hp", -1);
-  EXPECT_EQ(hp, 1);
-  EXPECT_TRUE(a->Next("status", 0.3).is_null()) << "one status per hit report that counts";
+  // Another client reports the same character: 39 hits of 15 take the last 585, and the rest land
+  // on the dead, where they change nothing.
+  for (int i = 0; i < 70; ++i) b->Send("npchit", hit);
+  const auto hpOf = [](const Json& status) { return status.is_object() ? status.value("hp", -1) : -1; };
+  int hp = -1;
+  for (int i = 0; i < 39; ++i) hp = hpOf(a->Next("status"));
+  EXPECT_EQ(hp, 0);
+  const Json death{{"keyId", ka}, {"name", "Ann"}, {"attacker", "m-wolf-1"}, {"attackerName", "Field Wolf"}};
+  EXPECT_EQ(a->Next("characterdie"), death);
+  EXPECT_EQ(b->Next("characterdie"), death);
+  EXPECT_TRUE(a->Next("status", 0.3).is_null()) << "no hit lands on the dead";
+  a->Send("itemuse", Json{{"keyId", "i2"}});  // the kit's potion
+  EXPECT_EQ(a->Next("status")["hp"], 0) << "the dead drink nothing";
 
-  // The kit's potion ("i2") and hover bike ("i12"), ridden once worn.
+  // The revival comes back with full HP, and the next hit lands on that.
+  a->Send("regen", Json{{"x", 1.5}, {"y", 0}, {"z", -2}, {"gem", false}});
+  const Json regen = a->Next("regen");
+  EXPECT_EQ(regen["result"], true);
+  EXPECT_EQ(regen["hp"], 1000);
+  EXPECT_EQ(regen["position"], (Json{{"x", 1.5}, {"y", 0}, {"z", -2}}));
+  for (int i = 0; i < 20; ++i) a->Send("npchit", hit);
+  for (int i = 0; i < 20; ++i) hp = hpOf(a->Next("status"));
+  EXPECT_EQ(hp, 700);
+
+  // The kit's second potion and its hover bike ("i12"), ridden once worn.
   a->Send("itemuse", Json{{"keyId", "i2"}});
-  EXPECT_EQ(a->Next("status")["hp"], 201);
+  EXPECT_EQ(a->Next("status")["hp"], 900);
   a->Send("itemmove", Json{{"keyId", "i12"}, {"from", "costumeInven"}, {"to", "vehicle"}});
   ASSERT_EQ(a->Next("itemmove")["result"], true);
   a->Send("itemuse", Json{{"keyId", "i12"}});

@@ -56,7 +56,8 @@ TEST_F(QuestAnswersTest, TheChainMovesAndItsLogStaysWithTheCharacter) {
   std::unique_ptr<LineClient> c;
   Enter(c);
   EXPECT_EQ(Next(*c, "initquest")["quests"],
-            (Json{Entry(90001000, 3, 0), Entry(1001, 0, 0), Entry(2001, 0, 0), Entry(10010000, 3, 0)}));
+            (Json{Entry(90001000, 3, 0), Entry(1001, 0, 0), Entry(2001, 0, 0), Entry(2002, 0, 0),
+                  Entry(10010000, 3, 0)}));
   EXPECT_EQ(Progress(*c, 1001, 1, 0), (Json{{"changed", Entry(1001, 1, 0)}}));
   EXPECT_EQ(Progress(*c, 1001, 2, 0), (Json{{"changed", Entry(1001, 2, 0)}}));
   EXPECT_EQ(Progress(*c, 1001, 3, 0), (Json{{"changed", Entry(1001, 3, 0)}, {"new", Entry(1002, 0, 0)}}));
@@ -71,8 +72,8 @@ TEST_F(QuestAnswersTest, TheChainMovesAndItsLogStaysWithTheCharacter) {
   std::unique_ptr<LineClient> again;
   Enter(again);
   EXPECT_EQ(Next(*again, "initquest")["quests"],
-            (Json{Entry(90001000, 3, 0), Entry(1001, 3, 0), Entry(2001, 0, 0), Entry(10010000, 3, 0),
-                  Entry(1002, 0, 0)}));
+            (Json{Entry(90001000, 3, 0), Entry(1001, 3, 0), Entry(2001, 0, 0), Entry(2002, 0, 0),
+                  Entry(10010000, 3, 0), Entry(1002, 0, 0)}));
   Send(*again, "charlist", {{"id", kAccount}});
   EXPECT_FALSE(Next(*again, "charlist")["characters"][0].contains("state"));
 }

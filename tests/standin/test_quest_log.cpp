@@ -28,8 +28,9 @@ bool Same(const QuestLog& a, const QuestLog& b) {
   return true;
 }
 
-TEST(QuestLog, ANewCharacterHasThePrologueDoneAndTwoQuestsOffered) {
-  EXPECT_TRUE(Same(standin::NewQuestLog(), {{90001000, 3, 0}, {1001, 0, 0}, {2001, 0, 0}, {10010000, 3, 0}}));
+TEST(QuestLog, ANewCharacterHasThePrologueDoneAndThreeQuestsOffered) {
+  EXPECT_TRUE(Same(standin::NewQuestLog(),
+                   {{90001000, 3, 0}, {1001, 0, 0}, {2001, 0, 0}, {2002, 0, 0}, {10010000, 3, 0}}));
   EXPECT_FALSE(Rows().empty());
 }
 

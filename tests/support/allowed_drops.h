@@ -60,6 +60,12 @@ inline constexpr AllowedDrop kAllowedDrops[] = {
      "the player frame draws itself from the player's state when shown; a level-up reaches it typed"},
     {"*", "Canvas_InGame/Wnd_MyGoods", qv::CallMiss::Inactive,
      "the currency bar draws itself from the purse when shown"},
+    {"*", "NPCManager", qv::CallMiss::ObjectMissing,
+     "the story replay loads without a zone move, so the map's NPC pushes go on while it shows; the zone "
+     "entry after it shows the population afresh"},
+    {"AZ_SetGoodsInfo", "Canvas_InGame/Wnd_MyGoods", qv::CallMiss::ObjectMissing,
+     "a reward's purse push can land while the story replay, a scene without the in-game screen, shows; "
+     "the bar draws itself from the purse when the zone is back"},
     {"*", "Canvas_InGame/MainMenu/Potion", qv::CallMiss::InactiveParent,
      "the potion slot draws itself from the worn potion and its stack when shown"},
     {"*", "Canvas_InGame/MainMenu/EnergyPack", qv::CallMiss::InactiveParent,

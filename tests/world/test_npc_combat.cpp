@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 
 #include "character/auto/character_auto_combat.h"
+#include "character/character_manager.h"
 #include "character/skills/character_skill_mgr.h"
 #include "character/skills/projectiles.h"
 #include "character/zone_hooks.h"
@@ -21,6 +23,7 @@ using testsupport::CallProbe;
 
 constexpr int kBigCrystal = 900009;   // Trinium, maxhp 1000, table scale 2
 constexpr int kZeroCrystal = 900010;  // Trinium, maxhp 0
+constexpr float kPlayerRadius = Character_Manager::kCapsuleRadius;
 
 const char* kNumber = R"({"name": "Font_DamageEft_NPC", "components": [{"type": "RectTransform"}],
   "children": [{"name": "DamageEft", "children": [{"name": "Damage", "components": [{"type": "Text"}]}]}]})";
@@ -393,4 +396,56 @@ TEST_F(NpcCombatTest, ADeathTellsTheAutomaticPlayItsTargetIsGone) {
   EXPECT_TRUE(ZoneHooks::NpcDead(wolf->object()));
   EXPECT_TRUE(searched().empty());
   EXPECT_FALSE(ZoneHooks::NpcDead(Placed("alive", kWolf, {5, 0, 0})->object()));
+}
+
+// Every close attack of every shipped monster reaches the local player standing within its hit
+// range, once, and no one beyond it; the volume of the attack's clip reports it.
+TEST_F(NpcCombatTest, EveryShippedMonstersCloseAttacksHitThePlayerWithinTheirHitRange) {
+  std::ifstream in(qv::build_paths::DataDir() + "/Resources/Tables/NPC.json");
+  const Json shipped = Json::parse(in)["NPCs"];
+  Link();
+  Object* player = Player({0, 0, 0});
+  auto* me = player->GetComponent<Character_Object>();
+  me->m_Alliance = 1;
+  auto* capsule = player->AddComponent<qv::CapsuleCollider>();
+  capsule->SetRadius(kPlayerRadius);
+  capsule->SetHeight(Character_Manager::kCapsuleHeight);
+  capsule->SetCenter({0, 1, 0});
+  capsule->SetTrigger(true);
+  auto* body = player->AddComponent<qv::Rigidbody>();
+  body->isKinematic = true;
+  body->useGravity = false;
+  int attacks = 0;
+  float x = -50;
+  for (const Json& row : shipped) {
+    if (row["type"] != "Monster" || row["skillcount"].get<int>() <= 0) continue;
+    const int id = row["id"];
+    const std::string key = "m" + std::to_string(id);
+    NPC_Object* monster = Placed(key, id, {x, 0, 0});
+    ASSERT_NE(monster, nullptr) << id;
+    for (int n = 0; n < std::min(row["skillcount"].get<int>(), 4); ++n) {
+      if (row["attacktype"][n] == "missile") continue;  // a shot reports its own hit
+      const float reach = row["hitrange"][n];
+      struct Case {
+        float distance;
+        std::size_t hits;
+      };
+      for (const Case c : {Case{reach - 0.1f, 1}, Case{reach + kPlayerRadius + 0.1f, 0}}) {
+        SCOPED_TRACE(key + " attack " + std::to_string(n) + " at " + std::to_string(c.distance));
+        player->SetPosition({x, 0, c.distance});
+        Step(2);
+        const std::size_t before = NpcHits().size();
+        monster->AZ_AttackObject(Packet("Attack", monster->object()->position(), 1, n, "c1"));
+        Step(120);
+        const std::vector<Json> hits = NpcHits();
+        ASSERT_EQ(hits.size() - before, c.hits);
+        if (c.hits) {
+          EXPECT_EQ(hits.back(), Hit("c1", key, n));
+        }
+        attacks += static_cast<int>(c.hits);
+      }
+    }
+    x += 12;
+  }
+  EXPECT_GE(attacks, 10) << "the shipped monsters' close attacks";
 }

@@ -16,7 +16,7 @@ using namespace npc_test;
 using testsupport::CallProbe;
 
 constexpr int kSilent = 900011;    // NPC, General, talk "null"
-constexpr int kSubAtElder = 2002;  // a sub quest started at the elder (as 2001 at the merchant)
+constexpr int kSubAtElder = 2901;  // a sub quest started at the elder (as 2001 at the merchant)
 
 class NpcWidgetsTest : public NpcScene {
  protected:

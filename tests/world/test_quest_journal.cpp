@@ -91,7 +91,8 @@ class JournalFixture : public questtest::QuestFixture {
 
 class QuestJournal : public JournalFixture {
  protected:
-  // Chapters in table order: 1001 (members 1002..1005), 3001 (3002, 3003), 4001 (4002), 90001000.
+  // Chapters in table order: 1001 (members 1002..1005), 1100 (1101), 3001 (3002, 3003), 4001 (4002),
+  // 90001000.
   std::vector<Json> Quests() const override {
     return {
         QuestRecord(
@@ -137,14 +138,16 @@ TEST_F(QuestJournal, TheFirstUnfinishedChapterOpensAfterTheCompleteOnes) {
   };
   const Case cases[] = {
       {"none complete: the first chapter, its head in the detail", {}, 0, 1001, 1001},
+      // The shipped order: the prologue, rewarded for every character, sorts last.
+      {"a later chapter complete: the first unfinished one, at the top", {{90001000, 3, 0}}, 0, 1001, 1001},
       {"the first complete: the second, at its first unfinished quest",
-       {{1005, 3, 0}, {3001, 3, 0}, {3002, 1, 0}},
-       100,
+       {{1005, 3, 0}, {1101, 3, 0}, {3001, 3, 0}, {3002, 1, 0}},
+       200,
        3001,
        3002},
       {"all complete: none open, scrolled past every chapter",
-       {{1005, 3, 0}, {3003, 3, 0}, {4002, 3, 0}, {90001000, 3, 0}},
-       400,
+       {{1005, 3, 0}, {1101, 3, 0}, {3003, 3, 0}, {4002, 3, 0}, {90001000, 3, 0}},
+       500,
        0,
        0},
   };
@@ -156,13 +159,13 @@ TEST_F(QuestJournal, TheFirstUnfinishedChapterOpensAfterTheCompleteOnes) {
     ASSERT_NE(w, nullptr);
     EXPECT_FLOAT_EQ(ContentY(List(w)), c.scrolled);
     EXPECT_FALSE(Shown(w->object(), "Quest/Sub"));
-    std::vector<std::string> rows = {"QuestListBtn 1001", "QuestListBtn 3001", "QuestListBtn 4001",
-                                     "QuestListBtn 90001000"};
+    std::vector<std::string> rows = {"QuestListBtn 1001", "QuestListBtn 1100", "QuestListBtn 3001",
+                                     "QuestListBtn 4001", "QuestListBtn 90001000"};
     if (c.open == 1001)
       rows.insert(rows.begin() + 1, {"SubQuestListBtn 1001", "SubQuestListBtn 1002", "SubQuestListBtn 1003",
                                      "SubQuestListBtn 1004", "SubQuestListBtn 1005"});
     if (c.open == 3001)
-      rows.insert(rows.begin() + 2, {"SubQuestListBtn 3001", "SubQuestListBtn 3002", "SubQuestListBtn 3003"});
+      rows.insert(rows.begin() + 3, {"SubQuestListBtn 3001", "SubQuestListBtn 3002", "SubQuestListBtn 3003"});
     EXPECT_EQ(Rows(List(w)), rows);
     EXPECT_EQ(w->m_SelectQuestID, c.detail);
     EXPECT_EQ(Shown(w->object(), std::string(kDetail) + "Quest_Title"), c.detail != 0);
@@ -206,7 +209,7 @@ TEST_F(QuestJournal, AChapterClosesOnItsOwnClickAndWhenAnotherOpens) {
   qv::Object* first = RowOf<UI_BtnQuestList>(list, "QuestListBtn", 1001);
   qv::Object* third = RowOf<UI_BtnQuestList>(list, "QuestListBtn", 4001);
   ASSERT_TRUE(Click(first));
-  EXPECT_EQ(Rows(list).size(), 4u);
+  EXPECT_EQ(Rows(list).size(), 5u);
   EXPECT_EQ(w->m_SelectQuestID, 1001);
   EXPECT_FALSE(Shown(w->object(), std::string(kDetail) + "Quest_Title")) << "the detail is cleared";
   EXPECT_TRUE(Shown(first, "Progress/Plus"));
@@ -214,17 +217,18 @@ TEST_F(QuestJournal, AChapterClosesOnItsOwnClickAndWhenAnotherOpens) {
 
   ASSERT_TRUE(Click(first));
   ASSERT_TRUE(Click(third));
-  EXPECT_EQ(Rows(list), (std::vector<std::string>{"QuestListBtn 1001", "QuestListBtn 3001",
-                                                  "QuestListBtn 4001", "SubQuestListBtn 4001",
-                                                  "SubQuestListBtn 4002", "QuestListBtn 90001000"}));
-  EXPECT_FLOAT_EQ(ContentY(list), 200) << "the open chapter at the top";
+  EXPECT_EQ(Rows(list),
+            (std::vector<std::string>{"QuestListBtn 1001", "QuestListBtn 1100", "QuestListBtn 3001",
+                                      "QuestListBtn 4001", "SubQuestListBtn 4001", "SubQuestListBtn 4002",
+                                      "QuestListBtn 90001000"}));
+  EXPECT_FLOAT_EQ(ContentY(list), 300) << "the open chapter at the top";
   EXPECT_TRUE(Shown(first, "Progress/Plus"));
   EXPECT_EQ(w->m_SelectQuestID, 4001);
 }
 
 TEST_F(QuestJournal, TheDetailShowsLevelFailureGoodsItemsTalkAndGiveUp) {
   Wnd_Quest* w = OpenJournal({{1001, 1, 2}, {3003, 3, 0}});
-  EXPECT_EQ(w->m_SelectQuestID, 4001) << "the first unfinished chapter after the complete 3001";
+  EXPECT_EQ(w->m_SelectQuestID, 1001) << "the first unfinished chapter, though 3001 after it is complete";
   w->AZ_ShowQuestDetail(1001);
   qv::Object* d = w->object()->FindChild("Quest/Main/Quest_Detail/Content");
   const auto shownSlots = [&](const char* form, int n) {
@@ -272,15 +276,14 @@ TEST_F(QuestJournal, TheDetailShowsLevelFailureGoodsItemsTalkAndGiveUp) {
   EXPECT_FALSE(Shown(d, "Reward_Item/Icon_Slot_2/EA"));
   EXPECT_NE(TextOf(d, "Quest_FailedCondition").find("reaches the destination"), std::string::npos);
   EXPECT_TRUE(Shown(w->object(), "Quest/Main/Quest_Detail/Blocker"));
-  const QuestScriptInfo* talk = TableInfo::QuestScript()->Item(1);
-  ASSERT_NE(talk, nullptr);
-  std::string expected;
-  for (const QuestScriptData& line : talk->scripts) {
-    std::string said = line.dialog[1];
-    if (const auto at = said.find("{0}"); at != std::string::npos) said.replace(at, 3, PlayerInfo::CharName);
-    expected += "[" + line.speaker[1] + "]\n" + said + "\n";
-  }
-  EXPECT_EQ(TextOf(d, "NPC_Dialog/ScrollView/Viewport/Content/Message"), expected);
+  // The shipped talk 1: the Elder's line names the player, and the player's own line has the
+  // speaker "{0}", filled as the dialogue box fills it.
+  PlayerInfo::CharName = "Luna";
+  w->AZ_ShowQuestDetail(3003);
+  const std::string me = PlayerInfo::CharName;
+  EXPECT_EQ(TextOf(d, "NPC_Dialog/ScrollView/Viewport/Content/Message"),
+            "[Elder Erwin]\n" + me + ", welcome. Wolves are swarming outside the village.\n[" + me +
+                "]\nI'll take care of it.\n");
 
   // Three items, then one: only the first slot stays.
   w->AZ_ShowQuestDetail(1001);
@@ -368,7 +371,7 @@ TEST_F(QuestJournal, CloseShowsTheScreenBackShowsTheMenuGridAndTheCloseIsReporte
 
 class SubQuestJournal : public JournalFixture {
  protected:
-  // Listed on 101000: 2001 (level 2), 5003 and 5004 (12), 5001 (20, follow-ups 5011, 5012);
+  // Listed on 101000: 2002 (level 1), 2001 (2), 5003 and 5004 (12), 5001 (20, follow-ups 5011, 5012);
   // on 102000: 5002 (5).
   std::vector<Json> Quests() const override {
     const auto sub = [](int id, int group, int map, int level, Json more = Json::object()) {
@@ -415,15 +418,15 @@ class SubQuestJournal : public JournalFixture {
 TEST_F(SubQuestJournal, HeadersPerStartMapTheCurrentOneOpenRowsByLevel) {
   Wnd_Quest* w = OpenSub({{5002, 1, 0}});
   qv::Object* list = SubList(w);
-  EXPECT_EQ(Rows(list),
-            (std::vector<std::string>{"QuestMapListBtn 2001", "SubQuestListBtn 2001", "SubQuestListBtn 5003",
-                                      "SubQuestListBtn 5004", "SubQuestListBtn 5001", "SubLinkedQuestListBtn",
-                                      "SubLinkedQuestListBtn", "QuestMapListBtn 5002"}))
+  EXPECT_EQ(Rows(list), (std::vector<std::string>{
+                            "QuestMapListBtn 2001", "SubQuestListBtn 2002", "SubQuestListBtn 2001",
+                            "SubQuestListBtn 5003", "SubQuestListBtn 5004", "SubQuestListBtn 5001",
+                            "SubLinkedQuestListBtn", "SubLinkedQuestListBtn", "QuestMapListBtn 5002"}))
       << "by level, equal levels in table order, follow-ups below their quest";
   qv::Object* here = list->children().front();
   qv::Object* there = list->children().back();
   EXPECT_EQ(TextOf(here, "MapName"), "Dawnmere Village");
-  EXPECT_EQ(TextOf(here, "QuestCount"), "4");
+  EXPECT_EQ(TextOf(here, "QuestCount"), "5");
   EXPECT_TRUE(Shown(here, "Mark_Quest"));
   EXPECT_FALSE(Shown(there, "Mark_Quest")) << "its one quest is taken";
   EXPECT_FALSE(Shown(there, "QuestCount"));

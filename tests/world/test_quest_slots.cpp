@@ -218,4 +218,21 @@ TEST_F(QuestSlots, TheStoryHandOffRewardsAndLoadsTheReplay) {
   EXPECT_EQ(world->activeSceneName(), "WatchGameStory");
 }
 
+// The shipped chronicle quest: done at once, its hand-in is the story replay of the episode its
+// progress names, rewarded before the zone goes.
+TEST_F(QuestSlots, TheChronicleQuestHandsInThroughTheStoryReplay) {
+  qv::SceneRegistry::Register("WatchGameStory", [](std::string_view) {});
+  Init({{1101, 1, 0}});
+  Step(2);
+  EXPECT_EQ(Reports(), (std::vector<std::array<int, 3>>{{1101, 2, 0}}));
+  net->Deliver("questprogress", {{"changed", {{"id", 1101}, {"state", 2}, {"count", 0}}}});
+  StepGame(0.5);
+  EXPECT_EQ(world->activeSceneName(), "Zone_Dawnmere") << "the fade first";
+  StepGame(0.8);
+  EXPECT_EQ(world->activeSceneName(), "WatchGameStory");
+  EXPECT_EQ(Global::WatchGameStory[0], Global::GameStoryType::WorldView);
+  EXPECT_EQ(Global::WatchGameStory[1], Global::GameStoryType::None);
+  EXPECT_EQ(Reports(), (std::vector<std::array<int, 3>>{{1101, 2, 0}, {1101, 3, 0}}));
+}
+
 }  // namespace

@@ -446,6 +446,10 @@ qv::Sequence<> Quest_System::AZ_QuestProcess_Complete(int QuestID, int SlotNo) {
     }
   } else if (condition.find("Talk") != std::string::npos && q->completemap > 0 && Script(q->completetalk)) {
     StartSequence(AZ_WaitingOpenTalkingTime(QuestID, 2, q->completetalk), "AZ_WaitingOpenTalkingTime");
+  } else if (condition == "WatchGameStory") {
+    // The story replay is the step that hands the quest in: it reports the reward and shows the
+    // episodes the progress targets name.
+    StartSequence(AZ_GotoWatchGameStory(QuestID), "AZ_GotoWatchGameStory");
   } else {
     StartSequence(AZ_QuestProcess_Reward(QuestID), "AZ_QuestProcess_Reward");
   }

@@ -114,9 +114,10 @@ void Wnd_Quest::AZ_ShowMainQuest() {
     const auto chapter = quest_journal::Chapter(q.id);
     const bool done = !chapter.empty() && quest_journal::Rewarded(chapter.back()->id);
     row->ShowState(done, Texts::Of(q.groupname));
+    // The first unfinished chapter opens wherever it stands: a chapter finished out of order
+    // (the prologue sorts last) does not take the choice away from it.
     if (done) {
       ++complete;
-      m_SelectListObj = nullptr;
     } else if (!m_SelectListObj) {
       m_SelectListObj = o;
     }
@@ -258,9 +259,11 @@ void Wnd_Quest::ShowTalk(qv::Object* content, const QuestInfo& q, int state) {
   if (!script) return;
   std::string text;
   for (const QuestScriptData& line : script->scripts) {
-    const std::string& said = Texts::Of(line.dialog);
-    text += "[" + Texts::Of(line.speaker) + "]\n" +
-            (said.find("{0}") != std::string::npos ? qv::Format(said, PlayerInfo::CharName) : said) + "\n";
+    // The player's own lines name the speaker "{0}", which the dialogue box fills too.
+    const auto filled = [](const std::string& t) {
+      return t.find("{0}") != std::string::npos ? qv::Format(t, PlayerInfo::CharName) : t;
+    };
+    text += "[" + filled(Texts::Of(line.speaker)) + "]\n" + filled(Texts::Of(line.dialog)) + "\n";
   }
   boxes::SetLabel(content, message, text);
 }
