@@ -421,6 +421,11 @@ class PressSweepTest : public RoadTest {
 };
 
 TEST_F(PressSweepTest, EveryControlActsOncePerPairOfPresses) {
+#if defined(__SANITIZE_THREAD__)
+  // Game logic on the main thread only, over the same link threads every road test runs; under
+  // this build's slower frames the walk alone takes most of a test's time limit.
+  GTEST_SKIP() << "the press sweep runs in the address-checked build";
+#endif
   EnterVillage();
   if (HasFatalFailure()) return;
   SweepScreen();
