@@ -100,6 +100,7 @@ TEST_F(DungeonRoadTest, FromTheGridIntoTheQueensNestClearedByAutomaticCombatAndB
 TEST_F(DungeonRoadTest, TheSecondEntryOfTheDayIsPricedAndARelaunchKeepsTheCountAndThePurse) {
   SignInAndStart("guest-2515", standin::DemoWorld::NewCharacter("Nia", 1, 1, 1, 1, 0, 0));
   ASSERT_TRUE(StepUntil([] { return OnMap(101000); }, 30));
+  CloseTheDaysBook();
   Settle(1.0);
   ASSERT_TRUE(TapWhenShown("MainMenu/Menu/Btn_Quick_MainMenu"));
   ASSERT_TRUE(TapWhenShown("MenuLink/Btn_Explore"));
@@ -136,6 +137,7 @@ TEST_F(DungeonRoadTest, TheSecondEntryOfTheDayIsPricedAndARelaunchKeepsTheCountA
   Relaunch();
   SignInAndStartAgain();
   ASSERT_TRUE(StepUntil([] { return OnMap(101000); }, 40));
+  CloseTheDaysBook();  // not attended, so it opens again
   Settle(1.0);
   ASSERT_EQ(PlayerInfo::conquestInfo.count("B301010"), 1u);
   EXPECT_EQ(PlayerInfo::conquestInfo["B301010"].count, 2);

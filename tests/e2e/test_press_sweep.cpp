@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/clock.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/rect_transform.h"
 #include "net/client_socket.h"
@@ -39,6 +40,9 @@ constexpr int kMaxDepth = 4;
 constexpr float kSettle = 0.5f;
 constexpr float kMenuGridSettle = 1.4f;  // the grid plays its closing before the window opens
 constexpr float kLongestWait = 3;
+// Wall seconds that pass before a window that did not open again from its chain is tried once
+// more: a day, which gives back the day's free draws.
+constexpr double kRenewal = 24 * 3600;
 
 // Message keys that answer a request besides its own key.
 const std::map<std::string, std::vector<std::string>, std::less<>> kOtherAnswers = {
@@ -111,6 +115,10 @@ class RequestWatch {
 
 class PressSweepTest : public RoadTest {
  protected:
+  void TearDown() override {
+    qv::WallClock::UseSystem();  // a reopening may have moved it on
+    RoadTest::TearDown();
+  }
   void EnterVillage() {
     SignInAndStart("guest-3636", standin::DemoWorld::NewCharacter("Sweep", 1, 1, 1, 1, 0, 0));
     if (HasFatalFailure()) return;
@@ -214,9 +222,34 @@ class PressSweepTest : public RoadTest {
     if (auto* t = o->GetComponent<qv::Toggle>(); t && t->enabled()) return t->IsPressable(true);
     return false;
   }
+  // What a press of the control calls: its button's bound calls, empty when bound from code.
+  static std::string Role(const std::string& path) {
+    qv::Object* o = qv::Object::Find(path);
+    auto* b = o ? o->GetComponent<qv::Button>() : nullptr;
+    std::string role;
+    if (b)
+      for (const qv::Binding& call : b->onClick.bindings)
+        role += call.target + "|" + call.component + "|" + call.method + ";";
+    return role;
+  }
+  // A control of the same window that calls what the gone one called: the same opener under the
+  // face the last presses left (the support button's charged face, another worn piece's slot).
+  std::string StandIn(const std::string& path) const {
+    auto role = roles_.find(path);
+    const std::size_t second = path.find('/', path.find('/') + 1);
+    if (role == roles_.end() || role->second.empty() || second == std::string::npos) return {};
+    qv::Object* window = qv::Object::Find(path.substr(0, second));
+    if (!window) return {};
+    for (const std::string& other : Controls(window))
+      if (Role(other) == role->second) return other;
+    return {};
+  }
   // One press, as the chain to a window replays it.
-  bool PressOnce(const std::string& path) {
-    if (!StepUntil([&] { return Pressable(path); }, kLongestWait)) return false;
+  bool PressOnce(std::string path) {
+    if (!StepUntil([&] { return Pressable(path); }, kLongestWait)) {
+      path = StandIn(path);
+      if (path.empty()) return false;
+    }
     qv::Input::TapNow(path);
     Settle(path.find("/MenuLink/") != std::string::npos ? kMenuGridSettle : kSettle);
     return true;
@@ -225,6 +258,7 @@ class PressSweepTest : public RoadTest {
   // Two presses in one frame, then the frames until the answers came; what broke a rule.
   void PressTwice(const std::string& path) {
     ++pressed_;
+    roles_[path] = Role(path);
     const testsupport::AllowedPress* allowed = testsupport::AllowedPressOf(path);
     const std::set<std::string> doubledBefore = Doubled();
     std::set<std::string> doubled;
@@ -290,16 +324,30 @@ class PressSweepTest : public RoadTest {
     swept_[name] = depth;
     std::set<std::string> done;
     bool more = true;  // controls not pressed yet when the window was last seen
+    // The presses since the window opened that left it open and opened nothing (a tab, a filter):
+    // the window's state its later controls are found in, replayed on the way to what they open.
+    std::vector<std::string> kept;
     for (int guard = 0; guard < 400; ++guard) {
       qv::Object* window = OpenNamed(name);
       if (!window) {
-        Restore();
-        for (const std::string& step : chain)
-          if (!PressOnce(step)) break;
+        kept.clear();
+        std::string stuck = Reopen(chain);
         window = OpenNamed(name);
         if (!window) {
-          // Closed for good by its last control (a draw taken, a toast gone): nothing was left.
-          if (more) reopenFailed_.push_back(name);
+          // What the window's own presses used up may come back with time (the free draws the
+          // taken draws spent): the chain once more a day later.
+          qv::WallClock::Advance(kRenewal);
+          stuck = Reopen(chain);
+          window = OpenNamed(name);
+        }
+        if (!window) {
+          // Closed for good by its last control (a toast gone): nothing was left.
+          if (more) {
+            std::string how = name + " after " + std::to_string(done.size()) + " presses, chain:";
+            for (const std::string& step : chain) how += "\n    " + step;
+            how += stuck.empty() ? "\n  every step pressed" : "\n  nothing to press at " + stuck;
+            reopenFailed_.push_back(how);
+          }
           return;
         }
       }
@@ -313,8 +361,12 @@ class PressSweepTest : public RoadTest {
       const std::set<qv::Object*> before = Opened();
       PressTwice(next);
       std::vector<std::string> deeper = chain;
+      deeper.insert(deeper.end(), kept.begin(), kept.end());
       deeper.push_back(next);
+      const bool openedNothing =
+          std::ranges::all_of(Opened(), [&](qv::Object* o) { return before.contains(o); });
       FollowOpened(before, deeper, depth + 1);
+      if (openedNothing && OpenNamed(name)) kept.push_back(next);
       // Back to the window: what the press opened over it goes.
       for (qv::Object* o : Opened())
         if (!before.contains(o) && o->name() != name) {
@@ -328,6 +380,14 @@ class PressSweepTest : public RoadTest {
     }
   }
 
+  // The screen as at the start, then the chain's presses; the step that found nothing to press.
+  std::string Reopen(const std::vector<std::string>& chain) {
+    Restore();
+    for (const std::string& step : chain)
+      if (!PressOnce(step)) return step;
+    return {};
+  }
+
   static bool Skipped(const std::string& path) {
     const testsupport::AllowedPress* allowed = testsupport::AllowedPressOf(path);
     return allowed && allowed->rule == PressRule::Unpressed;
@@ -337,7 +397,8 @@ class PressSweepTest : public RoadTest {
   std::map<qv::Object*, bool> baseline_;
   std::set<qv::Object*> roots_;
   RequestWatch watch_;
-  std::map<std::string, int> swept_;  // window name: the depth it was swept at
+  std::map<std::string, int> swept_;          // window name: the depth it was swept at
+  std::map<std::string, std::string> roles_;  // control path: what its press calls
   std::vector<std::string> failures_;
   std::vector<std::string> reopenFailed_;
   int pressed_ = 0;
@@ -359,7 +420,7 @@ TEST_F(PressSweepTest, EveryControlActsOncePerPairOfPresses) {
   for (const char* name : {"MenuLink", "Wnd_Inventory", "Wnd_Mail", "Wnd_Shop", "Wnd_Map", "Wnd_Channel",
                            "Wnd_Event_RollBook", "Wnd_System_Menu", "Wnd_Stat", "Wnd_SkillActive"})
     EXPECT_TRUE(swept_.contains(name)) << name << " was not reached";
-  for (const std::string& name : reopenFailed_) ADD_FAILURE() << name << " did not open again from its chain";
+  for (const std::string& how : reopenFailed_) ADD_FAILURE() << "did not open again from its chain: " << how;
 }
 
 }  // namespace

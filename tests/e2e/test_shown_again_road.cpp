@@ -48,6 +48,7 @@ class ShownAgainRoadTest : public RoadTest {
     if (HasFatalFailure()) return;
     ASSERT_TRUE(StepUntil([] { return NPC_Manager::Instance() && Npc("n-gate"); }, 30));
     Settle(2);  // the zone's opening notices
+    CloseTheDaysBook();
   }
   // The energy pack's "in use" effect: 1 shown, 0 hidden.
   static float FxAlpha() {
