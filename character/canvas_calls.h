@@ -1,6 +1,6 @@
 #pragma once
-// How the characters reach the in-game screen "Canvas_InGame": children by path (shown or hidden),
-// calls by name that nothing needs to answer, and window templates of the "ui" bundle opened under it.
+// What the characters do on the in-game screen "Canvas_InGame" beyond its parts and calls by name
+// (screen/in_game.h): call arguments, the currency bar and window templates of the "ui" bundle.
 #include <string>
 #include <string_view>
 
@@ -9,21 +9,13 @@
 
 namespace canvas_calls {
 
-constexpr std::string_view kCanvas = "Canvas_InGame";
-
-qv::Object* Canvas();
-// A child of the canvas by path; null when either is missing.
-qv::Object* Child(std::string_view path);
-// Calls a method by name on a canvas child; nothing when the child is missing.
-void Call(std::string_view path, std::string_view method, const qv::Value& arg = {},
-          qv::CallSite site = qv::CallSite::current());
 // A JSON argument for a call by name.
 qv::JsonPtr Arg(qv::Json value);
-// The template `path` of the "ui" bundle under the canvas, named, at the origin, scale 1; null with
-// one warning (naming `who`) when the canvas or the template is missing.
 // The currency bar's "AZ_SetGoodsInfo" and the support button: "Btn_Support/Support_Off" shown at 0
 // points, "Support_On" above 0 with its "Count" in thousands ("N0").
 void RefreshGoodsAndSupport();
+// The template `path` of the "ui" bundle opened by the window kit under the canvas, named, at the
+// origin, scale 1; null with one warning (naming `who` when the canvas is missing).
 qv::Object* OpenWindow(std::string_view path, std::string name, std::string_view who);
 
 }  // namespace canvas_calls

@@ -22,10 +22,6 @@
 
 namespace {
 
-qv::Object* CanvasChild(std::string_view path) {
-  return canvas_calls::Child(path);
-}
-
 // The first run: the three sibling components, asked again at the end of every frame until all
 // are there.
 qv::Sequence<> FetchSiblings(qv::Ref<Character_Control> self) {
@@ -78,7 +74,7 @@ void Character_Control::JoystickStep(float dt) {
   Character_Object* c = m_ScriptCharObj.get();
   Character_Network* net = m_ScriptCharNet.get();
   if (!c || !net) return;
-  if (qv::Object* reward = CanvasChild("Wnd_Popup_Reward_Item"); reward && reward->activeInHierarchy())
+  if (qv::Object* reward = qv::screen::InGame("Wnd_Popup_Reward_Item"); reward && reward->activeInHierarchy())
     return;
   if (ZoneHooks::IsShowDialogBox()) return;
   const SkillInfo* skill = c->m_NowSkillInfo.id != 0 ? &c->m_NowSkillInfo : nullptr;

@@ -43,10 +43,6 @@ constexpr float kTiltDegreesPerSecond = 50;
 constexpr float kEffectSeconds = 1;
 constexpr float kRevivalSeconds = 2;
 
-qv::Object* CanvasChild(std::string_view path) {
-  return canvas_calls::Child(path);
-}
-
 qv::Vec3 Flat(qv::Vec3 v) {
   return {v.x, 0, v.z};
 }
@@ -252,7 +248,7 @@ void Character_Object::AZ_SetCharacterState(CharState state, qv::Object* target)
     const int npcId = ZoneHooks::NpcId(target);
     const Table_NPC* npcs = TableInfo::NPC();
     const NPCInfo* row = npcs ? npcs->Item(npcId) : nullptr;
-    if (qv::Object* bar = CanvasChild("UI_ProgressBar")) {
+    if (qv::Object* bar = qv::screen::InGame("UI_ProgressBar")) {
       bar->SetActive(true);
       bar->SendMessage("AZ_SetProgressTime", std::make_shared<const qv::Json>(
                                                  qv::Json{{"NPCKeyID", ZoneHooks::NpcKey(target)},
@@ -287,7 +283,8 @@ void Character_Object::AZ_OnHit(const std::string& attackerKeyId) {
     if (a) a->SetTrigger("HIT_NORMAL");
   }
   if (IsLocalPlayer()) {
-    if (qv::Object* bar = CanvasChild("UI_ProgressBar"); bar && bar->activeSelf()) bar->SetActive(false);
+    if (qv::Object* bar = qv::screen::InGame("UI_ProgressBar"); bar && bar->activeSelf())
+      bar->SetActive(false);
     if (m_CurSpeed != 0 || Global::VehicleOnBoard) return;
     if (m_CharState != CharState::Combat) AZ_SetCharacterState(CharState::Combat);
     m_ActionAtkToIdle = kCombatToIdleSeconds;
@@ -361,7 +358,8 @@ qv::Sequence<> Character_Object::AZ_OnCharacterDie() {
     open("Prefab/Wnd/Wnd_Popup_Regen_N", "Wnd_Popup_Regen_N");
     co_return;
   }
-  if (CanvasChild("WndMissionFaild") || ZoneHooks::QuestProgressCheckQuestFaild("DieInBattle", 1)) co_return;
+  if (qv::screen::InGame("WndMissionFaild") || ZoneHooks::QuestProgressCheckQuestFaild("DieInBattle", 1))
+    co_return;
   co_await qv::Seconds(1);
   if (qv::Object* w = open("Prefab/Wnd/Wnd_Popup_Fail", "WndMissionFaild")) {
     w->SetAsLastSibling();
@@ -419,7 +417,7 @@ void Character_Object::AZ_SetStopMove() {
   if (m_IsForceMove) {
     m_IsForceMove = false;
     if (IsLocalPlayer()) {
-      qv::Object* info = CanvasChild("PlayerInfo");
+      qv::Object* info = qv::screen::InGame("PlayerInfo");
       if (info && !info->activeSelf()) {
         qv::SendAt(qv::screen::kInGame, "AZ_ShowInGameUI", true);
         ZoneHooks::QuestProgressCheck("MoveForce", 0, 0, 1);

@@ -29,6 +29,7 @@
 #include "engine/ui/graphics.h"
 #include "net/client_socket.h"
 #include "net/payload.h"
+#include "screen/in_game.h"
 
 namespace {
 
@@ -312,7 +313,7 @@ void AfterLocalTransform(qv::Object& character, const PushedSkills& pushed,
     if (qv::Object* dialog = qv::Object::Find("Canvas_InGame/DialogBox"))
       dialog->SendMessage("AZ_OnClick_Skip");
   }
-  qv::Object* canvas = qv::Object::Find("Canvas_InGame");
+  qv::Object* canvas = qv::screen::InGame();
   if (canvas) canvas->SendMessage("AZ_ShowInGameUI", true);
   if (qv::Object* buttons = qv::Object::Find("Canvas_InGame/ActionBtn"))
     buttons->SendMessage("AZ_EquipSkillIcon");
@@ -441,7 +442,7 @@ qv::Sequence<> Character_Manager::AZ_SetBattleCharList() {
     }
     StartSequence(AZ_CreateBattleChar(snapshot, point), "AZ_CreateBattleChar");
   }
-  qv::SendAt("Canvas_InGame", "AZ_ShowInGameUI", true);
+  qv::SendAt(qv::screen::kInGame, "AZ_ShowInGameUI", true);
   co_await qv::EndOfFrame{};
   const char* screen = map == kDuelMap    ? "Canvas_InGame/VS_Mode"
                        : map == kBrawlMap ? "Canvas_InGame/UI_PVP_Ranking"

@@ -43,16 +43,6 @@ const Json& Data(const qv::JsonPtr& p) {
   return p ? *p : kNull;
 }
 
-qv::Object* InGame(std::string_view path) {
-  return qv::Object::Find("Canvas_InGame/" + std::string(path));
-}
-
-// A hook-free call on an in-game screen widget by name; nothing when the widget is absent.
-void CallInGame(std::string_view path, std::string_view method, const qv::Value& arg = {},
-                qv::CallSite site = qv::CallSite::current()) {
-  qv::screen::CallInGame(path, method, arg, site);
-}
-
 qv::Vec3 ReadPoint(Payload p) {
   return {p.Float("x"), p.Float("y"), p.Float("z")};
 }
@@ -262,7 +252,7 @@ void Character_Manager::AZ_OnAttacked(const qv::JsonPtr& payload) {
       if (!LocalCharacter() || target != PlayerInfo::keyId) continue;
       if (auto* ui = obj->GetComponent<Character_UI>()) ui->OnDamage(shownHp, damage, critical, attacker);
       PlayerInfo::CurHP = shownHp;
-      if (qv::Object* frame = InGame("PlayerInfo"); frame && frame->activeInHierarchy())
+      if (qv::Object* frame = qv::screen::InGame("PlayerInfo"); frame && frame->activeInHierarchy())
         frame->SendMessage("AZ_ShowHP");
       return;
     }
@@ -316,7 +306,7 @@ void Character_Manager::AZ_OnStatus(const qv::JsonPtr& payload) {
     return qv::ShareJson(args);
   };
   if (key != PlayerInfo::keyId) {
-    CallInGame("VS_Mode", "AZ_SetOtherHP", hpArgs(hp, maxHp));
+    qv::screen::CallInGame("VS_Mode", "AZ_SetOtherHP", hpArgs(hp, maxHp));
     return;
   }
   if (ui && hp > previous) ui->AZ_OnHealCount(hp - previous);
@@ -326,15 +316,15 @@ void Character_Manager::AZ_OnStatus(const qv::JsonPtr& payload) {
   }
   PlayerInfo::MaxHP = maxHp;
   PlayerInfo::CurHP = hp;
-  CallInGame("PlayerInfo", "AZ_ShowHP");
-  CallInGame("VS_Mode", "AZ_SetMyHP", hpArgs(PlayerInfo::CurHP, PlayerInfo::MaxHP));
+  qv::screen::CallInGame("PlayerInfo", "AZ_ShowHP");
+  qv::screen::CallInGame("VS_Mode", "AZ_SetMyHP", hpArgs(PlayerInfo::CurHP, PlayerInfo::MaxHP));
   std::vector<MyBuffInfo> buffs;
   for (Payload b : p.Array("buff", kMaxBuffs))
     buffs.push_back(MyBuffInfo{b.Int("id"), b.Int("value"), qv::DateTime::FromUnixMillis(b.Int64("expire"))});
   if (!p) return;  // a buff entry was bad: the list stays as it was
   PlayerInfo::BuffInfo = std::move(buffs);
   PlayerInfo::CalcOptions();
-  CallInGame("Buff", "SetBuffIcons");
+  qv::screen::CallInGame("Buff", "SetBuffIcons");
   AutoOptions::CheckBuff();
 }
 

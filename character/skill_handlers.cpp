@@ -28,28 +28,13 @@ constexpr int kSaveStatDone = 72045;
 constexpr int kSaveStatFailed = 72046;
 constexpr int kResetDone = 80654;
 
-qv::Object* Canvas() {
-  return qv::Object::Find("Canvas_InGame");
-}
-
-// A screen part under "Canvas_InGame"; null without the canvas or the part.
-qv::Object* ScreenPart(std::string_view path) {
-  qv::Object* canvas = Canvas();
-  return canvas ? canvas->FindChild(path) : nullptr;
-}
-
-void CallInGame(std::string_view path, std::string_view method, const qv::Value& arg = {},
-                qv::CallSite site = qv::CallSite::current()) {
-  qv::screen::CallInGame(path, method, arg, site);
-}
-
 void Notice(int textId) {
-  if (Canvas()) failure_forms::CentreNotice(textId);
+  if (qv::screen::InGame()) failure_forms::CentreNotice(textId);
 }
 
 void RedrawGoods() {
-  CallInGame("PlayerInfo", "AZ_SetPlayerInfo");
-  CallInGame("Wnd_MyGoods", "AZ_SetGoodsInfo");
+  qv::screen::CallInGame("PlayerInfo", "AZ_SetPlayerInfo");
+  qv::screen::CallInGame("Wnd_MyGoods", "AZ_SetGoodsInfo");
 }
 
 void ToManager(std::string_view method, const qv::Json& e, qv::CallSite site = qv::CallSite::current()) {
@@ -60,29 +45,26 @@ void OnTransform(ClientSocket&, const qv::Json& e) {
   ToManager("AZ_OnTransform", e);
 }
 
-void OnRide(ClientSocket&, const qv::Json& e) {
-  Payload p("ride", e);
-  if (p.Bool("result")) ToManager("AZ_OnRide", e);
+void OnRide(ClientSocket&, Payload p) {
+  if (p.Bool("result")) ToManager("AZ_OnRide", p.json());
 }
 
-void OnSaveSkill(ClientSocket&, const qv::Json& e) {
-  Payload p("saveskill", e);
+void OnSaveSkill(ClientSocket&, Payload p) {
   const bool result = p.Bool("result");
   if (const auto& answered = SkillSaveHooks::Get().skillSlotsAnswered) answered(result);
   if (!result) {
     Notice(kSaveSkillFailed);
     return;
   }
-  CallInGame("ActionBtn", "AZ_EquipGeneralSkill");
-  CallInGame("ActionBtn", "AZ_ActionBtnLockUnlock");
+  qv::screen::CallInGame("ActionBtn", "AZ_EquipGeneralSkill");
+  qv::screen::CallInGame("ActionBtn", "AZ_ActionBtnLockUnlock");
   Notice(kSaveSkillDone);
 }
 
-void OnOpenSkillSlot(ClientSocket&, const qv::Json& e) {
-  Payload p("openskillslot", e);
+void OnOpenSkillSlot(ClientSocket&, Payload p) {
   if (!p.Bool("result")) {
     const std::string word = p.OptString("message");
-    if (!Canvas()) return;
+    if (!qv::screen::InGame()) return;
     if (word == "NotEnoughGem") {
       failure_forms::ChargeBox(kNotEnoughGem);
     } else if (word == "AlreadyOpen") {
@@ -101,37 +83,34 @@ void OnOpenSkillSlot(ClientSocket&, const qv::Json& e) {
                      " is outside the skill slots; the window is left as it is");
     return;
   }
-  if (qv::Object* wnd = ScreenPart("Wnd_SkillRigister")) {
+  if (qv::Object* wnd = qv::screen::InGame("Wnd_SkillRigister")) {
     wnd->SendMessage("AZ_OnOpenSkillSlot", qv::ShareJson(qv::Json{{"slot", slot}, {"index", index}}));
   }
 }
 
-void OnSaveSkillStat(ClientSocket&, const qv::Json& e) {
-  Payload p("saveskillstat", e);
+void OnSaveSkillStat(ClientSocket&, Payload p) {
   const bool result = p.Bool("result");
   if (const auto& answered = SkillSaveHooks::Get().skillStatAnswered) answered(result);
   Notice(result ? kSaveStatDone : kSaveStatFailed);
 }
 
-void OnResetSkillStat(ClientSocket&, const qv::Json& e) {
-  Payload p("resetskillstat", e);
+void OnResetSkillStat(ClientSocket&, Payload p) {
   if (!p.Bool("result")) return;
   Platform::Analytics().LogEvent("SkillReset");
   PlayerInfo::Gold = p.Int64("gold", PlayerInfo::Gold);
   PlayerInfo::BindGold = p.Int("bindgold", static_cast<int>(PlayerInfo::BindGold));
   RedrawGoods();
-  CallInGame("Wnd_SkillActive", "AZ_OnSkillReset", p.Bool("active"));
+  qv::screen::CallInGame("Wnd_SkillActive", "AZ_OnSkillReset", p.Bool("active"));
   Notice(kResetDone);
 }
 
-void OnBuySkillPoint(ClientSocket&, const qv::Json& e) {
-  Payload p("buyskillpoint", e);
+void OnBuySkillPoint(ClientSocket&, Payload p) {
   if (!p.Bool("result")) return;
   Platform::Analytics().LogEvent("BuySkillPoint");
   PlayerInfo::BuySkillPoints = p.Int("skillpoint", PlayerInfo::BuySkillPoints);
   PlayerInfo::Gem = p.Int("gem", PlayerInfo::Gem);
   PlayerInfo::BindGem = p.Int("bindgem", PlayerInfo::BindGem);
-  CallInGame("Wnd_SkillActive", "SetSkillPoints");
+  qv::screen::CallInGame("Wnd_SkillActive", "SetSkillPoints");
   RedrawGoods();
   Platform::Analytics().LogCustomEvent("Buy Skill",
                                        {{"Total", static_cast<std::int64_t>(PlayerInfo::BuySkillPoints)}});

@@ -8,11 +8,12 @@
 #include "engine/anim/animator.h"
 #include "engine/world.h"
 #include "net/client_socket.h"
+#include "screen/in_game.h"
 
 namespace {
 
 void ShowInGameUI(bool show) {
-  if (qv::Object* canvas = qv::Object::Find("Canvas_InGame"))
+  if (qv::Object* canvas = qv::screen::InGame())
     canvas->SendMessage(show ? "AZ_ShowInGameUI" : "AZ_HideInGameUI", show);
 }
 

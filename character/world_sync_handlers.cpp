@@ -14,6 +14,8 @@
 #include "net/client_socket.h"
 #include "net/message_catalog.h"
 #include "net/payload.h"
+#include "screen/in_game.h"
+#include "screen/window_kit.h"
 
 namespace world_sync {
 namespace {
@@ -77,20 +79,19 @@ void OnAction(ClientSocket&, const Json& data) {
     mgr->SendMessage("AZ_OnAction", qv::RecordPtr::Of(&*act));
 }
 
-void OnActionControl(ClientSocket&, const Json& data) {
-  Payload p("actioncontrol", data);
+void OnActionControl(ClientSocket&, Payload p) {
   const bool isUser = p.Bool("isUser");
   if (!p) return;
   if (isUser) {
-    Forward(kCharacterManager, "AZ_OnActionControl", data);
+    Forward(kCharacterManager, "AZ_OnActionControl", p.json());
   } else {
-    Forward(kNpcManager, "AZ_OnActionNPC", data);
+    Forward(kNpcManager, "AZ_OnActionNPC", p.json());
   }
 }
 
-void OnInventory(ClientSocket&, const Json& data) {
-  if (!Payload("inventory", data).ExpectObject()) return;
-  Forward(kCharacterManager, "AZ_OnCharacterInventory", data);
+void OnInventory(ClientSocket&, Payload p) {
+  if (!p.ExpectObject()) return;
+  Forward(kCharacterManager, "AZ_OnCharacterInventory", p.json());
   // The whole list redraws: no single item, no counts.
   if (qv::Object* wnd = qv::Object::Find("Canvas_InGame/Wnd_Inventory")) {
     Json args = Json::object();
@@ -100,23 +101,19 @@ void OnInventory(ClientSocket&, const Json& data) {
   }
 }
 
-void OnOtherCharInfo(ClientSocket&, const Json& data) {
-  Payload p("othercharinfo", data);
+void OnOtherCharInfo(ClientSocket&, Payload p) {
   const bool result = p.Bool("result");
   if (!p || !result) return;
-  const Json* info = qv::FindMember(data, "otherInfo");
+  const Json* info = qv::FindMember(p.json(), "otherInfo");
   if (!info || !info->is_object()) {
     p.Fault("otherInfo", "object");
     return;
   }
-  qv::Object* canvas = qv::Object::Find("Canvas_InGame");
+  qv::Object* canvas = qv::screen::InGame();
   if (!canvas) return;
-  qv::Asset templ = Global::LoadPrefab("ui", kOtherCharWindow);
-  if (!templ) {
-    qv::Log::Warning("othercharinfo: the ui bundle has no \"" + std::string(kOtherCharWindow) + "\"");
-    return;
-  }
-  qv::Object* wnd = qv::Assets::Instantiate(templ, canvas, "Wnd_OtherCharacter");
+  qv::Object* wnd =
+      qv::screen::OpenObject({"ui", std::string(kOtherCharWindow), ""}, canvas, "Wnd_OtherCharacter",
+                             qv::screen::Policy::New, qv::screen::Place::Own);
   if (!wnd) return;
   wnd->SetLocalScale({1, 1, 1});
   wnd->SendMessage("AZ_SetOtherCharInfo", qv::ShareJson(*info));

@@ -48,16 +48,6 @@ using Json = nlohmann::ordered_json;
 constexpr int kFirstMap = 101000;
 
 using canvas_calls::Arg;
-using canvas_calls::Canvas;
-
-qv::Object* CanvasChild(std::string_view path) {
-  return canvas_calls::Child(path);
-}
-
-void CallOnCanvas(std::string_view path, std::string_view method, const qv::Value& arg = {},
-                  qv::CallSite site = qv::CallSite::current()) {
-  canvas_calls::Call(path, method, arg, site);
-}
 
 void CallOnObject(std::string_view name, std::string_view method, const qv::Value& arg = {},
                   qv::CallSite site = qv::CallSite::current()) {
@@ -69,7 +59,7 @@ void SetText(qv::Object* obj, const std::string& text) {
 }
 
 void SetCaption(const std::string& caption) {
-  SetText(CanvasChild("FX_FadeEffect/NowLoading"), caption);
+  SetText(qv::screen::InGame("FX_FadeEffect/NowLoading"), caption);
 }
 
 qv::Object* OpenCanvasWindow(std::string_view path, std::string name) {
@@ -131,21 +121,22 @@ int NextLevelBox() {
 
 void ShowInGameScreen() {
   qv::SendAt(qv::screen::kInGame, "AZ_ShowInGameUI", true);
-  CallOnCanvas("ActionBtn", "AZ_EquipSkillIcon");
-  CallOnCanvas("PlayerInfo", "AZ_SetPlayerInfo");
-  CallOnCanvas("Minimap", "AZ_CreateMinimapInfo");
+  qv::screen::CallInGame("ActionBtn", "AZ_EquipSkillIcon");
+  qv::screen::CallInGame("PlayerInfo", "AZ_SetPlayerInfo");
+  qv::screen::CallInGame("Minimap", "AZ_CreateMinimapInfo");
   Character_AutoCombat::StopAutoCombat();
   Character_AutoCombat::StopAutoQuest();
-  CallOnCanvas("MainMenu/Btn_Quick_Vehicle", "AZ_SetIcon");
+  qv::screen::CallInGame("MainMenu/Btn_Quick_Vehicle", "AZ_SetIcon");
   canvas_calls::RefreshGoodsAndSupport();
-  if (qv::Object* package = CanvasChild("Btn_PackageLevelUp")) package->SetActive(PlayerInfo::Level < 16);
+  if (qv::Object* package = qv::screen::InGame("Btn_PackageLevelUp"))
+    package->SetActive(PlayerInfo::Level < 16);
 
   if (CurrentMapId() != kFirstMap && PlayerInfo::Level <= 15) {
     if (!ZoneHooks::AdPopupShown()) OpenCanvasWindow("Prefab/Wnd/Wnd_Popup_AD", "Wnd_Popup_AD");
     if (!ZoneHooks::JumpLvPopupShown()) OpenCanvasWindow("Prefab/Wnd/Wnd_Popup_JumpLv", "Wnd_Popup_JumpLv");
   }
 
-  if (qv::Object* box = CanvasChild("Event/Btn_Level_Box")) {
+  if (qv::Object* box = qv::screen::InGame("Event/Btn_Level_Box")) {
     const int next = NextLevelBox();
     if (next == 0) {
       box->SetActive(false);
@@ -183,12 +174,14 @@ qv::Sequence<> Character_Manager::AZ_OnInitChar(qv::JsonPtr reply) {
   }
   init_char::WarnMissing("initchar", missing);
   if (const MyItemInfo* potion = Equipped(Global::EquipPos::Potion))
-    CallOnCanvas("MainMenu/Potion", "AZ_SetPotion",
-                 Arg({{"ItemKeyID", potion->keyId}, {"ItemID", potion->ID}, {"ItemCount", potion->Count}}));
+    qv::screen::CallInGame(
+        "MainMenu/Potion", "AZ_SetPotion",
+        Arg({{"ItemKeyID", potion->keyId}, {"ItemID", potion->ID}, {"ItemCount", potion->Count}}));
   if (const MyItemInfo* pack = Equipped(Global::EquipPos::EnergyPack))
-    CallOnCanvas("MainMenu/EnergyPack", "AZ_SetEnergyPack",
-                 Arg({{"ItemKeyID", pack->keyId}, {"ItemID", pack->ID}, {"ItemCount", pack->Count}}));
-  CallOnCanvas("Buff", "SetBuffIcons");
+    qv::screen::CallInGame(
+        "MainMenu/EnergyPack", "AZ_SetEnergyPack",
+        Arg({{"ItemKeyID", pack->keyId}, {"ItemID", pack->ID}, {"ItemCount", pack->Count}}));
+  qv::screen::CallInGame("Buff", "SetBuffIcons");
 
   const qv::Vec3 spawnPosition = PlayerInfo::Position;
   const qv::Quat spawnRotation =
@@ -234,7 +227,7 @@ qv::Sequence<> Character_Manager::AZ_OnInitChar(qv::JsonPtr reply) {
   Global::MainCharObject = obj;
   if (!transformed) {
     StartSequence(AZ_CreateCharacterModel(obj, look), "AZ_CreateCharacterModel");
-    CallOnCanvas("Wnd_Equipment", "AZ_CreateEquipUIModel");
+    qv::screen::CallInGame("Wnd_Equipment", "AZ_CreateEquipUIModel");
   }
 
   // The common part.
@@ -293,7 +286,7 @@ qv::Sequence<> Character_Manager::AZ_OnInitChar(qv::JsonPtr reply) {
   ShowInGameScreen();
   if (!Global::BattleCharList.empty()) object()->SendMessage("AZ_SetBattleCharList");
   ReportLevelScore();
-  CallOnCanvas("MainMenu/EnergyPack", "SetFxHide");
+  qv::screen::CallInGame("MainMenu/EnergyPack", "SetFxHide");
   initKey_.clear();
   Release(key);
   if (ClientSocket* socket = ClientSocket::Instance()) {
@@ -447,7 +440,7 @@ qv::Sequence<> Character_Manager::InitQuest(qv::JsonPtr payload) {
   const bool tutorial = PlayerInfo::QuestList.size() == 1 && PlayerInfo::QuestList[0].QuestState == 0;
   if (!tutorial) {
     CallOnObject("GeneratorSound", "AZ_PlayBGMMap");
-    if (qv::Object* fade = CanvasChild("FX_FadeEffect")) {
+    if (qv::Object* fade = qv::screen::InGame("FX_FadeEffect")) {
       fade->SetActive(true);
       fade->SetAsLastSibling();
       if (auto* fx = fade->GetComponent<FX_FadeOut>())

@@ -36,11 +36,6 @@ constexpr int kTextStatRefused = 72022;
 constexpr int kTextStatReset = 80655;
 constexpr int kTextNoGems = 72023;
 
-qv::Object* InCanvas(std::string_view path) {
-  qv::Object* canvas = qv::Object::Find("Canvas_InGame");
-  return canvas ? canvas->FindChild(path) : nullptr;
-}
-
 struct Stats {
   int strength = 0;
   int intelligence = 0;
@@ -80,22 +75,20 @@ void Register() {
   MessageCatalog::Register("resetstatus", &OnResetStatus);
 }
 
-void OnMails(ClientSocket&, const Json& e) {
-  qv::net::Payload p("mails", e);
+void OnMails(ClientSocket&, qv::net::Payload p) {
   if (!p.ExpectObject()) return;
   const bool result = p.Bool("result");
-  const Json* mails = e.contains("mails") ? &e["mails"] : nullptr;
+  const Json* mails = p.json().contains("mails") ? &p.json()["mails"] : nullptr;
   const bool any = mails && mails->is_array() && !mails->empty();
   if (!p || !result) return;
-  qv::screen::CallInGame("Wnd_Mail", "AZ_SetMails", qv::ShareJson(e));
-  if (qv::Object* badge = InCanvas("MainMenu/Menu/Btn_Quick_Mail/Icon_New")) badge->SetActive(any);
+  qv::screen::CallInGame("Wnd_Mail", "AZ_SetMails", qv::ShareJson(p.json()));
+  if (qv::Object* badge = qv::screen::InGame("MainMenu/Menu/Btn_Quick_Mail/Icon_New")) badge->SetActive(any);
   if (any)
     if (UI_NoticeGroupSide* side = UI_NoticeGroupSide::Find())
       side->AZ_OnSideNotice(20, "Mail", Texts::Get(kTextNewMail));
 }
 
-void OnReceiveMail(ClientSocket& socket, const Json& e) {
-  qv::net::Payload p("receivemail", e);
+void OnReceiveMail(ClientSocket& socket, qv::net::Payload p) {
   if (!p.ExpectObject()) return;
   const bool result = p.Bool("result");
   if (!p || !result) return;
@@ -142,7 +135,7 @@ void OnReceiveMail(ClientSocket& socket, const Json& e) {
         reward->AZ_SetNoticeShowTime(0);
         reward->AZ_SetNoticeInfo(3, "Mail", text, 0, 0, 1.75f, icon);
       }
-      if (qv::Object* group = InCanvas("NoticeGroup")) group->SetAsLastSibling();
+      if (qv::Object* group = qv::screen::InGame("NoticeGroup")) group->SetAsLastSibling();
     }
   } else if (items.size() > 1) {
     if (qv::Object* window = qv::screen::OpenObject(qv::screen::Source::Wnd("Wnd_Package_Item"), nullptr,
@@ -155,8 +148,7 @@ void OnReceiveMail(ClientSocket& socket, const Json& e) {
   socket.ReqMails();
 }
 
-void OnSetStatus(ClientSocket&, const Json& e) {
-  qv::net::Payload p("setstatus", e);
+void OnSetStatus(ClientSocket&, qv::net::Payload p) {
   if (!p.ExpectObject()) return;
   const bool result = p.Bool("result");
   const Stats stats = ReadStats(p);
@@ -165,11 +157,10 @@ void OnSetStatus(ClientSocket&, const Json& e) {
   StoreStats(stats);
   RefreshStatViews();
   if (Quest_System* quests = Quest_System::Find()) quests->AZ_QuestProgressCheck("CharacterState", 0, 0, 1);
-  if (!InCanvas("UIBlocker")) Notice(result ? kTextStatApplied : kTextStatRefused);
+  if (!qv::screen::InGame("UIBlocker")) Notice(result ? kTextStatApplied : kTextStatRefused);
 }
 
-void OnResetStatus(ClientSocket&, const Json& e) {
-  qv::net::Payload p("resetstatus", e);
+void OnResetStatus(ClientSocket&, qv::net::Payload p) {
   if (!p.ExpectObject()) return;
   const bool result = p.Bool("result");
   if (!p) return;

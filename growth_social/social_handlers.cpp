@@ -36,11 +36,6 @@ constexpr int kTextNoGold = 72026;
 constexpr float kNoticeSeconds = 3.5f;
 constexpr float kScrollSeconds = 5;
 
-qv::Object* InCanvas(std::string_view path) {
-  qv::Object* canvas = qv::Object::Find("Canvas_InGame");
-  return canvas ? canvas->FindChild(path) : nullptr;
-}
-
 void Notice(int textId) {
   if (UI_NoticeGroup* group = UI_NoticeGroup::Find(UI_NoticeGroup::kNormal))
     group->AZ_SetNoticeInfo(0, Texts::Get(textId), "", 0, 0, kNoticeSeconds, "");
@@ -72,7 +67,7 @@ constexpr Reason kGuildReasons[] = {
     {"NotExist", kTextNotExist}, {"NotHasGuild", kTextNotHasGuild}, {"DBError", kTextDbError}};
 
 void NoticeGroupToFront() {
-  if (qv::Object* group = InCanvas("NoticeGroup")) group->SetAsLastSibling();
+  if (qv::Object* group = qv::screen::InGame("NoticeGroup")) group->SetAsLastSibling();
 }
 
 // The opening every guild reply shares: the notice group on top, then "result". True when the
@@ -87,11 +82,11 @@ bool Refused(qv::net::Payload& p, const Reason (&reasons)[N]) {
 }
 
 void ShowInGameScreen() {
-  qv::SendAt("Canvas_InGame", "AZ_ShowInGameUI", true);
+  qv::SendAt(qv::screen::kInGame, "AZ_ShowInGameUI", true);
 }
 
 void DestroyInCanvas(std::string_view name) {
-  if (qv::Object* window = InCanvas(name)) qv::Object::Destroy(window);
+  if (qv::Object* window = qv::screen::InGame(name)) qv::Object::Destroy(window);
 }
 
 // The guild record of a successful create or join: "guildInfo" with a text "_id"; nullopt (the
@@ -129,8 +124,7 @@ void Register() {
   MessageCatalog::Register("charinfo", &OnCharInfo);
 }
 
-void OnChat(ClientSocket&, const Json& e) {
-  qv::net::Payload p("chat", e);
+void OnChat(ClientSocket&, qv::net::Payload p) {
   const std::string sender = p.OptString("sender");
   const int type = p.Int("type");
   const int alliance = p.OptInt("alliance");
@@ -139,9 +133,8 @@ void OnChat(ClientSocket&, const Json& e) {
   if (Wnd_Chat* chat = Wnd_Chat::Find()) chat->AZ_OnChatMsg(sender, type, alliance, message);
 }
 
-void OnNotice(ClientSocket&, const Json& e) {
-  Debug("Notice: ", e);
-  qv::net::Payload p("notice", e);
+void OnNotice(ClientSocket&, qv::net::Payload p) {
+  Debug("Notice: ", p.json());
   // The scroll channel keeps what the chat keeps.
   const std::string message = Wnd_Chat::Bounded(p.String("message"), Wnd_Chat::kMaxMessageUnits, "a notice");
   if (!p) return;
@@ -150,9 +143,8 @@ void OnNotice(ClientSocket&, const Json& e) {
   if (Wnd_Chat* chat = Wnd_Chat::Find()) chat->AZ_OnChatMsg("", Wnd_Chat::System, 0, message);
 }
 
-void OnChannelInfo(ClientSocket&, const Json& e) {
-  Debug("Channel Info ", e);
-  qv::net::Payload p("channelinfo", e);
+void OnChannelInfo(ClientSocket&, qv::net::Payload p) {
+  Debug("Channel Info ", p.json());
   Json list = Json::array();
   for (qv::net::Payload c : p.Rows(kMaxChannels)) {
     const int channel = c.Int("channel");
@@ -162,7 +154,7 @@ void OnChannelInfo(ClientSocket&, const Json& e) {
   // A map always runs on a channel, the player's own: a list without one is no answer to show.
   if (list.empty()) p.Fault("data", "channel entry");
   if (!p) return;
-  qv::Object* canvas = qv::Object::Find("Canvas_InGame");
+  qv::Object* canvas = qv::screen::InGame();
   if (!canvas) return;
   // A second answer opens a second window, as the one press asked only once.
   if (qv::Object* window = qv::screen::OpenObject(qv::screen::Source::Wnd("Wnd_Channel"), canvas)) {
@@ -171,8 +163,7 @@ void OnChannelInfo(ClientSocket&, const Json& e) {
   }
 }
 
-void OnCreateGuild(ClientSocket&, const Json& e) {
-  qv::net::Payload p("createguild", e);
+void OnCreateGuild(ClientSocket&, qv::net::Payload p) {
   static constexpr Reason kReasons[] = {{"NotEnoughGold", kTextNoGold, true},
                                         {"AlreadyHasGuild", kTextAlreadyHasGuild},
                                         {"DBError", kTextDbError},
@@ -188,7 +179,7 @@ void OnCreateGuild(ClientSocket&, const Json& e) {
   PlayerInfo::GuildInfo = *guild;
   PlayerInfo::Gold = gold;
   PlayerInfo::BindGold = bindGold;
-  if (qv::Object* frame = InCanvas("PlayerInfo")) {
+  if (qv::Object* frame = qv::screen::InGame("PlayerInfo")) {
     Json args = Json::object();
     args["Level"] = PlayerInfo::Level;
     args["Exp"] = PlayerInfo::Exp;
@@ -199,20 +190,18 @@ void OnCreateGuild(ClientSocket&, const Json& e) {
   qv::screen::CallInGame("Wnd_MyGoods", "AZ_SetGoodsInfo");
 }
 
-void OnGuildList(ClientSocket&, const Json& e) {
-  qv::net::Payload p("guildlist", e);
+void OnGuildList(ClientSocket&, qv::net::Payload p) {
   static constexpr Reason kReasons[] = {{nullptr, kTextDbError}};
   if (Refused(p, kReasons)) return;
   Json list = Json::array();
   for (qv::net::Payload g : p.Array("list", kMaxGuilds)) list.push_back(g.json());
   if (!p) return;
-  if (qv::Object* window = InCanvas("Wnd_Guild_Join"))
+  if (qv::Object* window = qv::screen::InGame("Wnd_Guild_Join"))
     window->SendMessage("AZ_SetGuildList", qv::ShareJson(list));
 }
 
-void OnJoinGuild(ClientSocket&, const Json& e) {
-  Debug("joinguild ", e);
-  qv::net::Payload p("joinguild", e);
+void OnJoinGuild(ClientSocket&, qv::net::Payload p) {
+  Debug("joinguild ", p.json());
   static constexpr Reason kReasons[] = {
       {"NotExist", kTextNotExist}, {"AlreadyHasGuild", kTextAlreadyHasGuild}, {"DBError", kTextDbError}};
   if (Refused(p, kReasons)) return;
@@ -224,9 +213,8 @@ void OnJoinGuild(ClientSocket&, const Json& e) {
   PlayerInfo::GuildInfo = *guild;
 }
 
-void OnGuildInfo(ClientSocket&, const Json& e) {
-  Debug("guildinfo ", e);
-  qv::net::Payload p("guildinfo", e);
+void OnGuildInfo(ClientSocket&, qv::net::Payload p) {
+  Debug("guildinfo ", p.json());
   if (Refused(p, kGuildReasons)) return;
   qv::net::Payload info = p.Object("info");
   std::optional<std::string> myRank;
@@ -235,14 +223,13 @@ void OnGuildInfo(ClientSocket&, const Json& e) {
   }
   if (!p) return;
   // The lobby reads the rank from before this answer while it fills.
-  if (qv::Object* lobby = InCanvas("Wnd_Guild_Lobby"))
+  if (qv::Object* lobby = qv::screen::InGame("Wnd_Guild_Lobby"))
     lobby->SendMessage("AZ_SetGuildInfo", qv::ShareJson(info.json()));
   if (myRank && PlayerInfo::GuildInfo) PlayerInfo::GuildInfo->rank = *myRank;
 }
 
-void OnLeaveGuild(ClientSocket&, const Json& e) {
-  Debug("leaveguild ", e);
-  qv::net::Payload p("leaveguild", e);
+void OnLeaveGuild(ClientSocket&, qv::net::Payload p) {
+  Debug("leaveguild ", p.json());
   if (Refused(p, kGuildReasons)) return;
   Notice(kTextGuildLeft);
   ShowInGameScreen();
@@ -250,9 +237,8 @@ void OnLeaveGuild(ClientSocket&, const Json& e) {
   PlayerInfo::GuildInfo.reset();
 }
 
-void OnGuildEdit(ClientSocket& socket, const Json& e) {
-  Debug("guildedit ", e);
-  qv::net::Payload p("guildedit", e);
+void OnGuildEdit(ClientSocket& socket, qv::net::Payload p) {
+  Debug("guildedit ", p.json());
   const std::string command = p.OptString("command");
   static constexpr Reason kReasons[] = {{"NotExist", kTextNotExist}, {"DBError", kTextDbError}};
   if (Refused(p, kReasons)) {

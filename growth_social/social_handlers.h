@@ -5,6 +5,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstddef>
+#include "net/payload.h"
 
 class ClientSocket;
 
@@ -17,15 +18,15 @@ inline constexpr std::size_t kMaxMembers = 100;
 inline constexpr std::size_t kMaxChannels = 64;
 
 void Register();
-void OnChat(ClientSocket& socket, const Json& e);
-void OnNotice(ClientSocket& socket, const Json& e);
-void OnChannelInfo(ClientSocket& socket, const Json& e);
-void OnCreateGuild(ClientSocket& socket, const Json& e);
-void OnGuildList(ClientSocket& socket, const Json& e);
-void OnJoinGuild(ClientSocket& socket, const Json& e);
-void OnGuildInfo(ClientSocket& socket, const Json& e);
-void OnLeaveGuild(ClientSocket& socket, const Json& e);
-void OnGuildEdit(ClientSocket& socket, const Json& e);
+void OnChat(ClientSocket& socket, qv::net::Payload p);
+void OnNotice(ClientSocket& socket, qv::net::Payload p);
+void OnChannelInfo(ClientSocket& socket, qv::net::Payload p);
+void OnCreateGuild(ClientSocket& socket, qv::net::Payload p);
+void OnGuildList(ClientSocket& socket, qv::net::Payload p);
+void OnJoinGuild(ClientSocket& socket, qv::net::Payload p);
+void OnGuildInfo(ClientSocket& socket, qv::net::Payload p);
+void OnLeaveGuild(ClientSocket& socket, qv::net::Payload p);
+void OnGuildEdit(ClientSocket& socket, qv::net::Payload p);
 void OnCharInfo(ClientSocket& socket, const Json& e);
 
 }  // namespace social_handlers

@@ -14,6 +14,7 @@
 #include "engine/world.h"
 #include "growth_social/social/wnd_chat.h"
 #include "screen/box_common.h"
+#include "screen/in_game.h"
 #include "screen/ui_notice_group.h"
 #include "screen/window_kit.h"
 
@@ -117,7 +118,7 @@ void UI_Chatting::ShowAuto(bool active) {
 void UI_Chatting::AZ_OnAutoCombat() {
   qv::Object* capsule = qv::Object::Find("MyTransformCapsule");
   if (capsule && capsule->activeInHierarchy()) return;
-  qv::Object* canvas = qv::Object::Find("Canvas_InGame");
+  qv::Object* canvas = qv::screen::InGame();
   if (canvas && canvas->FindChild("VS_CountDown")) return;
   if (AutoShown()) {
     ShowAuto(false);

@@ -8,6 +8,7 @@
 #include "hud/local_character.h"
 #include "hud/ui_action_btn.h"
 #include "hud/ui_slots.h"
+#include "screen/in_game.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ void LinkCombatToScreen() {
     if (UI_ActionBtn* b = UI_ActionBtn::Find()) b->AZ_InitReservedSkill();
   };
   panel.potionId = [] {
-    UI_HealingPotion* p = hud_util::CanvasComponent<UI_HealingPotion>("MainMenu/Potion");
+    UI_HealingPotion* p = qv::screen::InGameComponent<UI_HealingPotion>("MainMenu/Potion");
     return p ? p->m_PotionID : 0;
   };
 }

@@ -14,6 +14,7 @@
 #include "hud/revival.h"
 #include "net/client_socket.h"
 #include "screen/box_common.h"
+#include "screen/in_game.h"
 #include "screen/notice_util.h"
 
 namespace {
@@ -75,7 +76,7 @@ void UI_PopupFail::Methods(qv::MethodTable<UI_PopupFail>& m) {
 }
 
 UI_PopupFail* UI_PopupFail::Open(const std::string& type, int questId, bool replace) {
-  qv::Object* canvas = hud_util::Canvas();
+  qv::Object* canvas = qv::screen::InGame();
   if (replace)
     if (qv::Object* open = canvas ? canvas->FindChild(kName) : nullptr) qv::Object::Destroy(open);
   auto* box = qv::screen::Open<UI_PopupFail>(qv::screen::Source::Wnd(kTemplate), canvas, kName);
@@ -197,7 +198,7 @@ qv::Sequence<> UI_PopupFail::AZ_Disappear_PositionRightNow(bool isGem) {
 
 qv::Sequence<> UI_PopupFail::AZ_ExitEventZone() {
   co_await qv::Seconds(0.5f);
-  boxes::BeginLeaveZoneFade(hud_util::Canvas());
+  boxes::BeginLeaveZoneFade(qv::screen::InGame());
   co_await qv::Seconds(1);
   boxes::ReturnToLastZone();
   qv::Object::Destroy(object());
@@ -235,7 +236,8 @@ void Wnd_Popup_Regen::Methods(qv::MethodTable<Wnd_Popup_Regen>& m) {
 }
 
 Wnd_Popup_Regen* Wnd_Popup_Regen::Open() {
-  return qv::screen::Open<Wnd_Popup_Regen>(qv::screen::Source::Wnd(kTemplate), hud_util::Canvas(), kTemplate);
+  return qv::screen::Open<Wnd_Popup_Regen>(qv::screen::Source::Wnd(kTemplate), qv::screen::InGame(),
+                                           kTemplate);
 }
 
 void Wnd_Popup_Regen::Started() {
@@ -293,13 +295,13 @@ qv::Sequence<> Wnd_Popup_Regen::AZ_Disappear_PositionRightNow(bool isGem) {
     point = kBrawlCentre;
     point.x += qv::Random::Range(-kBrawlSpread, kBrawlSpread);
     point.z += qv::Random::Range(-kBrawlSpread, kBrawlSpread);
-    if (qv::Object* ranking = hud_util::CanvasChild("UI_PVP_Ranking")) {
+    if (qv::Object* ranking = qv::screen::InGame("UI_PVP_Ranking")) {
       qv::Json args = qv::Json::object();
       args["KeyID"] = PlayerInfo::keyId;
       args["CurHP"] = PlayerInfo::MaxHP;
       ranking->SendMessage("AZ_SetRevival", qv::ShareJson(args));
     }
-    hud_util::CallOnCanvas("Chatting", "AZ_OnAutoCombat");
+    qv::screen::CallInGame("Chatting", "AZ_OnAutoCombat");
   }
   Socket().ReqRegen(point, isGem);
   qv::Object::Destroy(object());
@@ -308,7 +310,7 @@ qv::Sequence<> Wnd_Popup_Regen::AZ_Disappear_PositionRightNow(bool isGem) {
 // ---- A refused revival --------------------------------------------------------------------------
 
 void death_boxes::OnRegenRefused() {
-  qv::Object* canvas = hud_util::Canvas();
+  qv::Object* canvas = qv::screen::InGame();
   if (!canvas || !LocalCharacter::Exists() || LocalCharacter::Alive()) return;
   const int map = MapId();
   if (map == kBrawlMap) {

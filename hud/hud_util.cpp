@@ -15,21 +15,12 @@
 
 namespace hud_util {
 
-qv::Object* Canvas() {
-  return qv::Object::Find("Canvas_InGame");
-}
-
-qv::Object* CanvasChild(std::string_view path) {
-  qv::Object* canvas = Canvas();
-  return canvas ? canvas->FindChild(path) : nullptr;
-}
-
 void DestroyBlocker() {
-  if (qv::Object* blocker = CanvasChild("UIBlocker")) qv::Object::Destroy(blocker);
+  if (qv::Object* blocker = qv::screen::InGame("UIBlocker")) qv::Object::Destroy(blocker);
 }
 
 bool BlockerExists() {
-  return CanvasChild("UIBlocker") != nullptr;
+  return qv::screen::InGame("UIBlocker") != nullptr;
 }
 
 std::string Text(int textId) {
@@ -42,10 +33,6 @@ void Notice(int textId, int priority, float seconds) {
 
 void NoticeText(const std::string& text, int priority, float seconds) {
   UI_NoticeGroup::PostNormal(text, priority, seconds);
-}
-
-bool CallOnCanvas(std::string_view path, std::string_view method, const qv::Value& arg, qv::CallSite site) {
-  return qv::screen::CallInGame(path, method, arg, site);
 }
 
 bool CallOnMainCharacter(std::string_view method, const qv::Value& arg, qv::CallSite site) {
@@ -79,17 +66,6 @@ void ShowHide(qv::Object* obj, bool show) {
   qv::Transcript::Emit("hud", obj->name() + (show ? " shown" : " hidden"));
 }
 
-void HudLine::Redrawn(std::string_view name, const qv::Object* root) {
-  Write(name, qv::screen::ShownTexts(root));
-}
-
-void HudLine::Write(std::string_view name, const std::string& texts) {
-  if (written_ && texts == last_) return;
-  last_ = texts;
-  written_ = true;
-  qv::Transcript::Emit("hud", std::string(name) + ": " + texts);
-}
-
 const ::TransformTableInfo* CurrentForm() {
   if (PlayerInfo::TransformId <= 0) return nullptr;
   const Table_Transform* t = TableInfo::Transform();
@@ -102,13 +78,14 @@ bool OnVehicle() {
 }
 
 bool CanOpen(std::string_view templ) {
-  if (qv::screen::Available(qv::screen::Source::Wnd(templ), Canvas())) return true;
+  if (qv::screen::Available(qv::screen::Source::Wnd(templ), qv::screen::InGame())) return true;
   Notice(72079);
   return false;
 }
 
 qv::Object* OpenWindow(std::string_view templ, std::string_view name) {
-  return qv::screen::OpenObject(qv::screen::Source::Wnd(templ), Canvas(), name, qv::screen::Policy::Reuse);
+  return qv::screen::OpenObject(qv::screen::Source::Wnd(templ), qv::screen::InGame(), name,
+                                qv::screen::Policy::Reuse);
 }
 
 qv::Object* OpenShop(std::string_view tabPath) {
@@ -133,7 +110,7 @@ void ShowInGameUI(bool value) {
 }
 
 void NoticesOnTop() {
-  if (qv::Object* notices = CanvasChild("NoticeGroup")) notices->SetAsLastSibling();
+  if (qv::Object* notices = qv::screen::InGame("NoticeGroup")) notices->SetAsLastSibling();
 }
 
 HudQueries& HudQueries::Hooks() {

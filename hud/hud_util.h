@@ -1,8 +1,9 @@
 #pragma once
-// What the in-game screen's widgets share: the zone's screen and its children, the refusal notice,
-// calls by name that are skipped when nothing receives them, animation triggers, number formats,
-// the tutorial blocker's removal, and the widgets' transcript lines:
-//   hud NAME: TEXTS          after a redraw, when TEXTS differ from that widget's last line
+// What the in-game screen's widgets share: the refusal notice, calls by name that are skipped when
+// nothing receives them, animation triggers, number formats, the tutorial blocker's removal, and
+// the widgets' transcript lines:
+//   hud NAME: TEXTS          after a redraw, when TEXTS differ from that widget's last line (the
+//                            window kit's WindowLine::Drawn)
 //   hud NAME shown|hidden    for the panels that come and go
 #include <functional>
 #include <string>
@@ -15,17 +16,6 @@ struct TransformTableInfo;  // the transform table's record (core)
 
 namespace hud_util {
 
-// The active "Canvas_InGame"; nullptr outside a zone.
-qv::Object* Canvas();
-// Its child at path, hidden or not; nullptr when either is missing.
-qv::Object* CanvasChild(std::string_view path);
-// The component T on the canvas child at path, or nullptr.
-template <class T>
-T* CanvasComponent(std::string_view path) {
-  qv::Object* o = CanvasChild(path);
-  return o ? o->GetComponent<T>() : nullptr;
-}
-
 // Destroys the tutorial blocker "UIBlocker" under the canvas when there is one.
 void DestroyBlocker();
 bool BlockerExists();
@@ -37,9 +27,7 @@ void NoticeText(const std::string& text, int priority = 3, float seconds = 3.5f)
 // The text id's message in the current language; empty when missing.
 std::string Text(int textId);
 
-// Calls by name on the canvas child at path, or on the local character; skipped when absent.
-bool CallOnCanvas(std::string_view path, std::string_view method, const qv::Value& arg = {},
-                  qv::CallSite site = qv::CallSite::current());
+// Calls by name on the local character; skipped when absent.
 bool CallOnMainCharacter(std::string_view method, const qv::Value& arg = {},
                          qv::CallSite site = qv::CallSite::current());
 // Automatic questing and combat stopped at the local character, whatever the screen shows; the
@@ -56,19 +44,6 @@ std::string N0(double value);
 
 // The object's active flag; when it changes, "hud NAME shown|hidden" (NAME: the object's name).
 void ShowHide(qv::Object* obj, bool show);
-
-// The last line of one widget.
-class HudLine {
- public:
-  // "hud NAME: TEXTS" with the shown texts below root, when they differ from the last line.
-  void Redrawn(std::string_view name, const qv::Object* root);
-  void Write(std::string_view name, const std::string& texts);
-  void Forget() { written_ = false; }
-
- private:
-  std::string last_;
-  bool written_ = false;
-};
 
 // A widget that draws itself from the state whenever it is shown again, so a call by name that
 // missed it while the HUD was hidden loses nothing. Its first showing comes with the screen, before

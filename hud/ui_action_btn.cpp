@@ -9,6 +9,7 @@
 #include "engine/world.h"
 #include "hud/local_character.h"
 #include "net/client_socket.h"
+#include "screen/in_game.h"
 #include "screen/notice_util.h"
 
 namespace {
@@ -61,7 +62,7 @@ void SkillButtonEffect::Methods(qv::MethodTable<SkillButtonEffect>& m) {
 }
 
 UI_ActionBtn* UI_ActionBtn::Find() {
-  return hud_util::CanvasComponent<UI_ActionBtn>("ActionBtn");
+  return qv::screen::InGameComponent<UI_ActionBtn>("ActionBtn");
 }
 
 float UI_ActionBtn::CoolDownOf(int skillId) {
@@ -329,7 +330,7 @@ void UI_ActionBtn::AZ_ActionBtnLockUnlock() {
 }
 
 void UI_ActionBtn::WriteLine() {
-  line_.Redrawn("ActionBtn", object());
+  line_.Drawn("ActionBtn", object());
 }
 
 void UI_ActionBtn::AZ_OnClick_TransformClear() {

@@ -12,6 +12,7 @@
 #include "engine/sequence.h"
 #include "hud/cooldown_ring.h"
 #include "hud/hud_util.h"
+#include "screen/window_kit.h"
 
 class SkillButtonEffect : public qv::Component {
   QV_COMPONENT(SkillButtonEffect)
@@ -80,5 +81,5 @@ class UI_ActionBtn : public hud_util::ShownAgain {
   void SetIcon(qv::Object* root, std::string_view path, int skillId, std::string_view suffix = {});
   void WriteLine();
 
-  hud_util::HudLine line_;
+  qv::screen::WindowLine line_;
 };

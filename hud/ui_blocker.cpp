@@ -9,6 +9,7 @@
 #include "engine/ui/rect_transform.h"
 #include "hud/hud_util.h"
 #include "net/payload.h"
+#include "screen/in_game.h"
 #include "screen/notice_util.h"
 #include "screen/window_kit.h"
 
@@ -73,7 +74,7 @@ void UI_Blocker::Methods(qv::MethodTable<UI_Blocker>& m) {
 }
 
 UI_Blocker* UI_Blocker::Place(std::string_view templ) {
-  qv::Object* canvas = hud_util::Canvas();
+  qv::Object* canvas = qv::screen::InGame();
   qv::Object* o = qv::screen::OpenObject({"ui", std::string(templ), ""}, canvas, "UIBlocker");
   if (!o) return nullptr;
   o->SetAsLastSibling();
@@ -89,7 +90,7 @@ UI_Blocker* UI_Blocker::PlaceOver(const qv::Object* control, qv::Vec2 size) {
 
 void UI_Blocker::Awake() {
   // The newer blocker replaces the one before it.
-  if (qv::Object* canvas = hud_util::Canvas())
+  if (qv::Object* canvas = qv::screen::InGame())
     for (qv::Object* child : canvas->children())
       if (child != object() && child->name() == "UIBlocker" && !child->destroyed())
         qv::Object::Destroy(child);
@@ -112,10 +113,10 @@ void UI_Blocker::SetHole(qv::Vec2 position, qv::Vec2 size) {
 }
 
 void UI_Blocker::AZ_SetBlockerInfoInGame(int QuestID) {
-  qv::Object* menu = hud_util::CanvasChild("MainMenu/Menu/Btn_Quick_MainMenu");
-  if (menu && !menu->activeSelf()) hud_util::Trigger(hud_util::CanvasChild("MainMenu/Menu"), "Open");
-  qv::Object* robot = hud_util::CanvasChild("MechanicInfo/Btn_Quick_Robot");
-  if (robot && !robot->activeSelf()) hud_util::Trigger(hud_util::CanvasChild("MechanicInfo"), "Open");
+  qv::Object* menu = qv::screen::InGame("MainMenu/Menu/Btn_Quick_MainMenu");
+  if (menu && !menu->activeSelf()) hud_util::Trigger(qv::screen::InGame("MainMenu/Menu"), "Open");
+  qv::Object* robot = qv::screen::InGame("MechanicInfo/Btn_Quick_Robot");
+  if (robot && !robot->activeSelf()) hud_util::Trigger(qv::screen::InGame("MechanicInfo"), "Open");
   const HoleRow* row = RowOf(kInGame, QuestID);
   SetHole(row ? row->position : kNoHolePos, row ? row->size : kNoHoleSize);
 }

@@ -73,7 +73,7 @@ void UI_Buff::SetBuffIcons() {
   std::string ids;
   for (const qv::Object* child : container->children())
     if (!child->destroyed()) ids += (ids.empty() ? "" : " ") + child->name();
-  line_.Write("Buff", ids);
+  line_.Drawn("Buff", ids);
 }
 
 void UI_Buff::AddBuffIcon(int id, bool isAlliance) {

@@ -8,6 +8,7 @@
 #include "engine/object.h"
 #include "engine/value.h"
 #include "hud/hud_util.h"
+#include "screen/window_kit.h"
 
 class UI_Buff : public hud_util::ShownAgain {
   QV_COMPONENT(UI_Buff)
@@ -28,7 +29,7 @@ class UI_Buff : public hud_util::ShownAgain {
  private:
   qv::Object* Container() const;
   void FillTip(int id);
-  hud_util::HudLine line_;
+  qv::screen::WindowLine line_;
 };
 
 class UI_MachanicTime : public qv::Component {

@@ -11,6 +11,7 @@
 #include "hud/hud_util.h"
 #include "hud/wnd_exit_menu.h"
 #include "screen/box_common.h"
+#include "screen/in_game.h"
 #include "screen/notice_util.h"
 #include "screen/wnd_popup_type01.h"
 #include "world/quest/ui_quest_trace.h"
@@ -48,7 +49,7 @@ void UI_MainMenu::Methods(qv::MethodTable<UI_MainMenu>& m) {
 }
 
 UI_MainMenu* UI_MainMenu::Find() {
-  return hud_util::CanvasComponent<UI_MainMenu>("MainMenu");
+  return qv::screen::InGameComponent<UI_MainMenu>("MainMenu");
 }
 
 bool UI_MainMenu::HasBetterItem() {
@@ -87,14 +88,14 @@ void UI_MainMenu::AZ_OnClick_FoldMainMenu() {
 
 void UI_MainMenu::AZ_OnClick_MenuLink() {
   hud_util::DestroyBlocker();
-  if (qv::Object* grid = hud_util::CanvasChild("MenuLink")) grid->SetActive(true);
+  if (qv::Object* grid = qv::screen::InGame("MenuLink")) grid->SetActive(true);
 }
 
 void UI_MainMenu::AZ_OnClick_Inventory() {
   hud_util::DestroyBlocker();
   if (!hud_util::CanOpen("Wnd_Inventory")) return;
   hud_util::HideInGameUI(true);
-  notice_util::SetActive(hud_util::Canvas(), "Wnd_MyGoods", true);
+  notice_util::SetActive(qv::screen::InGame(), "Wnd_MyGoods", true);
   if (qv::Object* inventory = hud_util::OpenWindow("Wnd_Inventory", "Wnd_Inventory"))
     inventory->SendMessage("AZ_SetTapInfo", std::string("Armor"));
   hud_util::OpenWindow("Wnd_Equipment", "Wnd_Equipment");
@@ -177,7 +178,7 @@ void UI_MainMenu::AZ_NetRev_TriniumRaid(bool RaidOn, float RaidTime) {
   if (!Global::mapInfo || Global::mapInfo->id != 200100) return;
   if (GeneratorSound* sound = GeneratorSound::Find())
     sound->AZ_vPlayBGM(RaidOn ? std::string("Theme/Cinematic_Bats") : Global::mapInfo->bgm, true);
-  qv::Object* raid = hud_util::CanvasChild("Trinium_Accrue");
+  qv::Object* raid = qv::screen::InGame("Trinium_Accrue");
   if (raid && raid->activeInHierarchy()) {
     qv::Json args = qv::Json::object();
     args["TriniumRaid"] = RaidOn;
@@ -188,7 +189,7 @@ void UI_MainMenu::AZ_NetRev_TriniumRaid(bool RaidOn, float RaidTime) {
 
 qv::Sequence<> UI_MainMenu::AZ_ExitEventZone() {
   co_await qv::Seconds(0.5f);
-  boxes::BeginLeaveZoneFade(hud_util::Canvas());
+  boxes::BeginLeaveZoneFade(qv::screen::InGame());
   co_await qv::Seconds(1);
   boxes::ReturnToLastZone();
   qv::Object::Destroy(object());

@@ -16,6 +16,7 @@
 #include "hud/hud_util.h"
 #include "hud/ui_main_menu.h"
 #include "screen/box_common.h"
+#include "screen/in_game.h"
 #include "screen/notice_util.h"
 #include "screen/ui_notice_group_side.h"
 
@@ -85,7 +86,7 @@ void UI_MenuLink::Methods(qv::MethodTable<UI_MenuLink>& m) {
 }
 
 UI_MenuLink* UI_MenuLink::Find() {
-  return hud_util::CanvasComponent<UI_MenuLink>("MenuLink");
+  return qv::screen::InGameComponent<UI_MenuLink>("MenuLink");
 }
 
 UI_MenuLink::Badges UI_MenuLink::ComputeBadges() {
@@ -126,7 +127,7 @@ void UI_MenuLink::SetNewIcons() {
       {"Btn_Achievement/Icon_New", b.achievement},
   };
   for (const auto& [path, on] : marks) notice_util::SetActive(object(), path, on);
-  notice_util::SetActive(hud_util::Canvas(), "MainMenu/Menu/Btn_Quick_MainMenu/Icon_New", b.any());
+  notice_util::SetActive(qv::screen::InGame(), "MainMenu/Menu/Btn_Quick_MainMenu/Icon_New", b.any());
   if (b.achievement)
     if (UI_NoticeGroupSide* side = UI_NoticeGroupSide::Find())
       side->AZ_OnSideNotice(30, "Achievement", hud_util::Text(80645));
@@ -149,8 +150,8 @@ qv::Sequence<> UI_MenuLink::AZ_AppearMenuLink() {
     if (auto* button = gem->GetComponent<qv::Button>()) button->SetInteractable(false);
   }
   co_await qv::Seconds(kAppearWait);
-  notice_util::SetActive(hud_util::Canvas(), "Wnd_Panel", true);
-  notice_util::SetActive(hud_util::Canvas(), "Wnd_MyGoods", true);
+  notice_util::SetActive(qv::screen::InGame(), "Wnd_Panel", true);
+  notice_util::SetActive(qv::screen::InGame(), "Wnd_MyGoods", true);
   if (qv::Object* quests = qv::Object::Find("QuestSystem"))
     quests->SendMessage("AZ_WaitingMenuLinkQuest", qv::Ref<qv::Object>(object()));
 }
@@ -181,7 +182,7 @@ void UI_MenuLink::AZ_OnClick_Link(const std::string& ButtonName) {
     return;
   if (FirstTemplate(ButtonName).empty() && ButtonName != "Btn_Community") return;
   closing_ = true;
-  qv::Object* canvas = hud_util::Canvas();
+  qv::Object* canvas = qv::screen::InGame();
   StartSequenceOn(canvas ? canvas : object(), AZ_AppearWindow(ButtonName), "AZ_AppearWindow");
 }
 
@@ -194,7 +195,7 @@ qv::Sequence<> UI_MenuLink::AZ_AppearWindow(std::string ButtonName) {
 }
 
 bool UI_MenuLink::OpenFor(const std::string& b) {
-  qv::Object* canvas = hud_util::Canvas();
+  qv::Object* canvas = qv::screen::InGame();
   if (b == "Btn_Inventory") {
     Inventory("Armor");
     Open("Wnd_Equipment");
@@ -240,7 +241,7 @@ bool UI_MenuLink::OpenFor(const std::string& b) {
 void UI_MenuLink::AZ_OnClick_Back() {
   if (closing_) return;
   closing_ = true;
-  qv::Object* canvas = hud_util::Canvas();
+  qv::Object* canvas = qv::screen::InGame();
   StartSequenceOn(canvas ? canvas : object(), AZ_DisappearMenuLink(), "AZ_DisappearMenuLink");
 }
 
@@ -249,7 +250,7 @@ void UI_MenuLink::AZ_OnClick_EmptyBack() {
 }
 
 qv::Sequence<> UI_MenuLink::AZ_DisappearMenuLink() {
-  qv::Object* canvas = hud_util::Canvas();
+  qv::Object* canvas = qv::screen::InGame();
   notice_util::SetActive(canvas, "Wnd_MyGoods", false);
   hud_util::Trigger(object(), "Disappear");
   co_await qv::Seconds(kBackWait);

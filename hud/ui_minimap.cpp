@@ -15,6 +15,7 @@
 #include "engine/world.h"
 #include "hud/local_character.h"
 #include "net/client_socket.h"
+#include "screen/in_game.h"
 #include "screen/notice_util.h"
 #include "screen/window_kit.h"
 #include "screen/wnd_popup_type01.h"
@@ -64,7 +65,7 @@ std::vector<MiniMapLocalInfo>& UI_Minimap::m_MiniMapLocalInfo() {
 }
 
 UI_Minimap* UI_Minimap::Find() {
-  return hud_util::CanvasComponent<UI_Minimap>("Minimap");
+  return qv::screen::InGameComponent<UI_Minimap>("Minimap");
 }
 
 qv::Vec2 UI_Minimap::PicturePos(qv::Vec3 world) const {
@@ -142,7 +143,7 @@ void UI_Minimap::AZ_CreateMinimapInfo() {
       markers.push_back(std::move(mark));
     }
   notice_util::SetText(object(), "ChannelInfo/ChannelNo", "Ch." + std::to_string(PlayerInfo::ChannelID));
-  line_.Write("Minimap",
+  line_.Drawn("Minimap",
               qv::screen::ShownTexts(object()) + " | " + std::to_string(markers.size()) + " marks");
 }
 
@@ -259,7 +260,7 @@ void UI_ListMovePortalEntry::AZ_OnClick_MovePortal() {
   } else {
     return;
   }
-  if (qv::Object* map = hud_util::CanvasChild("Wnd_Map")) {
+  if (qv::Object* map = qv::screen::InGame("Wnd_Map")) {
     qv::Json args = qv::Json::object();
     args["m_MiniMapID"] = m_MiniMapID;
     args["m_MapinfoTargetID"] = m_EntryInfoTargetID;
@@ -269,6 +270,6 @@ void UI_ListMovePortalEntry::AZ_OnClick_MovePortal() {
 }
 
 void UI_ListMovePortalEntry::AZ_OnClick_FocusIcon() {
-  hud_util::CallOnCanvas("Wnd_Map", "AZ_StartFocusMiniIcon", m_MiniMapID);
+  qv::screen::CallInGame("Wnd_Map", "AZ_StartFocusMiniIcon", m_MiniMapID);
   notice_util::SetActive(object(), "Select", true);
 }

@@ -12,6 +12,7 @@
 #include "engine/ref.h"
 #include "engine/value.h"
 #include "hud/hud_util.h"
+#include "screen/window_kit.h"
 
 class UI_Minimap : public hud_util::ShownAgain {
   QV_COMPONENT(UI_Minimap)
@@ -47,7 +48,7 @@ class UI_Minimap : public hud_util::ShownAgain {
 
  private:
   qv::Vec2 PicturePos(qv::Vec3 world) const;
-  hud_util::HudLine line_;
+  qv::screen::WindowLine line_;
   int drawnMap_ = -1;
   int drawnChannel_ = -1;
 };

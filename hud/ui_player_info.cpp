@@ -11,6 +11,7 @@
 #include "engine/ui/controls.h"
 #include "engine/ui/graphics.h"
 #include "hud/local_character.h"
+#include "screen/in_game.h"
 #include "screen/notice_util.h"
 #include "screen/ui_notice_group.h"
 #include "screen/ui_notice_group_side.h"
@@ -31,7 +32,7 @@ float Fraction(double part, double whole) {
 }
 
 bool ShownOnCanvas(std::string_view path) {
-  qv::Object* o = hud_util::CanvasChild(path);
+  qv::Object* o = qv::screen::InGame(path);
   return o && o->activeInHierarchy();
 }
 
@@ -57,7 +58,7 @@ void UI_PlayerInfo::Methods(qv::MethodTable<UI_PlayerInfo>& m) {
 }
 
 UI_PlayerInfo* UI_PlayerInfo::Find() {
-  return hud_util::CanvasComponent<UI_PlayerInfo>("PlayerInfo");
+  return qv::screen::InGameComponent<UI_PlayerInfo>("PlayerInfo");
 }
 
 void UI_PlayerInfo::AZ_SetPlayerInfo() {
@@ -92,11 +93,11 @@ void UI_PlayerInfo::AZ_ShowHP() {
   WriteLine();
   // Without a whole to measure against the effect keeps its state.
   if (object()->activeInHierarchy() && PlayerInfo::MaxHP > 0)
-    hud_util::ShowHide(hud_util::CanvasChild("FX_Screen_Effect"), fill <= kLowHp);
+    hud_util::ShowHide(qv::screen::InGame("FX_Screen_Effect"), fill <= kLowHp);
 }
 
 void UI_PlayerInfo::WriteLine() {
-  line_.Redrawn("PlayerInfo", object());
+  line_.Drawn("PlayerInfo", object());
 }
 
 void UI_PlayerInfo::AZ_ShowLevel() {
@@ -112,13 +113,13 @@ void UI_PlayerInfo::AZ_ShowLevel() {
         break;
       }
   if (!next || next->level == 0) return;
-  notice_util::SetText(hud_util::Canvas(), "Event/Btn_Level_Box/Text", "Lv." + std::to_string(next->level));
-  if (auto* button = hud_util::CanvasComponent<qv::Button>("Event/Btn_Level_Box"))
+  notice_util::SetText(qv::screen::InGame(), "Event/Btn_Level_Box/Text", "Lv." + std::to_string(next->level));
+  if (auto* button = qv::screen::InGameComponent<qv::Button>("Event/Btn_Level_Box"))
     button->SetInteractable(PlayerInfo::Level >= next->level);
 }
 
 void UI_PlayerInfo::BeginLevelUp(int Level, int Exp, std::int64_t Gold, bool isLevelup) {
-  qv::Object* canvas = hud_util::Canvas();
+  qv::Object* canvas = qv::screen::InGame();
   StartSequenceOn(canvas ? canvas : object(), AZ_RevNet_PlayerInfo(Level, Exp, Gold, isLevelup),
                   "AZ_RevNet_PlayerInfo");
 }
@@ -148,12 +149,12 @@ qv::Sequence<> UI_PlayerInfo::AZ_RevNet_PlayerInfo(int Level, int Exp, std::int6
     hud_util::CallOnMainCharacter("SetVehicleRun", false);
   }
   PlayerInfo::Level = Level;
-  if (qv::Object* banner = hud_util::CanvasChild("LevelUp")) {
+  if (qv::Object* banner = qv::screen::InGame("LevelUp")) {
     hud_util::ShowHide(banner, true);
     if (auto* levelUp = banner->GetComponent<UI_LevelUp>()) levelUp->AZ_NetRev_LevelUp(Level);
   }
   LocalCharacter::LockMove(2);
-  hud_util::CallOnCanvas("QuestAndParty/QuestInfo", "AZ_CheckQuestLevel");
+  qv::screen::CallInGame("QuestAndParty/QuestInfo", "AZ_CheckQuestLevel");
   AZ_ShowLevel();
 }
 
@@ -164,7 +165,7 @@ void UI_ExpInfo::Methods(qv::MethodTable<UI_ExpInfo>& m) {
 }
 
 UI_ExpInfo* UI_ExpInfo::Find() {
-  return hud_util::CanvasComponent<UI_ExpInfo>("ExpInfo");
+  return qv::screen::InGameComponent<UI_ExpInfo>("ExpInfo");
 }
 
 void UI_ExpInfo::AZ_ShowExp() {
@@ -175,7 +176,7 @@ void UI_ExpInfo::AZ_ShowExp() {
           level ? Fraction(PlayerInfo::Exp, static_cast<double>(level->expfornextlevel)) : 0.0f);
   const auto* bar = object()->FindChild("Bar");
   const auto* image = bar ? bar->GetComponent<qv::Image>() : nullptr;
-  line_.Write("ExpInfo", "EXP " + qv::Format("{0:0.###}", image ? image->fillAmount() : 0.0f));
+  line_.Drawn("ExpInfo", "EXP " + qv::Format("{0:0.###}", image ? image->fillAmount() : 0.0f));
 }
 
 // ---- Banner ---------------------------------------------------------------------------------
@@ -209,7 +210,7 @@ void UI_LevelUp::AZ_NetRev_LevelUp(int Level) {
   notice_util::SetText(detail, "Icon_Ability_HP/Before_HP", std::to_string(before[4]));
   notice_util::SetText(detail, "Icon_Ability_HP/After_HP", std::to_string(after[4]));
   line_.Forget();
-  line_.Redrawn("LevelUp", me);
+  line_.Drawn("LevelUp", me);
   StopSequence("AZ_ShowLevelUpInfo");
   StartSequence(AZ_ShowLevelUpInfo(), "AZ_ShowLevelUpInfo");
 }
@@ -218,7 +219,7 @@ qv::Sequence<> UI_LevelUp::AZ_ShowLevelUpInfo() {
   co_await qv::Seconds(3);
   hud_util::Trigger(object(), "LevelUP_Disappear");
   co_await qv::Seconds(0.5f);
-  hud_util::CallOnCanvas("ActionBtn", "AZ_ActionBtnLockUnlock");
+  qv::screen::CallInGame("ActionBtn", "AZ_ActionBtnLockUnlock");
   co_await qv::Seconds(0.25f);
   if (PlayerInfo::OpenFlag > 0) {
     UI_NoticeGroup* reward = UI_NoticeGroup::Find("NoticeGroup/Noticetype_Reward");

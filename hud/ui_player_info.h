@@ -12,6 +12,7 @@
 #include "engine/sequence.h"
 #include "engine/value.h"
 #include "hud/hud_util.h"
+#include "screen/window_kit.h"
 
 class UI_PlayerInfo : public hud_util::ShownAgain {
   QV_COMPONENT(UI_PlayerInfo)
@@ -34,7 +35,7 @@ class UI_PlayerInfo : public hud_util::ShownAgain {
 
  private:
   void WriteLine();
-  hud_util::HudLine line_;
+  qv::screen::WindowLine line_;
   int nextTicket_ = 0;
   int serving_ = 0;
 };
@@ -48,7 +49,7 @@ class UI_ExpInfo : public hud_util::ShownAgain {
   void Redraw() override { AZ_ShowExp(); }
 
  private:
-  hud_util::HudLine line_;
+  qv::screen::WindowLine line_;
 };
 
 class UI_LevelUp : public qv::Component {
@@ -60,5 +61,5 @@ class UI_LevelUp : public qv::Component {
   void OnEnable() override;
 
  private:
-  hud_util::HudLine line_;
+  qv::screen::WindowLine line_;
 };

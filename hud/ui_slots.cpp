@@ -9,6 +9,7 @@
 #include "engine/ui/graphics.h"
 #include "hud/local_character.h"
 #include "net/client_socket.h"
+#include "screen/in_game.h"
 #include "screen/notice_util.h"
 #include "settings/auto_options.h"
 
@@ -49,7 +50,7 @@ void UI_HealingPotion::Methods(qv::MethodTable<UI_HealingPotion>& m) {
 }
 
 UI_HealingPotion* UI_HealingPotion::Find() {
-  return hud_util::CanvasComponent<UI_HealingPotion>("MainMenu/Potion");
+  return qv::screen::InGameComponent<UI_HealingPotion>("MainMenu/Potion");
 }
 
 void UI_HealingPotion::Awake() {
@@ -59,7 +60,7 @@ void UI_HealingPotion::Awake() {
 void UI_HealingPotion::ShowCount() {
   notice_util::SetText(object(), "Btn_Slot/ItemCount",
                        m_PotionKeyID.empty() ? "" : "x" + std::to_string(m_PotionCount));
-  line_.Redrawn("Potion", object());
+  line_.Drawn("Potion", object());
 }
 
 void UI_HealingPotion::Redraw() {
@@ -126,12 +127,12 @@ void UI_EnergyPack::Methods(qv::MethodTable<UI_EnergyPack>& m) {
 }
 
 UI_EnergyPack* UI_EnergyPack::Find() {
-  return hud_util::CanvasComponent<UI_EnergyPack>("MainMenu/EnergyPack");
+  return qv::screen::InGameComponent<UI_EnergyPack>("MainMenu/EnergyPack");
 }
 
 void UI_EnergyPack::ShowCount() {
   notice_util::SetText(object(), "ItemCount", m_EnergyPackKeyId.empty() ? "" : "x" + std::to_string(m_Count));
-  line_.Redrawn("EnergyPack", object());
+  line_.Drawn("EnergyPack", object());
 }
 
 void UI_EnergyPack::Redraw() {

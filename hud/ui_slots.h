@@ -16,6 +16,7 @@
 #include "engine/value.h"
 #include "hud/cooldown_ring.h"
 #include "hud/hud_util.h"
+#include "screen/window_kit.h"
 
 class UI_HealingPotion : public hud_util::ShownAgain {
   QV_COMPONENT(UI_HealingPotion)
@@ -46,7 +47,7 @@ class UI_HealingPotion : public hud_util::ShownAgain {
  private:
   void Show(const std::string& key, int id, int count);
   void ShowCount();
-  hud_util::HudLine line_;
+  qv::screen::WindowLine line_;
 };
 
 class UI_EnergyPack : public hud_util::ShownAgain {
@@ -75,5 +76,5 @@ class UI_EnergyPack : public hud_util::ShownAgain {
   qv::Sequence<> HideLater();
   void Show(const std::string& key, int id, int count);
   void ShowCount();
-  hud_util::HudLine line_;
+  qv::screen::WindowLine line_;
 };

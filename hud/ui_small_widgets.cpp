@@ -16,6 +16,7 @@
 #include "platform/build_settings.h"
 #include "platform/platform.h"
 #include "screen/box_common.h"
+#include "screen/in_game.h"
 #include "screen/notice_util.h"
 #include "screen/window_kit.h"
 
@@ -86,12 +87,12 @@ void UI_EventMenu::AZ_OnClickAttend() {
 }
 
 void UI_EventMenu::OpenGameServiceBox() {
-  qv::screen::OpenObject(qv::screen::Source::Wnd("Popup_Google"), hud_util::Canvas(), "Popup_Google",
+  qv::screen::OpenObject(qv::screen::Source::Wnd("Popup_Google"), qv::screen::InGame(), "Popup_Google",
                          qv::screen::Policy::Once, qv::screen::Place::Own);
 }
 
 void UI_EventMenu::AZ_OnClickGooglePlay() {
-  if (qv::Object* box = hud_util::CanvasChild("Popup_Google")) {
+  if (qv::Object* box = qv::screen::InGame("Popup_Google")) {
     qv::Object::Destroy(box);
     return;
   }
@@ -110,7 +111,7 @@ void Popup_Google::Methods(qv::MethodTable<Popup_Google>& m) {
   m.Add<&Popup_Google::AZ_OnClickLeaderBoard>("AZ_OnClickLeaderBoard");
 }
 
-void Popup_Google::Awake() {
+void Popup_Google::Woken() {
   notice_util::SetAnchoredPosition(object(), {126, -312});
   object()->SetLocalScale({1, 1, 1});
 }
@@ -235,7 +236,7 @@ void UI_CharacterView::Methods(qv::MethodTable<UI_CharacterView>& m) {
 }
 
 void UI_CharacterView::OnDrag(qv::Vec3 delta) {
-  hud_util::CallOnCanvas("Wnd_Equipment", "AZ_TurnPreview", -delta.x);
+  qv::screen::CallInGame("Wnd_Equipment", "AZ_TurnPreview", -delta.x);
 }
 
 // ---- Slider with a bar --------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "engine/object.h"
 #include "engine/ref.h"
 #include "engine/ui/graphics.h"
+#include "screen/window_kit.h"
 
 class UI_EventMenu : public qv::Component {
   QV_COMPONENT(UI_EventMenu)
@@ -33,13 +34,16 @@ class UI_EventMenu : public qv::Component {
   static void OpenGameServiceBox();
 };
 
-class Popup_Google : public qv::Component {
+// The game-service window: achievements and leaderboards.
+class Popup_Google : public qv::screen::Window {
   QV_COMPONENT(Popup_Google)
  public:
   static void Methods(qv::MethodTable<Popup_Google>& m);
   void AZ_OnClickAchievement();
   void AZ_OnClickLeaderBoard();
-  void Awake() override;
+
+ protected:
+  void Woken() override;
 };
 
 class UI_QuestParty : public qv::Component {

@@ -8,6 +8,7 @@
 #include "engine/ui/graphics.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/world.h"
+#include "screen/in_game.h"
 #include "screen/notice_util.h"
 
 namespace {
@@ -39,7 +40,7 @@ void UI_TargetHP::Methods(qv::MethodTable<UI_TargetHP>& m) {
 }
 
 UI_TargetHP* UI_TargetHP::Find() {
-  return hud_util::CanvasComponent<UI_TargetHP>("TargetHP");
+  return qv::screen::InGameComponent<UI_TargetHP>("TargetHP");
 }
 
 void UI_TargetHP::Start() {
@@ -56,7 +57,7 @@ void UI_TargetHP::Warning(std::string_view path, bool on) {
 }
 
 void UI_TargetHP::WriteLine() {
-  line_.Redrawn("TargetHP", object());
+  line_.Drawn("TargetHP", object());
 }
 
 void UI_TargetHP::AZ_SetNormalTargetHP(const std::string& KeyID, const std::string& Name, std::int64_t CurHP,

@@ -9,6 +9,7 @@
 #include "engine/sequence.h"
 #include "engine/value.h"
 #include "hud/hud_util.h"
+#include "screen/window_kit.h"
 
 class UI_TargetHP : public qv::Component {
   QV_COMPONENT(UI_TargetHP)
@@ -38,7 +39,7 @@ class UI_TargetHP : public qv::Component {
   void Panel(std::string_view path, bool show);
   void Warning(std::string_view path, bool on);
   void WriteLine();
-  hud_util::HudLine line_;
+  qv::screen::WindowLine line_;
 };
 
 class UI_NpcDamage : public qv::Component {

@@ -9,6 +9,7 @@
 #include "platform/build_settings.h"
 #include "screen/box_common.h"
 #include "screen/fx_fade_out.h"
+#include "screen/in_game.h"
 #include "screen/notice_util.h"
 
 namespace {
@@ -31,7 +32,7 @@ void Wnd_ExitMenu::Methods(qv::MethodTable<Wnd_ExitMenu>& m) {
 }
 
 Wnd_ExitMenu* Wnd_ExitMenu::Open() {
-  auto* menu = qv::screen::Open<Wnd_ExitMenu>(qv::screen::Source::Wnd(kTemplate), hud_util::Canvas(),
+  auto* menu = qv::screen::Open<Wnd_ExitMenu>(qv::screen::Source::Wnd(kTemplate), qv::screen::InGame(),
                                               kTemplate, qv::screen::Policy::Once);
   if (menu) {
     menu->object()->SetPosition({0, 0, 0});
@@ -77,8 +78,8 @@ qv::Sequence<> Wnd_ExitMenu::AZ_DisappearSystemMenu(std::string choice) {
   co_await qv::Seconds(kCloseSeconds);
   if (choice == "Option") {
     if (qv::Object* options =
-            qv::screen::OpenObject(qv::screen::Source::Wnd("Wnd_Options"), hud_util::Canvas(), "Wnd_Options",
-                                   qv::screen::Policy::New, qv::screen::Place::Own))
+            qv::screen::OpenObject(qv::screen::Source::Wnd("Wnd_Options"), qv::screen::InGame(),
+                                   "Wnd_Options", qv::screen::Policy::New, qv::screen::Place::Own))
       options->SetAsLastSibling();
   }
   qv::Object::Destroy(object());
@@ -87,7 +88,7 @@ qv::Sequence<> Wnd_ExitMenu::AZ_DisappearSystemMenu(std::string choice) {
 qv::Sequence<> Wnd_ExitMenu::AZ_GoTo_SelectCharacter() {
   Global::LoadingMsg = Global::GetGameTip();
   Global::LoadingTip = Global::GetGameImageTip();
-  FX_FadeOut::Begin(hud_util::Canvas(), "Out", 1, 3, qv::Color{0, 0, 0, 0}, true);
+  FX_FadeOut::Begin(qv::screen::InGame(), "Out", 1, 3, qv::Color{0, 0, 0, 0}, true);
   co_await qv::Seconds(kSelectSeconds);
   Global::PhaseIndex = 0;
   Global::PhaseQuestID = 0;
@@ -107,7 +108,7 @@ qv::Sequence<> Wnd_ExitMenu::AZ_Process_Return() {
     hud_util::Notice(72090);
     // The way out of the phase is the quick menu's leave button, which the tracker shows while a
     // phase quest runs; the tracker's rows hold no button of their own.
-    if (qv::Object* exit = hud_util::CanvasChild("MainMenu/Menu/Btn_IM_Exit")) {
+    if (qv::Object* exit = qv::screen::InGame("MainMenu/Menu/Btn_IM_Exit")) {
       if (qv::Object* focus =
               qv::screen::OpenObject({"ui", "Prefab/FX_Focus_1", ""}, exit->parent(), "FXFocus",
                                      qv::screen::Policy::New, qv::screen::Place::Own)) {
@@ -138,7 +139,7 @@ void Wnd_Help::Methods(qv::MethodTable<Wnd_Help>& m) {
 
 Wnd_Help* Wnd_Help::Open(const std::string& title, const std::string& help) {
   // A second help press shows its text in the open box rather than a box over it.
-  auto* box = qv::screen::Open<Wnd_Help>(qv::screen::Source::Wnd(kTemplate), hud_util::Canvas(), {},
+  auto* box = qv::screen::Open<Wnd_Help>(qv::screen::Source::Wnd(kTemplate), qv::screen::InGame(), {},
                                          qv::screen::Policy::Reuse);
   if (box) box->SetHelp(title, help);
   return box;

@@ -9,6 +9,7 @@
 #include "engine/ui/rect_transform.h"
 #include "hud/hud_util.h"
 #include "hud/ui_blocker.h"
+#include "screen/in_game.h"
 #include "screen/notice_util.h"
 
 namespace {
@@ -70,7 +71,7 @@ void Wnd_GameInfoGuide::AZ_OnClick_Close() {
 
 void Wnd_GameInfoGuide::AZ_OnClick_Back() {
   if (!TakePress()) return;
-  if (qv::Object* grid = hud_util::CanvasChild("MenuLink")) {
+  if (qv::Object* grid = qv::screen::InGame("MenuLink")) {
     grid->SetActive(true);
     hud_util::Trigger(grid, "Appear");
   }

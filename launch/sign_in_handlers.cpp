@@ -13,6 +13,7 @@
 #include "net/message_catalog.h"
 #include "net/payload.h"
 #include "platform/platform.h"
+#include "screen/in_game.h"
 #include "screen/ui_notice_group.h"
 #include "screen/wnd_popup_type01.h"
 
@@ -52,8 +53,7 @@ void SignInHandlers::Register() {
   MessageCatalog::Register("accountmove", &OnAccountMove);
 }
 
-void SignInHandlers::OnCheckVersion(ClientSocket& socket, const Json& e) {
-  Payload p("checkversion", e);
+void SignInHandlers::OnCheckVersion(ClientSocket& socket, Payload p) {
   const auto result = ResultOf(socket, p);
   if (!result) return;
   if (*result) {
@@ -67,23 +67,21 @@ void SignInHandlers::OnCheckVersion(ClientSocket& socket, const Json& e) {
                          Texts::Get(kTextUpdateRequired));
 }
 
-void SignInHandlers::OnLogin(ClientSocket& socket, const Json& e) {
+void SignInHandlers::OnLogin(ClientSocket& socket, Payload p) {
   Platform::Analytics().LogLogin();
-  Payload p("login", e);
   const auto result = ResultOf(socket, p);
   if (!result) return;
   qv::SendAt(kController, "OnLogin", *result);
 }
 
-void SignInHandlers::OnCharList(ClientSocket&, const Json& e) {
-  if (!Payload("charlist", e).ExpectObject()) return;
+void SignInHandlers::OnCharList(ClientSocket&, Payload p) {
+  if (!p.ExpectObject()) return;
   if (qv::Object* controller = qv::Object::Find(kController))
-    controller->SendMessage("AZ_NetRevCharList", qv::ShareJson(e));
+    controller->SendMessage("AZ_NetRevCharList", qv::ShareJson(p.json()));
 }
 
-void SignInHandlers::OnCreateChar(ClientSocket& socket, const Json& e) {
+void SignInHandlers::OnCreateChar(ClientSocket& socket, Payload p) {
   Platform::Analytics().LogEvent("CreateCharacter");
-  Payload p("createchar", e);
   const auto result = ResultOf(socket, p);
   // A reply without its outcome closed the link: the request ends as one whose link went, so the
   // screen lets the player send again after the reconnect.
@@ -93,7 +91,7 @@ void SignInHandlers::OnCreateChar(ClientSocket& socket, const Json& e) {
   if (!canvas) return;
   if (*result) {
     if (qv::Object* screen = canvas->FindChild("Intro_Customize"))
-      screen->SendMessage("AZ_SuccessCreateCharacter", qv::ShareJson(e));
+      screen->SendMessage("AZ_SuccessCreateCharacter", qv::ShareJson(p.json()));
     return;
   }
   // Refused, with a reason word or without: the player must be able to try again.
@@ -110,12 +108,11 @@ void SignInHandlers::OnExpandCharSlot(ClientSocket& socket, const Json&) {
   socket.ReqCharList();
 }
 
-void SignInHandlers::OnAccountMove(ClientSocket& socket, const Json& e) {
-  Payload p("accountmove", e);
+void SignInHandlers::OnAccountMove(ClientSocket& socket, Payload p) {
   const auto result = ResultOf(socket, p);
   if (!result) return;
   if (!*result) {
-    Notice("Canvas_InGame", kTextAccountMoveRefused, 0, 3.5f);
+    Notice(qv::screen::kInGame, kTextAccountMoveRefused, 0, 3.5f);
     return;
   }
   const std::string id = p.String("id");
@@ -130,8 +127,8 @@ void SignInHandlers::OnAccountMove(ClientSocket& socket, const Json& e) {
       id.front() == 'g' ? PlayerInfo::LoginMethod::GooglePlay : PlayerInfo::LoginMethod::Facebook;
   // Stored now: the move must survive a quit even when the settings window was closed meanwhile.
   PlayerInfo::StoreSettingsRecord();
-  if (qv::Object* canvas = qv::Object::Find("Canvas_InGame")) {
+  if (qv::Object* canvas = qv::screen::InGame()) {
     qv::Send(canvas->FindChild("Wnd_Options"), "AZ_OnAccountMove", id);
   }
-  Notice("Canvas_InGame", kTextAccountMoved, 0, 3.5f);
+  Notice(qv::screen::kInGame, kTextAccountMoved, 0, 3.5f);
 }

@@ -7,6 +7,8 @@
 // reconnect, which asks again. Main thread (the frame's dispatch).
 #include <nlohmann/json_fwd.hpp>
 
+#include "net/payload.h"
+
 class ClientSocket;
 
 class SignInHandlers {
@@ -26,19 +28,19 @@ class SignInHandlers {
   static void Register();
 
   // True: "AZ_CompleteVersionCheck" on "LoginSystem". False: the update-required box (kind 999).
-  static void OnCheckVersion(ClientSocket& socket, const Json& e);
+  static void OnCheckVersion(ClientSocket& socket, qv::net::Payload p);
   // The analytics login event, then "OnLogin"(result) on "LoginSystem".
-  static void OnLogin(ClientSocket& socket, const Json& e);
+  static void OnLogin(ClientSocket& socket, qv::net::Payload p);
   // The whole payload to "AZ_NetRevCharList" on "LoginSystem".
-  static void OnCharList(ClientSocket& socket, const Json& e);
+  static void OnCharList(ClientSocket& socket, qv::net::Payload p);
   // The analytics event "CreateCharacter"; success to "Intro_Customize", a refusal (with or
   // without a reason word) shows text 72015 and makes the create button pressable again.
-  static void OnCreateChar(ClientSocket& socket, const Json& e);
+  static void OnCreateChar(ClientSocket& socket, qv::net::Payload p);
   // Both ask for the character list again, whatever they say.
   static void OnDeleteChar(ClientSocket& socket, const Json& e);
   static void OnExpandCharSlot(ClientSocket& socket, const Json& e);
   // Success moves the account to the id: the protocol's id, PlayerInfo's account and sign-in
   // method (game service for an id starting with "g", else social network), the stored settings
   // record; the settings window, when open, only redraws. Either way a centre notice.
-  static void OnAccountMove(ClientSocket& socket, const Json& e);
+  static void OnAccountMove(ClientSocket& socket, qv::net::Payload p);
 };

@@ -13,6 +13,7 @@
 #include "net/client_socket.h"
 #include "net/message_catalog.h"
 #include "net/payload.h"
+#include "screen/in_game.h"
 #include "screen/ui_notice_group.h"
 
 namespace achievement_handlers {
@@ -28,7 +29,7 @@ constexpr int kTextNotFound = 72048;
 constexpr int kTextAlready = 72049;
 
 void NoticeGroupToFront() {
-  if (qv::Object* group = canvas_calls::Child("NoticeGroup")) group->SetAsLastSibling();
+  if (qv::Object* group = qv::screen::InGame("NoticeGroup")) group->SetAsLastSibling();
 }
 
 }  // namespace
@@ -38,8 +39,7 @@ void Register() {
   MessageCatalog::Register("achievementreward", &OnAchievementReward);
 }
 
-void OnAchievementProgress(ClientSocket&, const Json& e) {
-  qv::net::Payload p("achievementprogress", e);
+void OnAchievementProgress(ClientSocket&, qv::net::Payload p) {
   if (!p.ExpectObject()) return;
   const std::string type = p.String("type");
   qv::net::Payload a = p.Object("achievement");
@@ -53,7 +53,7 @@ void OnAchievementProgress(ClientSocket&, const Json& e) {
   }
   progress[type] = read;
   achievements::ReportPermanent(type, false);
-  canvas_calls::Call("Wnd_Achievement", "AZ_SetAchievements");
+  qv::screen::CallInGame("Wnd_Achievement", "AZ_SetAchievements");
 }
 
 RewardLine RewardOf(const AchievementInfo* row) {
@@ -79,8 +79,7 @@ RewardLine RewardOf(const AchievementInfo* row) {
   return {};
 }
 
-void OnAchievementReward(ClientSocket&, const Json& e) {
-  qv::net::Payload p("achievementreward", e);
+void OnAchievementReward(ClientSocket&, qv::net::Payload p) {
   if (!p.ExpectObject()) return;
   const bool result = p.Bool("result");
   if (!p) return;

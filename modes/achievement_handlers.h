@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include "net/payload.h"
 
 class ClientSocket;
 struct AchievementInfo;
@@ -19,8 +20,8 @@ inline constexpr std::size_t kMaxTypes = 256;
 
 void Register();
 
-void OnAchievementProgress(ClientSocket& socket, const Json& e);
-void OnAchievementReward(ClientSocket& socket, const Json& e);
+void OnAchievementProgress(ClientSocket& socket, qv::net::Payload p);
+void OnAchievementReward(ClientSocket& socket, qv::net::Payload p);
 
 // The reward notice's line and icon for a row of the achievement table (null: none).
 struct RewardLine {

@@ -25,6 +25,7 @@
 #include "net/message_catalog.h"
 #include "net/payload.h"
 #include "platform/platform.h"
+#include "screen/in_game.h"
 #include "screen/notice_util.h"
 #include "screen/ui_notice_group.h"
 #include "screen/wnd_popup_confirm.h"
@@ -44,12 +45,12 @@ bool InCalendar(std::int64_t millis) {
 }
 
 bool Open(std::string_view path) {
-  qv::Object* o = canvas_calls::Child(path);
+  qv::Object* o = qv::screen::InGame(path);
   return o && o->activeInHierarchy();
 }
 
 void NoticeGroupToFront() {
-  if (qv::Object* group = canvas_calls::Child("NoticeGroup")) group->SetAsLastSibling();
+  if (qv::Object* group = qv::screen::InGame("NoticeGroup")) group->SetAsLastSibling();
 }
 
 // An alliance outside 1..3 counts as none.
@@ -64,7 +65,7 @@ std::string AllianceMark(bool raid, int alliance) {
 }
 
 void ShowRaidMarks(bool raid, int alliance) {
-  qv::Object* canvas = canvas_calls::Canvas();
+  qv::Object* canvas = qv::screen::InGame();
   if (!canvas) return;
   qv::World* world = qv::World::Current();
   if (world && world->activeSceneName() == kWarScene) {
@@ -118,31 +119,28 @@ void Register() {
   MessageCatalog::Register("adreward", &OnAdReward);
 }
 
-void OnTWUserState(ClientSocket&, const Json& e) {
-  qv::net::Payload p("twuserstate", e);
+void OnTWUserState(ClientSocket&, qv::net::Payload p) {
   const int kill = p.Int("kill");
   const int death = p.Int("death");
   if (!p) return;
   // The button keeps both counts, then redraws.
-  canvas_calls::Call("Chatting/TW_StatBtn", "AZ_NetRev_TWStatInfo",
-                     canvas_calls::Arg(qv::Json{{"kill", kill}, {"death", death}}));
+  qv::screen::CallInGame("Chatting/TW_StatBtn", "AZ_NetRev_TWStatInfo",
+                         canvas_calls::Arg(qv::Json{{"kill", kill}, {"death", death}}));
 }
 
-void OnTWState(ClientSocket&, const Json& e) {
-  qv::net::Payload p("twstate", e);
+void OnTWState(ClientSocket&, qv::net::Payload p) {
   if (!p.ExpectObject()) return;
-  if (Open("Wnd_TWStat")) canvas_calls::Call("Wnd_TWStat", "AZ_NetRev_TWStatInfo", canvas_calls::Arg(e));
+  if (Open("Wnd_TWStat"))
+    qv::screen::CallInGame("Wnd_TWStat", "AZ_NetRev_TWStatInfo", canvas_calls::Arg(p.json()));
 }
 
-void OnTriniumCharge(ClientSocket&, const Json& e) {
-  qv::net::Payload p("triniumcharge", e);
+void OnTriniumCharge(ClientSocket&, qv::net::Payload p) {
   const int amount = p.Int("amount");
   if (!p) return;
-  if (Open("Trinium_Accrue")) canvas_calls::Call("Trinium_Accrue", "AZ_NetRev_AccumulateTrinium", amount);
+  if (Open("Trinium_Accrue")) qv::screen::CallInGame("Trinium_Accrue", "AZ_NetRev_AccumulateTrinium", amount);
 }
 
-void OnTriniumRaidState(ClientSocket&, const Json& e) {
-  qv::net::Payload p("triniumraidstate", e);
+void OnTriniumRaidState(ClientSocket&, qv::net::Payload p) {
   const bool state = p.Bool("state");
   const int alliance = p.Int("alliance");
   const std::int64_t start = p.Int64("startTime");
@@ -160,14 +158,13 @@ void OnTriniumRaidState(ClientSocket&, const Json& e) {
       state ? static_cast<double>(qv::MillisBetween(qv::WallClock::NowUtc(), Global::TriniumRaidEndTime)) /
                   1000.0
             : 0.0;
-  canvas_calls::Call("MainMenu", "AZ_NetRev_TriniumRaid",
-                     canvas_calls::Arg(qv::Json{{"RaidOn", state}, {"RaidTime", raidTime}}));
+  qv::screen::CallInGame("MainMenu", "AZ_NetRev_TriniumRaid",
+                         canvas_calls::Arg(qv::Json{{"RaidOn", state}, {"RaidTime", raidTime}}));
   ShowRaidMarks(state, AllianceOrNone(alliance));
 }
 
-void OnExploreResult(ClientSocket&, const Json& e) {
-  qv::Log::Debug("OnExploreResult: " + qv::WireWrite(e));
-  qv::net::Payload p("exploreresult", e);
+void OnExploreResult(ClientSocket&, qv::net::Payload p) {
+  qv::Log::Debug("OnExploreResult: " + qv::WireWrite(p.json()));
   const int point = p.Int("explorepoint");
   const int stack = p.Int("explorepointstack");
   // The game's writer sends an empty object as null.
@@ -190,11 +187,10 @@ void OnExploreResult(ClientSocket&, const Json& e) {
     }
     kept[key] = record;
   }
-  if (Open("Wnd_Adventure")) canvas_calls::Call("Wnd_Adventure", "AZ_SetExplorePoint");
+  if (Open("Wnd_Adventure")) qv::screen::CallInGame("Wnd_Adventure", "AZ_SetExplorePoint");
 }
 
-void OnEnterPhase(ClientSocket&, const Json& e) {
-  qv::net::Payload p("enterphase", e);
+void OnEnterPhase(ClientSocket&, qv::net::Payload p) {
   const int index = p.Int("phaseIndex");
   const std::string id = p.String("phaseId");
   if (!p) return;
@@ -204,9 +200,8 @@ void OnEnterPhase(ClientSocket&, const Json& e) {
   hud_util::CancelAutoCombat();
 }
 
-void OnConquest(ClientSocket&, const Json& e) {
-  qv::Log::Debug("OnConquest: " + qv::WireWrite(e));
-  qv::net::Payload p("conquest", e);
+void OnConquest(ClientSocket&, qv::net::Payload p) {
+  qv::Log::Debug("OnConquest: " + qv::WireWrite(p.json()));
   if (!p.ExpectObject()) return;
   // The window reads the gains itself; these reads only warn about a malformed clear.
   p.OptInt64("exp");
@@ -216,34 +211,32 @@ void OnConquest(ClientSocket&, const Json& e) {
     item.Int("id");
     item.Int("count");
   }
-  if (canvas_calls::Child("Wnd_Clear")) return;
+  if (qv::screen::InGame("Wnd_Clear")) return;
   if (qv::Object* window = canvas_calls::OpenWindow("Prefab/Wnd/Wnd_Clear", "Wnd_Clear", "conquest"))
-    window->SendMessage("AZ_SetResult", canvas_calls::Arg(e));
+    window->SendMessage("AZ_SetResult", canvas_calls::Arg(p.json()));
 }
 
-void OnOpenFlag(ClientSocket&, const Json& e) {
-  qv::net::Payload p("openflag", e);
+void OnOpenFlag(ClientSocket&, qv::net::Payload p) {
   const int flag = p.Int("openflag");
   if (!p) return;
   PlayerInfo::OpenFlag = flag;
 }
 
-void OnConquestInfo(ClientSocket&, const Json& e) {
-  qv::net::Payload p("conquestinfo", e);
+void OnConquestInfo(ClientSocket&, qv::net::Payload p) {
   if (!p.ExpectObject()) return;
   const std::string id = p.String("id");
   const int count = p.Int("count");
   if (!p) return;
-  PlayerInfo::conquestInfo[id] = ConquestInfo{id, init_char::ServerTime(qv::FindMember(e, "time")), count};
+  PlayerInfo::conquestInfo[id] =
+      ConquestInfo{id, init_char::ServerTime(qv::FindMember(p.json(), "time")), count};
   init_char::ConquestPushed(id);
 }
 
-void OnSupportCharge(ClientSocket&, const Json& e) {
-  qv::net::Payload p("supportcharge", e);
+void OnSupportCharge(ClientSocket&, qv::net::Payload p) {
   const bool result = p.Bool("result");
   if (!p) return;
   if (!result) {
-    if (qv::Object* canvas = canvas_calls::Canvas()) Wnd_Popup_Confirm::Open({}, canvas);
+    if (qv::Object* canvas = qv::screen::InGame()) Wnd_Popup_Confirm::Open({}, canvas);
     return;
   }
   const int points = p.Int("supportPoint");
@@ -258,12 +251,11 @@ void OnSupportCharge(ClientSocket&, const Json& e) {
   PlayerInfo::Gold = gold;
   PlayerInfo::SupportPoint = points;
   canvas_calls::RefreshGoodsAndSupport();
-  if (Open("Wnd_Popup_Support")) canvas_calls::Call("Wnd_Popup_Support", "AZ_SetPoint");
+  if (Open("Wnd_Popup_Support")) qv::screen::CallInGame("Wnd_Popup_Support", "AZ_SetPoint");
 }
 
-void OnLevelUpBox(ClientSocket&, const Json& e) {
-  qv::Log::Debug("levelupbox: " + qv::WireWrite(e));
-  qv::net::Payload p("levelupbox", e);
+void OnLevelUpBox(ClientSocket&, qv::net::Payload p) {
+  qv::Log::Debug("levelupbox: " + qv::WireWrite(p.json()));
   const bool result = p.Bool("result");
   if (!p) return;
   NoticeGroupToFront();
@@ -277,11 +269,11 @@ void OnLevelUpBox(ClientSocket&, const Json& e) {
   if (!p) return;
   PlayerInfo::BindTrinium = bindTrinium;
   PlayerInfo::LevelUPBox = level;
-  qv::Object* canvas = canvas_calls::Canvas();
+  qv::Object* canvas = qv::screen::InGame();
   if (const int next = NextBoxLevel(); next != 0) {
     notice_util::SetText(canvas, "Event/Btn_Level_Box/Text", "Lv." + std::to_string(next));
     if (PlayerInfo::Level < next)
-      if (auto* button = hud_util::CanvasComponent<qv::Selectable>("Event/Btn_Level_Box"))
+      if (auto* button = qv::screen::InGameComponent<qv::Selectable>("Event/Btn_Level_Box"))
         button->SetInteractable(false);
   } else {
     notice_util::SetActive(canvas, "Event/Btn_Level_Box", false);
@@ -293,8 +285,7 @@ void OnLevelUpBox(ClientSocket&, const Json& e) {
   canvas_calls::RefreshGoodsAndSupport();
 }
 
-void OnEventBuff(ClientSocket&, const Json& e) {
-  qv::net::Payload p("eventBuff", e);
+void OnEventBuff(ClientSocket&, qv::net::Payload p) {
   qv::net::Payload list = p.Elements(kMaxEventBuffs);
   std::vector<MyBuffInfo> buffs;
   for (qv::net::Payload b : list) {
@@ -306,18 +297,17 @@ void OnEventBuff(ClientSocket&, const Json& e) {
   }
   if (!p) return;
   PlayerInfo::EventBuffInfo = std::move(buffs);
-  if (canvas_calls::Canvas()) canvas_calls::Call("Buff", "SetBuffIcons");
+  if (qv::screen::InGame()) qv::screen::CallInGame("Buff", "SetBuffIcons");
 }
 
-void OnAdReward(ClientSocket&, const Json& e) {
-  qv::Log::Debug("AdReward:" + qv::WireWrite(e));
-  qv::net::Payload p("adreward", e);
+void OnAdReward(ClientSocket&, qv::net::Payload p) {
+  qv::Log::Debug("AdReward:" + qv::WireWrite(p.json()));
   const bool result = p.Bool("result");
   if (!p || !result) return;
   const int bindGem = p.Int("bindgem");
   if (!p) return;
   PlayerInfo::BindGem = bindGem;
-  canvas_calls::Call("PlayerInfo", "AZ_SetPlayerInfo");
+  qv::screen::CallInGame("PlayerInfo", "AZ_SetPlayerInfo");
   canvas_calls::RefreshGoodsAndSupport();
   if (UI_NoticeGroup* reward = UI_NoticeGroup::Find(UI_NoticeGroup::kReward)) {
     reward->AZ_SetNoticeShowTime(0);

@@ -5,6 +5,7 @@
 // game's state, then tells the screen it concerns by name; an absent receiver is skipped.
 #include <cstddef>
 #include <nlohmann/json_fwd.hpp>
+#include "net/payload.h"
 
 class ClientSocket;
 
@@ -19,18 +20,18 @@ constexpr std::size_t kMaxEventBuffs = 64;
 
 void Register();
 
-void OnTWUserState(ClientSocket& socket, const Json& e);
-void OnTWState(ClientSocket& socket, const Json& e);
-void OnTriniumCharge(ClientSocket& socket, const Json& e);
-void OnTriniumRaidState(ClientSocket& socket, const Json& e);
-void OnExploreResult(ClientSocket& socket, const Json& e);
-void OnEnterPhase(ClientSocket& socket, const Json& e);
-void OnConquest(ClientSocket& socket, const Json& e);
-void OnOpenFlag(ClientSocket& socket, const Json& e);
-void OnConquestInfo(ClientSocket& socket, const Json& e);
-void OnSupportCharge(ClientSocket& socket, const Json& e);
-void OnLevelUpBox(ClientSocket& socket, const Json& e);
-void OnEventBuff(ClientSocket& socket, const Json& e);
-void OnAdReward(ClientSocket& socket, const Json& e);
+void OnTWUserState(ClientSocket& socket, qv::net::Payload p);
+void OnTWState(ClientSocket& socket, qv::net::Payload p);
+void OnTriniumCharge(ClientSocket& socket, qv::net::Payload p);
+void OnTriniumRaidState(ClientSocket& socket, qv::net::Payload p);
+void OnExploreResult(ClientSocket& socket, qv::net::Payload p);
+void OnEnterPhase(ClientSocket& socket, qv::net::Payload p);
+void OnConquest(ClientSocket& socket, qv::net::Payload p);
+void OnOpenFlag(ClientSocket& socket, qv::net::Payload p);
+void OnConquestInfo(ClientSocket& socket, qv::net::Payload p);
+void OnSupportCharge(ClientSocket& socket, qv::net::Payload p);
+void OnLevelUpBox(ClientSocket& socket, qv::net::Payload p);
+void OnEventBuff(ClientSocket& socket, qv::net::Payload p);
+void OnAdReward(ClientSocket& socket, qv::net::Payload p);
 
 }  // namespace adventure_handlers

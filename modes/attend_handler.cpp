@@ -11,6 +11,7 @@
 #include "net/client_socket.h"
 #include "net/message_catalog.h"
 #include "net/payload.h"
+#include "screen/in_game.h"
 #include "screen/ui_notice_group.h"
 
 namespace attend_handler {
@@ -38,8 +39,7 @@ void Register() {
   MessageCatalog::Register("attend", &OnAttend);
 }
 
-void OnAttend(ClientSocket&, const Json& e) {
-  qv::net::Payload p("attend", e);
+void OnAttend(ClientSocket&, qv::net::Payload p) {
   if (!p.ExpectObject()) return;
   const bool result = p.Bool("result");
   if (!p || !result) return;
@@ -57,7 +57,7 @@ void OnAttend(ClientSocket&, const Json& e) {
   a.monthlyCount = monthly.count;
   a.monthlyTime = monthly.time;
   canvas_calls::RefreshGoodsAndSupport();
-  canvas_calls::Call("Wnd_Event_RollBook", "OnAttendReceived", type);
+  qv::screen::CallInGame("Wnd_Event_RollBook", "OnAttendReceived", type);
   if (UI_NoticeGroup* reward = UI_NoticeGroup::Find(UI_NoticeGroup::kReward))
     reward->AZ_SetNoticeInfo(3, "Attend", Texts::Get(kTextAttended), 0, 0, 1.75f, "");
 }

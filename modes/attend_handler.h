@@ -3,6 +3,7 @@
 // the support button, tells the open attendance book and announces the reward (text 72055). A
 // refusal changes and shows nothing.
 #include <nlohmann/json_fwd.hpp>
+#include "net/payload.h"
 
 class ClientSocket;
 
@@ -11,6 +12,6 @@ namespace attend_handler {
 using Json = nlohmann::ordered_json;
 
 void Register();
-void OnAttend(ClientSocket& socket, const Json& e);
+void OnAttend(ClientSocket& socket, qv::net::Payload p);
 
 }  // namespace attend_handler

@@ -17,6 +17,7 @@
 #include "net/client_socket.h"
 #include "net/message_catalog.h"
 #include "net/payload.h"
+#include "screen/in_game.h"
 #include "screen/ui_notice_group.h"
 #include "screen/window_kit.h"
 #include "screen/wnd_popup_type01.h"
@@ -41,20 +42,18 @@ struct MoveGuard {
   MoveGuard& operator=(const MoveGuard&) = delete;
 };
 
-void OnReqVersus(ClientSocket&, const Json& e) {
-  Payload p("reqversus", e);
+void OnReqVersus(ClientSocket&, Payload p) {
   const bool result = p.Bool("result");
   const std::string from = p.String("from");
   const std::string name = p.String("name");
   if (!p || !result) return;
-  qv::Object* canvas = canvas_calls::Canvas();
+  qv::Object* canvas = qv::screen::InGame();
   if (!canvas) return;
   Wnd_Popup_Type01::Open(static_cast<int>(PopupType::VersusRequest), Texts::Get(kTextVersusTitle),
                          qv::Format(Texts::Get(kTextVersusAsk), name), 0, from, {}, canvas);
 }
 
-void OnRespVersus(ClientSocket& socket, const Json& e) {
-  Payload p("respversus", e);
+void OnRespVersus(ClientSocket& socket, Payload p) {
   const bool result = p.Bool("result");
   const bool accept = p.OptBool("accept");
   const std::string reqUser = p.OptString("reqUser");
@@ -72,10 +71,9 @@ void OnRespVersus(ClientSocket& socket, const Json& e) {
   socket.StartSequence(EnterVersusZone(portal), "EnterVersusZone");
 }
 
-void OnVersusReady(ClientSocket& socket, const Json& e) {
+void OnVersusReady(ClientSocket& socket, Payload p) {
   // Sent on every duel map; only the versus map runs the countdown from it.
   if (PlayerInfo::MapID != kVersusMap) return;
-  Payload p("versusready", e);
   Json info = Json::object();
   info["OtherName"] = p.String("enemyname");
   info["OtherLevel"] = p.Int("enemylevel");
@@ -83,24 +81,23 @@ void OnVersusReady(ClientSocket& socket, const Json& e) {
   info["OtherMaxHP"] = p.Int("enemymaxhp");
   info["OtherClass"] = p.Int("enemyclass");
   if (!p) return;
-  qv::Object* hud = canvas_calls::Child("VS_Mode");
+  qv::Object* hud = qv::screen::InGame("VS_Mode");
   if (!hud) return;
   hud->SendMessage("AZ_SetCameraView");
   (void)socket;
   hud->SendMessage("AZ_SetVSInfo", canvas_calls::Arg(std::move(info)));
 }
 
-void OnVersusResult(ClientSocket&, const Json& e) {
-  Payload p("versusresult", e);
+void OnVersusResult(ClientSocket&, Payload p) {
   const std::string winner = p.String("winnerId");
   if (!p) return;
   battle_kit::OpenDuelResult(PlayerInfo::keyId == winner);  // one verdict per fight
 }
 
-void OnBattleInfo(ClientSocket&, const Json& e) {
+void OnBattleInfo(ClientSocket&, Payload p) {
   qv::Object* holder = qv::Object::Find(NetObj_BattleCharInfo::kObjectName);
   auto* loader = holder ? holder->GetComponent<NetObj_BattleCharInfo>() : nullptr;
-  if (loader) loader->AZ_NetRev_BattleInfo(canvas_calls::Arg(e));
+  if (loader) loader->AZ_NetRev_BattleInfo(canvas_calls::Arg(p.json()));
 }
 
 // The four values of a mode's record, as "battleresult" names them.
@@ -122,8 +119,7 @@ constexpr ResultKind kResults[] = {
       &WeeklyRecord::meleeWin}},
 };
 
-void OnBattleResult(ClientSocket&, const Json& e) {
-  Payload p("battleresult", e);
+void OnBattleResult(ClientSocket&, Payload p) {
   const std::string type = p.String("type");
   if (!p) return;
   for (const ResultKind& kind : kResults) {
@@ -138,43 +134,40 @@ void OnBattleResult(ClientSocket&, const Json& e) {
       scores["totalScore"] = v[1];
     }
     scores["weeklyScore"] = v[1];
-    canvas_calls::Call(kind.screen, "AZ_SetScores", canvas_calls::Arg(std::move(scores)));
+    qv::screen::CallInGame(kind.screen, "AZ_SetScores", canvas_calls::Arg(std::move(scores)));
     for (std::size_t i = 0; i < v.size(); ++i) PlayerInfo::weeklyRecord.*kind.fields[i] = v[i];
   }
 }
 
-void OnBattlePoint(ClientSocket&, const Json& e) {
-  Payload p("battlepoint", e);
+void OnBattlePoint(ClientSocket&, Payload p) {
   const int point = p.Int("battlepoint");
   const int stack = p.Int("battlepointstack");
   if (!p) return;
   PlayerInfo::BattlePoint = point;
   PlayerInfo::BattlePointStack = stack;
-  canvas_calls::Call("Wnd_Battle", "AZ_SetBattlePoint");
+  qv::screen::CallInGame("Wnd_Battle", "AZ_SetBattlePoint");
 }
 
 // A page reaches only the window of its mode, and only while it waits for one.
-void Ranks(std::string_view key, std::string_view label, const char* mode, const Json& e) {
-  Payload p(key, e);
+void Ranks(std::string_view label, const char* mode, Payload& p) {
   if (!p.ExpectObject()) return;
-  qv::Log::Debug(std::string(label) + e.dump());
-  qv::Object* holder = canvas_calls::Child("Wnd_Battle");
+  qv::Log::Debug(std::string(label) + p.json().dump());
+  qv::Object* holder = qv::screen::InGame("Wnd_Battle");
   auto* window = holder ? holder->GetComponent<Wnd_Battle>() : nullptr;
   if (!window || window->m_BattleGroundType != mode || !window->m_RequestRank) return;
-  window->AZ_SetRank(canvas_calls::Arg(e));
+  window->AZ_SetRank(canvas_calls::Arg(p.json()));
 }
 
-void OnDualRanks(ClientSocket&, const Json& e) {
-  Ranks("dualranks", "OnDualRanks: ", Wnd_Battle::kDuel, e);
+void OnDualRanks(ClientSocket&, Payload p) {
+  Ranks("OnDualRanks: ", Wnd_Battle::kDuel, p);
 }
-void OnMeleeRanks(ClientSocket&, const Json& e) {
-  Ranks("meleeranks", "OnMeleeRanks: ", Wnd_Battle::kBrawl, e);
+void OnMeleeRanks(ClientSocket&, Payload p) {
+  Ranks("OnMeleeRanks: ", Wnd_Battle::kBrawl, p);
 }
 
-void OnRankReward(ClientSocket&, const Json& e) {
-  Payload p("rankreward", e);
+void OnRankReward(ClientSocket&, Payload p) {
   const bool result = p.Bool("result");
-  qv::Log::Debug("OnRankReward: " + e.dump());
+  qv::Log::Debug("OnRankReward: " + p.json().dump());
   if (UI_NoticeGroup* notice = UI_NoticeGroup::Find(UI_NoticeGroup::kNormal))
     notice->AZ_SetNoticeInfo(0, Texts::Get(result ? kTextRewardTaken : kTextRewardRefused), "", 0, 0, 3.5f,
                              "");
@@ -188,14 +181,13 @@ bool VersusMoveRunning() {
 
 qv::Sequence<> EnterVersusZone(int portal) {
   MoveGuard guard;
-  if (!canvas_calls::Canvas()) co_return;
+  if (!qv::screen::InGame()) co_return;
   // The fade's own steps, awaited here so the move lives on the protocol object.
   co_await qv::screen::ZoneMoveFade({.kind = qv::screen::ZoneMove::Kind::Entry, .portal = portal});
 }
 
 void Register() {
-  using Handler = void (*)(ClientSocket&, const Json&);
-  const std::pair<const char*, Handler> handlers[] = {
+  const std::pair<const char*, PayloadHandler> handlers[] = {
       {"reqversus", &OnReqVersus},       {"respversus", &OnRespVersus}, {"versusready", &OnVersusReady},
       {"versusresult", &OnVersusResult}, {"battleinfo", &OnBattleInfo}, {"battleresult", &OnBattleResult},
       {"battlepoint", &OnBattlePoint},   {"dualranks", &OnDualRanks},   {"meleeranks", &OnMeleeRanks},

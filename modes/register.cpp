@@ -31,6 +31,7 @@
 #include "modes/battle_handlers.h"
 #include "modes/wnd_achievement.h"
 #include "modes/wnd_event_roll_book.h"
+#include "screen/in_game.h"
 
 void RegisterModes() {
   achievement_handlers::Register();
@@ -50,7 +51,7 @@ void RegisterModes() {
   qv::ComponentRegistry::Register<UI_PVP_Result>();
   // The brawl's revival box waits while the match clock runs.
   hud_util::HudQueries::Hooks().brawlClockRunning = [] {
-    auto* clock = hud_util::CanvasComponent<UI_PVP_TimeAttack>(UI_PVP_TimeAttack::kName);
+    auto* clock = qv::screen::InGameComponent<UI_PVP_TimeAttack>(UI_PVP_TimeAttack::kName);
     return !clock || clock->m_IsTimeAttack;
   };
   qv::ComponentRegistry::Register<Wnd_Achievement>();

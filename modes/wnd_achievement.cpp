@@ -15,17 +15,13 @@
 #include "engine/ui/controls.h"
 #include "engine/ui/scroll_rect.h"
 #include "net/client_socket.h"
+#include "screen/in_game.h"
 #include "screen/notice_util.h"
 #include "screen/ui_notice_group_side.h"
 
 namespace {
 
 constexpr int kTextGradeTitle = 80686;
-
-qv::Object* CanvasChild(std::string_view path) {
-  qv::Object* canvas = qv::Object::Find("Canvas_InGame");
-  return canvas ? canvas->FindChild(path) : nullptr;
-}
 
 void SetBar(qv::Object* root, std::string_view path, float fill) {
   qv::Object* o = root ? root->FindChild(path) : nullptr;
@@ -57,10 +53,10 @@ void Wnd_Achievement::Started() {
 }
 
 void Wnd_Achievement::Destroyed() {
-  if (qv::Object* blocker = CanvasChild("UIBlocker")) qv::Object::Destroy(blocker);
+  if (qv::Object* blocker = qv::screen::InGame("UIBlocker")) qv::Object::Destroy(blocker);
   if (UI_NoticeGroupSide* side = UI_NoticeGroupSide::Find()) side->AZ_RemoveNoticeSide("Achievement");
   if (!m_Backing) return;
-  if (qv::Object* menu = CanvasChild("MenuLink")) {
+  if (qv::Object* menu = qv::screen::InGame("MenuLink")) {
     menu->SetActive(true);
     if (auto* animator = menu->GetComponent<qv::Animator>()) animator->SetTrigger("Appear");
   }
@@ -134,7 +130,7 @@ void Wnd_Achievement::AZ_OnToggleChanged(bool isOn) {
 
 void Wnd_Achievement::AZ_OnClick_Close() {
   if (!TakePress()) return;
-  qv::SendAt("Canvas_InGame", "AZ_ShowInGameUI", true);
+  qv::SendAt(qv::screen::kInGame, "AZ_ShowInGameUI", true);
   qv::Object::Destroy(object());
 }
 

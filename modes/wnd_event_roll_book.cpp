@@ -16,6 +16,7 @@
 #include "engine/ui/controls.h"
 #include "engine/ui/graphics.h"
 #include "net/client_socket.h"
+#include "screen/in_game.h"
 #include "screen/notice_util.h"
 
 namespace {
@@ -86,7 +87,7 @@ std::string Wnd_Event_RollBook::MonthlySlot(int day) {
 }
 
 void Wnd_Event_RollBook::Started() {
-  qv::Object* canvas = qv::Object::Find("Canvas_InGame");
+  qv::Object* canvas = qv::screen::InGame();
   const bool blocked = canvas && canvas->FindChild("UIBlocker");
   SetWeeklyEvents();
   SetMonthlyEvent();

@@ -10,6 +10,7 @@
 
 #include "engine/log.h"
 #include "net/client_socket.h"
+#include "net/payload.h"
 
 namespace {
 
@@ -251,6 +252,18 @@ bool MessageCatalog::Register(std::string_view key, MessageHandler handler) {
   it->second.handler = std::move(handler);
   ++it->second.fills;
   return true;
+}
+
+bool MessageCatalog::Register(std::string_view key, PayloadHandler handler) {
+  auto it = Slots().find(key);
+  // The slot's own key outlives every dispatch; a refused one is never called.
+  const std::string_view bound = it != Slots().end() ? std::string_view(it->first) : key;
+  MessageHandler read;
+  if (handler)
+    read = [bound, handler](ClientSocket& socket, const nlohmann::ordered_json& data) {
+      handler(socket, qv::net::Payload(bound, data));
+    };
+  return Register(key, std::move(read));
 }
 
 void MessageCatalog::Unregister(std::string_view key) {

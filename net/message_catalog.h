@@ -5,9 +5,14 @@
 // The table is fixed: a key has a handler slot exactly when the catalogue gives it a handler. Each
 // subsystem fills the slots of its own handlers from its registration function, for example
 //
+//   void OnCharList(ClientSocket&, qv::net::Payload p) { ... p.Count("maxslot", 12) ... }
 //   void RegisterSignInHandlers() {
 //     MessageCatalog::Register("charlist", &OnCharList);
 //   }
+//
+// A handler that takes a qv::net::Payload gets the reader of the message bound to the key it was
+// registered under, so the key is written once and the reader's one warning names it. A handler
+// that takes the bare JSON (one function for several keys, a listener) reads it as it likes.
 //
 // The catalogue names the folder whose registration function fills each slot. A slot nobody filled
 // yet answers "not handled yet" (one warning per key). Main thread only.
@@ -20,6 +25,9 @@
 #include <string_view>
 
 class ClientSocket;
+namespace qv::net {
+class Payload;
+}
 
 enum class MessageDirection {
   RequestReply,  // the client asks; the server answers under the same key
@@ -42,6 +50,8 @@ struct MessageKeyInfo {
 
 // The payload is the envelope's "data" (null when absent). Handlers never trust it.
 using MessageHandler = std::function<void(ClientSocket& socket, const nlohmann::ordered_json& data)>;
+// A handler given the payload's reader, already bound to its key.
+using PayloadHandler = void (*)(ClientSocket& socket, qv::net::Payload payload);
 
 class MessageCatalog {
  public:
@@ -56,6 +66,7 @@ class MessageCatalog {
   // Fills the slot of `key` (replacing what was there). False with one warning for a key without
   // a slot or an empty handler.
   static bool Register(std::string_view key, MessageHandler handler);
+  static bool Register(std::string_view key, PayloadHandler handler);
   // Adds a listener that runs after the slot's handler (or its placeholder) at every dispatch of
   // `key` (a subsystem that acts once a sign-in or zone-entry answer was applied). Reset drops the listeners.
   // False with one warning for a key without a slot or an empty listener.

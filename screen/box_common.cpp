@@ -10,6 +10,7 @@
 #include "platform/build_settings.h"
 #include "platform/platform.h"
 #include "screen/fx_fade_out.h"
+#include "screen/in_game.h"
 
 namespace boxes {
 
@@ -21,8 +22,7 @@ qv::Object* CanvasOf(const qv::Object* box) {
 }
 
 qv::Object* OpenInGame(std::string_view path) {
-  qv::Object* canvas = qv::Object::Find("Canvas_InGame");
-  qv::Object* o = canvas ? canvas->FindChild(path) : nullptr;
+  qv::Object* o = qv::screen::InGame(path);
   return o && o->activeInHierarchy() ? o : nullptr;
 }
 

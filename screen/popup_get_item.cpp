@@ -44,7 +44,7 @@ void Popup_Get_Item::LoadFields(const qv::Json& fields) {
   r.Float("m_DelayTime", m_DelayTime);
 }
 
-void Popup_Get_Item::Awake() {
+void Popup_Get_Item::Woken() {
   qv::Object* self = object();
   if (qv::Object* parent = self->parent()) {
     for (qv::Object* sibling : parent->children()) {
@@ -77,7 +77,7 @@ void Popup_Get_Item::SetItemInfo(int itemId, int itemCount, int itemGrade) {
   qv::Transcript::Emit("notice", line);
 }
 
-void Popup_Get_Item::Start() {
+void Popup_Get_Item::Started() {
   notice_util::SetAnchoredPosition(object(), {m_WndPosX + kOriginX, m_WndPosY + kOriginY});
   object()->SetLocalScale({1, 1, 1});
   StartSequence(Leave(), "Leave");

@@ -12,8 +12,10 @@
 
 #include "engine/object.h"
 #include "engine/sequence.h"
+#include "screen/window_kit.h"
 
-class Popup_Get_Item : public qv::Component {
+// A box of the kit whose line is the toast's own (none of the box form).
+class Popup_Get_Item : public qv::screen::Box {
   QV_COMPONENT(Popup_Get_Item)
  public:
   static constexpr std::string_view kTemplate = "Popup_Get_Item";  // "Prefab/Wnd/" + this, "ui" bundle
@@ -30,8 +32,11 @@ class Popup_Get_Item : public qv::Component {
   void SetItemInfo(int itemId, int itemCount, int itemGrade);
 
   void LoadFields(const qv::Json& fields) override;
-  void Awake() override;
-  void Start() override;
+
+ protected:
+  bool ReportsOnStart() const override { return false; }
+  void Woken() override;
+  void Started() override;
 
  private:
   qv::Sequence<> Leave();

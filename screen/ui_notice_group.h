@@ -17,6 +17,7 @@
 
 #include "engine/object.h"
 #include "engine/sequence.h"
+#include "screen/in_game.h"
 
 class UI_NoticeGroup : public qv::Component {
   QV_COMPONENT(UI_NoticeGroup)
@@ -51,11 +52,11 @@ class UI_NoticeGroup : public qv::Component {
 
   // The channel at `path` under the active canvas object `canvas`, hidden or not; nullptr when
   // either is missing.
-  static UI_NoticeGroup* Find(std::string_view path, std::string_view canvas = "Canvas_InGame");
+  static UI_NoticeGroup* Find(std::string_view path, std::string_view canvas = qv::screen::kInGame);
   // The usual notice: `message` on "NoticeGroup/Noticetype_Normal". Nothing when the channel is
   // missing.
   static void PostNormal(const std::string& message, int priority = 3, float showTime = 3.5f,
-                         std::string_view canvas = "Canvas_InGame");
+                         std::string_view canvas = qv::screen::kInGame);
 
   std::string m_NoticeType;
   std::deque<NoticeGroupInfo> m_NoticeList;

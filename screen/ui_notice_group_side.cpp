@@ -5,6 +5,7 @@
 
 #include "engine/log.h"
 #include "engine/transcript.h"
+#include "screen/in_game.h"
 #include "screen/notice_util.h"
 #include "screen/window_kit.h"
 
@@ -118,7 +119,7 @@ void UI_NoticeGroupSide::AZ_RemoveNoticeSide(const std::string& NoticeType) {
 void UI_NoticeGroupSide::AZ_OnClick_Notice() {
   if (m_NoticeSideList.empty()) return;
   const std::string type = m_NoticeSideList.front().Type;
-  qv::Object* canvas = qv::Object::Find("Canvas_InGame");
+  qv::Object* canvas = qv::screen::InGame();
   const bool opened = OpenWindowOf(type, canvas);
 
   // The window may have changed the list while it opened: remove the tapped entry by its type.

@@ -12,6 +12,7 @@
 
 #include "engine/object.h"
 #include "engine/sequence.h"
+#include "screen/in_game.h"
 
 class UI_NoticeGroupSide : public qv::Component {
   QV_COMPONENT(UI_NoticeGroupSide)
@@ -31,7 +32,7 @@ class UI_NoticeGroupSide : public qv::Component {
   }
 
   // The panel under the active canvas object `canvas`, hidden or not; nullptr when missing.
-  static UI_NoticeGroupSide* Find(std::string_view canvas = "Canvas_InGame");
+  static UI_NoticeGroupSide* Find(std::string_view canvas = qv::screen::kInGame);
 
   std::vector<NoticeSideInfo> m_NoticeSideList;
 

@@ -5,7 +5,7 @@
 #include "engine/transcript.h"
 #include "screen/notice_util.h"
 
-void UI_PopupMessage::Start() {
+void UI_PopupMessage::Started() {
   const std::string text = notice_util::GetText(object(), "Text");
   if (!text.empty()) qv::Transcript::Emit("notice", text);
   Invoke("DestroyThis", kLifetime);

@@ -15,6 +15,7 @@
 #include "engine/ui/widgets.h"
 #include "engine/world.h"
 #include "net/client_socket.h"
+#include "screen/in_game.h"
 
 namespace qv::screen {
 namespace {
@@ -26,13 +27,22 @@ constexpr float kUnansweredEventGrace = 0.5f;
 std::string g_opening;
 
 const char* Word(Kind kind) {
-  return kind == Kind::Box ? "box" : "window";
+  switch (kind) {
+    case Kind::Box:
+      return "box";
+    case Kind::Hud:
+      return "hud";
+    case Kind::Window:
+      break;
+  }
+  return "window";
 }
 
 void Write(Kind kind, std::string_view name, std::string_view what, std::string_view texts) {
   std::string line(name);
   if (!what.empty()) line += " " + std::string(what);
-  if (!texts.empty()) line += ": " + std::string(texts);
+  // A widget says what it shows even when that is nothing.
+  if (!texts.empty() || kind == Kind::Hud) line += ": " + std::string(texts);
   Transcript::Emit(Word(kind), line);
 }
 
@@ -62,11 +72,6 @@ std::string RootName(const Asset& templ) {
 void Warn(const Source& source, const Object* parent, std::string_view what) {
   Log::Warning("window " + source.Name() + " under " + (parent ? parent->Path() : std::string("no parent")) +
                ": " + std::string(what) + "; nothing opens");
-}
-
-void LockControls(Object* root) {
-  for (Button* b : root->GetComponentsInChildren<Button>(true)) b->SetInteractable(false);
-  for (Toggle* t : root->GetComponentsInChildren<Toggle>(true)) t->SetInteractable(false);
 }
 
 // The "Disappear" state of a window's animator that can play now; nullptr without one.
@@ -144,6 +149,19 @@ void WindowLine::Closed() {
   shown_ = false;
 }
 
+void WindowLine::Drawn(std::string_view name, std::string texts) {
+  if (shown_ && texts == last_) return;
+  kind_ = Kind::Hud;
+  name_ = std::string(name);
+  Write(kind_, name_, {}, texts);
+  last_ = std::move(texts);
+  shown_ = true;
+}
+
+void WindowLine::Drawn(std::string_view name, const Object* root) {
+  Drawn(name, ShownTexts(root));
+}
+
 // ---- Opening ----------------------------------------------------------------------------
 
 Source Source::Wnd(std::string_view name) {
@@ -166,7 +184,7 @@ std::string Source::Name() const {
 }
 
 Object* ScreenRoot() {
-  if (Object* inGame = Object::Find("Canvas_InGame")) return inGame;
+  if (Object* inGame = qv::screen::InGame()) return inGame;
   return Object::FindWithTag("Canvas");
 }
 
@@ -188,13 +206,10 @@ Object* OpenChild(const Object* parent, std::string_view name) {
 
 namespace detail {
 
-Opened OpenInstance(const Source& source, Object* parent, std::string_view name, Policy policy, Place place) {
-  if (!parent) parent = ScreenRoot();
-  if (!parent) {
-    Warn(source, parent, "there is no screen to open it under");
-    return {};
-  }
-  const Loaded templ = LoadTemplate(source);
+namespace {
+
+Opened Build(const Source& source, const Loaded& templ, Object* parent, std::string_view name, Policy policy,
+             Place place) {
   if (!templ.asset) {
     Warn(source, parent, "the template is missing");
     return {};
@@ -219,6 +234,32 @@ Opened OpenInstance(const Source& source, Object* parent, std::string_view name,
     window->SetLocalScale({1, 1, 1});
   }
   return {window, true};
+}
+
+}  // namespace
+
+Opened OpenInstance(const Source& source, Object* parent, std::string_view name, Policy policy, Place place) {
+  if (!parent) parent = ScreenRoot();
+  if (!parent) {
+    Warn(source, parent, "there is no screen to open it under");
+    return {};
+  }
+  return Build(source, LoadTemplate(source), parent, name, policy, place);
+}
+
+Sequence<> OpenGated(Source source, std::function<Object*()> parent, std::string name, Place place,
+                     std::shared_ptr<Object*> out) {
+  auto load = std::make_shared<Global::PrefabLoad>();
+  if (!source.bundle.empty()) co_await Global::LoadPrefabGated(source.bundle, source.path, load);
+  Object* under = parent ? parent() : nullptr;
+  if (!under) {
+    Warn(source, nullptr, "there is no screen to open it under");
+    co_return;
+  }
+  Loaded templ{load->asset, source.path};
+  if (!templ.asset || templ.asset->kind() != AssetKind::Template)
+    templ = LoadTemplate(Source::Builtin(source.resource));
+  *out = Build(source, templ, under, name, Policy::New, place).window;
 }
 
 void RefuseWithout(const Source& source, Object* window, std::string_view type, bool made) {
@@ -310,12 +351,47 @@ void Window::Redrawn() {
   if (line_.shown()) line_.Redrawn(LineTexts());
 }
 
+void Window::ReportClosed() {
+  line_.Closed();
+}
+
+void Window::ReportHidden() {
+  line_.Hidden();
+}
+
+void Window::LockControls() {
+  const auto stop = [this](Selectable* s) {
+    if (s->interactable()) lockedControls_.emplace_back(s);
+    s->SetInteractable(false);
+  };
+  for (Button* b : object()->GetComponentsInChildren<Button>(true)) stop(b);
+  for (Toggle* t : object()->GetComponentsInChildren<Toggle>(true)) stop(t);
+}
+
+void Window::Unlock() {
+  locked_ = false;
+  for (const Ref<Component>& c : lockedControls_)
+    if (auto* s = dynamic_cast<Selectable*>(c.get())) s->SetInteractable(true);
+  lockedControls_.clear();
+}
+
+void Panel::OnEnable() {
+  Unlock();
+  Showing();
+  if (ReportsOnShow()) Report();
+}
+
+void Panel::OnDisable() {
+  Hiding();
+  ReportHidden();
+}
+
 bool Window::TakePress() {
   if (locked_ || object()->destroyed()) return false;
   // Pressed in the frame it opened: what it showed is written before what the press did.
   if (ReportsOnStart()) Report();
   locked_ = true;
-  LockControls(object());
+  LockControls();
   return true;
 }
 
@@ -325,7 +401,7 @@ void Window::Close() {
   if (ReportsOnStart()) Report();
   if (!locked_) {
     locked_ = true;
-    LockControls(object());
+    LockControls();
   }
   auto* animator = object()->GetComponent<Animator>();
   const AnimState* clip = ClosingClip(animator);

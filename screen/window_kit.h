@@ -10,12 +10,16 @@
 // Transcript lines, one form for all. A box asks or tells one thing and goes once it is answered
 // (message and confirmation boxes, the launch boxes, the lost-link pop-up, notice pictures); a
 // window is a screen or panel the player works in, shown, hidden or redrawn in place (the login
-// screens, the typed-id window, the dialogue box):
-//   box NAME: TEXTS             window NAME shown: TEXTS
+// screens, the typed-id window, the dialogue box); a widget of the in-game screen is always there
+// and says what it shows whenever that changed:
+//   box NAME: TEXTS             window NAME shown: TEXTS         hud NAME: TEXTS
 //   box NAME redrawn: TEXTS     window NAME redrawn: TEXTS      (only when TEXTS changed)
 //   box NAME closed             window NAME closed               (destroyed after it showed)
 //                               window NAME hidden
 // TEXTS are the shown texts, " | " between them, line breaks as blanks (or what the class says).
+//
+// A Panel is a window that stays (a fixed child of its screen, shown and hidden, never destroyed
+// while the screen lives); OpenAsync opens a window through the gated template load.
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -25,10 +29,11 @@
 
 #include "engine/object.h"
 #include "engine/ref.h"
+#include "engine/sequence.h"
 
 namespace qv::screen {
 
-enum class Kind { Window, Box };
+enum class Kind { Window, Box, Hud };
 
 // ---- Lines ------------------------------------------------------------------------------
 
@@ -52,6 +57,13 @@ class WindowLine {
   void Hidden();
   void Closed();
   bool shown() const { return shown_; }
+
+  // A widget's "hud NAME: TEXTS": the first one, then whenever TEXTS differ from the last.
+  void Drawn(std::string_view name, std::string texts);
+  // The same with the shown texts below root.
+  void Drawn(std::string_view name, const Object* root);
+  // The next Drawn writes whatever it says.
+  void Forget() { shown_ = false; }
 
  private:
   Kind kind_ = Kind::Window;
@@ -119,6 +131,40 @@ T* Open(const Source& source, Object* parent = nullptr, std::string_view name = 
   T* component = opened.window->GetComponent<T>();
   if (!component) detail::RefuseWithout(source, opened.window, T::kTypeName, opened.made);
   return component;
+}
+
+// What OpenAsync opened: the window's T, or null when nothing opened.
+template <class T>
+struct Opening {
+  Ref<T> window;
+};
+
+namespace detail {
+// The gated load of the source's template (asked again next frame while the frame's load is taken),
+// then OpenInstance under parent() as it is then (null: ScreenRoot()); *out is the new window.
+Sequence<> OpenGated(Source source, std::function<Object*()> parent, std::string name, Place place,
+                     std::shared_ptr<Object*> out);
+template <class T>
+Sequence<> OpenAsyncSteps(Source source, std::function<Object*()> parent, std::string name, Place place,
+                          std::shared_ptr<Opening<T>> result) {
+  auto window = std::make_shared<Object*>(nullptr);
+  co_await OpenGated(source, std::move(parent), std::move(name), place, window);
+  if (!*window) co_return;
+  T* component = (*window)->GetComponent<T>();
+  if (!component) RefuseWithout(source, *window, T::kTypeName, true);
+  result->window = component;
+}
+}  // namespace detail
+
+// Open<T> through the gated asynchronous template load (at most one starts per frame), as a
+// sequence to co_await: the parent is asked for once the template is there, so a screen that went
+// meanwhile opens nothing; a missing template, parent or T gives Open's one warning and leaves
+// result->window null.
+template <class T>
+Sequence<> OpenAsync(Source source, std::function<Object*()> parent, std::string name,
+                     std::shared_ptr<Opening<T>> result, Place place = Place::Origin) {
+  return detail::OpenAsyncSteps<T>(std::move(source), std::move(parent), std::move(name), place,
+                                   std::move(result));
 }
 
 // ---- One request per press ----------------------------------------------------------------
@@ -190,12 +236,20 @@ class Window : public Component {
   void Report();
   // The redrawn line, when the texts changed since the last line.
   void Redrawn();
+  // The closed line now, for a window that stays and was put away answered (its hiding then says
+  // nothing more).
+  void ReportClosed();
 
   void Awake() final;
   void Start() final;
   void OnDestroy() final;
 
  protected:
+  // The hidden line (once after the shown one).
+  void ReportHidden();
+  // The press lock lets go: the controls it stopped take presses again.
+  void Unlock();
+
   virtual Kind kind() const { return Kind::Window; }
   // What the line shows; the shown texts by default.
   virtual std::string LineTexts() const;
@@ -225,8 +279,11 @@ class Window : public Component {
  private:
   void WarnUnbound(std::string_view path, std::string_view what) const;
 
+  void LockControls();
+
   std::string template_;
   WindowLine line_;
+  std::vector<Ref<Component>> lockedControls_;  // the controls the press lock stopped
   bool locked_ = false;
   bool closing_ = false;
 };
@@ -234,6 +291,23 @@ class Window : public Component {
 class Box : public Window {
  protected:
   Kind kind() const override { return Kind::Box; }
+};
+
+// A window that stays: a fixed child of its screen, shown and hidden by its active flag and never
+// destroyed while the screen lives. Each showing writes the shown line (unless the class writes it
+// later, once what it shows is there) and lets the press lock go; hiding writes the hidden line.
+class Panel : public Window {
+ public:
+  void OnEnable() final;
+  void OnDisable() final;
+
+ protected:
+  bool ReportsOnStart() const final { return false; }
+  // False for a panel that calls Report itself once what it shows is in.
+  virtual bool ReportsOnShow() const { return true; }
+  // What the class does as it is shown (before the line) and as it is hidden (before the line).
+  virtual void Showing() {}
+  virtual void Hiding() {}
 };
 
 }  // namespace qv::screen

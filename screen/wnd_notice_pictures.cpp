@@ -10,6 +10,7 @@
 #include "engine/ui/fields.h"
 #include "engine/ui/graphics.h"
 #include "screen/box_common.h"
+#include "screen/in_game.h"
 
 namespace {
 
@@ -161,7 +162,7 @@ void Wnd_OnMain::Methods(qv::MethodTable<Wnd_OnMain>& m) {
 }
 
 Wnd_OnMain* Wnd_OnMain::Open(qv::Object* parent) {
-  if (!parent) parent = qv::Object::Find("Canvas_InGame");
+  if (!parent) parent = qv::screen::InGame();
   return qv::screen::Open<Wnd_OnMain>(qv::screen::Source::Wnd(kTemplate), parent, kTemplate);
 }
 

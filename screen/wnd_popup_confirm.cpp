@@ -9,6 +9,7 @@
 #include "engine/ui/graphics.h"
 #include "net/client_socket.h"
 #include "screen/box_common.h"
+#include "screen/in_game.h"
 #include "screen/window_kit.h"
 
 namespace {
@@ -33,13 +34,11 @@ bool IsOpen(qv::Object* canvas, std::string_view name) {
 
 // The tutorial blocker steps aside once the guided control was used.
 void RemoveBlocker() {
-  qv::Object* canvas = qv::Object::Find("Canvas_InGame");
-  if (qv::Object* blocker = canvas ? canvas->FindChild("UIBlocker") : nullptr) qv::Object::Destroy(blocker);
+  if (qv::Object* blocker = qv::screen::InGame("UIBlocker")) qv::Object::Destroy(blocker);
 }
 
 qv::Object* GoodsBar() {
-  qv::Object* canvas = qv::Object::Find("Canvas_InGame");
-  return canvas ? canvas->FindChild("Wnd_MyGoods") : nullptr;
+  return qv::screen::InGame("Wnd_MyGoods");
 }
 
 }  // namespace
@@ -104,7 +103,7 @@ std::string Wnd_Popup_Submit::LineTexts() const {
 }
 
 void Wnd_Popup_Submit::ChooseText() {
-  qv::Object* canvas = qv::Object::Find("Canvas_InGame");
+  qv::Object* canvas = qv::screen::InGame();
   if (!canvas) return;
   int id = 0;
   std::string text;
@@ -193,8 +192,8 @@ void Wnd_Popup_Confirm::AZ_OnClickCharge() {
   if (!TakePress()) return;
   RemoveBlocker();
   // A new shop every time, as the box asks for one; the side notice's tap brings an open one forward.
-  if (qv::Object* shop = qv::screen::OpenObject(qv::screen::Source::Wnd("Wnd_Shop_N"),
-                                                qv::Object::Find("Canvas_InGame"), "Wnd_Shop")) {
+  if (qv::Object* shop =
+          qv::screen::OpenObject(qv::screen::Source::Wnd("Wnd_Shop_N"), qv::screen::InGame(), "Wnd_Shop")) {
     shop->SetPosition({0, 0, 0});
     shop->SetLocalScale({1, 1, 1});
     shop->SetAsLastSibling();
@@ -247,7 +246,7 @@ void Wnd_Popup_Support::AZ_OnClickCharge(int index) {
   auto charge =
       Wnd_Popup_Submit::Handler::Call([index] { ClientSocket::GetInstance()->ReqSupportCharge(index); });
   if (Wnd_Popup_Submit* box = Wnd_Popup_Submit::Open(std::move(charge), {}, boxes::Text(kTextSupportCharge),
-                                                     qv::Object::Find("Canvas_InGame")))
+                                                     qv::screen::InGame()))
     question_ = box->object();
 }
 

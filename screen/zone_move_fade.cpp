@@ -7,14 +7,15 @@
 #include "engine/object.h"
 #include "net/client_socket.h"
 #include "screen/box_common.h"
+#include "screen/in_game.h"
 
 namespace qv::screen {
 
 Sequence<> ZoneMoveFade(ZoneMove move) {
-  if (Object* canvas = Object::Find("Canvas_InGame")) boxes::BeginLeaveZoneFade(canvas);
+  if (Object* canvas = qv::screen::InGame()) boxes::BeginLeaveZoneFade(canvas);
   co_await Seconds(kZoneMoveWait);
   // Run from elsewhere than the canvas, the move ends with the screen it leaves from.
-  if (!Object::Find("Canvas_InGame")) co_return;
+  if (!qv::screen::InGame()) co_return;
   int map = PlayerInfo::MapID;
   int channel = 0;
   switch (move.kind) {
@@ -45,7 +46,7 @@ Sequence<> ZoneMoveFade(ZoneMove move) {
 }
 
 bool StartZoneMoveFade(const ZoneMove& move) {
-  Object* canvas = Object::Find("Canvas_InGame");
+  Object* canvas = qv::screen::InGame();
   if (!canvas) {
     Log::Warning("zone move: no \"Canvas_InGame\"; no move");
     return false;

@@ -21,6 +21,7 @@
 #include "engine/prefs.h"
 #include "engine/world.h"
 #include "net/client_socket.h"
+#include "screen/in_game.h"
 #include "screen/ui_notice_group_side.h"
 
 namespace {
@@ -301,9 +302,7 @@ void AutoOptions::ApplySettings() {
   CheckItems();
   if (EnergyPackAuto && !Global::IsEnergyPackOn && Held(PlayerInfo::Equipments[kEnergyPackSlot]) &&
       IsAutoEnable()) {
-    qv::Object* canvas = qv::Object::Find("Canvas_InGame");
-    if (qv::Object* button = canvas ? canvas->FindChild("MainMenu/EnergyPack") : nullptr)
-      button->SendMessage("AZ_OnClick");
+    if (qv::Object* button = qv::screen::InGame("MainMenu/EnergyPack")) button->SendMessage("AZ_OnClick");
   }
 }
 

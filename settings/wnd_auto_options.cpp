@@ -11,6 +11,7 @@
 #include "engine/ui/controls.h"
 #include "engine/ui/graphics.h"
 #include "engine/ui/text_controls.h"
+#include "screen/in_game.h"
 #include "screen/ui_notice_group.h"
 #include "settings/auto_options.h"
 
@@ -89,9 +90,8 @@ void Wnd_AutoOptions::Methods(qv::MethodTable<Wnd_AutoOptions>& m) {
 }
 
 Wnd_AutoOptions* Wnd_AutoOptions::Open() {
-  return qv::screen::Open<Wnd_AutoOptions>(qv::screen::Source::Wnd(kTemplate),
-                                           qv::Object::Find("Canvas_InGame"), kTemplate,
-                                           qv::screen::Policy::Reuse);
+  return qv::screen::Open<Wnd_AutoOptions>(qv::screen::Source::Wnd(kTemplate), qv::screen::InGame(),
+                                           kTemplate, qv::screen::Policy::Reuse);
 }
 
 void Wnd_AutoOptions::BindEquipment(Equipment& part, const char* path) {

@@ -14,6 +14,7 @@
 #include "engine/render/renderer.h"
 #include "engine/world.h"
 #include "screen/fx_fade_out.h"
+#include "screen/in_game.h"
 #include "world/canvas_in_game.h"
 #include "world/zone_entry.h"
 
@@ -29,7 +30,7 @@ float MoveTowards(float current, float goal, float maxStep) {
 }
 
 Canvas_InGame* InGameCanvas() {
-  qv::Object* canvas = qv::Object::Find(ZoneEntry::kCanvas);
+  qv::Object* canvas = qv::screen::InGame();
   return canvas ? canvas->GetComponent<Canvas_InGame>() : nullptr;
 }
 
@@ -185,7 +186,7 @@ void Game_Camera::AZ_OnAnimationEndConnectChar() {
 void Game_Camera::AZ_OnChangeScreen() {
   Global::LoadingMsg.clear();
   Global::LoadingTip.clear();
-  FX_FadeOut::Begin(qv::Object::Find(ZoneEntry::kCanvas), "Repeat", 5, 0.5f, {1, 1, 1, 0}, false);
+  FX_FadeOut::Begin(qv::screen::InGame(), "Repeat", 5, 0.5f, {1, 1, 1, 0}, false);
 }
 
 void Game_Camera::LateUpdate() {

@@ -19,6 +19,7 @@
 #include "engine/world.h"
 #include "net/client_socket.h"
 #include "screen/fx_fade_out.h"
+#include "screen/in_game.h"
 #include "screen/ui_notice_group.h"
 #include "screen/ui_notice_group_side.h"
 #include "screen/window_kit.h"
@@ -154,10 +155,10 @@ void GameSystem::Bootstrap() {
   MakeRoot("QuestSystem", "Quest_System");
   MakeRoot(GeneratorSound::kObjectName, GeneratorSound::kTypeName);
 
-  qv::Object* canvas = qv::Object::Find(ZoneEntry::kCanvas);
+  qv::Object* canvas = qv::screen::InGame();
   if (!canvas) {
     if (qv::Asset screen = Global::LoadPrefab("ui", "Prefab/Canvas_InGame")) {
-      canvas = qv::Assets::Instantiate(screen, nullptr, std::string(ZoneEntry::kCanvas));
+      canvas = qv::Assets::Instantiate(screen, nullptr, std::string(qv::screen::kInGame));
     } else {
       qv::Log::Warning("zone: no template Prefab/Canvas_InGame in the ui bundle; the zone has no screen");
     }
@@ -199,8 +200,7 @@ void GameSystem::DebugKeys() {
       reward->AZ_SetNoticeShowTime(0);
       reward->AZ_SetNoticeInfo(1, "AdReward", Texts::Get(80728), 0, 0, 1.75f, "Icon/Mark/Icon_Gem.png");
     }
-    qv::Object* canvas = qv::Object::Find(ZoneEntry::kCanvas);
-    if (qv::Object* group = canvas ? canvas->FindChild("NoticeGroup") : nullptr) group->SetAsLastSibling();
+    if (qv::Object* group = qv::screen::InGame("NoticeGroup")) group->SetAsLastSibling();
   } else if (qv::Input::GetKeyUp(KeyCode::F8)) {
     SideNotice(20, "Mail", Texts::Get(80642));
   } else if (qv::Input::GetKeyUp(KeyCode::F9)) {
@@ -209,7 +209,7 @@ void GameSystem::DebugKeys() {
 }
 
 void GameSystem::AZ_BackBtnFunctionExceptions() {
-  qv::Object* canvas = qv::Object::Find(ZoneEntry::kCanvas);
+  qv::Object* canvas = qv::screen::InGame();
   if (!canvas) return;
   if (qv::Object* menu = canvas->FindChild("Wnd_System_Menu")) {
     qv::Object::Destroy(menu);
@@ -264,7 +264,7 @@ void GameSystem::AZ_BackBtnFunctionExceptions() {
 qv::Sequence<> GameSystem::LoadLoadingSceneTest(int PortalID) {
   Global::LoadingMsg = Global::GetGameTip();
   Global::LoadingTip = Global::GetGameImageTip();
-  FX_FadeOut::Begin(qv::Object::Find(ZoneEntry::kCanvas), "Out", 1.5f, 3.0f, {0, 0, 0, 0}, true);
+  FX_FadeOut::Begin(qv::screen::InGame(), "Out", 1.5f, 3.0f, {0, 0, 0, 0}, true);
   co_await qv::Seconds(1.0f);
   const Table_Portal* portals = TableInfo::Portal();
   const auto* portal = portals ? portals->Item(PortalID) : nullptr;

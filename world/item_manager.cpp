@@ -26,11 +26,6 @@ constexpr QuickButton kQuickButtons[] = {
     {"Robot", "MechanicInfo/Btn_Quick_Robot"},
 };
 
-qv::Object* CanvasChild(std::string_view path) {
-  qv::Object* canvas = qv::Object::Find(ZoneEntry::kCanvas);
-  return canvas ? canvas->FindChild(path) : nullptr;
-}
-
 const ItemInfo* ItemRecord(int id) {
   const Table_Item* items = TableInfo::Item();
   return items ? items->Item(id) : nullptr;
@@ -50,7 +45,7 @@ void CallInGame(std::string_view path, std::string_view method, const Json& args
 }
 
 void Toast(int itemId, int count, int grade) {
-  if (qv::Object* group = CanvasChild("NoticeGroupBeforeMenu"))
+  if (qv::Object* group = qv::screen::InGame("NoticeGroupBeforeMenu"))
     Popup_Get_Item::Create(group, itemId, count, grade);
 }
 
@@ -65,7 +60,7 @@ Json Slot(const std::string& key, int itemId, int count) {
 }  // namespace
 
 void Item_Manager::RedrawInventoryWindow(bool shownOnly) {
-  qv::Object* window = CanvasChild("Wnd_Inventory");
+  qv::Object* window = qv::screen::InGame("Wnd_Inventory");
   if (!window || (shownOnly && !window->activeInHierarchy())) return;
   Json filter = Json::object();
   filter["SubType"] = "null";
@@ -77,7 +72,7 @@ void Item_Manager::RedrawInventoryWindow(bool shownOnly) {
 }
 
 void Item_Manager::RedrawEquipmentWindow(bool shownOnly) {
-  qv::Object* window = CanvasChild("Wnd_Equipment");
+  qv::Object* window = qv::screen::InGame("Wnd_Equipment");
   if (window && (!shownOnly || window->activeInHierarchy())) window->SendMessage("AZ_SetEquipItemInfo");
 }
 
@@ -106,7 +101,7 @@ void Item_Manager::AZ_OnAddItem(const std::string& ItemKeyID, int ItemID, int It
     CallInGame("MechanicInfo", "AZ_SetTransformInfo", args);
   }
   if (!notice) return;
-  qv::Object* group = CanvasChild("NoticeGroupBeforeMenu");
+  qv::Object* group = qv::screen::InGame("NoticeGroupBeforeMenu");
   if (group && group->children().size() <= kToastChildLimit)
     Popup_Get_Item::Create(group, ItemID, ItemCount, ItemGrade);
 }
@@ -123,17 +118,17 @@ void Item_Manager::AZ_OnRemoveItem(const std::string& ItemKeyID, int) {
   }
   for (std::size_t i = 0; i < std::size(kQuickButtons); ++i) {
     if (held[i]) continue;
-    qv::Object* button = CanvasChild(kQuickButtons[i].path);
+    qv::Object* button = qv::screen::InGame(kQuickButtons[i].path);
     if (!button) continue;
     if (auto* b = button->GetComponent<qv::Button>()) b->SetInteractable(false);
     if (auto* animator = button->GetComponent<qv::Animator>()) animator->SetTrigger("Disabled");
   }
-  if (qv::Object* potion = CanvasChild("MainMenu/Potion"))
+  if (qv::Object* potion = qv::screen::InGame("MainMenu/Potion"))
     potion->SendMessage("AZ_HPPotionRemove", ItemKeyID);
   qv::screen::CallInGame("MainMenu/EnergyPack", "AZ_RemoveItem", ItemKeyID);
-  if (qv::Object* detail = CanvasChild("Wnd_ItemDetail_Inventory"))
+  if (qv::Object* detail = qv::screen::InGame("Wnd_ItemDetail_Inventory"))
     detail->SendMessage("AZ_OnRemoveItem", ItemKeyID);
-  if (qv::Object* intension = CanvasChild("Wnd_Intension"))
+  if (qv::Object* intension = qv::screen::InGame("Wnd_Intension"))
     intension->SendMessage("AZ_OnRemoveItem", ItemKeyID);
 }
 
@@ -141,13 +136,13 @@ void Item_Manager::AZ_OnUpdateItem(const std::string& ItemKeyID, int itemID, int
                                    int prevCount, bool isAdded) {
   RedrawInventoryWindow();
   RedrawEquipmentWindow();
-  if (qv::Object* costume = CanvasChild("Wnd_Costume")) {
+  if (qv::Object* costume = qv::screen::InGame("Wnd_Costume")) {
     costume->SendMessage("AZ_SetEquipItemInfo");
     costume->SendMessage("AZ_SetInventoryItem");
   }
   if (isAdded) Toast(itemID, ItemCount - prevCount, ItemGrade);
   CallInGame("MainMenu/Potion", "AZ_HPUpdateItem", Slot(ItemKeyID, itemID, ItemCount));
   CallInGame("MainMenu/EnergyPack", "AZ_UpdateItem", Slot(ItemKeyID, itemID, ItemCount));
-  if (qv::Object* intension = CanvasChild("Wnd_Intension"))
+  if (qv::Object* intension = qv::screen::InGame("Wnd_Intension"))
     intension->SendMessage("AZ_OnUpdateItem", ItemKeyID);
 }

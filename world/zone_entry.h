@@ -6,7 +6,6 @@ namespace ZoneEntry {
 
 inline constexpr std::string_view kLoadingScene = "CutScene_Loading";
 inline constexpr std::string_view kLoginScene = "Scene_Login";
-inline constexpr std::string_view kCanvas = "Canvas_InGame";
 inline constexpr std::string_view kCharacterManager = "CharacterManager";
 inline constexpr std::string_view kQuestSystem = "QuestSystem";
 

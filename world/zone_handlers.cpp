@@ -35,25 +35,16 @@ using Json = nlohmann::ordered_json;
 using qv::net::Payload;
 using qv::platform::Platform;
 
-qv::Object* InGameCanvas() {
-  return qv::Object::Find("Canvas_InGame");
-}
-
-qv::Object* CanvasChild(std::string_view path) {
-  qv::Object* canvas = InGameCanvas();
-  return canvas ? canvas->FindChild(path) : nullptr;
-}
-
 void RefreshPlayerFrame() {
   qv::screen::CallInGame("PlayerInfo", "AZ_SetPlayerInfo");
 }
 
 // A refusal's box by reason: the charge box or the general message box; nothing outside a zone.
 void ChargeBox(int textId) {
-  if (qv::Object* canvas = InGameCanvas()) Wnd_Popup_Confirm::Open(Texts::Get(textId), canvas);
+  if (qv::Object* canvas = qv::screen::InGame()) Wnd_Popup_Confirm::Open(Texts::Get(textId), canvas);
 }
 void MessageBox(int titleId, int textId) {
-  if (qv::Object* canvas = InGameCanvas())
+  if (qv::Object* canvas = qv::screen::InGame())
     Wnd_Popup_Type01::Open(0, Texts::Get(titleId), Texts::Get(textId), 0, {}, {}, canvas);
 }
 
@@ -69,11 +60,10 @@ void RefusedStart(const std::string& reason) {
   qv::Send(screen, "AZ_OnStartRefused");
 }
 
-void OnSave(ClientSocket& socket, const Json& e) {
-  Payload p("save", e);
+void OnSave(ClientSocket& socket, Payload p) {
   if (!p.Bool("result")) {
     const std::string reason = p.OptString("message");
-    if (!InGameCanvas()) {
+    if (!qv::screen::InGame()) {
       RefusedStart(reason);
     } else if (reason == "NotEnoughGem") {
       ChargeBox(72023);
@@ -112,11 +102,10 @@ void OnSave(ClientSocket& socket, const Json& e) {
   if (qv::World* world = qv::World::Current()) world->LoadScene(ZoneEntry::kLoadingScene);
 }
 
-void OnInitChar(ClientSocket& socket, const Json& e) {
-  Payload p("initchar", e);
+void OnInitChar(ClientSocket& socket, Payload p) {
   const bool result = p.Bool("result");
   const std::optional<Payload> character = p.OptObject("character");
-  const bool hasKey = p.Has("keyId") && e.at("keyId").is_string();
+  const bool hasKey = p.Has("keyId") && p.json().at("keyId").is_string();
   if (!result || !character || !hasKey) {
     if (result)
       qv::Log::Warning("initchar: the reply has no object \"character\" or no text \"keyId\"; refused");
@@ -128,7 +117,7 @@ void OnInitChar(ClientSocket& socket, const Json& e) {
   Platform::Analytics().LogEvent("StartGame");
   Platform::Analytics().LogEvent("Zone", qv::platform::EventParam{"ZoneId", std::to_string(zone)});
   if (Character_Manager* manager = Character_Manager::Find())
-    socket.StartSequence(manager->AZ_OnInitChar(qv::ShareJson(e)), "AZ_OnInitChar");
+    socket.StartSequence(manager->AZ_OnInitChar(qv::ShareJson(p.json())), "AZ_OnInitChar");
 }
 
 // The init pushes are only of use while the zone holds the character manager; dropped otherwise.
@@ -142,8 +131,7 @@ void OnInitAchivements(ClientSocket&, const Json& e) {
   if (Character_Manager* manager = Character_Manager::Find()) manager->AZ_OnInitAchievement(e);
 }
 
-void OnPortal(ClientSocket& socket, const Json& e) {
-  Payload p("portal", e);
+void OnPortal(ClientSocket& socket, Payload p) {
   if (!p.Bool("result")) {
     const std::string reason = p.OptString("message");
     if (reason == "NotEnoughGold") {
@@ -160,12 +148,11 @@ void OnPortal(ClientSocket& socket, const Json& e) {
   PlayerInfo::Gold = gold;
   PlayerInfo::BindGold = bindGold;
   (void)socket;
-  if (qv::Object* dialog = CanvasChild("DialogBox"))
+  if (qv::Object* dialog = qv::screen::InGame("DialogBox"))
     dialog->SendMessage("AZ_UsePortal", portalId, {.requireReceiver = true});
 }
 
-void OnRegen(ClientSocket&, const Json& e) {
-  Payload p("regen", e);
+void OnRegen(ClientSocket&, Payload p) {
   if (!p.Bool("result")) {
     // The box that asked has gone; without it a dead player would have no way back.
     if (const auto& refused = regenRefused()) refused();
@@ -184,14 +171,13 @@ void OnRegen(ClientSocket&, const Json& e) {
   RefreshPlayerFrame();
   if (Character_Object* me = Character_Manager::LocalCharacter()) me->AZ_CharRegen();
   if (!Global::QuestFaildEvent.empty()) {
-    if (qv::Object* canvas = InGameCanvas()) {
+    if (qv::Object* canvas = qv::screen::InGame()) {
       if (auto* c = canvas->GetComponent<Canvas_InGame>()) c->AZ_QuestFaildEvent();
     }
   }
 }
 
-void OnAlliance(ClientSocket&, const Json& e) {
-  Payload p("alliance", e);
+void OnAlliance(ClientSocket&, Payload p) {
   const int alliance = p.Int("alliance");
   if (!p) return;
   PlayerInfo::Alliance = alliance;
@@ -199,8 +185,7 @@ void OnAlliance(ClientSocket&, const Json& e) {
   RefreshPlayerFrame();
 }
 
-void OnExpInfo(ClientSocket&, const Json& e) {
-  Payload p("expinfo", e);
+void OnExpInfo(ClientSocket&, Payload p) {
   const int level = p.Int("level");
   const int exp = p.Int("exp");
   const std::int64_t gold = p.Int64("gold");
@@ -228,7 +213,7 @@ void OnExpInfo(ClientSocket&, const Json& e) {
   bool shown = false;
   if (const ProgressShown& show = progressShown()) {
     shown = show(level, exp, PlayerInfo::GoldAmount(), levelUp);
-  } else if (qv::Object* frame = CanvasChild("PlayerInfo")) {
+  } else if (qv::Object* frame = qv::screen::InGame("PlayerInfo")) {
     Json args = Json::object();
     args["Level"] = level;
     args["Exp"] = exp;

@@ -9,6 +9,7 @@
 #include "engine/nav/nav_mesh.h"
 #include "engine/random.h"
 #include "engine/world.h"
+#include "screen/in_game.h"
 
 namespace {
 
@@ -153,7 +154,7 @@ void Character_AI::RevivalStep(float dt) {
   qv::Json args = qv::Json::object();
   args["KeyID"] = c->m_KeyID.str();
   args["CurHP"] = c->m_MaxHP;
-  canvas_calls::Call("UI_PVP_Ranking", "AZ_SetRevival", canvas_calls::Arg(std::move(args)));
+  qv::screen::CallInGame("UI_PVP_Ranking", "AZ_SetRevival", canvas_calls::Arg(std::move(args)));
   m_IsAIOn = true;
   m_AIReactionTime = kRevivalWait;
 }

@@ -35,13 +35,8 @@ int MapId() {
   return Global::mapInfo ? Global::mapInfo->id : 0;
 }
 
-qv::Object* CanvasPart(std::string_view path) {
-  qv::Object* canvas = qv::Object::Find("Canvas_InGame");
-  return canvas ? canvas->FindChild(path) : nullptr;
-}
-
 bool Shown(std::string_view path) {
-  qv::Object* o = CanvasPart(path);
+  qv::Object* o = qv::screen::InGame(path);
   return o && o->activeInHierarchy();
 }
 
@@ -457,7 +452,7 @@ void Character_AutoCombat::PotionStep(float dt) {
   const float share = static_cast<float>(PlayerInfo::CurHP) / static_cast<float>(PlayerInfo::MaxHP);
   if (Global::OptionAutoPotionRate < share) return;
   AutoOptions::CheckPotion();
-  qv::Object* slot = CanvasPart("MainMenu/Potion");
+  qv::Object* slot = qv::screen::InGame("MainMenu/Potion");
   if (!slot) return;
   const int potion = ActionPanelHooks::Get().potionId ? ActionPanelHooks::Get().potionId() : 0;
   if (potion == 0) return;

@@ -15,6 +15,7 @@
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/transcript.h"
+#include "screen/in_game.h"
 
 namespace {
 
@@ -153,6 +154,6 @@ void Character_SkillMgr::AZ_SkillResultInAIBattle(const std::string& attackerId,
                          {"TargetKeyID", targetId},
                          {"Damage", hit.damage},
                          {"isCritical", hit.critical}};
-  canvas_calls::Call(map == kDuelMap ? "VS_Mode" : "UI_PVP_Ranking", "AZ_ClientHPInfo",
-                     canvas_calls::Arg(args));
+  qv::screen::CallInGame(map == kDuelMap ? "VS_Mode" : "UI_PVP_Ranking", "AZ_ClientHPInfo",
+                         canvas_calls::Arg(args));
 }

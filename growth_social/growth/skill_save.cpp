@@ -10,6 +10,7 @@
 #include "growth_social/growth/wnd_skill_active.h"
 #include "items/handlers/screen_calls.h"
 #include "net/client_socket.h"
+#include "screen/in_game.h"
 
 namespace skill_save {
 namespace {
@@ -65,7 +66,7 @@ void StatAnswered(bool result) {
     if (it != PlayerInfo::SkillList.end()) it->Points = points;
   }
   PlayerInfo::passiveSkills = replaced->passive;
-  if (auto* window = screen_calls::CanvasComponent<Wnd_SkillActive>("Wnd_SkillActive"))
+  if (auto* window = qv::screen::InGameComponent<Wnd_SkillActive>("Wnd_SkillActive"))
     window->PutBack(replaced->active, replaced->passive);
 }
 
@@ -74,8 +75,7 @@ void SlotsAnswered(bool result) {
   std::optional<SlotSave> replaced = Slots().Take();
   if (result || !replaced) return;
   PlayerInfo::SkillSlot = replaced->slots;
-  if (qv::Object* window = screen_calls::InCanvas("Wnd_SkillRigister"))
-    window->SendMessage("AZ_OnSaveRefused");
+  if (qv::Object* window = qv::screen::InGame("Wnd_SkillRigister")) window->SendMessage("AZ_OnSaveRefused");
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "items/handlers/screen_calls.h"
 #include "items/improvement/growth_kit.h"
 #include "net/client_socket.h"
+#include "screen/in_game.h"
 #include "screen/notice_util.h"
 #include "screen/ui_notice_group.h"
 #include "screen/ui_notice_group_side.h"
@@ -73,7 +74,7 @@ void UI_SkillIconRigisterList::AZ_OnClick_Btn() {
   growth_kit::RemoveBlocker();
   const qv::Object* lock = object()->FindChild("Lock_Bg");
   if (lock && lock->activeSelf()) return;
-  auto* window = screen_calls::CanvasComponent<Wnd_SkillRigister>("Wnd_SkillRigister");
+  auto* window = qv::screen::InGameComponent<Wnd_SkillRigister>("Wnd_SkillRigister");
   if (!window) return;
   Enable(window->object(), "Btn_Clear", true);
   window->AZ_SelectSkillList(qv::Ref<qv::Object>(object()));
@@ -134,7 +135,7 @@ void Wnd_SkillRigister::Started() {
 }
 
 void Wnd_SkillRigister::Destroyed() {
-  if (auto* side = screen_calls::CanvasComponent<UI_NoticeGroupSide>("NoticeGroupBeforeMenu/Noticetype_Side"))
+  if (auto* side = qv::screen::InGameComponent<UI_NoticeGroupSide>("NoticeGroupBeforeMenu/Noticetype_Side"))
     side->AZ_RemoveNoticeSide("Skill");
 }
 

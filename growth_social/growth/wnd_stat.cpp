@@ -12,6 +12,7 @@
 #include "items/handlers/screen_calls.h"
 #include "items/improvement/growth_kit.h"
 #include "net/client_socket.h"
+#include "screen/in_game.h"
 #include "screen/notice_util.h"
 
 namespace {
@@ -172,7 +173,7 @@ void Wnd_Stat::OnStatReset() {
 
 void Wnd_Stat::AZ_OnClick_Close() {
   if (!TakePress()) return;
-  qv::SendAt("Canvas_InGame", "AZ_ShowInGameUI", true);
+  qv::SendAt(qv::screen::kInGame, "AZ_ShowInGameUI", true);
   Close();
 }
 

@@ -17,7 +17,9 @@
 #include "net/client_socket.h"
 #include "net/message_catalog.h"
 #include "net/payload.h"
+#include "screen/in_game.h"
 #include "screen/notice_util.h"
+#include "screen/window_kit.h"
 
 namespace party_handlers {
 namespace {
@@ -36,35 +38,25 @@ std::optional<std::string>& MovedParty() {
   return party;
 }
 
-qv::Object* Canvas() {
-  return qv::Object::Find("Canvas_InGame");
-}
-
 void DestroyMatching() {
-  qv::Object* canvas = Canvas();
-  if (qv::Object* panel = canvas ? canvas->FindChild(kMatching) : nullptr) qv::Object::Destroy(panel);
+  if (qv::Object* panel = qv::screen::InGame(kMatching)) qv::Object::Destroy(panel);
 }
 
 UI_PartyMatching* Matching() {
-  qv::Object* canvas = Canvas();
+  qv::Object* canvas = qv::screen::InGame();
   if (!canvas) return nullptr;
   qv::Object* panel = canvas->FindChild(kMatching);
   if (!panel) {
-    const qv::Asset templ = Global::LoadPrefab("ui", "Prefab/UI_Party_Matching");
-    panel = templ ? qv::Assets::Instantiate(templ, canvas, kMatching) : nullptr;
-    if (!panel) {
-      qv::Log::Warning(
-          "partydungeonstate: no template \"Prefab/UI_Party_Matching\"; the waiting panel is not shown");
-      return nullptr;
-    }
+    panel = qv::screen::OpenObject({"ui", "Prefab/UI_Party_Matching", ""}, canvas, kMatching,
+                                   qv::screen::Policy::New, qv::screen::Place::Own);
+    if (!panel) return nullptr;
     notice_util::SetAnchoredPosition(panel, {-20, 315});
     panel->SetLocalScale({1, 1, 1});
   }
   return panel->GetComponent<UI_PartyMatching>();
 }
 
-void OnReqJoinParty(ClientSocket&, const Json& e) {
-  Payload p("reqjoinparty", e);
+void OnReqJoinParty(ClientSocket&, Payload p) {
   if (!p.Bool("result")) return;
   const std::string from = p.String("from");
   const std::string name = p.String("name");
@@ -72,9 +64,8 @@ void OnReqJoinParty(ClientSocket&, const Json& e) {
   if (UI_PartyInfo* panel = UI_PartyInfo::Find()) panel->AZ_OnReqJoinParty(from, name);
 }
 
-void OnRespJoinParty(ClientSocket&, const Json& e) {
+void OnRespJoinParty(ClientSocket&, Payload p) {
   // The new membership comes with "updateparty".
-  Payload p("respjoinparty", e);
   p.Bool("result");
   p.Bool("accept");
   p.String("partyId");
@@ -82,30 +73,27 @@ void OnRespJoinParty(ClientSocket&, const Json& e) {
 
 void OnExitParty(ClientSocket&, const Json&) {}
 
-void OnUpdateParty(ClientSocket&, const Json& e) {
-  Payload p("updateparty", e);
+void OnUpdateParty(ClientSocket&, Payload p) {
   Json members = Json::array();
   for (Payload member : p.Array("members", kMaxMembers)) members.push_back(member.json());
   if (!p) return;
   if (UI_PartyInfo* panel = UI_PartyInfo::Find()) panel->AZ_OnPartyUpdate(members);
 }
 
-void OnJoinPartyDungeon(ClientSocket&, const Json& e) {
-  Payload p("joinPartyDungeon", e);
+void OnJoinPartyDungeon(ClientSocket&, Payload p) {
   const bool result = p.Bool("result");
   qv::Log::Debug("OnJoinPartyDungeon " + std::string(result ? "true" : "false"));
   if (!result) return;
-  if (qv::Object* canvas = Canvas()) {
+  if (qv::Object* canvas = qv::screen::InGame()) {
     canvas->SendMessage("AZ_ShowInGameUI", true);
     if (qv::Object* map = canvas->FindChild("Wnd_EventMap")) qv::Object::Destroy(map);
   }
 }
 
-void PartyDungeonState(ClientSocket& socket, const Json& e) {
-  Payload p("partydungeonstate", e);
+void PartyDungeonState(ClientSocket& socket, Payload p) {
   int count = 0;
   bool listed = false;
-  if (const Json* members = e.is_object() ? qv::GetArray(e, "members") : nullptr) {
+  if (const Json* members = p.json().is_object() ? qv::GetArray(p.json(), "members") : nullptr) {
     std::size_t read = 0;
     for (const Json& m : *members) {
       if (read++ >= kMaxMembers) {

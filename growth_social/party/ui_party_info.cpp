@@ -11,6 +11,7 @@
 #include "engine/ui/graphics.h"
 #include "net/client_socket.h"
 #include "net/payload.h"
+#include "screen/in_game.h"
 #include "screen/notice_util.h"
 #include "screen/wnd_popup_type01.h"
 
@@ -48,8 +49,7 @@ void UI_PartyInfo::Methods(qv::MethodTable<UI_PartyInfo>& m) {
 }
 
 UI_PartyInfo* UI_PartyInfo::Find() {
-  qv::Object* canvas = qv::Object::Find("Canvas_InGame");
-  qv::Object* panel = canvas ? canvas->FindChild("QuestAndParty/PartyInfo") : nullptr;
+  qv::Object* panel = qv::screen::InGame("QuestAndParty/PartyInfo");
   return panel ? panel->GetComponent<UI_PartyInfo>() : nullptr;
 }
 

@@ -7,6 +7,7 @@
 #include "core/tables/class_emblems.h"
 #include "core/tables/texts.h"
 #include "hud/hud_util.h"
+#include "screen/in_game.h"
 #include "screen/notice_util.h"
 #include "screen/window_kit.h"
 #include "screen/wnd_popup_type01.h"
@@ -66,7 +67,7 @@ std::string MemberCount(std::size_t members) {
 void Confirm(int kind, const std::string& contents, const std::string& key) {
   const auto source =
       qv::screen::Source::Wnd(Wnd_Popup_Type01::kTemplate).OrBuiltin(Wnd_Popup_Type01::kBuiltin);
-  auto* box = qv::screen::Open<Wnd_Popup_Type01>(source, hud_util::Canvas(), Wnd_Popup_Type01::kTemplate,
+  auto* box = qv::screen::Open<Wnd_Popup_Type01>(source, qv::screen::InGame(), Wnd_Popup_Type01::kTemplate,
                                                  qv::screen::Policy::Reuse);
   if (box) box->AZ_SetPopupWndInfo(kind, Texts::Get(kGuildTitle), contents, 0, key, {});
 }
@@ -82,7 +83,7 @@ void CloseToGame(qv::Object* window) {
 
 void BackToEntry(qv::Object* window) {
   OpenWindow("Wnd_Guild_Main");
-  notice_util::SetActive(hud_util::Canvas(), "Wnd_MyGoods", false);
+  notice_util::SetActive(qv::screen::InGame(), "Wnd_MyGoods", false);
   qv::Object::Destroy(window);
 }
 

@@ -13,6 +13,7 @@
 #include "hud/hud_util.h"
 #include "net/client_socket.h"
 #include "net/payload.h"
+#include "screen/in_game.h"
 #include "screen/notice_util.h"
 #include "screen/window_kit.h"
 
@@ -65,7 +66,7 @@ void UI_ListGuildMemberEntry::AZ_OnClickSearch() {
 
 void UI_ListGuildMemberEntry::AZ_OnClickManage() {
   auto* box = qv::screen::Open<Wnd_Popup_Guild_Manager>(qv::screen::Source::Wnd("Wnd_Popup_Guild_Manager"),
-                                                        hud_util::Canvas());
+                                                        qv::screen::InGame());
   if (!box) return;
   box->m_charId = m_charId;
   box->m_name = m_name;

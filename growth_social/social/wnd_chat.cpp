@@ -17,6 +17,7 @@
 #include "engine/world.h"
 #include "growth_social/ui_chatting.h"
 #include "net/client_socket.h"
+#include "screen/in_game.h"
 #include "screen/notice_util.h"
 
 namespace {
@@ -32,10 +33,6 @@ std::array<std::deque<Wnd_Chat::ChatInfo>, Wnd_Chat::kTypeCount>& Records() {
 
 std::string Title(int type) {
   return Texts::Get(Wnd_Chat::m_ChatTypeId[static_cast<std::size_t>(Wnd_Chat::NormalType(type))]);
-}
-
-qv::Object* Canvas() {
-  return qv::Object::Find("Canvas_InGame");
 }
 
 }  // namespace
@@ -57,8 +54,7 @@ void Wnd_Chat::ClearChatList() {
 }
 
 Wnd_Chat* Wnd_Chat::Find() {
-  qv::Object* canvas = Canvas();
-  qv::Object* window = canvas ? canvas->FindChild("Wnd_Chat") : nullptr;
+  qv::Object* window = qv::screen::InGame("Wnd_Chat");
   return window ? window->GetComponent<Wnd_Chat>() : nullptr;
 }
 
@@ -67,7 +63,7 @@ qv::Object* Wnd_Chat::Content() {
   return m_ChattingContent.get();
 }
 
-void Wnd_Chat::Awake() {
+void Wnd_Chat::Woken() {
   m_InputField = object()->FindChild(kInputPath);
   Content();
   // A tab calls for its type when it is turned on (turning the others off says nothing).
@@ -168,7 +164,7 @@ void Wnd_Chat::OnChatTypeChanged(int index) {
       for (const ChatInfo& info : Records()[static_cast<std::size_t>(index)]) AddChatMsg(info);
   }
   ShowInputFor(index);
-  line_.Redrawn(LineTexts());
+  Redrawn();
 }
 
 void Wnd_Chat::ShowInputFor(int type) {
@@ -183,15 +179,10 @@ std::string Wnd_Chat::LineTexts() const {
   return notice_util::GetText(object(), "Title") + " | " + notice_util::GetText(object(), "Date");
 }
 
-void Wnd_Chat::OnEnable() {
+void Wnd_Chat::Showing() {
   qv::Culture::Set(Global::LanguageNo == 0 ? "ko-KR" : "en-US");
   notice_util::SetText(object(), "Date", qv::FormatDateTime(qv::WallClock::NowLocal(), "d"));
   ShowInputFor(m_ChatType);
-  line_.Shown(qv::screen::Kind::Window, "Wnd_Chat", LineTexts());
-}
-
-void Wnd_Chat::OnDisable() {
-  line_.Hidden();
 }
 
 void Wnd_Chat::OnChatMessage(const std::string& message) {
@@ -215,7 +206,7 @@ qv::Object* ToggleQuickChat() {
     qv::Object::Destroy(open);
     return nullptr;
   }
-  qv::Object* canvas = Canvas();
+  qv::Object* canvas = qv::screen::InGame();
   if (!canvas) return nullptr;
   qv::Object* window =
       qv::screen::OpenObject(qv::screen::Source::Wnd("Wnd_Quick_Chat"), canvas, "Wnd_Quick_Chat",

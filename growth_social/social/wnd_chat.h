@@ -20,7 +20,7 @@
 #include "engine/value.h"
 #include "screen/window_kit.h"
 
-class Wnd_Chat : public qv::Component {
+class Wnd_Chat : public qv::screen::Panel {
   QV_COMPONENT(Wnd_Chat)
  public:
   static void Methods(qv::MethodTable<Wnd_Chat>& m);
@@ -71,18 +71,16 @@ class Wnd_Chat : public qv::Component {
   void AddChatMsg(const ChatInfo& info);
   std::size_t RowCount() const;
 
-  void Awake() override;
-  void OnEnable() override;
-  void OnDisable() override;
+  void Woken() override;
+  void Showing() override;
 
  private:
   qv::Object* Content();
   void ShowInputFor(int type);
-  std::string LineTexts() const;
+  std::string LineTexts() const override;
 
   qv::Ref<qv::Object> m_InputField;
   qv::Ref<qv::Object> m_ChattingContent;
-  qv::screen::WindowLine line_;
 };
 
 // The quick-chat buttons of both chat screens: closes an open quick-chat window, else opens

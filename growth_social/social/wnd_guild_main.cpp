@@ -7,6 +7,7 @@
 #include "growth_social/social/guild_kit.h"
 #include "hud/hud_util.h"
 #include "items/handlers/screen_calls.h"
+#include "screen/in_game.h"
 #include "screen/notice_util.h"
 
 void Wnd_GuildMain::Methods(qv::MethodTable<Wnd_GuildMain>& m) {
@@ -36,7 +37,7 @@ void Wnd_GuildMain::OpenWithCharter(std::string_view templ) {
   for (const MyQuestInfo& q : PlayerInfo::QuestList) charter = charter || q.QuestID == kCharterQuest;
   if (charter) {
     guild_kit::OpenWindow(templ);
-    notice_util::SetActive(hud_util::Canvas(), "Wnd_MyGoods", true);
+    notice_util::SetActive(qv::screen::InGame(), "Wnd_MyGoods", true);
   } else {
     const Table_Quest* quests = TableInfo::Quest();
     const QuestInfo* quest = quests ? quests->Item(kCharterQuest) : nullptr;

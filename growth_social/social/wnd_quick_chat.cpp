@@ -21,7 +21,7 @@ void Wnd_QuickChat::Methods(qv::MethodTable<Wnd_QuickChat>& m) {
   m.Add<&Wnd_QuickChat::AZ_OnClick_SendMsg>("AZ_OnClick_SendMsg");
 }
 
-void Wnd_QuickChat::Awake() {
+void Wnd_QuickChat::Woken() {
   for (int line = 1; line <= kLines; ++line) {
     std::string& entry = Global::OptionQuickChatMsg[static_cast<std::size_t>(line - 1)];
     // The default is stored in the language in force now.
@@ -54,7 +54,7 @@ void Wnd_QuickChat::AZ_OnClick_SendMsg(int BtnNo) {
     socket->ReqChat(Wnd_Chat::Area, "", Global::OptionQuickChatMsg[static_cast<std::size_t>(BtnNo - 1)]);
 }
 
-void Wnd_QuickChat::OnDestroy() {
+void Wnd_QuickChat::Destroyed() {
   for (int line = 1; line <= kLines; ++line) Store(line);
   PlayerInfo::StoreSettingsRecord();
 }

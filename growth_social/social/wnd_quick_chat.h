@@ -9,8 +9,9 @@
 #include <string>
 
 #include "engine/object.h"
+#include "screen/window_kit.h"
 
-class Wnd_QuickChat : public qv::Component {
+class Wnd_QuickChat : public qv::screen::Window {
   QV_COMPONENT(Wnd_QuickChat)
  public:
   static void Methods(qv::MethodTable<Wnd_QuickChat>& m);
@@ -20,8 +21,8 @@ class Wnd_QuickChat : public qv::Component {
 
   void AZ_OnClick_SendMsg(int BtnNo);
 
-  void Awake() override;
-  void OnDestroy() override;
+  void Woken() override;
+  void Destroyed() override;
 
  private:
   std::string FieldText(int line) const;

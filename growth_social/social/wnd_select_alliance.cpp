@@ -20,19 +20,11 @@ qv::Object* Wnd_SelectAlliance::Popup() const {
   return object()->FindChild("Wnd_Popup_Alliance");
 }
 
-void Wnd_SelectAlliance::Awake() {
+void Wnd_SelectAlliance::Woken() {
   m_SelectAlliance = 0;
   object()->SetLocalScale({1, 1, 1});
   if (qv::Object* popup = Popup()) popup->SetActive(false);
   boxes::SetTrigger(object(), "Select_Alliance_Appear");
-}
-
-void Wnd_SelectAlliance::Start() {
-  line_.Shown(qv::screen::Kind::Window, "Wnd_Select_Alliance", qv::screen::ShownTexts(object()));
-}
-
-void Wnd_SelectAlliance::OnDestroy() {
-  line_.Closed();
 }
 
 void Wnd_SelectAlliance::AZ_ShowConfirmAllianceWnd(int Alliance) {

@@ -13,7 +13,7 @@
 #include "engine/sequence.h"
 #include "screen/window_kit.h"
 
-class Wnd_SelectAlliance : public qv::Component {
+class Wnd_SelectAlliance : public qv::screen::Window {
   QV_COMPONENT(Wnd_SelectAlliance)
  public:
   static void Methods(qv::MethodTable<Wnd_SelectAlliance>& m);
@@ -30,12 +30,9 @@ class Wnd_SelectAlliance : public qv::Component {
   qv::Sequence<> AZ_DisappearAllianceWnd();
   bool confirmed() const { return confirmed_; }
 
-  void Awake() override;
-  void Start() override;
-  void OnDestroy() override;
+  void Woken() override;
 
  private:
   qv::Object* Popup() const;
   bool confirmed_ = false;
-  qv::screen::WindowLine line_;
 };

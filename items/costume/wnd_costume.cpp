@@ -19,6 +19,7 @@
 #include "items/inventory/ui_item_inven.h"
 #include "items/inventory/wnd_inventory.h"
 #include "net/client_socket.h"
+#include "screen/in_game.h"
 #include "screen/notice_util.h"
 #include "settings/wnd_auto_options.h"
 
@@ -68,7 +69,7 @@ void Wnd_Costume::Started() {
   AZ_SetEquipItemInfo();
   AZ_SetInventoryItem();
   StartSequence(AZ_CreateEquipUIModel(), "AZ_CreateEquipUIModel");
-  if (qv::Object* goods = screen_calls::InCanvas("Wnd_MyGoods")) goods->SetActive(true);
+  if (qv::Object* goods = qv::screen::InGame("Wnd_MyGoods")) goods->SetActive(true);
   QuestProgress("OpenCostume");
 }
 
@@ -144,7 +145,7 @@ void Wnd_Costume::AZ_OnClickTabType(const std::string& TabType) {
 
 void Wnd_Costume::AZ_OnClick_GoToInventory() {
   if (!TakePress()) return;
-  qv::Object* canvas = qv::Object::Find("Canvas_InGame");
+  qv::Object* canvas = qv::screen::InGame();
   if (auto* inventory =
           qv::screen::Open<Wnd_Inventory>(qv::screen::Source::Wnd("Wnd_Inventory"), canvas, "Wnd_Inventory"))
     inventory->AZ_SetTapInfo("Armor");
@@ -156,7 +157,7 @@ void Wnd_Costume::AZ_OnClickClose() {
   screen_calls::ShowMenuGrid();
   screen_calls::DestroyInCanvas("Wnd_ItemDetail_Inventory");
   screen_calls::DestroyInCanvas("Wnd_Inventory");
-  if (qv::Object* goods = screen_calls::InCanvas("Wnd_MyGoods")) goods->SetActive(false);
+  if (qv::Object* goods = qv::screen::InGame("Wnd_MyGoods")) goods->SetActive(false);
   qv::Object::Destroy(object());
 }
 
@@ -203,7 +204,7 @@ qv::Sequence<> Wnd_Costume::AZ_FoucsInventoryItem(std::string SubType, int Class
                       (Level <= 0 || item.Level == Level) && (ItemID <= 0 || row->id == ItemID) &&
                       row->subType == SubType;
     if (!fits) continue;
-    if (screen_calls::InCanvas("UIBlocker")) co_return;
+    if (qv::screen::InGame("UIBlocker")) co_return;
     const float offset = static_cast<float>(index / 3) * kRowStep;
     if (offset > kScrollLimit) {
       if (auto* scroll = object()->FindChild(kItemGroup)->GetComponent<UI_InvenScroll>())
@@ -288,7 +289,7 @@ void UI_PetEntry::AZ_OnClickBuy() {
     return;
   }
   if (pressed_) return;
-  qv::Object* canvas = qv::Object::Find("Canvas_InGame");
+  qv::Object* canvas = qv::screen::InGame();
   // One question: a second press while it asks opens nothing.
   qv::Object* question =
       canvas ? qv::screen::OpenObject({"ui", "Prefab/Wnd/Wnd_Popup_Buy_Question_N", ""}, canvas,
@@ -313,5 +314,5 @@ void UI_PetEntry::AZ_OnClickClear() {
 }
 
 void UI_PetEntry::AZ_OnClickOptions() {
-  if (qv::Object::Find("Canvas_InGame")) Wnd_AutoOptions::Open();
+  if (qv::screen::InGame()) Wnd_AutoOptions::Open();
 }

@@ -15,6 +15,7 @@
 #include "items/handlers/screen_calls.h"
 #include "items/inspect/wnd_other_char_info.h"
 #include "items/inventory/ui_item_inven.h"
+#include "screen/in_game.h"
 #include "screen/notice_util.h"
 
 namespace {
@@ -96,7 +97,7 @@ void Wnd_ItemDetail::Methods(qv::MethodTable<Wnd_ItemDetail>& m) {
 }
 
 bool Wnd_ItemDetail::Inspecting() {
-  return screen_calls::InCanvas("Wnd_OtherCharacter") != nullptr;
+  return qv::screen::InGame("Wnd_OtherCharacter") != nullptr;
 }
 
 int Wnd_ItemDetail::GradeRowKey(const MyItemInfo& item, const ItemInfo& row) {
@@ -137,7 +138,7 @@ void Wnd_ItemDetail::Started() {
   object()->SetLocalScale({1, 1, 1});
   if (qv::Object* quests = qv::Object::Find("QuestSystem"))
     quests->SendMessage("AZ_ShowFxFocusInDetail", qv::ShareJson(qv::Json{{"eventKey", "OpenItemDetail"}}));
-  if (qv::Object* notices = screen_calls::InCanvas("NoticeGroup")) notices->SetAsLastSibling();
+  if (qv::Object* notices = qv::screen::InGame("NoticeGroup")) notices->SetAsLastSibling();
 }
 
 void Wnd_ItemDetail::AZ_OnClick_Close() {

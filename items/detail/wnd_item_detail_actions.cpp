@@ -13,6 +13,7 @@
 #include "items/improvement/wnd_combine.h"
 #include "items/inventory/wnd_inventory.h"
 #include "net/client_socket.h"
+#include "screen/in_game.h"
 #include "screen/notice_util.h"
 #include "screen/ui_notice_group.h"
 
@@ -28,7 +29,7 @@ void RemoveBlocker() {
 // A window of the canvas, named after itself (the open one, brought to the front); nullptr (one
 // warning) without its template.
 qv::Object* OpenOnCanvas(std::string_view name) {
-  qv::Object* canvas = qv::Object::Find("Canvas_InGame");
+  qv::Object* canvas = qv::screen::InGame();
   return canvas
              ? qv::screen::OpenObject(qv::screen::Source::Wnd(name), canvas, name, qv::screen::Policy::Reuse)
              : nullptr;
@@ -57,7 +58,7 @@ void Wnd_ItemDetail::AZ_OnClick_Equipment() {
   const bool classBound = row->itemType == "Weapon" || row->itemType == "Armor";
   if (classBound && row->cls != 0 && row->cls != PlayerInfo::Class) return;
   if (!TakePress()) return;
-  const char* from = screen_calls::InCanvas("Wnd_Costume") ? "costumeInven" : "inventory";
+  const char* from = qv::screen::InGame("Wnd_Costume") ? "costumeInven" : "inventory";
   ClientSocket::GetInstance()->ReqItemMove(m_MyItemInfo->keyId, from, to);
   screen_calls::DestroyInCanvas(kEquipmentName);
   qv::Object::Destroy(object());
@@ -151,7 +152,7 @@ void Wnd_ItemDetail::OpenImprovement(std::string_view name, bool removesBlocker)
 // The inventory beside an improvement window lists only the shown item's type; `openTab` also
 // turns it to that type's tab.
 void Wnd_ItemDetail::ShowOnlyItsType(bool openTab) {
-  auto* inventory = screen_calls::CanvasComponent<Wnd_Inventory>("Wnd_Inventory");
+  auto* inventory = qv::screen::InGameComponent<Wnd_Inventory>("Wnd_Inventory");
   if (!inventory) return;
   const ItemInfo* row = screen_calls::ItemRow(m_MyItemInfo->ID);
   const std::string type = row ? row->itemType : std::string();
@@ -197,7 +198,7 @@ void Wnd_ItemDetail::AZ_OnClick_OptionChange() {
 void Wnd_ItemDetail::AZ_OnClick_Split() {
   if (!m_MyItemInfo || !TakePress()) return;
   OpenImprovement("Wnd_Split", true);
-  if (auto* inventory = screen_calls::CanvasComponent<Wnd_Inventory>("Wnd_Inventory"))
+  if (auto* inventory = qv::screen::InGameComponent<Wnd_Inventory>("Wnd_Inventory"))
     inventory->AZ_SetInventoryItem("null", 0, 0, 0, 0);
   CloseBoth();
 }

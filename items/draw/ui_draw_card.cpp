@@ -21,6 +21,7 @@
 #include "items/inventory/ui_item_inven.h"
 #include "items/shop/shop_kit.h"
 #include "net/client_socket.h"
+#include "screen/in_game.h"
 #include "screen/notice_util.h"
 
 namespace {
@@ -36,7 +37,7 @@ constexpr int kSlotPosition = 3;  // drawn with its name, grey for another class
 
 // The in-game screen's pointer switch, made on first use.
 qv::GraphicRaycaster* ScreenPointer() {
-  qv::Object* canvas = qv::Object::Find("Canvas_InGame");
+  qv::Object* canvas = qv::screen::InGame();
   if (!canvas) return nullptr;
   auto* r = canvas->GetComponent<qv::GraphicRaycaster>();
   return r ? r : canvas->AddComponent<qv::GraphicRaycaster>();
@@ -67,7 +68,7 @@ void UI_DrawCard::Awake() {
 
 void UI_DrawCard::OnDestroy() {
   // However the scene ends: its own buttons, the next draw or a scene change.
-  qv::Object* canvas = qv::Object::Find("Canvas_InGame");
+  qv::Object* canvas = qv::screen::InGame();
   if (auto* pointer = canvas ? canvas->GetComponent<qv::GraphicRaycaster>() : nullptr)
     pointer->SetEnabled(true);
   line_.Closed();

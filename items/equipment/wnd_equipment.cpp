@@ -9,6 +9,7 @@
 #include "items/equipment/preview_model.h"
 #include "items/handlers/screen_calls.h"
 #include "items/inventory/ui_item_inven.h"
+#include "screen/in_game.h"
 #include "screen/notice_util.h"
 
 namespace {
@@ -16,7 +17,7 @@ namespace {
 constexpr const char* kCharacterView = "Wnd_Panel/Character";
 
 void ShowCharacterView(bool shown) {
-  if (qv::Object* view = screen_calls::InCanvas(kCharacterView)) view->SetActive(shown);
+  if (qv::Object* view = qv::screen::InGame(kCharacterView)) view->SetActive(shown);
 }
 
 }  // namespace
@@ -122,7 +123,7 @@ void Wnd_Equipment::AZ_OnClick_Back() {
 void Wnd_Equipment::AZ_OnClick_GoToCostume() {
   screen_calls::DestroyInCanvas("Wnd_ItemDetail_Inventory");
   screen_calls::DestroyInCanvas("Wnd_Inventory");
-  if (qv::Object* canvas = qv::Object::Find("Canvas_InGame"))
+  if (qv::Object* canvas = qv::screen::InGame())
     qv::screen::OpenObject(qv::screen::Source::Wnd("Wnd_Costume"), canvas, "Wnd_Costume");
   qv::Object::Destroy(object());
 }

@@ -22,6 +22,7 @@
 #include "net/client_socket.h"
 #include "net/message_catalog.h"
 #include "net/payload.h"
+#include "screen/in_game.h"
 #include "screen/ui_notice_group_side.h"
 #include "screen/window_kit.h"
 #include "settings/auto_options.h"
@@ -31,7 +32,6 @@ namespace inventory_handlers {
 namespace {
 
 using qv::net::Payload;
-using screen_calls::InCanvas;
 using EquipPos = Global::EquipPos;
 
 constexpr item_record::Fields kNewItem{.intension = false, .lock = false, .options = true};
@@ -39,7 +39,7 @@ constexpr item_record::Fields kWholeItem{};
 constexpr item_record::Fields kPetItem{.intension = true, .lock = true, .options = false};
 
 bool InZone() {
-  return qv::Object::Find("Canvas_InGame") != nullptr;
+  return qv::screen::InGame() != nullptr;
 }
 
 int IndexOf(const std::vector<MyItemInfoPtr>& list, const std::string& key) {
@@ -81,7 +81,7 @@ void OfferIfStronger(const MyItemInfoPtr& item) {
   if (row->subType == "Abrasive" || row->equipPos < 0 || row->equipPos >= Global::kEquipPosCount) return;
   const MyItemInfoPtr& worn = PlayerInfo::Equipments[static_cast<std::size_t>(row->equipPos)];
   if (!worn || worn->GetPoint(0) < item->GetPoint(0)) {
-    qv::Object* canvas = qv::Object::Find("Canvas_InGame");
+    qv::Object* canvas = qv::screen::InGame();
     if (qv::Object* offer = qv::screen::OpenObject(qv::screen::Source::Wnd("Wnd_Auto_Equip"), canvas)) {
       if (auto* rect = qv::RectTransform::Of(offer)) rect->SetAnchoredPosition({348, -88});
       MyItemInfoPtr held = item;
@@ -90,7 +90,7 @@ void OfferIfStronger(const MyItemInfoPtr& item) {
     if (UI_NoticeGroupSide* side = UI_NoticeGroupSide::Find())
       side->AZ_OnSideNotice(50, "NewItem", Texts::Get(kTextNewItem));
   }
-  if (qv::Object* mark = InCanvas("MainMenu/Menu/Btn_Quick_Inven/Icon_New")) mark->SetActive(true);
+  if (qv::Object* mark = qv::screen::InGame("MainMenu/Menu/Btn_Quick_Inven/Icon_New")) mark->SetActive(true);
 }
 
 void RefreshAfterMove() {
@@ -161,8 +161,7 @@ void Register() {
   MessageCatalog::Register("collect", &OnCollect);
 }
 
-void OnItemAdd(ClientSocket&, const Json& e) {
-  Payload p("itemadd", e);
+void OnItemAdd(ClientSocket&, Payload p) {
   if (!Succeeded(p)) return;
   MyItemInfoPtr item = item_record::Make(p.Object("item"), kNewItem);
   if (!item) return;
@@ -190,8 +189,7 @@ void OnItemAdd(ClientSocket&, const Json& e) {
   AutoOptions::CheckItems();
 }
 
-void OnItemRemove(ClientSocket&, const Json& e) {
-  Payload p("itemremove", e);
+void OnItemRemove(ClientSocket&, Payload p) {
   if (!Succeeded(p)) return;
   const std::string key = p.String("keyId");
   if (!p) return;
@@ -208,8 +206,7 @@ void OnItemRemove(ClientSocket&, const Json& e) {
   screen_calls::RemoveItem(key, found);
 }
 
-void OnItemUpdate(ClientSocket&, const Json& e) {
-  Payload p("itemupdate", e);
+void OnItemUpdate(ClientSocket&, Payload p) {
   if (!Succeeded(p)) return;
   Payload record = p.Object("item");
   const std::string key = record.String("keyId");
@@ -233,8 +230,7 @@ void OnItemUpdate(ClientSocket&, const Json& e) {
   screen_calls::Call("Wnd_ItemDetail_Equipment", "AZ_ResetItemInfo");
 }
 
-void OnItemMove(ClientSocket&, const Json& e) {
-  Payload p("itemmove", e);
+void OnItemMove(ClientSocket&, Payload p) {
   if (!Succeeded(p)) return;
   const std::string key = p.String("keyId");
   const std::string from = p.String("from");
@@ -260,8 +256,7 @@ void OnItemMove(ClientSocket&, const Json& e) {
   if (PlayerInfo::TransformId == 0) PlayerInfo::CalcOptions();
 }
 
-void OnPetInfo(ClientSocket&, const Json& e) {
-  Payload p("petinfo", e);
+void OnPetInfo(ClientSocket&, Payload p) {
   std::vector<MyPetInfo> pets;
   for (Payload entry : p.Elements(kMaxPets)) {
     MyPetInfo pet;
@@ -278,13 +273,12 @@ void OnPetInfo(ClientSocket&, const Json& e) {
   }
   if (!p) return;
   PlayerInfo::PetInfo = std::move(pets);
-  if (!InCanvas("Wnd_Costume")) return;
+  if (!qv::screen::InGame("Wnd_Costume")) return;
   screen_calls::RedrawCostume();
   AutoOptions::ApplySettings();
 }
 
-void OnTriniumAdd(ClientSocket&, const Json& e) {
-  Payload p("triniumadd", e);
+void OnTriniumAdd(ClientSocket&, Payload p) {
   if (!Succeeded(p)) return;
   MyItemInfoPtr item = item_record::Make(p.Object("trinium"), kNewItem);
   if (!item) return;
@@ -292,8 +286,7 @@ void OnTriniumAdd(ClientSocket&, const Json& e) {
   if (InZone()) screen_calls::AddItem(*item);
 }
 
-void OnTriniumRemove(ClientSocket&, const Json& e) {
-  Payload p("triniumremove", e);
+void OnTriniumRemove(ClientSocket&, Payload p) {
   if (!Succeeded(p)) return;
   const std::string key = p.String("keyId");
   if (!p) return;
@@ -302,8 +295,7 @@ void OnTriniumRemove(ClientSocket&, const Json& e) {
   if (InZone()) screen_calls::RemoveItem(key, found);
 }
 
-void OnTriniumUpdate(ClientSocket&, const Json& e) {
-  Payload p("triniumupdate", e);
+void OnTriniumUpdate(ClientSocket&, Payload p) {
   if (!Succeeded(p)) return;
   Payload record = p.Object("trinium");
   const std::string key = record.String("keyId");
@@ -317,8 +309,7 @@ void OnTriniumUpdate(ClientSocket&, const Json& e) {
   if (InZone()) screen_calls::UpdateItem(item, prevCount);
 }
 
-void OnCostumeAdd(ClientSocket&, const Json& e) {
-  Payload p("costumeadd", e);
+void OnCostumeAdd(ClientSocket&, Payload p) {
   if (!Succeeded(p)) return;
   MyItemInfoPtr item = item_record::Make(p.Object("costume"), kNewItem);
   if (!item) return;
@@ -326,10 +317,9 @@ void OnCostumeAdd(ClientSocket&, const Json& e) {
   if (InZone()) screen_calls::AddItem(*item);
 }
 
-void OnCostumeRemove(ClientSocket&, const Json& e) {
-  Payload p("costumeremove", e);
+void OnCostumeRemove(ClientSocket&, Payload p) {
   // Without its result and key the message says nothing to act on.
-  if (!e.is_object() || !p.Has("result") || !p.Has("keyId")) return;
+  if (!p.json().is_object() || !p.Has("result") || !p.Has("keyId")) return;
   if (!Succeeded(p)) return;
   const std::string key = p.String("keyId");
   if (!p) return;
@@ -346,8 +336,7 @@ void OnCostumeRemove(ClientSocket&, const Json& e) {
   screen_calls::RedrawCostume();
 }
 
-void OnIntensionSolution(ClientSocket&, const Json& e) {
-  Payload p("intensionsolution", e);
+void OnIntensionSolution(ClientSocket&, Payload p) {
   if (!p.ExpectObject()) return;
   const int solution = p.Int("solution");
   if (!p) return;
@@ -355,18 +344,16 @@ void OnIntensionSolution(ClientSocket&, const Json& e) {
   screen_calls::Call("Wnd_Intension", "AZ_OnSolutionChange");
 }
 
-void OnEnergyPack(ClientSocket&, const Json& e) {
-  Payload p("energypack", e);
+void OnEnergyPack(ClientSocket&, Payload p) {
   if (!p.ExpectObject()) return;
   const bool on = p.Bool("on");
   if (!p) return;
   // The switch is kept whether the slot is shown or not; a hidden slot draws it when shown again.
   Global::IsEnergyPackOn = on;
-  if (qv::Object* pack = InCanvas(kEnergyPackSlot)) pack->SendMessage("AZ_SetState", on);
+  if (qv::Object* pack = qv::screen::InGame(kEnergyPackSlot)) pack->SendMessage("AZ_SetState", on);
 }
 
-void OnCollect(ClientSocket&, const Json& e) {
-  Payload p("collect", e);
+void OnCollect(ClientSocket&, Payload p) {
   if (!Succeeded(p)) return;
   const int amount = p.Int("amount");
   const int trinium = p.Int("charTrinium");
@@ -377,7 +364,7 @@ void OnCollect(ClientSocket&, const Json& e) {
     if (qv::Object* me = Global::MainCharObject.get())
       if (auto* overlay = me->GetComponent<Character_UI>()) overlay->AZ_OnRespCollect(amount);
   screen_calls::RedrawGoods();
-  qv::Object* canvas = qv::Object::Find("Canvas_InGame");
+  qv::Object* canvas = qv::screen::InGame();
   qv::Asset templ = Global::LoadPrefab("ui", "Prefab/Current_Have");
   qv::Object* shown = templ ? qv::Assets::Instantiate(templ, canvas, "currentTrinium") : nullptr;
   if (!shown) return;

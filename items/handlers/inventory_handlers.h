@@ -9,6 +9,7 @@
 // An "itemmove" answer naming "shoulders" moves to position 5 as "shoulder" does. Taking off the
 // pet only empties its slot: the pet stays in PetInfo alone.
 #include <nlohmann/json_fwd.hpp>
+#include "net/payload.h"
 
 class ClientSocket;
 
@@ -23,18 +24,18 @@ constexpr int kTextNewItem = 80644;
 
 void Register();
 
-void OnItemAdd(ClientSocket&, const Json& e);
-void OnItemRemove(ClientSocket&, const Json& e);
-void OnItemUpdate(ClientSocket&, const Json& e);
-void OnItemMove(ClientSocket&, const Json& e);
-void OnPetInfo(ClientSocket&, const Json& e);
-void OnTriniumAdd(ClientSocket&, const Json& e);
-void OnTriniumRemove(ClientSocket&, const Json& e);
-void OnTriniumUpdate(ClientSocket&, const Json& e);
-void OnCostumeAdd(ClientSocket&, const Json& e);
-void OnCostumeRemove(ClientSocket&, const Json& e);
-void OnIntensionSolution(ClientSocket&, const Json& e);
-void OnEnergyPack(ClientSocket&, const Json& e);
-void OnCollect(ClientSocket&, const Json& e);
+void OnItemAdd(ClientSocket&, qv::net::Payload p);
+void OnItemRemove(ClientSocket&, qv::net::Payload p);
+void OnItemUpdate(ClientSocket&, qv::net::Payload p);
+void OnItemMove(ClientSocket&, qv::net::Payload p);
+void OnPetInfo(ClientSocket&, qv::net::Payload p);
+void OnTriniumAdd(ClientSocket&, qv::net::Payload p);
+void OnTriniumRemove(ClientSocket&, qv::net::Payload p);
+void OnTriniumUpdate(ClientSocket&, qv::net::Payload p);
+void OnCostumeAdd(ClientSocket&, qv::net::Payload p);
+void OnCostumeRemove(ClientSocket&, qv::net::Payload p);
+void OnIntensionSolution(ClientSocket&, qv::net::Payload p);
+void OnEnergyPack(ClientSocket&, qv::net::Payload p);
+void OnCollect(ClientSocket&, qv::net::Payload p);
 
 }  // namespace inventory_handlers

@@ -24,6 +24,7 @@
 #include "platform/analytics.h"
 #include "platform/platform.h"
 #include "screen/failure_forms.h"
+#include "screen/in_game.h"
 #include "screen/window_kit.h"
 
 namespace item_result_handlers {
@@ -85,7 +86,6 @@ namespace {
 
 using qv::net::Payload;
 using qv::platform::Platform;
-using screen_calls::InCanvas;
 
 // The members an answer carries for each currency; empty: not carried.
 struct CurrencyKeys {
@@ -137,7 +137,7 @@ std::optional<bool> Result(Payload& p) {
 }
 
 void NoticeGroupToFront() {
-  if (qv::Object* group = InCanvas("NoticeGroup")) group->SetAsLastSibling();
+  if (qv::Object* group = qv::screen::InGame("NoticeGroup")) group->SetAsLastSibling();
 }
 
 void SetTrigger(qv::Object* window, std::string_view trigger) {
@@ -146,7 +146,7 @@ void SetTrigger(qv::Object* window, std::string_view trigger) {
 
 // A result pop-up named `name` with one of its setters.
 void ShowResult(std::string_view name, std::string_view setter, const Json& args) {
-  qv::Object* canvas = qv::Object::Find("Canvas_InGame");
+  qv::Object* canvas = qv::screen::InGame();
   if (!canvas) return;
   if (qv::Object* window =
           qv::screen::OpenObject(qv::screen::Source::Wnd("Wnd_ResultItem_Upgrade"), canvas, name))
@@ -182,7 +182,7 @@ Json Received(Payload list) {
 }
 
 void RedrawWithItem(std::string_view path) {
-  if (auto* window = screen_calls::CanvasComponent<ItemGrowthWindow>(path))
+  if (auto* window = qv::screen::InGameComponent<ItemGrowthWindow>(path))
     window->AZ_SetItemInfo(window->m_MyItemInfo);
 }
 
@@ -204,8 +204,7 @@ void Register() {
   MessageCatalog::Register("promotetrinium", &OnPromoteTrinium);
 }
 
-void OnItemUpgrade(ClientSocket&, const Json& e) {
-  Payload p("itemupgrade", e);
+void OnItemUpgrade(ClientSocket&, Payload p) {
   const std::optional<bool> result = Result(p);
   if (!result) return;
   if (!*result) {
@@ -239,7 +238,7 @@ void OnItemUpgrade(ClientSocket&, const Json& e) {
   }
   screen_calls::RedrawFrame();
   screen_calls::RedrawGoods();
-  if (auto* upgrade = screen_calls::CanvasComponent<Wnd_Upgrade>("Wnd_Upgrade")) {
+  if (auto* upgrade = qv::screen::InGameComponent<Wnd_Upgrade>("Wnd_Upgrade")) {
     if (level == Wnd_Upgrade::kMaxLevel) {
       upgrade->AZ_OnClick_Close();
     } else {
@@ -248,9 +247,8 @@ void OnItemUpgrade(ClientSocket&, const Json& e) {
   }
 }
 
-void OnItemIntension(ClientSocket&, const Json& e) {
-  qv::Log::Info("OnItemIntension: " + e.dump());
-  Payload p("itemintension", e);
+void OnItemIntension(ClientSocket&, Payload p) {
+  qv::Log::Info("OnItemIntension: " + p.json().dump());
   const std::optional<bool> result = Result(p);
   if (!result) return;
   if (*result) {
@@ -261,7 +259,7 @@ void OnItemIntension(ClientSocket&, const Json& e) {
     const bool upgraded = p.Bool("upgrade");
     if (!p) return;
     money.Store();
-    auto* window = screen_calls::CanvasComponent<Wnd_Intension>("Wnd_Intension");
+    auto* window = qv::screen::InGameComponent<Wnd_Intension>("Wnd_Intension");
     if (window && window->m_MyItemInfo) {
       const MyItemInfo& shown = *window->m_MyItemInfo;
       const ItemInfo* row = screen_calls::ItemRow(shown.ID);
@@ -284,18 +282,17 @@ void OnItemIntension(ClientSocket&, const Json& e) {
     screen_calls::RedrawGoods();
   } else {
     ShowFailure("itemintension", p.OptString("message"));
-    if (auto* window = screen_calls::CanvasComponent<Wnd_Intension>("Wnd_Intension"))
+    if (auto* window = qv::screen::InGameComponent<Wnd_Intension>("Wnd_Intension"))
       window->AZ_UnlockAttempt();
   }
   screen_calls::QuestCheck("ItemIntension", 0, 0, 1);
-  if (auto* window = screen_calls::CanvasComponent<Wnd_Intension>("Wnd_Intension"))
+  if (auto* window = qv::screen::InGameComponent<Wnd_Intension>("Wnd_Intension"))
     window->AZ_ClearProtectItem();
   screen_calls::RedrawInventory();
   screen_calls::RedrawEquipment();
 }
 
-void OnItemSplit(ClientSocket&, const Json& e) {
-  Payload p("itemsplit", e);
+void OnItemSplit(ClientSocket&, Payload p) {
   const std::optional<bool> result = Result(p);
   if (!result) return;
   const bool ui = p.Bool("ui");
@@ -311,7 +308,7 @@ void OnItemSplit(ClientSocket&, const Json& e) {
   const Json items = ui ? Received(p.Array("items", kMaxReceived)) : Json::array();
   if (!p) return;
   Platform::Analytics().LogEvent("ItemSplit");
-  if (auto* split = screen_calls::CanvasComponent<Wnd_Split>("Wnd_Split")) split->AZ_ClearItemInfo();
+  if (auto* split = qv::screen::InGameComponent<Wnd_Split>("Wnd_Split")) split->AZ_ClearItemInfo();
   if (ui) screen_calls::OpenReceivedItems(items, "ItemSplit");
   money.Store();
   screen_calls::RedrawFrame();
@@ -329,8 +326,7 @@ struct Improvement {
   std::string_view window;
 };
 
-void ImprovedItem(const Improvement& kind, const Json& e) {
-  Payload p(kind.answer, e);
+void ImprovedItem(const Improvement& kind, Payload& p) {
   const std::optional<bool> result = Result(p);
   if (!result) return;
   if (!*result) {
@@ -355,7 +351,7 @@ void ImprovedItem(const Improvement& kind, const Json& e) {
              {{"ItemID", itemId}, {"ItemGrade", grade}, {"PrevPoint", prevPoint}, {"itemPoint", point}});
   if (const int slot = SlotOf(key); slot >= 0) {
     const ItemInfo* row = screen_calls::ItemRow(itemId);
-    ArmorEquip* preview = InCanvas("Wnd_Equipment") ? PreviewDresser() : nullptr;
+    ArmorEquip* preview = qv::screen::InGame("Wnd_Equipment") ? PreviewDresser() : nullptr;
     for (ArmorEquip* dresser : {LocalDresser(), preview}) {
       if (!dresser || !row) continue;
       // The improved piece starts again at level 1 and reinforcement 1.
@@ -368,21 +364,20 @@ void ImprovedItem(const Improvement& kind, const Json& e) {
   }
   screen_calls::RedrawFrame();
   screen_calls::RedrawGoods();
-  if (auto* window = screen_calls::CanvasComponent<ItemGrowthWindow>(kind.window)) window->AZ_OnClick_Close();
+  if (auto* window = qv::screen::InGameComponent<ItemGrowthWindow>(kind.window)) window->AZ_OnClick_Close();
 }
 
 }  // namespace
 
-void OnItemFusion(ClientSocket&, const Json& e) {
-  ImprovedItem({"itemfusion", "ItemFusion", kFusionKeys, "Wnd_Fusion"}, e);
+void OnItemFusion(ClientSocket&, Payload p) {
+  ImprovedItem({"itemfusion", "ItemFusion", kFusionKeys, "Wnd_Fusion"}, p);
 }
 
-void OnItemPromotion(ClientSocket&, const Json& e) {
-  ImprovedItem({"itempromotion", "ItemPromotion", kPromotionKeys, "Wnd_Promotion"}, e);
+void OnItemPromotion(ClientSocket&, Payload p) {
+  ImprovedItem({"itempromotion", "ItemPromotion", kPromotionKeys, "Wnd_Promotion"}, p);
 }
 
-void OnItemChangeOption(ClientSocket&, const Json& e) {
-  Payload p("itemchangeoption", e);
+void OnItemChangeOption(ClientSocket&, Payload p) {
   const std::optional<bool> result = Result(p);
   if (!result) return;
   if (!*result) {
@@ -401,8 +396,7 @@ void OnItemChangeOption(ClientSocket&, const Json& e) {
   screen_calls::Call("Wnd_OptionChange", "AZ_ResetItemInfo");
 }
 
-void OnItemUse(ClientSocket&, const Json& e) {
-  Payload p("itemuse", e);
+void OnItemUse(ClientSocket&, Payload p) {
   if (Result(p) != true) return;
   const int id = p.Int("id");
   const bool listed = p.Has("list");
@@ -423,8 +417,7 @@ void OnItemUse(ClientSocket&, const Json& e) {
   screen_calls::Call("Wnd_ItemDetail_Inventory", "AZ_OnClick_Close");
 }
 
-void OnInventoryExpand(ClientSocket&, const Json& e) {
-  Payload p("inventoryexpand", e);
+void OnInventoryExpand(ClientSocket&, Payload p) {
   const std::optional<bool> result = Result(p);
   if (!result) return;
   if (!*result) {
@@ -446,8 +439,7 @@ void OnInventoryExpand(ClientSocket&, const Json& e) {
                                        {{"Max", static_cast<std::int64_t>(PlayerInfo::MaxInventory)}});
 }
 
-void OnCombine(ClientSocket&, const Json& e) {
-  Payload p("combine", e);
+void OnCombine(ClientSocket&, Payload p) {
   const std::optional<bool> result = Result(p);
   if (!result) return;
   if (!*result) {
@@ -469,8 +461,7 @@ void OnCombine(ClientSocket&, const Json& e) {
   screen_calls::RedrawInventory();
 }
 
-void OnReceiveCombine(ClientSocket&, const Json& e) {
-  Payload p("receivecombine", e);
+void OnReceiveCombine(ClientSocket&, Payload p) {
   const std::optional<bool> result = Result(p);
   if (!result) return;
   if (!*result) {
@@ -479,13 +470,12 @@ void OnReceiveCombine(ClientSocket&, const Json& e) {
     return;
   }
   PlayerInfo::combineItem.reset();
-  SetTrigger(InCanvas("Wnd_Combine"), "Combine");
+  SetTrigger(qv::screen::InGame("Wnd_Combine"), "Combine");
   screen_calls::RedrawInventory();
   NoticeGroupToFront();
 }
 
-void OnInstantCombine(ClientSocket&, const Json& e) {
-  Payload p("instantcombine", e);
+void OnInstantCombine(ClientSocket&, Payload p) {
   const std::optional<bool> result = Result(p);
   if (!result) return;
   if (!*result) {
@@ -497,15 +487,14 @@ void OnInstantCombine(ClientSocket&, const Json& e) {
   if (!p) return;
   money.Store();
   PlayerInfo::combineItem.reset();
-  SetTrigger(InCanvas("Wnd_Combine"), "Combine");
+  SetTrigger(qv::screen::InGame("Wnd_Combine"), "Combine");
   screen_calls::RedrawFrame();
   screen_calls::RedrawGoods();
   screen_calls::RedrawInventory();
   NoticeGroupToFront();
 }
 
-void OnRefineTrinium(ClientSocket&, const Json& e) {
-  Payload p("refinetrinium", e);
+void OnRefineTrinium(ClientSocket&, Payload p) {
   if (Result(p) != true) return;
   const double count = p.Double("count");
   const int crystals = p.Int("count");
@@ -522,8 +511,7 @@ void OnRefineTrinium(ClientSocket&, const Json& e) {
   screen_calls::RedrawFrame();
 }
 
-void OnPromoteTrinium(ClientSocket&, const Json& e) {
-  Payload p("promotetrinium", e);
+void OnPromoteTrinium(ClientSocket&, Payload p) {
   if (Result(p) != true) return;
   const int count = p.Int("count");
   const int id = p.Int("id");
@@ -539,7 +527,7 @@ void OnPromoteTrinium(ClientSocket&, const Json& e) {
               {"ItemLevel", 1},
               {"ItemCount", count}});
   screen_calls::RedrawGoods();
-  if (auto* window = screen_calls::CanvasComponent<Wnd_Trinium>("Wnd_Trinium")) {
+  if (auto* window = qv::screen::InGameComponent<Wnd_Trinium>("Wnd_Trinium")) {
     // The stack of the grade below, the one just used, when any of it is left.
     auto lower = std::ranges::find_if(PlayerInfo::TriniumInven,
                                       [id](const MyItemInfoPtr& c) { return c && c->ID + 10 == id; });

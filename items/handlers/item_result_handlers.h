@@ -7,6 +7,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <string_view>
+#include "net/payload.h"
 
 class ClientSocket;
 
@@ -34,18 +35,18 @@ void ShowFailure(std::string_view answer, std::string_view word);
 
 void Register();
 
-void OnItemUpgrade(ClientSocket&, const Json& e);
-void OnItemIntension(ClientSocket&, const Json& e);
-void OnItemSplit(ClientSocket&, const Json& e);
-void OnItemFusion(ClientSocket&, const Json& e);
-void OnItemPromotion(ClientSocket&, const Json& e);
-void OnItemChangeOption(ClientSocket&, const Json& e);
-void OnItemUse(ClientSocket&, const Json& e);
-void OnInventoryExpand(ClientSocket&, const Json& e);
-void OnCombine(ClientSocket&, const Json& e);
-void OnReceiveCombine(ClientSocket&, const Json& e);
-void OnInstantCombine(ClientSocket&, const Json& e);
-void OnRefineTrinium(ClientSocket&, const Json& e);
-void OnPromoteTrinium(ClientSocket&, const Json& e);
+void OnItemUpgrade(ClientSocket&, qv::net::Payload p);
+void OnItemIntension(ClientSocket&, qv::net::Payload p);
+void OnItemSplit(ClientSocket&, qv::net::Payload p);
+void OnItemFusion(ClientSocket&, qv::net::Payload p);
+void OnItemPromotion(ClientSocket&, qv::net::Payload p);
+void OnItemChangeOption(ClientSocket&, qv::net::Payload p);
+void OnItemUse(ClientSocket&, qv::net::Payload p);
+void OnInventoryExpand(ClientSocket&, qv::net::Payload p);
+void OnCombine(ClientSocket&, qv::net::Payload p);
+void OnReceiveCombine(ClientSocket&, qv::net::Payload p);
+void OnInstantCombine(ClientSocket&, qv::net::Payload p);
+void OnRefineTrinium(ClientSocket&, qv::net::Payload p);
+void OnPromoteTrinium(ClientSocket&, qv::net::Payload p);
 
 }  // namespace item_result_handlers

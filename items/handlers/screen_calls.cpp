@@ -27,13 +27,8 @@ void CallOnObject(std::string_view object, std::string_view method, const nlohma
 
 }  // namespace
 
-qv::Object* InCanvas(std::string_view path) {
-  qv::Object* canvas = qv::Object::Find("Canvas_InGame");
-  return canvas ? canvas->FindChild(path) : nullptr;
-}
-
 void DestroyInCanvas(std::string_view path) {
-  if (qv::Object* o = InCanvas(path)) qv::Object::Destroy(o);
+  if (qv::Object* o = qv::screen::InGame(path)) qv::Object::Destroy(o);
 }
 
 const ItemInfo* ItemRow(int id) {
@@ -48,17 +43,14 @@ float WornPower(int equipPos) {
 }
 
 void ShortMessage(const std::string& text) {
-  qv::Object* canvas = qv::Object::Find("Canvas_InGame");
-  qv::Asset templ = canvas ? Global::LoadPrefab("ui", "Prefab/Wnd/Popup_Message") : nullptr;
-  qv::Object* box = templ ? qv::Assets::Instantiate(templ, canvas) : nullptr;
-  if (!box) return;
-  box->SetLocalPosition({0, 0, 0});
-  box->SetLocalScale({1, 1, 1});
-  notice_util::SetText(box, "Text", text);
+  qv::Object* canvas = qv::screen::InGame();
+  qv::Object* box =
+      canvas ? qv::screen::OpenObject(qv::screen::Source::Wnd("Popup_Message"), canvas) : nullptr;
+  if (box) notice_util::SetText(box, "Text", text);
 }
 
 void PurchaseToast(const std::string& name) {
-  qv::Object* canvas = qv::Object::Find("Canvas_InGame");
+  qv::Object* canvas = qv::screen::InGame();
   if (!canvas) return;
   qv::Object* toast = qv::screen::OpenObject(qv::screen::Source::Wnd("Popup_Purchase_Notify"), canvas,
                                              "Popup_Purchase_Notify");
@@ -91,7 +83,7 @@ void CallWithText(std::string_view path, std::string_view method, const std::str
 }
 
 void ShowMenuGrid() {
-  qv::Object* menu = InCanvas("MenuLink");
+  qv::Object* menu = qv::screen::InGame("MenuLink");
   if (!menu) return;
   menu->SetActive(true);
   if (auto* animator = menu->GetComponent<qv::Animator>()) animator->SetTrigger("Appear");
@@ -162,7 +154,7 @@ void UnEquip(const MyItemInfoPtr& item) {
 }
 
 void OpenReceivedItems(const nlohmann::ordered_json& list, std::string_view questType) {
-  qv::Object* canvas = qv::Object::Find("Canvas_InGame");
+  qv::Object* canvas = qv::screen::InGame();
   if (!canvas) return;
   qv::Object* window =
       qv::screen::OpenObject(qv::screen::Source::Wnd("Wnd_Package_Item"), canvas, "Wnd_Package_Item");

@@ -14,16 +14,8 @@ struct ItemInfo;
 
 namespace screen_calls {
 
-// A child of "Canvas_InGame"; nullptr outside a zone.
-qv::Object* InCanvas(std::string_view path);
 // Destroys the child of "Canvas_InGame" at path, when there is one.
 void DestroyInCanvas(std::string_view path);
-// Its component T; nullptr without one.
-template <class T>
-T* CanvasComponent(std::string_view path) {
-  qv::Object* o = InCanvas(path);
-  return o ? o->GetComponent<T>() : nullptr;
-}
 // The item table's row; nullptr when the table or the row is missing.
 const ItemInfo* ItemRow(int id);
 

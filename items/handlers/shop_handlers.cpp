@@ -24,13 +24,13 @@
 #include "platform/analytics.h"
 #include "platform/platform.h"
 #include "screen/chat_lines.h"
+#include "screen/in_game.h"
 
 namespace shop_handlers {
 namespace {
 
 using qv::net::Payload;
 using qv::platform::Platform;
-using screen_calls::InCanvas;
 
 constexpr int kBoughtLine = 72126;
 constexpr const char* kCardScreen = "Draw_card";
@@ -61,19 +61,19 @@ qv::DateTime DrawTime(Payload& draw) {
 }
 
 void ShowLoading(bool shown) {
-  if (qv::Object* loading = InCanvas(kLoading)) {
+  if (qv::Object* loading = qv::screen::InGame(kLoading)) {
     loading->SetActive(shown);
     if (shown) loading->SetAsLastSibling();
   }
 }
 
 qv::Sequence<> DrawCardRoutine(qv::JsonPtr message) {
-  if (!qv::Object::Find("Canvas_InGame")) co_return;
+  if (!qv::screen::InGame()) co_return;
   ShowLoading(true);
   co_await qv::EndOfFrame{};
   qv::AssetRequest request;
   for (;;) {
-    if (!qv::Object::Find("Canvas_InGame")) co_return;
+    if (!qv::screen::InGame()) co_return;
     bool refused = false;
     request = Global::LoadPrefabAsync("ui", "Prefab/Draw_card", refused);
     co_await qv::EndOfFrame{};
@@ -81,7 +81,7 @@ qv::Sequence<> DrawCardRoutine(qv::JsonPtr message) {
     co_await qv::NextFrame{};
   }
   if (request) co_await request;
-  if (!qv::Object::Find("Canvas_InGame")) co_return;
+  if (!qv::screen::InGame()) co_return;
   qv::Asset templ = request ? request->asset() : nullptr;
   if (!templ || templ->kind() != qv::AssetKind::Template) {
     qv::Log::Warning("gacha: \"Prefab/Draw_card\" is not an object template of the \"ui\" bundle; no cards");
@@ -108,8 +108,7 @@ void Register() {
   MessageCatalog::Register("gacha", &OnGacha);
 }
 
-void OnItemBuy(ClientSocket&, const Json& e) {
-  Payload p("itembuy", e);
+void OnItemBuy(ClientSocket&, Payload p) {
   if (Result(p) != true) return;
   const int itemId = p.Int("itemId");
   const std::int64_t gold = p.Int64("characterGold");
@@ -127,8 +126,7 @@ void OnItemBuy(ClientSocket&, const Json& e) {
 }
 
 // A sale's answer: the gold it left; false when refused or malformed.
-bool TookSaleGold(const char* key, const Json& e) {
-  Payload p(key, e);
+bool TookSaleGold(Payload& p) {
   if (Result(p) != true) return false;
   const std::int64_t gold = p.Int64("characterGold");
   if (!p) return false;
@@ -137,20 +135,19 @@ bool TookSaleGold(const char* key, const Json& e) {
   return true;
 }
 
-void OnItemSell(ClientSocket&, const Json& e) {
-  if (TookSaleGold("itemsell", e)) screen_calls::DestroyInCanvas("Wnd_ItemDetail_Inventory");
+void OnItemSell(ClientSocket&, Payload p) {
+  if (TookSaleGold(p)) screen_calls::DestroyInCanvas("Wnd_ItemDetail_Inventory");
 }
 
-void OnMassItemSell(ClientSocket&, const Json& e) {
-  if (TookSaleGold("massitemsell", e)) screen_calls::CloseWindow(InCanvas("Wnd_Sale_Filter"));
+void OnMassItemSell(ClientSocket&, Payload p) {
+  if (TookSaleGold(p)) screen_calls::CloseWindow(qv::screen::InGame("Wnd_Sale_Filter"));
 }
 
-void OnInvenShop(ClientSocket&, const Json& e) {
-  Payload p("invenshop", e);
+void OnInvenShop(ClientSocket&, Payload p) {
   const std::optional<bool> result = Result(p);
   if (!result) return;
   if (!*result) {
-    if (qv::Object* group = InCanvas("NoticeGroup")) group->SetAsLastSibling();
+    if (qv::Object* group = qv::screen::InGame("NoticeGroup")) group->SetAsLastSibling();
     item_result_handlers::ShowFailure("invenshop", p.OptString("error"));
     return;
   }
@@ -186,9 +183,8 @@ void OnInvenShop(ClientSocket&, const Json& e) {
   screen_calls::QuestCheck("SummonEquip", 0, 0, 1);
 }
 
-void OnGacha(ClientSocket& socket, const Json& e) {
+void OnGacha(ClientSocket& socket, Payload p) {
   if (qv::Object* previous = qv::Object::Find(kCardScreen)) qv::Object::Destroy(previous);
-  Payload p("gacha", e);
   if (Result(p) != true) return;
   const int cards = static_cast<int>(p.Array("items", kMaxCards).size());
   Payload draws = p.Object("freeGacha");
@@ -201,7 +197,7 @@ void OnGacha(ClientSocket& socket, const Json& e) {
   if (!p || !draws || !basic || !advance) return;
   LogValue("Gacha", std::to_string(cards));
   socket.StopSequence(kDrawRoutine);
-  socket.StartSequence(DrawCardRoutine(qv::ShareJson(e)), kDrawRoutine);
+  socket.StartSequence(DrawCardRoutine(qv::ShareJson(p.json())), kDrawRoutine);
   PlayerInfo::freeGacha[0] = {basicTime, basicCount};
   PlayerInfo::freeGacha[1] = {advanceTime, advanceCount};
   screen_calls::RedrawFrame();

@@ -11,6 +11,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <string>
+#include "net/payload.h"
 
 class ClientSocket;
 
@@ -24,10 +25,10 @@ constexpr std::size_t kMaxCards = 10;
 
 void Register();
 
-void OnItemBuy(ClientSocket&, const Json& e);
-void OnItemSell(ClientSocket&, const Json& e);
-void OnMassItemSell(ClientSocket&, const Json& e);
-void OnInvenShop(ClientSocket&, const Json& e);
-void OnGacha(ClientSocket&, const Json& e);
+void OnItemBuy(ClientSocket&, qv::net::Payload p);
+void OnItemSell(ClientSocket&, qv::net::Payload p);
+void OnMassItemSell(ClientSocket&, qv::net::Payload p);
+void OnInvenShop(ClientSocket&, qv::net::Payload p);
+void OnGacha(ClientSocket&, qv::net::Payload p);
 
 }  // namespace shop_handlers

@@ -13,6 +13,7 @@
 #include "items/improvement/item_card.h"
 #include "items/inventory/wnd_inventory.h"
 #include "screen/failure_forms.h"
+#include "screen/in_game.h"
 #include "screen/notice_util.h"
 #include "world/quest/quest_system.h"
 
@@ -55,9 +56,9 @@ int MainQuest() {
 
 void BackToInventory(const MyItemInfoPtr& item) {
   const ItemInfo* row = item ? Row(item->ID) : nullptr;
-  if (auto* inventory = screen_calls::CanvasComponent<Wnd_Inventory>("Wnd_Inventory"))
+  if (auto* inventory = qv::screen::InGameComponent<Wnd_Inventory>("Wnd_Inventory"))
     inventory->AZ_SetTapInfo(row ? row->itemType : std::string());
-  if (auto* equipment = screen_calls::CanvasComponent<Wnd_Equipment>("Wnd_Equipment"))
+  if (auto* equipment = qv::screen::InGameComponent<Wnd_Equipment>("Wnd_Equipment"))
     equipment->AZ_SetEquipItemInfo();
   Global::IsEffectShow = false;
 }
@@ -70,7 +71,7 @@ void BackToMenuGrid(bool equipment) {
 }
 
 bool BlockerShown() {
-  return screen_calls::InCanvas("UIBlocker") != nullptr;
+  return qv::screen::InGame("UIBlocker") != nullptr;
 }
 
 void RemoveBlocker() {

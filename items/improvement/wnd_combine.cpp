@@ -18,6 +18,7 @@
 #include "items/improvement/growth_kit.h"
 #include "items/improvement/item_card.h"
 #include "net/client_socket.h"
+#include "screen/in_game.h"
 #include "screen/notice_util.h"
 #include "screen/wnd_popup_confirm.h"
 
@@ -276,7 +277,7 @@ void Wnd_Combine::AZ_OnCombineRefused() {
 void Wnd_Combine::AZ_OnCombineMsg() {
   const int recipe = m_MyItemId;
   if (qv::Object* list = qv::screen::OpenObject(qv::screen::Source::Wnd("Wnd_Package_Item"),
-                                                qv::Object::Find("Canvas_InGame"), "Wnd_Package_Item"))
+                                                qv::screen::InGame(), "Wnd_Package_Item"))
     list->SendMessage("AZ_SetCombineItem", qv::ShareJson(nlohmann::ordered_json{
                                                {"m_PackageQuestType", "ItemCraft"}, {"id", recipe}}));
   m_MyItemId = 0;

@@ -17,6 +17,7 @@
 #include "items/improvement/item_card.h"
 #include "items/improvement/wnd_result_item.h"
 #include "net/client_socket.h"
+#include "screen/in_game.h"
 #include "screen/notice_util.h"
 #include "world/quest/quest_system.h"
 
@@ -92,7 +93,7 @@ void Wnd_Intension::Started() {
   notice_util::SetActive(object(), kProtectIcon, false);
   m_SolutionGauge = static_cast<float>(PlayerInfo::IntensionSolution) * 0.01f;
   SetSolutionGauge();
-  if (qv::Object* tab = screen_calls::InCanvas("Wnd_Inventory/Btn_Tab_Consumable"))
+  if (qv::Object* tab = qv::screen::InGame("Wnd_Inventory/Btn_Tab_Consumable"))
     if (auto* toggle = tab->GetComponent<qv::Toggle>()) toggle->SetIsOn(true);
   if (Quest_System* quests = Quest_System::Find()) quests->AZ_ShowFxFocusInDetail("OpenItemIntension");
 }
@@ -267,7 +268,7 @@ void Wnd_Intension::AZ_SetResultInfo(const std::string& keyId, int ItemID, int I
 void Wnd_Intension::AZ_OnIntensionComplete() {
   AZ_SetProtectItem(nullptr);
   EndPaying();
-  qv::Object* canvas = qv::Object::Find("Canvas_InGame");
+  qv::Object* canvas = qv::screen::InGame();
   if (!canvas) return;
   auto* result = qv::screen::Open<Wnd_ResultItem>(qv::screen::Source::Wnd(Wnd_ResultItem::kTemplate), canvas,
                                                   Wnd_ResultItem::kTemplate);

@@ -14,6 +14,7 @@
 #include "items/improvement/item_card.h"
 #include "items/inventory/wnd_inventory.h"
 #include "net/client_socket.h"
+#include "screen/in_game.h"
 #include "screen/notice_util.h"
 #include "screen/window_kit.h"
 #include "screen/wnd_popup_confirm.h"
@@ -198,7 +199,7 @@ void Wnd_OptionChange::EndPaying() {
 }
 
 void Wnd_OptionChange::OpenShop() {
-  qv::Object* canvas = qv::Object::Find("Canvas_InGame");
+  qv::Object* canvas = qv::screen::InGame();
   if (!canvas) return;
   qv::Object* shop = qv::screen::OpenObject(qv::screen::Source::Wnd("Wnd_Shop_N"), canvas, "Wnd_Shop");
   if (!shop) return;
@@ -216,7 +217,7 @@ void Wnd_OptionChange::AZ_OnClickMaterialPlus() {
   if (isNormalChange) {
     screen_calls::DestroyInCanvas("Wnd_Inventory");
     screen_calls::DestroyInCanvas("Wnd_Equipment");
-    qv::Object* canvas = qv::Object::Find("Canvas_InGame");
+    qv::Object* canvas = qv::screen::InGame();
     qv::Object* trinium =
         canvas ? qv::screen::OpenObject(qv::screen::Source::Wnd("Wnd_Trinium"), canvas, "Wnd_Trinium")
                : nullptr;

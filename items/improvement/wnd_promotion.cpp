@@ -15,6 +15,7 @@
 #include "items/improvement/item_card.h"
 #include "items/inventory/wnd_inventory.h"
 #include "net/client_socket.h"
+#include "screen/in_game.h"
 #include "screen/notice_util.h"
 #include "screen/window_kit.h"
 #include "screen/wnd_popup_confirm.h"
@@ -37,7 +38,7 @@ MyItemInfoPtr FirstOf(const std::vector<MyItemInfoPtr>& list, int id) {
 }
 
 void ShortcutBox(const char* title, const char* message) {
-  qv::Object* canvas = qv::Object::Find("Canvas_InGame");
+  qv::Object* canvas = qv::screen::InGame();
   qv::Object* box =
       canvas ? qv::screen::OpenObject({"ui", Wnd_Promotion::kShortcutBox, {}}, canvas) : nullptr;
   if (box)
@@ -90,7 +91,7 @@ void Wnd_Promotion::AZ_SetItemInfo(MyItemInfoPtr item) {
   }
   const MyItemInfo& target = *m_MyItemInfo;
   qv::Object* self = object();
-  if (auto* inventory = screen_calls::CanvasComponent<Wnd_Inventory>("Wnd_Inventory"))
+  if (auto* inventory = qv::screen::InGameComponent<Wnd_Inventory>("Wnd_Inventory"))
     inventory->Az_SetTapType(row->itemType);
   const ItemGradeInfo* grade = item_card::GradeRow(*row, target.Grade);
   const int gold = grade ? grade->promoteGold : 0;

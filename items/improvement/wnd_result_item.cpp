@@ -9,6 +9,7 @@
 #include "engine/ui/controls.h"
 #include "items/handlers/screen_calls.h"
 #include "items/improvement/item_card.h"
+#include "screen/in_game.h"
 #include "screen/notice_util.h"
 
 namespace {
@@ -42,7 +43,7 @@ void Wnd_ResultItem::Methods(qv::MethodTable<Wnd_ResultItem>& m) {
 }
 
 void Wnd_ResultItem::Started() {
-  if (qv::Object* blocker = screen_calls::InCanvas("UIBlocker")) qv::Object::Destroy(blocker);
+  if (qv::Object* blocker = qv::screen::InGame("UIBlocker")) qv::Object::Destroy(blocker);
   notice_util::SetAnchoredPosition(object(), {0, 0});
   object()->SetLocalScale({1, 1, 1});
 }

@@ -16,6 +16,7 @@
 #include "items/improvement/growth_kit.h"
 #include "items/improvement/item_card.h"
 #include "net/client_socket.h"
+#include "screen/in_game.h"
 #include "screen/notice_util.h"
 #include "screen/window_kit.h"
 
@@ -125,7 +126,7 @@ void Wnd_Split::AZ_OnClickSplit() {
     return;
   }
   qv::Object* box = qv::screen::OpenObject(qv::screen::Source::Wnd("Wnd_Popup_Buy_Sale_Count"),
-                                           qv::Object::Find("Canvas_InGame"), "Wnd_Popup_Buy_Sale_Count");
+                                           qv::screen::InGame(), "Wnd_Popup_Buy_Sale_Count");
   if (box)
     box->SendMessage("SetSplitItem", qv::ShareJson(nlohmann::ordered_json{{"keyId", m_MyItemInfo->keyId},
                                                                           {"itemId", m_MyItemInfo->ID}}));

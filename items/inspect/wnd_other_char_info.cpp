@@ -18,6 +18,7 @@
 #include "items/handlers/screen_calls.h"
 #include "items/inventory/ui_item_inven.h"
 #include "net/payload.h"
+#include "screen/in_game.h"
 #include "screen/notice_util.h"
 
 namespace {
@@ -43,12 +44,12 @@ void Wnd_OtherCharInfo::Methods(qv::MethodTable<Wnd_OtherCharInfo>& m) {
 }
 
 const EquipmentSlots* Wnd_OtherCharInfo::InspectedEquipment() {
-  auto* w = screen_calls::CanvasComponent<Wnd_OtherCharInfo>(kObjectName);
+  auto* w = qv::screen::InGameComponent<Wnd_OtherCharInfo>(kObjectName);
   return w && w->record_ ? &w->record_->Equipments : nullptr;
 }
 
 void Wnd_OtherCharInfo::Started() {
-  if (qv::Object* panel = screen_calls::InCanvas("Wnd_Panel")) {
+  if (qv::Object* panel = qv::screen::InGame("Wnd_Panel")) {
     panel->SetActive(true);
     notice_util::SetActive(panel, "Character", true);
   }
@@ -60,7 +61,7 @@ void Wnd_OtherCharInfo::Destroyed() {
 
 void Wnd_OtherCharInfo::AZ_OnClickClose() {
   StopAllSequences();
-  if (qv::Object* panel = screen_calls::InCanvas("Wnd_Panel")) {
+  if (qv::Object* panel = qv::screen::InGame("Wnd_Panel")) {
     notice_util::SetActive(panel, "Character", false);
     panel->SetActive(false);
   }

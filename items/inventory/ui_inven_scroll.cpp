@@ -14,6 +14,7 @@
 #include "engine/ui/rect_transform.h"
 #include "items/handlers/screen_calls.h"
 #include "items/inventory/ui_item_inven.h"
+#include "screen/in_game.h"
 #include "screen/notice_util.h"
 
 namespace {
@@ -61,7 +62,7 @@ int Compare(const SortKey& a, const SortKey& b) {
 }
 
 bool UpgradeOpen() {
-  return screen_calls::InCanvas("Wnd_Upgrade") != nullptr;
+  return qv::screen::InGame("Wnd_Upgrade") != nullptr;
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "items/improvement/wnd_split.h"
 #include "items/improvement/wnd_trinium.h"
 #include "items/improvement/wnd_upgrade.h"
+#include "screen/in_game.h"
 #include "screen/notice_util.h"
 #include "screen/window_kit.h"
 #include "world/item_manager.h"
@@ -177,24 +178,24 @@ void UI_ItemInven::AZ_SetInvenItemInfo(MyItemInfoPtr myItemInfo, int Position, i
       notice_util::SetActive(self, "ItemEA", stack);
       if (stack) {
         notice_util::SetColor(self, "ItemName", qv::Color::White());
-        if (auto* craft = screen_calls::CanvasComponent<Wnd_Combine>("Wnd_Combine");
+        if (auto* craft = qv::screen::InGameComponent<Wnd_Combine>("Wnd_Combine");
             craft && row.subType == "Recipe") {
           if ((PlayerInfo::combineItem && PlayerInfo::combineItem->Id == item.ID) ||
               craft->m_MyItemId == item.ID)
             CheckItem();
         }
-        if (auto* intension = screen_calls::CanvasComponent<Wnd_Intension>("Wnd_Intension")) {
+        if (auto* intension = qv::screen::InGameComponent<Wnd_Intension>("Wnd_Intension")) {
           if (row.subType == "Solution" && intension->m_SolutionItemInfo == m_MyItemInfo) CheckItem();
           if ((row.subType == "DowngradeProtect" || row.subType == "CrashProtect") &&
               intension->m_ProtectItemInfo == m_MyItemInfo)
             CheckItem();
         }
-      } else if (screen_calls::InCanvas("Wnd_Upgrade")) {
+      } else if (qv::screen::InGame("Wnd_Upgrade")) {
         if (std::ranges::find(Global::UpgradeItemList, m_MyItemInfo) != Global::UpgradeItemList.end())
           CheckItem();
-      } else if (auto* intension = screen_calls::CanvasComponent<Wnd_Intension>("Wnd_Intension")) {
+      } else if (auto* intension = qv::screen::InGameComponent<Wnd_Intension>("Wnd_Intension")) {
         if (intension->m_MyItemInfo == m_MyItemInfo) CheckItem();
-      } else if (auto* split = screen_calls::CanvasComponent<Wnd_Split>("Wnd_Split")) {
+      } else if (auto* split = qv::screen::InGameComponent<Wnd_Split>("Wnd_Split")) {
         if (split->m_MyItemInfo && split->m_MyItemInfo->keyId == item.keyId) CheckItem();
       }
       if (otherClass) {
@@ -226,7 +227,7 @@ void UI_ItemInven::AZ_SetInvenItemInfo(MyItemInfoPtr myItemInfo, int Position, i
 }
 
 void UI_ItemInven::AZ_OnClick_Item() {
-  if (qv::Object* blocker = screen_calls::InCanvas("UIBlocker")) qv::Object::Destroy(blocker);
+  if (qv::Object* blocker = qv::screen::InGame("UIBlocker")) qv::Object::Destroy(blocker);
   if (!m_MyItemInfo || Global::IsEffectShow) return;
   if (RouteToWindow()) return;
   const ItemInfo* row = screen_calls::ItemRow(m_MyItemInfo->ID);
@@ -234,7 +235,7 @@ void UI_ItemInven::AZ_OnClick_Item() {
   const char* name = m_ItemPosition == Inventory  ? "Wnd_ItemDetail_Inventory"
                      : m_ItemPosition == Equipped ? "Wnd_ItemDetail_Equipment"
                                                   : nullptr;
-  qv::Object* canvas = qv::Object::Find("Canvas_InGame");
+  qv::Object* canvas = qv::screen::InGame();
   if (!name || !canvas) return;
   if (qv::Object* open = canvas->FindChild(name)) qv::Object::Destroy(open);
   if (qv::Object* detail = qv::screen::OpenObject(qv::screen::Source::Wnd("Wnd_ItemDetail"), canvas, name)) {
@@ -250,7 +251,7 @@ bool UI_ItemInven::RouteToWindow() {
   const ItemInfo* row = screen_calls::ItemRow(item->ID);
   const std::string type = row ? row->itemType : std::string();
   const std::string sub = row ? row->subType : std::string();
-  if (auto* upgrade = screen_calls::CanvasComponent<Wnd_Upgrade>("Wnd_Upgrade")) {
+  if (auto* upgrade = qv::screen::InGameComponent<Wnd_Upgrade>("Wnd_Upgrade")) {
     if ((upgrade->m_MyItemInfo && upgrade->m_MyItemInfo->keyId == item->keyId) || item->Locked) return true;
     auto& feeds = Global::UpgradeItemList;
     if (Checked()) {
@@ -269,7 +270,7 @@ bool UI_ItemInven::RouteToWindow() {
     upgrade->object()->SendMessage("AZ_SetGearInfo");
     return true;
   }
-  if (auto* fusion = screen_calls::CanvasComponent<Wnd_Fusion>("Wnd_Fusion")) {
+  if (auto* fusion = qv::screen::InGameComponent<Wnd_Fusion>("Wnd_Fusion")) {
     if ((fusion->m_FusionItem1 && fusion->m_FusionItem1->keyId == item->keyId) || item->Locked) return true;
     if (fusion->m_FusionItem2 && fusion->m_FusionItem2->keyId == item->keyId) {
       UncheckItem({});
@@ -281,15 +282,15 @@ bool UI_ItemInven::RouteToWindow() {
     }
     return true;
   }
-  if (auto* trinium = screen_calls::CanvasComponent<Wnd_Trinium>("Wnd_Trinium")) {
+  if (auto* trinium = qv::screen::InGameComponent<Wnd_Trinium>("Wnd_Trinium")) {
     if (type == "Trinium") trinium->AZ_SetCrystalTriniumInfo(item);
     return true;
   }
-  if (auto* promotion = screen_calls::CanvasComponent<Wnd_Promotion>("Wnd_Promotion")) {
+  if (auto* promotion = qv::screen::InGameComponent<Wnd_Promotion>("Wnd_Promotion")) {
     if (!item->Locked) promotion->AZ_SetItemInfo(item);
     return true;
   }
-  if (auto* craft = screen_calls::CanvasComponent<Wnd_Combine>("Wnd_Combine")) {
+  if (auto* craft = qv::screen::InGameComponent<Wnd_Combine>("Wnd_Combine")) {
     if (item->Locked || PlayerInfo::combineItem) return true;
     if (Checked()) {
       craft->AZ_SetItemInfo(0);
@@ -304,7 +305,7 @@ bool UI_ItemInven::RouteToWindow() {
     }
     return true;
   }
-  if (auto* intension = screen_calls::CanvasComponent<Wnd_Intension>("Wnd_Intension")) {
+  if (auto* intension = qv::screen::InGameComponent<Wnd_Intension>("Wnd_Intension")) {
     if (item->Locked) return true;
     int risk = 0;
     if (const MyItemInfoPtr& target = intension->m_MyItemInfo) {
@@ -341,7 +342,7 @@ bool UI_ItemInven::RouteToWindow() {
     }
     return true;
   }
-  if (auto* split = screen_calls::CanvasComponent<Wnd_Split>("Wnd_Split")) {
+  if (auto* split = qv::screen::InGameComponent<Wnd_Split>("Wnd_Split")) {
     if (item->Locked) return true;
     if (!split->m_MyItemInfo || split->m_MyItemInfo->keyId != item->keyId) {
       UncheckSiblings(object(), {});

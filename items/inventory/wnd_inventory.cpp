@@ -22,6 +22,7 @@
 #include "items/shop/wnd_popup_inventory_expand.h"
 #include "items/shop/wnd_sale_filter.h"
 #include "net/client_socket.h"
+#include "screen/in_game.h"
 #include "screen/notice_util.h"
 #include "screen/ui_notice_group_side.h"
 
@@ -38,22 +39,22 @@ void GuideTo(std::string_view eventKey) {
 enum class Narrow { None, Upgrade, Promotion, Fusion, Combine, Intension, Split };
 
 Narrow Deciding() {
-  if (screen_calls::InCanvas("Wnd_Upgrade")) return Narrow::Upgrade;
-  if (screen_calls::InCanvas("Wnd_Promotion")) return Narrow::Promotion;
-  if (screen_calls::InCanvas("Wnd_Fusion")) return Narrow::Fusion;
-  if (screen_calls::InCanvas("Wnd_Combine")) return Narrow::Combine;
-  if (screen_calls::InCanvas("Wnd_Intension")) return Narrow::Intension;
-  if (screen_calls::InCanvas("Wnd_Split")) return Narrow::Split;
+  if (qv::screen::InGame("Wnd_Upgrade")) return Narrow::Upgrade;
+  if (qv::screen::InGame("Wnd_Promotion")) return Narrow::Promotion;
+  if (qv::screen::InGame("Wnd_Fusion")) return Narrow::Fusion;
+  if (qv::screen::InGame("Wnd_Combine")) return Narrow::Combine;
+  if (qv::screen::InGame("Wnd_Intension")) return Narrow::Intension;
+  if (qv::screen::InGame("Wnd_Split")) return Narrow::Split;
   return Narrow::None;
 }
 
 MyItemInfoPtr TargetOf(Narrow n) {
   if (n == Narrow::Upgrade)
-    if (auto* w = screen_calls::CanvasComponent<Wnd_Upgrade>("Wnd_Upgrade")) return w->m_MyItemInfo;
+    if (auto* w = qv::screen::InGameComponent<Wnd_Upgrade>("Wnd_Upgrade")) return w->m_MyItemInfo;
   if (n == Narrow::Promotion)
-    if (auto* w = screen_calls::CanvasComponent<Wnd_Promotion>("Wnd_Promotion")) return w->m_MyItemInfo;
+    if (auto* w = qv::screen::InGameComponent<Wnd_Promotion>("Wnd_Promotion")) return w->m_MyItemInfo;
   if (n == Narrow::Fusion)
-    if (auto* w = screen_calls::CanvasComponent<Wnd_Fusion>("Wnd_Fusion")) return w->m_FusionItem1;
+    if (auto* w = qv::screen::InGameComponent<Wnd_Fusion>("Wnd_Fusion")) return w->m_FusionItem1;
   return nullptr;
 }
 
@@ -102,7 +103,7 @@ void Wnd_Inventory::Started() {
 }
 
 void Wnd_Inventory::Destroyed() {
-  if (qv::Object::Find("Canvas_InGame"))
+  if (qv::screen::InGame())
     if (UI_NoticeGroupSide* side = UI_NoticeGroupSide::Find()) side->AZ_RemoveNoticeSide("NewItem");
 }
 
@@ -128,15 +129,15 @@ void Wnd_Inventory::SetTabUsable(std::string_view tab, bool usable) {
 void Wnd_Inventory::AZ_SetTapInfo(const std::string& TabType) {
   if (TabType != m_Tab_ItemType) ScrollBothTop();
   m_Tab_ItemType = TabType;
-  if (screen_calls::InCanvas("Wnd_Trinium") && TabType == "Trinium") {
+  if (qv::screen::InGame("Wnd_Trinium") && TabType == "Trinium") {
     for (const char* tab : kTabs) SetTabUsable(tab, std::string_view(tab) == "Trinium");
-  } else if (screen_calls::InCanvas("Wnd_Combine") && TabType == "Consumable") {
+  } else if (qv::screen::InGame("Wnd_Combine") && TabType == "Consumable") {
     for (const char* tab : kTabs) SetTabUsable(tab, std::string_view(tab) == "Consumable");
-  } else if (screen_calls::InCanvas("Wnd_Fusion")) {
+  } else if (qv::screen::InGame("Wnd_Fusion")) {
     for (const char* tab : kTabs) SetTabUsable(tab, std::string_view(tab) == TabType);
   }
-  const bool subTabs = TabType == "Consumable" && !screen_calls::InCanvas("Wnd_Promotion") &&
-                       !screen_calls::InCanvas("Wnd_Intension") && !screen_calls::InCanvas("Wnd_Split");
+  const bool subTabs = TabType == "Consumable" && !qv::screen::InGame("Wnd_Promotion") &&
+                       !qv::screen::InGame("Wnd_Intension") && !qv::screen::InGame("Wnd_Split");
   notice_util::SetActive(object(), "Sub_Tab", subTabs);
   AZ_SetInventoryItem("null", 0, 0, 0, 0);
 }
@@ -169,7 +170,7 @@ void Wnd_Inventory::AZ_SetInventoryItem(const std::string& SubType, int Class, i
   const Narrow narrow = Deciding();
   if (narrow != Narrow::None) ScrollBothTop();
   const MyItemInfoPtr target = TargetOf(narrow);
-  const auto* fusion = screen_calls::CanvasComponent<Wnd_Fusion>("Wnd_Fusion");
+  const auto* fusion = qv::screen::InGameComponent<Wnd_Fusion>("Wnd_Fusion");
   const int fusionGrade = fusion && fusion->m_FusionItem1 ? fusion->m_FusionItem1->Grade : -1;
   const std::string& tab = m_Tab_ItemType;
   const std::vector<MyItemInfoPtr>& source =
@@ -239,8 +240,8 @@ bool TurnedOff(qv::Object* window, const std::string& path) {
 
 void Wnd_Inventory::AZ_OnClick_TabType(const std::string& TabType) {
   if (TurnedOff(object(), "Btn_Tab_" + TabType)) return;
-  if (qv::Object* blocker = screen_calls::InCanvas("UIBlocker")) qv::Object::Destroy(blocker);
-  if (screen_calls::InCanvas("Wnd_Upgrade")) return;
+  if (qv::Object* blocker = qv::screen::InGame("UIBlocker")) qv::Object::Destroy(blocker);
+  if (qv::screen::InGame("Wnd_Upgrade")) return;
   AZ_SetTapInfo(TabType);
   if (TabType == "Consumable") GuideTo("TabConsumableItem");
 }
@@ -260,11 +261,11 @@ void Wnd_Inventory::AZ_OnClick_IconSize(bool isOn) {
 }
 
 void Wnd_Inventory::AZ_OnClick_MassSell() {
-  if (qv::Object::Find("Canvas_InGame")) Wnd_Sale_Filter::Open();
+  if (qv::screen::InGame()) Wnd_Sale_Filter::Open();
 }
 
 void Wnd_Inventory::AZ_OnClick_InventoryExpand() {
-  if (qv::Object::Find("Canvas_InGame")) Wnd_Popup_Inventory_Expand::Open();
+  if (qv::screen::InGame()) Wnd_Popup_Inventory_Expand::Open();
 }
 
 std::vector<std::pair<std::string, std::string>> Wnd_Inventory::AutoEquipMoves() {
@@ -302,7 +303,7 @@ void Wnd_Inventory::AZ_OnClick_AutoEquip() {
 }
 
 void Wnd_Inventory::FocusAt(qv::Object* target, qv::Vec2 hole) {
-  qv::Object* canvas = qv::Object::Find("Canvas_InGame");
+  qv::Object* canvas = qv::screen::InGame();
   if (!canvas || !target || canvas->FindChild("UIBlocker")) return;
   qv::Asset templ = Global::LoadPrefab("ui", "Prefab/UIBlocker_Detail");
   qv::Object* blocker = templ ? qv::Assets::Instantiate(templ, canvas, "UIBlocker") : nullptr;
@@ -338,7 +339,7 @@ qv::Sequence<> Wnd_Inventory::AZ_FoucsInventoryItem(std::string SubType, int Cla
       ++i;
       continue;
     }
-    if (screen_calls::InCanvas("UIBlocker")) co_return;
+    if (qv::screen::InGame("UIBlocker")) co_return;
     if (static_cast<float>(i / 3) * kFocusRowStep > kFocusScrollLimit) {
       if (auto* rect = qv::RectTransform::Of(content)) rect->SetAnchoredPosition({0, kFocusScrollLimit});
       co_await qv::NextFrame{};

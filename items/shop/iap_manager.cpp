@@ -72,9 +72,9 @@ std::vector<std::string> IAPManager::LoadCatalog() {
 }
 
 void IAPManager::RegisterHandlers() {
-  MessageCatalog::Register("storeiap", [](ClientSocket&, const nlohmann::ordered_json& data) {
+  MessageCatalog::Register("storeiap", [](ClientSocket&, qv::net::Payload p) {
     if (IAPManager* iap = Find()) {
-      iap->OnStoreIAP(data);
+      iap->OnStoreIAP(p);
     } else {
       qv::Log::Warning("storeiap: no IAPManager; the reply is skipped");
     }
@@ -167,8 +167,7 @@ void IAPManager::OnSignedIn(bool zoneEntry) {
   }
 }
 
-void IAPManager::OnStoreIAP(const nlohmann::ordered_json& data) {
-  qv::net::Payload p("storeiap", data);
+void IAPManager::OnStoreIAP(qv::net::Payload& p) {
   ClientSocket* socket = ClientSocket::Instance();
   const std::uint64_t link = socket ? socket->linkGeneration() : 0;
   const std::string named = p.OptString("transactionId");
@@ -184,7 +183,7 @@ void IAPManager::OnStoreIAP(const nlohmann::ordered_json& data) {
     qv::Log::Warning("storeiap: the reply answers no receipt waiting for one; nothing is finished");
     return;
   }
-  const auto result = data.is_object() ? qv::GetBool(data, "result") : std::nullopt;
+  const auto result = p.json().is_object() ? qv::GetBool(p.json(), "result") : std::nullopt;
   if (result == false && p.OptString("message") == kNotInZone) {
     // Not now: the server credits a receipt only to a character in a zone. It goes again after the
     // next zone entry.

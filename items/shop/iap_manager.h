@@ -22,6 +22,10 @@
 
 #include "engine/object.h"
 
+namespace qv::net {
+class Payload;
+}
+
 namespace qv::platform {
 struct PurchaseResult;
 }
@@ -52,7 +56,7 @@ class IAPManager : public qv::Component {
   // The store reported a paid purchase: its receipt goes to the server; it stays unfinished.
   void ProcessPurchase(const qv::platform::PurchaseResult& purchase);
   // The server's "storeiap" reply.
-  void OnStoreIAP(const nlohmann::ordered_json& data);
+  void OnStoreIAP(qv::net::Payload& p);
   // A sign-in or zone-entry answer came on the current link: what is unanswered goes out again
   // (what waits for a zone entry only after one).
   void OnSignedIn(bool zoneEntry);

@@ -18,6 +18,7 @@
 #include "items/handlers/screen_calls.h"
 #include "items/shop/iap_manager.h"
 #include "net/client_socket.h"
+#include "screen/in_game.h"
 #include "screen/notice_util.h"
 #include "screen/window_kit.h"
 
@@ -165,7 +166,7 @@ bool FreeRequestGate::Take(float now) {
 }
 
 qv::Object* OpenOnCanvas(std::string_view templ, std::string_view name) {
-  qv::Object* canvas = qv::Object::Find("Canvas_InGame");
+  qv::Object* canvas = qv::screen::InGame();
   qv::Object* window =
       qv::screen::OpenObject(qv::screen::Source::Wnd(templ), canvas, name, qv::screen::Policy::Reuse);
   if (window) window->SetLocalScale({1, 1, 1});

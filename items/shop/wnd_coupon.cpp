@@ -9,6 +9,7 @@
 #include "net/payload.h"
 #include "platform/platform.h"
 #include "screen/box_common.h"
+#include "screen/in_game.h"
 #include "screen/ui_notice_group.h"
 
 namespace {
@@ -21,14 +22,13 @@ constexpr Refusal kRefusals[] = {
     {"Error", 72060}, {"CouponNotMatched", 72052}, {"CouponUsed", 72053}, {"CouponExpired", 72054}};
 constexpr int kAccepted = 72050;
 
-void OnCoupon(ClientSocket&, const nlohmann::ordered_json& e) {
-  qv::net::Payload p("coupon", e);
+void OnCoupon(ClientSocket&, qv::net::Payload p) {
   if (!p.ExpectObject()) return;
   const bool ok = p.Bool("result");
   if (!p) return;
   if (ok) {
     UI_NoticeGroup::PostNormal(boxes::Text(kAccepted));
-    if (qv::Object* window = screen_calls::InCanvas("Wnd_Coupon")) screen_calls::CloseWindow(window);
+    if (qv::Object* window = qv::screen::InGame("Wnd_Coupon")) screen_calls::CloseWindow(window);
     return;
   }
   const std::string word = p.OptString("message");

@@ -8,6 +8,7 @@
 #include "items/handlers/screen_calls.h"
 #include "items/shop/shop_kit.h"
 #include "items/shop/ui_shop_itemslot.h"
+#include "screen/in_game.h"
 #include "screen/notice_util.h"
 #include "world/quest/quest_system.h"
 
@@ -60,13 +61,13 @@ void Wnd_NPCShop::AZ_SetShopInfo(int ShopID) {
     slot->AZ_SetShopItemInfo(*item);
     if (i == 0) firstBuy = slot->object()->FindChild("Btn_Buy");
   }
-  if (qv::Object* goods = screen_calls::InCanvas("Wnd_MyGoods")) {
+  if (qv::Object* goods = qv::screen::InGame("Wnd_MyGoods")) {
     goods->SetActive(true);
     goods->SetAsLastSibling();
   }
   const Quest_System* quests = Quest_System::Find();
   if (firstBuy && quests && quests->AZ_GetIsQuestCondition("OpenNPCMenu", 0) >= 1 &&
-      !screen_calls::InCanvas("UIBlocker")) {
+      !qv::screen::InGame("UIBlocker")) {
     qv::LayoutRebuilder::ForceRebuild(row);
     shop_kit::PlaceBlocker(firstBuy->position(), kBuyHole);
   }
@@ -74,7 +75,7 @@ void Wnd_NPCShop::AZ_SetShopInfo(int ShopID) {
 }
 
 void Wnd_NPCShop::AZ_OnClick_Close() {
-  if (qv::Object* goods = screen_calls::InCanvas("Wnd_MyGoods")) goods->SetActive(false);
+  if (qv::Object* goods = qv::screen::InGame("Wnd_MyGoods")) goods->SetActive(false);
   if (qv::Object* group = object()->FindChild("ItemGroup")) DestroyChildren(group);
   qv::Object::Destroy(object());
 }

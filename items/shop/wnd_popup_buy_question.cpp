@@ -5,6 +5,7 @@
 #include "engine/text/format.h"
 #include "items/handlers/screen_calls.h"
 #include "items/shop/shop_kit.h"
+#include "screen/in_game.h"
 #include "screen/notice_util.h"
 
 void Wnd_Popup_BuyQuestion::Methods(qv::MethodTable<Wnd_Popup_BuyQuestion>& m) {
@@ -43,7 +44,7 @@ void Wnd_Popup_BuyQuestion::SetShopItem(const InvenShopItem& shopItem) {
 
 void Wnd_Popup_BuyQuestion::OnBuyClick() {
   if (!TakePress()) return;
-  if (qv::Object* canvas = qv::Object::Find("Canvas_InGame"))
+  if (qv::Object* canvas = qv::screen::InGame())
     if (qv::Object* blocker = canvas->FindChild("UIBlocker")) qv::Object::Destroy(blocker);
   m_IsBuy = true;
   Leave();
@@ -69,6 +70,5 @@ void Wnd_Popup_BuyQuestion::Destroyed() {
     bought_ = true;
     shop_kit::Buy(m_ShopItem);
   }
-  if (qv::Object* canvas = qv::Object::Find("Canvas_InGame"))
-    screen_calls::CloseWindow(canvas->FindChild("Wnd_Popup_AD"));
+  if (qv::Object* canvas = qv::screen::InGame()) screen_calls::CloseWindow(canvas->FindChild("Wnd_Popup_AD"));
 }

@@ -14,6 +14,7 @@
 #include "items/improvement/wnd_split.h"
 #include "items/shop/shop_kit.h"
 #include "net/client_socket.h"
+#include "screen/in_game.h"
 #include "screen/notice_util.h"
 
 namespace {
@@ -287,8 +288,7 @@ void Wnd_Popup_Buy_Sale_Count::AZ_OnClickSale() {
 
 void Wnd_Popup_Buy_Sale_Count::AZ_OnClickSplit() {
   if (m_Mode != Mode::Split || !Affordable() || !TakePress()) return;
-  if (qv::Object* split = screen_calls::InCanvas("Wnd_Split"))
-    split->SendMessage("AZ_SetSplitCount", m_Count);
+  if (qv::Object* split = qv::screen::InGame("Wnd_Split")) split->SendMessage("AZ_SetSplitCount", m_Count);
   Close();
 }
 

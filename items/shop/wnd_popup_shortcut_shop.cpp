@@ -1,5 +1,6 @@
 #include "items/shop/wnd_popup_shortcut_shop.h"
 
+#include "screen/in_game.h"
 #include "screen/notice_util.h"
 
 namespace {
@@ -39,7 +40,7 @@ void Wnd_Popup_Shortcut_Shop::OnDisappearEvent() {
 void Wnd_Popup_Shortcut_Shop::Destroyed() {
   if (!closing() || linked_) return;
   linked_ = true;
-  qv::Object* canvas = qv::Object::Find("Canvas_InGame");
+  qv::Object* canvas = qv::screen::InGame();
   if (!canvas) return;
   switch (m_LinkWindow) {
     case LinkWindow::Inventory:

@@ -16,6 +16,7 @@
 #include "items/improvement/growth_kit.h"
 #include "items/shop/shop_kit.h"
 #include "items/shop/ui_shop_itemslot.h"
+#include "screen/in_game.h"
 #include "screen/notice_util.h"
 
 namespace {
@@ -79,7 +80,7 @@ void Wnd_Shop::LoadFields(const qv::Json& fields) {
 
 void Wnd_Shop::Started() {
   SetShopItems();
-  if (qv::Object* goods = screen_calls::InCanvas("Wnd_MyGoods")) goods->SetActive(true);
+  if (qv::Object* goods = qv::screen::InGame("Wnd_MyGoods")) goods->SetActive(true);
   notice_util::SetText(object(), "Shop/Mileage/Btn_Mileage/Count", shop_kit::N0(PlayerInfo::Mileage));
   AZ_OnChangeTab(true);
   growth_kit::GuideEvent("OpenCashShop");
@@ -88,7 +89,7 @@ void Wnd_Shop::Started() {
 }
 
 void Wnd_Shop::Destroyed() {
-  qv::Object* canvas = qv::Object::Find("Canvas_InGame");
+  qv::Object* canvas = qv::screen::InGame();
   if (!canvas || canvas->FindChild("Wnd_Inventory")) return;
   if (qv::Object* goods = canvas->FindChild("Wnd_MyGoods")) goods->SetActive(false);
 }
@@ -248,7 +249,7 @@ void Wnd_Shop::AZ_OnClickBuyMonthly() {
 }
 
 void Wnd_Shop::AZ_OnClick_Close() {
-  qv::SendAt("Canvas_InGame", "AZ_ShowInGameUI", true);
+  qv::SendAt(qv::screen::kInGame, "AZ_ShowInGameUI", true);
   qv::Object::Destroy(object());
 }
 

@@ -7,6 +7,7 @@
 #include "engine/ui/controls.h"
 #include "hud/hud_util.h"
 #include "modes/adventure/wnd_event_map.h"
+#include "screen/in_game.h"
 #include "screen/notice_util.h"
 
 void UI_BtnEventMap::Methods(qv::MethodTable<UI_BtnEventMap>& m) {
@@ -28,7 +29,7 @@ void UI_BtnEventMap::AZ_SetEventMapInfo(int dungeonID) {
 void UI_BtnEventMap::AZ_OnClick_EventMap() {
   const bool blocked = hud_util::BlockerExists();
   hud_util::DestroyBlocker();
-  auto* window = hud_util::CanvasComponent<Wnd_EventMap>("Wnd_EventMap");
+  auto* window = qv::screen::InGameComponent<Wnd_EventMap>("Wnd_EventMap");
   if (!window || window->locked()) return;
   if (qv::Object* list = window->object()->FindChild(Wnd_EventMap::kList))
     for (qv::Object* row : list->children()) notice_util::SetActive(row, "Select", false);

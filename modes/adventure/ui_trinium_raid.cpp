@@ -94,5 +94,5 @@ void UI_TriniumRaid::Update() {
 }
 
 void UI_TriniumRaid::Redrawn() {
-  line_.Redrawn("Trinium_Accrue", object());
+  line_.Drawn("Trinium_Accrue", object());
 }

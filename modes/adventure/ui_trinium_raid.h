@@ -6,6 +6,7 @@
 
 #include "engine/object.h"
 #include "hud/hud_util.h"
+#include "screen/window_kit.h"
 
 class UI_TriniumRaid : public qv::Component {
   QV_COMPONENT(UI_TriniumRaid)
@@ -34,5 +35,5 @@ class UI_TriniumRaid : public qv::Component {
 
  private:
   void Redrawn();
-  hud_util::HudLine line_;
+  qv::screen::WindowLine line_;
 };

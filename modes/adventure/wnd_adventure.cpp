@@ -14,6 +14,8 @@
 #include "hud/hud_util.h"
 #include "hud/ui_blocker.h"
 #include "items/improvement/growth_kit.h"
+#include "modes/adventure/wnd_catacomb.h"
+#include "screen/in_game.h"
 #include "screen/notice_util.h"
 
 namespace {
@@ -52,7 +54,7 @@ void Wnd_Adventure::Methods(qv::MethodTable<Wnd_Adventure>& m) {
 }
 
 Wnd_Adventure* Wnd_Adventure::Open() {
-  return qv::screen::Open<Wnd_Adventure>(qv::screen::Source::Wnd("Wnd_Adventure"), hud_util::Canvas(),
+  return qv::screen::Open<Wnd_Adventure>(qv::screen::Source::Wnd("Wnd_Adventure"), qv::screen::InGame(),
                                          "Wnd_Adventure");
 }
 
@@ -93,7 +95,7 @@ void Wnd_Adventure::OpenEventMap(const char* kind) {
   if (loading_ || !TakePress()) return;
   hud_util::DestroyBlocker();
   // The kind is read when the new window sets itself up, at its first frame.
-  if (qv::screen::OpenObject(qv::screen::Source::Wnd("Wnd_Event_Map"), hud_util::Canvas(), "Wnd_EventMap"))
+  if (qv::screen::OpenObject(qv::screen::Source::Wnd("Wnd_Event_Map"), qv::screen::InGame(), "Wnd_EventMap"))
     Global::EventDungeonType = kind;
   qv::Object::Destroy(object());
 }
@@ -120,7 +122,7 @@ void Wnd_Adventure::AZ_OnClick_Catacom() {
 }
 
 qv::Sequence<> Wnd_Adventure::LoadCatacomb() {
-  qv::Object* canvas = hud_util::Canvas();
+  qv::Object* canvas = qv::screen::InGame();
   if (!canvas) co_return;
   qv::Ref<qv::Object> cover = canvas->FindChild("FX_Loading");
   if (cover) {
@@ -128,20 +130,15 @@ qv::Sequence<> Wnd_Adventure::LoadCatacomb() {
     cover->SetAsLastSibling();
   }
   co_await qv::EndOfFrame{};
-  auto load = std::make_shared<Global::PrefabLoad>();
-  co_await Global::LoadPrefabGated("ui", "Prefab/Wnd/Wnd_Catacomb", load);
-  canvas = hud_util::Canvas();
-  qv::Object* window =
-      canvas && load->asset ? qv::Assets::Instantiate(load->asset, canvas, "Wnd_Catacomb") : nullptr;
+  auto opened = std::make_shared<qv::screen::Opening<Wnd_Catacomb>>();
+  co_await qv::screen::OpenAsync<Wnd_Catacomb>(
+      qv::screen::Source::Wnd("Wnd_Catacomb"), [] { return qv::screen::InGame(); }, "Wnd_Catacomb", opened);
   if (cover) cover->SetActive(false);
-  if (!window) {
-    // The menu stays usable when the catacomb cannot be had.
-    qv::Log::Warning("Wnd_Adventure: \"Prefab/Wnd/Wnd_Catacomb\" did not load; the menu stays");
+  if (!opened->window) {
+    // The menu stays usable when the catacomb cannot be had (the kit warned).
     loading_ = false;
     co_return;
   }
-  window->SetLocalPosition({});
-  window->SetLocalScale({1, 1, 1});
   qv::Object::Destroy(object());
 }
 
@@ -153,7 +150,7 @@ void Wnd_Adventure::AZ_OnClick_Close() {
 
 void Wnd_Adventure::AZ_OnClick_Back() {
   if (loading_ || !TakePress()) return;
-  if (qv::Object* grid = hud_util::CanvasChild("MenuLink")) {
+  if (qv::Object* grid = qv::screen::InGame("MenuLink")) {
     grid->SetActive(true);
     hud_util::Trigger(grid, "Appear");
   }

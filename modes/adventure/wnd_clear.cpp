@@ -21,6 +21,7 @@
 #include "modes/adventure/wnd_event_map.h"
 #include "net/client_socket.h"
 #include "net/payload.h"
+#include "screen/in_game.h"
 #include "screen/notice_util.h"
 #include "screen/zone_move_fade.h"
 
@@ -150,8 +151,7 @@ void Wnd_ClearEventMap::Ranked(const qv::Json& payload) {
   // An empty payload (a time-out clear) has no rank and no rewards to show.
   const bool sent = !payload.empty();
   notice_util::SetActive(self, "Rank", sent);
-  qv::Object* canvas = hud_util::Canvas();
-  qv::Object* gauge = canvas ? canvas->FindChild(kGauge) : nullptr;
+  qv::Object* gauge = qv::screen::InGame(kGauge);
   auto* timer = gauge ? gauge->GetComponent<UI_MachanicTime>() : nullptr;
   notice_util::SetActive(self, "ClearTime", timer != nullptr);
   if (timer) {
@@ -231,7 +231,7 @@ void Wnd_ClearEventMap::AZ_OnClick_OK() {
   if (Veteran() && Wnd_EventMap::InEventZone(CurrentMap())) {
     hud_util::CancelAutoCombat();
     hud_util::CancelAutoQuest();
-    qv::screen::Open<Wnd_EventMap>(qv::screen::Source::Wnd("Wnd_Event_Map"), hud_util::Canvas(),
+    qv::screen::Open<Wnd_EventMap>(qv::screen::Source::Wnd("Wnd_Event_Map"), qv::screen::InGame(),
                                    "Wnd_EventMap");
     qv::Object::Destroy(object());
     return;

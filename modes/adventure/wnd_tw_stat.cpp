@@ -14,6 +14,7 @@
 #include "items/improvement/growth_kit.h"
 #include "net/client_socket.h"
 #include "net/payload.h"
+#include "screen/in_game.h"
 #include "screen/notice_util.h"
 
 namespace {
@@ -80,7 +81,7 @@ void UI_TWStatBtn::Start() {
 void UI_TWStatBtn::AZ_NetRev_TWStatInfo() {
   notice_util::SetText(object(), "Battle_Stat/Kill/Score", std::to_string(m_KillCount));
   notice_util::SetText(object(), "Battle_Stat/Death/Score", std::to_string(m_DieCount));
-  line_.Redrawn("TW_StatBtn", object());
+  line_.Drawn("TW_StatBtn", object());
 }
 
 void UI_TWStatBtn::SetCounts(int kill, int death) {
@@ -92,7 +93,7 @@ void UI_TWStatBtn::SetCounts(int kill, int death) {
 void UI_TWStatBtn::AZ_OnClick_TWStat() {
   hud_util::DestroyBlocker();
   // One window: a press while it is open opens no second one.
-  qv::screen::Open<Wnd_TW_Stat>(qv::screen::Source::Wnd("Wnd_TW_Stat"), hud_util::Canvas(),
+  qv::screen::Open<Wnd_TW_Stat>(qv::screen::Source::Wnd("Wnd_TW_Stat"), qv::screen::InGame(),
                                 Wnd_TW_Stat::kName, qv::screen::Policy::Once);
 }
 
@@ -181,7 +182,7 @@ void Wnd_TW_Stat::AZ_OnClick_Close() {
 void Wnd_TW_Stat::AZ_OnClick_TriniumRaidHelp() {
   hud_util::DestroyBlocker();
   qv::screen::Open<Wnd_TriniumRaidRewardList>(qv::screen::Source::Wnd("Wnd_TW_Raid_RewardList"),
-                                              hud_util::Canvas(), "Wnd_TW_Raid_RewardList",
+                                              qv::screen::InGame(), "Wnd_TW_Raid_RewardList",
                                               qv::screen::Policy::Once);
 }
 

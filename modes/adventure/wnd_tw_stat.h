@@ -28,7 +28,7 @@ class UI_TWStatBtn : public qv::Component {
   void Start() override;
 
  private:
-  hud_util::HudLine line_;
+  qv::screen::WindowLine line_;
 };
 
 class Wnd_TW_Stat : public qv::screen::Window {

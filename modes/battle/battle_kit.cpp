@@ -22,6 +22,7 @@
 #include "modes/battle/net_obj_battle_char_info.h"
 #include "modes/battle/ui_pvp_time_attack.h"
 #include "net/client_socket.h"
+#include "screen/in_game.h"
 #include "screen/notice_util.h"
 #include "screen/window_kit.h"
 #include "screen/zone_move_fade.h"
@@ -60,7 +61,7 @@ void SetFighting(bool on) {
   ForEachFighter([on](qv::Object* fighter, bool mine) {
     if (!mine) {
       fighter->SendMessage("AZ_AI_ON", on);
-    } else if (qv::Object* chat = hud_util::CanvasChild("Chatting")) {
+    } else if (qv::Object* chat = qv::screen::InGame("Chatting")) {
       chat->SendMessage(on ? "AZ_OnAutoCombat" : "AZ_CancelAutoCombat");
     }
   });
@@ -99,7 +100,7 @@ bool ExitToLastZone() {
 }
 
 qv::Object* OpenOnTop(std::string_view templ, std::string_view name) {
-  qv::Object* canvas = hud_util::Canvas();
+  qv::Object* canvas = qv::screen::InGame();
   qv::Object* o = qv::screen::OpenObject({"ui", std::string(templ), ""}, canvas, name,
                                          qv::screen::Policy::New, qv::screen::Place::Own);
   if (o) o->SetAsLastSibling();
@@ -107,19 +108,19 @@ qv::Object* OpenOnTop(std::string_view templ, std::string_view name) {
 }
 
 void ShowCountDown() {
-  if (qv::Object* old = hud_util::CanvasChild("VS_CountDown")) qv::Object::Destroy(old);
+  if (qv::Object* old = qv::screen::InGame("VS_CountDown")) qv::Object::Destroy(old);
   if (OpenOnTop("Prefab/VS_CountDown", "VS_CountDown")) qv::Transcript::Emit("hud", "VS_CountDown shown");
 }
 
 void HideCountDown() {
-  if (qv::Object* count = hud_util::CanvasChild("VS_CountDown")) {
+  if (qv::Object* count = qv::screen::InGame("VS_CountDown")) {
     qv::Object::Destroy(count);
     qv::Transcript::Emit("hud", "VS_CountDown hidden");
   }
 }
 
 UI_PVP_TimeAttack* OpenClock(float seconds) {
-  if (qv::Object* old = hud_util::CanvasChild(UI_PVP_TimeAttack::kName)) qv::Object::Destroy(old);
+  if (qv::Object* old = qv::screen::InGame(UI_PVP_TimeAttack::kName)) qv::Object::Destroy(old);
   qv::Object* o = OpenOnTop("Prefab/UI_PVP_TimeAttack", UI_PVP_TimeAttack::kName);
   auto* clock = o ? o->GetComponent<UI_PVP_TimeAttack>() : nullptr;
   if (clock) clock->m_CombatTime = seconds;  // before its first frame, which shows it
@@ -127,7 +128,7 @@ UI_PVP_TimeAttack* OpenClock(float seconds) {
 }
 
 void StartClock(float seconds) {
-  qv::Object* o = hud_util::CanvasChild(UI_PVP_TimeAttack::kName);
+  qv::Object* o = qv::screen::InGame(UI_PVP_TimeAttack::kName);
   if (auto* clock = o ? o->GetComponent<UI_PVP_TimeAttack>() : nullptr) {
     o->SetActive(true);
     clock->m_CombatTime = seconds;
@@ -160,11 +161,11 @@ void ShowGain(qv::Object* screen, const std::string& path, int weeklyScore) {
 }
 
 void Rematch(int weeklyScore) {
-  qv::Object* canvas = hud_util::Canvas();
-  if (qv::Object* effect = hud_util::CanvasChild("FX_Screen_Effect"); effect && effect->activeSelf())
+  qv::Object* canvas = qv::screen::InGame();
+  if (qv::Object* effect = qv::screen::InGame("FX_Screen_Effect"); effect && effect->activeSelf())
     hud_util::ShowHide(effect, false);
   DestroyOthers();
-  if (qv::Object* clock = hud_util::CanvasChild(UI_PVP_TimeAttack::kName)) qv::Object::Destroy(clock);
+  if (qv::Object* clock = qv::screen::InGame(UI_PVP_TimeAttack::kName)) qv::Object::Destroy(clock);
   NetObj_BattleCharInfo::Create(Global::BattleCharCount);
   qv::SendAt("Main Camera", "AZ_InitEffectCamera");
   Global::PrevBattleScore = weeklyScore;
@@ -177,7 +178,7 @@ double HpRatio(double cur, double max) {
 }
 
 void OpenDuelResult(bool won) {
-  if (!hud_util::Canvas() || hud_util::CanvasChild("VS_Result")) return;
+  if (!qv::screen::InGame() || qv::screen::InGame("VS_Result")) return;
   qv::Object* screen = OpenOnTop("Prefab/VS_Result", "VS_Result");
   if (!screen) return;
   nlohmann::ordered_json info = nlohmann::ordered_json::object();
@@ -187,7 +188,7 @@ void OpenDuelResult(bool won) {
 }
 
 void OpenBrawlResult() {
-  if (!hud_util::Canvas() || hud_util::CanvasChild("UI_PVPResult")) return;
+  if (!qv::screen::InGame() || qv::screen::InGame("UI_PVPResult")) return;
   if (qv::Object* screen = OpenOnTop("Prefab/UI_PVP_Result", "UI_PVPResult"))
     screen->SendMessage("AZ_VSResultInfo", 0);
 }

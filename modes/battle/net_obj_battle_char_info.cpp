@@ -15,6 +15,7 @@
 #include "engine/log.h"
 #include "net/client_socket.h"
 #include "net/payload.h"
+#include "screen/in_game.h"
 #include "screen/window_kit.h"
 #include "screen/zone_move_fade.h"
 
@@ -184,7 +185,7 @@ void NetObj_BattleCharInfo::Complete() {
     StartSequence(AZ_EnterConfusedfightMap(), "AZ_EnterConfusedfightMap");
     return;
   }
-  qv::Object* canvas = qv::Object::Find("Canvas_InGame");
+  qv::Object* canvas = qv::screen::InGame();
   if (qv::Object* battle = canvas ? canvas->FindChild("Wnd_Battle") : nullptr) qv::Object::Destroy(battle);
   if (canvas)
     qv::screen::OpenObject({"ui", "Prefab/UI_1VS1_Loading", ""}, canvas, "UI_DualUserInfo");
@@ -203,8 +204,7 @@ qv::Sequence<> NetObj_BattleCharInfo::AZ_EnterConfusedfightMap() {
       GiveUp();
       co_return;
     }
-    qv::Object* canvas = qv::Object::Find("Canvas_InGame");
-    if (qv::Object* battle = canvas ? canvas->FindChild("Wnd_Battle") : nullptr) qv::Object::Destroy(battle);
+    if (qv::Object* battle = qv::screen::InGame("Wnd_Battle")) qv::Object::Destroy(battle);
     qv::screen::StartZoneMoveFade({.kind = qv::screen::ZoneMove::Kind::Entry, .portal = kBrawlPortal});
     co_await qv::Seconds(static_cast<float>(qv::screen::kZoneMoveWait));
     object()->SetActive(false);  // ends this sequence too; the object goes with the frame

@@ -17,6 +17,7 @@
 #include "engine/world.h"
 #include "hud/hud_util.h"
 #include "modes/battle/battle_kit.h"
+#include "screen/in_game.h"
 #include "screen/notice_util.h"
 
 namespace {
@@ -45,7 +46,7 @@ void UI_PVP_Ranking::Methods(qv::MethodTable<UI_PVP_Ranking>& m) {
 }
 
 qv::Sequence<> UI_PVP_Ranking::AZ_ClientStart() {
-  qv::Object* canvas = hud_util::Canvas();
+  qv::Object* canvas = qv::screen::InGame();
   notice_util::SetActive(canvas, "ActionBtn", false);
   if (Global::mapInfo) {
     Global::CameraParam = Global::mapInfo->camerazoomin;
@@ -77,7 +78,7 @@ qv::Sequence<> UI_PVP_Ranking::AZ_ClientStart() {
   if (auto* group = object()->GetComponent<qv::CanvasGroup>()) group->SetAlpha(1);
   for (const char* shown : {"Joypad", "ActionBtn", "Chatting", "ExpInfo", "Phone_Info", "PlayerInfo"})
     notice_util::SetActive(canvas, shown, true);
-  hud_util::CallOnCanvas("PlayerInfo", "AZ_ShowHP");
+  qv::screen::CallInGame("PlayerInfo", "AZ_ShowHP");
   co_await qv::EndOfFrame{};
   battle_kit::StartClock(kMatchTime);
   battle_kit::SetFighting(true);
@@ -93,11 +94,11 @@ void UI_PVP_Ranking::FillList() {
 void UI_PVP_Ranking::AZ_ClientHPInfo(const std::string& AttackerKeyID, const std::string& TargetKeyID,
                                      int Damage, bool isCritical) {
   // Before the start there is no fight to count; after the result the list was read.
-  if (m_BattleList.empty() || hud_util::CanvasChild("UI_PVPResult")) return;
+  if (m_BattleList.empty() || qv::screen::InGame("UI_PVPResult")) return;
   const bool mine = TargetKeyID == PlayerInfo::keyId;
   if (mine) {
     PlayerInfo::CurHP = std::max(0, PlayerInfo::CurHP - Damage);
-    hud_util::CallOnCanvas("PlayerInfo", "AZ_ShowHP");
+    qv::screen::CallInGame("PlayerInfo", "AZ_ShowHP");
   }
   auto member = std::find_if(m_BattleList.begin(), m_BattleList.end(),
                              [&](const PvPMemberInfo& m) { return m.KeyID == TargetKeyID && m.CurHP > 0; });

@@ -13,6 +13,7 @@
 #include "modes/battle/battle_kit.h"
 #include "modes/battle/ui_pvp_ranking.h"
 #include "net/client_socket.h"
+#include "screen/in_game.h"
 #include "screen/notice_util.h"
 
 namespace {
@@ -42,9 +43,9 @@ void UI_PVP_Result::AZ_VSResultInfo(int WeeklyScore) {
     // Off entirely, so that a dead battle character stays dead.
     if (auto* ai = fighter->GetComponent<Character_AI>()) ai->m_TotalControl = false;
   });
-  qv::Object* canvas = hud_util::Canvas();
+  qv::Object* canvas = qv::screen::InGame();
   notice_util::SetActive(canvas, "UI_PVP_TimeAttack", false);
-  qv::Object* rankingObj = hud_util::CanvasChild(UI_PVP_Ranking::kName);
+  qv::Object* rankingObj = qv::screen::InGame(UI_PVP_Ranking::kName);
   if (rankingObj && rankingObj->activeSelf()) rankingObj->SetActive(false);
   if (canvas) canvas->SendMessage("AZ_HideInGameUI", false);
   qv::SendAt("Main Camera", "AZ_SetMissionClearEffect");

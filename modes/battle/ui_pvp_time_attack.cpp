@@ -9,6 +9,7 @@
 #include "engine/text/format.h"
 #include "engine/world.h"
 #include "modes/battle/battle_kit.h"
+#include "screen/in_game.h"
 #include "screen/notice_util.h"
 
 namespace {
@@ -39,7 +40,7 @@ void UI_PVP_TimeAttack::Begin() {
 void UI_PVP_TimeAttack::Show(float remaining, bool report) {
   const std::string text = Clock(remaining);
   notice_util::SetText(object(), "Time_Limit", text);
-  if (report || text.ends_with(":00")) line_.Write(kName, text);
+  if (report || text.ends_with(":00")) line_.Drawn(kName, text);
 }
 
 void UI_PVP_TimeAttack::Update() {
@@ -61,7 +62,7 @@ void UI_PVP_TimeAttack::TimeOut() {
     const double theirs = other ? battle_kit::HpRatio(other->CurHP, other->MaxHP) : 0.0;
     battle_kit::OpenDuelResult(theirs <= mine);
   } else if (map == kBrawlMap) {
-    if (qv::Object* revival = hud_util::CanvasChild("Wnd_Popup_Regen_N")) qv::Object::Destroy(revival);
+    if (qv::Object* revival = qv::screen::InGame("Wnd_Popup_Regen_N")) qv::Object::Destroy(revival);
     battle_kit::OpenBrawlResult();
   }
 }

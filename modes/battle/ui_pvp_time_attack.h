@@ -5,6 +5,7 @@
 // "hud UI_PVP_TimeAttack: mm:ss" at set-up, at the start, at each whole minute and at 00:00.
 #include "engine/object.h"
 #include "hud/hud_util.h"
+#include "screen/window_kit.h"
 
 class UI_PVP_TimeAttack : public qv::Component {
   QV_COMPONENT(UI_PVP_TimeAttack)
@@ -27,5 +28,5 @@ class UI_PVP_TimeAttack : public qv::Component {
  private:
   void Show(float remaining, bool report);
   void TimeOut();
-  hud_util::HudLine line_;
+  qv::screen::WindowLine line_;
 };

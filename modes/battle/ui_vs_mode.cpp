@@ -17,6 +17,7 @@
 #include "engine/world.h"
 #include "modes/battle/battle_kit.h"
 #include "net/client_socket.h"
+#include "screen/in_game.h"
 #include "screen/notice_util.h"
 #include "screen/zone_move_fade.h"
 
@@ -58,7 +59,7 @@ void UI_VSMode::Methods(qv::MethodTable<UI_VSMode>& m) {
 
 qv::Sequence<> UI_VSMode::AZ_ClientStart() {
   StartSequence(AZ_SetCameraView(), "AZ_SetCameraView");
-  notice_util::SetActive(hud_util::Canvas(), "ActionBtn", false);
+  notice_util::SetActive(qv::screen::InGame(), "ActionBtn", false);
   co_await qv::Seconds(1.5f);
   qv::Sequence<bool> wait = battle_kit::AwaitFighters(kFighterWait);
   if (!co_await std::move(wait)) {
@@ -107,7 +108,7 @@ void UI_VSMode::AZ_SetVSInfo(const std::string& OtherName, int OtherLevel, int O
   battle_kit::SetEmblem(self, "Player_2/CharClass", OtherClass);
   notice_util::SetText(self, "Player_2/CharLevel", std::to_string(OtherLevel));
   notice_util::SetText(self, "Player_2/CharName", OtherName);
-  line_.Redrawn(kName, self);
+  line_.Drawn(kName, self);
   StartSequence(AZ_StartCountDown(), "AZ_StartCountDown");
 }
 
@@ -121,18 +122,18 @@ void UI_VSMode::AZ_SetMyHP(int CurHP, int MaxHP) {
   SetFill(object(), "Player_1/Bar_HP", battle_kit::HpRatio(CurHP, MaxHP));
   notice_util::SetText(object(), "Player_1/Bar_HP/Value",
                        qv::Format("{0}/{1}", PlayerInfo::CurHP, PlayerInfo::MaxHP));
-  hud_util::ShowHide(hud_util::CanvasChild("FX_Screen_Effect"), battle_kit::HpRatio(CurHP, MaxHP) <= kLowHp);
-  line_.Redrawn(kName, object());
+  hud_util::ShowHide(qv::screen::InGame("FX_Screen_Effect"), battle_kit::HpRatio(CurHP, MaxHP) <= kLowHp);
+  line_.Drawn(kName, object());
 }
 
 void UI_VSMode::AZ_SetOtherHP(int CurHP, int MaxHP) {
   Panel("Player_2", CurHP, MaxHP);
-  line_.Redrawn(kName, object());
+  line_.Drawn(kName, object());
 }
 
 void UI_VSMode::AZ_ClientHPInfo(const std::string& AttackerKeyID, const std::string& TargetKeyID, int Damage,
                                 bool isCritical) {
-  if (hud_util::CanvasChild("VS_Result")) return;
+  if (qv::screen::InGame("VS_Result")) return;
   CharacterBasicInfo* other = battle_kit::Opponent();
   const bool mine = TargetKeyID == PlayerInfo::keyId;
   if (!mine && (!other || TargetKeyID != other->KeyID)) return;
@@ -169,7 +170,7 @@ qv::Sequence<> UI_VSMode::AZ_StartCountDown() {
   co_await qv::EndOfFrame{};
   if (auto* group = object()->GetComponent<qv::CanvasGroup>()) group->SetAlpha(1);
   for (const char* shown : {"Joypad", "ActionBtn", "Chatting", "ExpInfo", "Phone_Info"})
-    notice_util::SetActive(hud_util::Canvas(), shown, true);
+    notice_util::SetActive(qv::screen::InGame(), shown, true);
   co_await qv::EndOfFrame{};
   battle_kit::StartClock(kMatchTime);
   battle_kit::SetFighting(true);

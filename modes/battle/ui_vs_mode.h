@@ -38,5 +38,5 @@ class UI_VSMode : public qv::Component {
  private:
   void Panel(const char* player, int cur, int max);
   bool exiting_ = false;
-  hud_util::HudLine line_;
+  qv::screen::WindowLine line_;
 };

@@ -26,8 +26,8 @@ void UI_VSResult::AZ_VSResultInfo(bool IsWin, int SuccessiveVictories, int OrigS
                                   int WeeklyScore) {
   qv::Object* self = object();
   battle_kit::SetFighting(false);
-  notice_util::SetActive(hud_util::Canvas(), "UI_PVP_TimeAttack", false);
-  notice_util::SetActive(hud_util::Canvas(), "VS_Mode", false);
+  notice_util::SetActive(qv::screen::InGame(), "UI_PVP_TimeAttack", false);
+  notice_util::SetActive(qv::screen::InGame(), "VS_Mode", false);
   qv::SendAt(qv::screen::kInGame, "AZ_HideInGameUI", false);
   qv::SendAt("Main Camera", "AZ_SetMissionClearEffect");
   const bool duel = PlayerInfo::MapID == kDuelMap;

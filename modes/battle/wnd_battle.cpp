@@ -24,6 +24,7 @@
 #include "modes/battle/wnd_training_center.h"
 #include "net/client_socket.h"
 #include "net/payload.h"
+#include "screen/in_game.h"
 #include "screen/notice_util.h"
 
 namespace {
@@ -60,7 +61,7 @@ void Wnd_Battle::Methods(qv::MethodTable<Wnd_Battle>& m) {
 
 Wnd_Battle* Wnd_Battle::Open(const std::string& mode) {
   Wnd_Battle* w =
-      qv::screen::Open<Wnd_Battle>(qv::screen::Source::Wnd(kTypeName), hud_util::Canvas(), kTypeName);
+      qv::screen::Open<Wnd_Battle>(qv::screen::Source::Wnd(kTypeName), qv::screen::InGame(), kTypeName);
   if (w) w->m_BattleGroundType = mode;  // before its first frame
   return w;
 }

@@ -11,6 +11,7 @@
 #include "hud/local_character.h"
 #include "items/improvement/growth_kit.h"
 #include "modes/battle/wnd_battle.h"
+#include "screen/in_game.h"
 #include "screen/notice_util.h"
 
 namespace {
@@ -27,7 +28,7 @@ void Wnd_TrainingCenter::Methods(qv::MethodTable<Wnd_TrainingCenter>& m) {
 }
 
 Wnd_TrainingCenter* Wnd_TrainingCenter::Open() {
-  return qv::screen::Open<Wnd_TrainingCenter>(qv::screen::Source::Wnd(kTypeName), hud_util::Canvas(),
+  return qv::screen::Open<Wnd_TrainingCenter>(qv::screen::Source::Wnd(kTypeName), qv::screen::InGame(),
                                               kTypeName);
 }
 
@@ -69,7 +70,7 @@ void Wnd_TrainingCenter::AZ_OnClick_Close() {
 
 void Wnd_TrainingCenter::AZ_OnClick_Back() {
   if (!TakePress()) return;
-  if (qv::Object* menu = hud_util::CanvasChild("MenuLink")) {
+  if (qv::Object* menu = qv::screen::InGame("MenuLink")) {
     menu->SetActive(true);
     hud_util::Trigger(menu, "Appear");
   }

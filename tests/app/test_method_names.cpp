@@ -37,13 +37,13 @@ struct CallForm {
   int methodArg;
 };
 constexpr CallForm kForms[] = {
-    {"SendMessage", 0},     {"SendMessageUpwards", 0}, {"BroadcastMessage", 0},    {"Invoke", 0},
-    {"InvokeRepeating", 0}, {"CancelInvoke", 0},       {"IsInvoking", 0},          {"qv::Send", 1},
-    {"qv::SendAt", 1},      {"qv::SendBelow", 2},      {"CallInGame", 1},          {"CallOnCanvas", 1},
-    {"CallOnObject", 1},    {"CallWithText", 1},       {"CallOnMainCharacter", 0}, {"CallOnNpcManager", 0},
-    {"PressButton", 0},     {"ToManager", 0},          {"ReportToQuests", 0},      {"Forward", 1},
-    {"ForwardObject", 2},   {"canvas_calls::Call", 1}, {"screen_calls::Call", 1},  {"SendToModels", 0},
-    {"ShowResult", 1},      {"SendSoulBall", 1},       {"ShowFilled", 1},
+    {"SendMessage", 0},        {"SendMessageUpwards", 0},  {"BroadcastMessage", 0}, {"Invoke", 0},
+    {"InvokeRepeating", 0},    {"CancelInvoke", 0},        {"IsInvoking", 0},       {"qv::Send", 1},
+    {"qv::SendAt", 1},         {"qv::SendBelow", 2},       {"CallInGame", 1},       {"CallOnObject", 1},
+    {"CallWithText", 1},       {"CallOnMainCharacter", 0}, {"CallOnNpcManager", 0}, {"PressButton", 0},
+    {"ToManager", 0},          {"ReportToQuests", 0},      {"Forward", 1},          {"ForwardObject", 2},
+    {"screen_calls::Call", 1}, {"SendToModels", 0},        {"ShowResult", 1},       {"SendSoulBall", 1},
+    {"ShowFilled", 1},
 };
 
 // Calls whose method is made at run time: from a wrapper's parameter (its callers' sites are

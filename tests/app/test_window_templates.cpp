@@ -1,7 +1,8 @@
 // Every window template of the "ui" bundle and every built-in window resource opens with its class,
 // every class of the game registered, and gives no warning: a child that a class binds and its
 // template lacks, an unknown component type or a closing clip whose end event nobody answers fails
-// here.
+// here. Its root is a class of the window kit, so that it opens, takes its presses, closes and
+// writes its lines as every other window does.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -53,6 +54,22 @@ std::string Warnings() {
   return out;
 }
 
+// Templates whose root rightly is no kit window, with the reason.
+struct NotAWindow {
+  const char* file;  // the template's file name
+  const char* reason;
+};
+constexpr NotAWindow kNotAWindow[] = {
+    {"Sample.prefab.json", "the bundle's empty sample, with no class; nothing opens it"},
+};
+
+bool AllowedWithoutKit(const std::string& file) {
+  const std::string name = fs::path(file).filename().string();
+  for (const NotAWindow& n : kNotAWindow)
+    if (name == n.file) return true;
+  return false;
+}
+
 class WindowTemplates : public testsupport::ScreenHarness {};
 
 TEST_F(WindowTemplates, EveryTemplateOpensWithItsClassWithoutAWarning) {
@@ -73,6 +90,10 @@ TEST_F(WindowTemplates, EveryTemplateOpensWithItsClassWithoutAWarning) {
       for (const qv::Component* component : window->components())
         found = found || component->TypeName() == type;
       EXPECT_TRUE(found) << type;
+    }
+    // Its root is a window of the kit.
+    if (!AllowedWithoutKit(t.file)) {
+      EXPECT_NE(window->GetComponent<qv::screen::Window>(), nullptr) << "its root is no window of the kit";
     }
     // The end of its closing clip reaches a method of it.
     if (const auto* animator = window->GetComponent<qv::Animator>(); animator && animator->controller()) {

@@ -59,7 +59,7 @@ class ShownAgainTest : public HudTest {
       Group(g);
     Step();
   }
-  static qv::Object* At(const std::string& path) { return hud_util::CanvasChild(path); }
+  static qv::Object* At(const std::string& path) { return qv::screen::InGame(path); }
   // A call by name as the game sends it, which the hidden widget does not receive.
   static void Missed(const std::string& path, const std::string& method, const qv::Value& arg = {}) {
     EXPECT_FALSE(qv::screen::CallInGame(path, method, arg)) << path << " " << method;

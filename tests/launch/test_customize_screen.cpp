@@ -18,6 +18,7 @@
 #include "launch/creation_common.h"
 #include "launch/sign_in_handlers.h"
 #include "net/client_socket.h"
+#include "net/message_catalog.h"
 
 namespace {
 
@@ -220,7 +221,7 @@ TEST_F(CustomizeTest, EveryRefusalAndALostLinkLeaveTheCreateButtonUsable) {
     EXPECT_FALSE(CreateUsable());
     // A second confirm while the request is out sends nothing.
     custom->AZ_OnClick_CreateCharCreate();
-    SignInHandlers::OnCreateChar(*socket, reply);
+    MessageCatalog::Dispatch(*socket, "createchar", reply);
     Step(2);
     EXPECT_TRUE(CreateUsable()) << reply.dump();
     EXPECT_EQ(Lines("notice").back(), "캐릭터를 생성하지 못했습니다.");
@@ -237,7 +238,7 @@ TEST_F(CustomizeTest, EveryRefusalAndALostLinkLeaveTheCreateButtonUsable) {
     custom->AZ_OnClick_CreateCharCreate();
     EXPECT_FALSE(CreateUsable());
     if (replied) {
-      SignInHandlers::OnCreateChar(*socket, Json{{"message", "later"}});
+      MessageCatalog::Dispatch(*socket, "createchar", Json{{"message", "later"}});
     } else {
       socket->CloseSocket();
     }
@@ -261,7 +262,7 @@ TEST_F(CustomizeTest, BackWaitsWhileTheCreationIsOutAndComesBackWithARefusal) {
   StepGame(1.0);
   EXPECT_TRUE(screen->activeSelf()) << "no way back while the answer is due";
   EXPECT_NE(qv::Object::Find("CharacterCustomize"), nullptr);
-  SignInHandlers::OnCreateChar(*socket, Json{{"result", false}, {"message", "name"}});
+  MessageCatalog::Dispatch(*socket, "createchar", Json{{"result", false}, {"message", "name"}});
   Step(2);
   EXPECT_TRUE(BackUsable());
   custom->AZ_OnClick_BackCustomize();

@@ -25,7 +25,9 @@ class AdventureMenu : public testsupport::ScreenHarness {
  protected:
   Screen Build() const override {
     Screen s;
-    s.uiFiles = {{"Prefab/Wnd/Wnd_Catacomb.prefab.json", R"({"name": "Wnd_Catacomb"})"}};
+    // A light catacomb window: its class without the list.
+    s.uiFiles = {{"Prefab/Wnd/Wnd_Catacomb.prefab.json",
+                  R"({"name": "Wnd_Catacomb", "components": [{"type": "Wnd_Catacomb"}]})"}};
     return s;
   }
   void SetUp() override {

@@ -19,6 +19,7 @@ using questtest::Json;
 using questtest::QuestRecord;
 using testsupport::Lines;
 using testsupport::Press;
+using testsupport::Pressable;
 using testsupport::Shown;
 using testsupport::SpriteOf;
 using testsupport::StateOf;
@@ -262,6 +263,33 @@ TEST_F(QuestDialog, TheRewardPopUpShowsGoodsThenItemsAndConfirmsOnce) {
   StepGame(0.2);
   EXPECT_EQ(Reports(), (Sends{{5304, 3, 0}}));
   EXPECT_FALSE(popup->activeSelf());
+}
+
+// A panel that stays: each showing takes one Confirm and writes its shown and closed lines, and the
+// next showing takes Confirm again.
+TEST_F(QuestDialog, TheRewardPopUpTakesOneConfirmPerShowingAndAgainAtItsNextShowing) {
+  qv::Object* popup = canvas_->FindChild("Wnd_Popup_Reward_Item");
+  auto* reward = popup->GetComponent<Wnd_Popup_RewardItem>();
+  for (int showing = 1; showing <= 2; ++showing) {
+    SCOPED_TRACE(showing == 1 ? "the first showing" : "the second showing");
+    qv::Transcript::Clear();
+    net->ClearSent();
+    popup->SetActive(true);
+    reward->StartSequence(reward->AZ_SetRewardItemInfo(5304));
+    StepGame(1);
+    EXPECT_TRUE(Pressable(popup, "Btn_Confirm"));
+    ASSERT_TRUE(Press(popup, "Btn_Confirm"));
+    EXPECT_FALSE(Pressable(popup, "Btn_Confirm")) << "one Confirm per showing";
+    StepGame(2);
+    EXPECT_FALSE(popup->activeSelf());
+    EXPECT_EQ(Reports(), (Sends{{5304, 3, 0}}));
+    std::vector<std::string> lines;
+    for (const std::string& line : Lines("window"))
+      if (line.starts_with("Wnd_Popup_Reward_Item") && line.find(" item ") == std::string::npos)
+        lines.push_back(line.substr(0, line.find(':')));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"Wnd_Popup_Reward_Item shown", "Wnd_Popup_Reward_Item closed"}));
+  }
 }
 
 TEST_F(QuestDialog, AWindowActionDelaysTheReport) {

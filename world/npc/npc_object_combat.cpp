@@ -25,6 +25,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/world.h"
 #include "net/client_socket.h"
+#include "screen/in_game.h"
 #include "world/npc/npc_links.h"
 #include "world/npc/npc_object.h"
 
@@ -326,7 +327,7 @@ qv::Sequence<> NPC_Object::SoulBallSteps() {
   if (!m_NPCInfo || m_NPCInfo->gold <= 0) co_return;
   SendSoulBall("Effect/SoulBall_Gold", "SetGold",
                static_cast<int>(std::clamp<std::int64_t>(gold, 0, INT_MAX)));
-  qv::Object* canvas = qv::Object::Find("Canvas_InGame");
+  qv::Object* canvas = qv::screen::InGame();
   qv::Asset templ = canvas ? Global::LoadPrefab("ui", "Prefab/Current_Have") : nullptr;
   qv::Object* shown = templ ? qv::Assets::Instantiate(templ, canvas, "currentGold") : nullptr;
   if (!shown) co_return;

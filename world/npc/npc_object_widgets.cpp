@@ -12,6 +12,7 @@
 #include "engine/ui/graphics.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/world.h"
+#include "screen/in_game.h"
 #include "screen/notice_util.h"
 #include "screen/window_kit.h"
 #include "world/npc/npc_links.h"
@@ -54,7 +55,7 @@ bool InGameCanvasUp() {
   static thread_local std::uint64_t keptAt = ~std::uint64_t{0};
   static thread_local bool kept = false;
   if (const std::uint64_t now = qv::World::lookupClock(); keptAt != now) {
-    kept = qv::Object::Find("Canvas_InGame") != nullptr;
+    kept = qv::screen::InGame() != nullptr;
     keptAt = now;
   }
   return kept;

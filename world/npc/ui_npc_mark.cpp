@@ -5,6 +5,8 @@
 #include "engine/assets/assets.h"
 #include "engine/log.h"
 #include "engine/ui/rect_transform.h"
+#include "screen/in_game.h"
+#include "screen/window_kit.h"
 #include "world/npc/npc_links.h"
 #include "world/npc/npc_object.h"
 
@@ -55,14 +57,10 @@ void UI_NpcMark::OnClickBtn_Shop() {
   if (qv::Object* focus = object()->FindChild("Guide_Shop/FXFocus")) qv::Object::Destroy(focus);
   if (m_OpenNPCMenuQuestID > 0) npc_links::NetReqQuestProgress(m_OpenNPCMenuQuestID, 1, 0);
   NPC_Object* npcObject = NpcOf(npc);
-  qv::Object* canvas = qv::Object::Find("Canvas_InGame");
+  qv::Object* canvas = qv::screen::InGame();
   if (!npcObject || !npcObject->m_NPCInfo || !canvas) return;
-  qv::Asset templ = Global::LoadPrefab("ui", "Prefab/Wnd/Wnd_NPC_Shop_N");
-  if (!templ) {
-    qv::Log::Warning("npc menu: the ui bundle has no shop window Prefab/Wnd/Wnd_NPC_Shop_N; nothing opens");
-    return;
-  }
-  qv::Object* shop = qv::Assets::Instantiate(templ, canvas, "NPCShop");
+  qv::Object* shop = qv::screen::OpenObject(qv::screen::Source::Wnd("Wnd_NPC_Shop_N"), canvas, "NPCShop",
+                                            qv::screen::Policy::New, qv::screen::Place::Own);
   if (!shop) return;
   shop->SetLocalScale(qv::Vec3::One());
   shop->SetAsLastSibling();

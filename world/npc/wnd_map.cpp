@@ -16,6 +16,7 @@
 #include "net/client_socket.h"
 #include "screen/notice_util.h"
 #include "screen/ui_notice_group.h"
+#include "screen/window_kit.h"
 #include "world/npc/npc_links.h"
 
 namespace {
@@ -31,9 +32,11 @@ int CurrentMapId() {
   return Global::mapInfo ? Global::mapInfo->id : 0;
 }
 
-qv::Object* Make(std::string_view path, qv::Object* parent, std::string name = {}) {
-  qv::Asset templ = Global::LoadPrefab("ui", path);
-  return templ ? qv::Assets::Instantiate(templ, parent, std::move(name)) : nullptr;
+// A part of the map from its template, as the template places it; nothing without the parent.
+qv::Object* Make(std::string_view path, qv::Object* parent, std::string_view name = {}) {
+  return parent ? qv::screen::OpenObject({"ui", std::string(path), ""}, parent, name, qv::screen::Policy::New,
+                                         qv::screen::Place::Own)
+                : nullptr;
 }
 
 void SetPictureOf(qv::Object* o, const std::string& picture) {

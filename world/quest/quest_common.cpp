@@ -4,6 +4,7 @@
 #include "core/global.h"
 #include "core/tables/table_info.h"
 #include "engine/world.h"
+#include "screen/in_game.h"
 #include "screen/ui_notice_group.h"
 
 namespace quest_common {
@@ -20,15 +21,6 @@ const QuestScriptInfo* Script(int id) {
 
 bool IsNull(std::string_view text) {
   return text.empty() || text == "null";
-}
-
-qv::Object* Canvas() {
-  return qv::Object::Find("Canvas_InGame");
-}
-
-qv::Object* InCanvas(std::string_view path) {
-  qv::Object* canvas = Canvas();
-  return canvas ? canvas->FindChild(path) : nullptr;
 }
 
 qv::Object* LocalCharObject() {

@@ -16,9 +16,6 @@ const QuestInfo* Quest(int id);
 const QuestScriptInfo* Script(int id);
 // "null" or empty: none.
 bool IsNull(std::string_view text);
-// "Canvas_InGame" and a child of it; null when absent.
-qv::Object* Canvas();
-qv::Object* InCanvas(std::string_view path);
 // The local player's character object, or null.
 qv::Object* LocalCharObject();
 Character_Object* LocalChar();

@@ -9,6 +9,7 @@
 #include "core/tables/texts.h"
 #include "engine/text/format.h"
 #include "engine/world.h"
+#include "screen/in_game.h"
 #include "screen/ui_notice_group.h"
 #include "screen/window_kit.h"
 #include "world/quest/quest_common.h"
@@ -69,7 +70,7 @@ bool Quest_System::AZ_QuestProgressCheck_QuestFaild(const std::string& FaildCond
   if (!q || q->progressfaildcondition != FaildCondition || q->progressfaildid != FaildID) return false;
   // Only the last living NPC of that id fails the quest.
   if (FaildCondition == "DieInBattle" && ZoneHooks::FindNpcById(FaildID)) return false;
-  qv::Object* canvas = Canvas();
+  qv::Object* canvas = qv::screen::InGame();
   if (!canvas) return false;
   if (qv::Object* old = canvas->FindChild("WndMissionFaild")) qv::Object::Destroy(old);
   qv::Object* popup =

@@ -50,8 +50,7 @@ void Register() {
   MessageCatalog::Register("findnpc", &OnFindNpc);
 }
 
-void OnQuestProgress(ClientSocket&, const Json& e) {
-  qv::net::Payload p("questprogress", e);
+void OnQuestProgress(ClientSocket&, qv::net::Payload p) {
   if (!p.ExpectObject()) return;
   using qv::platform::Platform;
   if (p.Has("changed")) {
@@ -82,8 +81,7 @@ void OnQuestProgress(ClientSocket&, const Json& e) {
   }
 }
 
-void OnQuestRelease(ClientSocket&, const Json& e) {
-  qv::net::Payload p("questrelease", e);
+void OnQuestRelease(ClientSocket&, qv::net::Payload p) {
   if (!p.ExpectObject()) return;
   qv::net::Payload removed = p.Array("removed", kMaxRemoved);
   for (std::size_t i = 0; i < removed.size(); ++i) {
@@ -98,8 +96,7 @@ void OnQuestRelease(ClientSocket&, const Json& e) {
   }
 }
 
-void OnFindNpc(ClientSocket&, const Json& e) {
-  qv::net::Payload p("findnpc", e);
+void OnFindNpc(ClientSocket&, qv::net::Payload p) {
   if (!p.ExpectObject()) return;
   const std::string key = p.OptString("keyId");
   const std::string findType = p.OptString("findType");

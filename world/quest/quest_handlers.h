@@ -1,6 +1,7 @@
 #pragma once
 // The protocol handlers of quest progress, release and the quest-target query.
 #include <nlohmann/json_fwd.hpp>
+#include "net/payload.h"
 
 class ClientSocket;
 
@@ -9,8 +10,8 @@ namespace quest_handlers {
 using Json = nlohmann::ordered_json;
 
 void Register();
-void OnQuestProgress(ClientSocket& socket, const Json& e);
-void OnQuestRelease(ClientSocket& socket, const Json& e);
-void OnFindNpc(ClientSocket& socket, const Json& e);
+void OnQuestProgress(ClientSocket& socket, qv::net::Payload p);
+void OnQuestRelease(ClientSocket& socket, qv::net::Payload p);
+void OnFindNpc(ClientSocket& socket, qv::net::Payload p);
 
 }  // namespace quest_handlers

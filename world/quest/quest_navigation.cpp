@@ -111,11 +111,11 @@ bool Quest_System::AZ_FindQuestCodinate(int QuestID, bool FromQuestTrace) {
     Notice(UI_NoticeGroup::kNormal, 3,
            qv::Format(Texts::Get(kTextOtherMap), record ? Texts::Of(record->name) : std::string()), 3.5f);
   }
-  if (!InCanvas("UIBlocker") && !condition.empty() && condition != "ImmediateCommit" && map != current &&
-      (map == kTriniumWarMap || current == kTriniumWarMap)) {
+  if (!qv::screen::InGame("UIBlocker") && !condition.empty() && condition != "ImmediateCommit" &&
+      map != current && (map == kTriniumWarMap || current == kTriniumWarMap)) {
     const char* button = current == kTriniumWarMap ? "MainMenu/Menu/Btn_Quick_TriniumWar_Exit"
                                                    : "MainMenu/Menu/Btn_Quick_TriniumWar";
-    if (qv::Object* b = InCanvas(button))
+    if (qv::Object* b = qv::screen::InGame(button))
       StartSequence(AZ_InstantiateFXFocus(b, 10), "AZ_InstantiateFXFocus");
   }
   qv::Object* character = LocalCharObject();
@@ -135,9 +135,9 @@ bool Quest_System::AZ_FindQuestCodinate(int QuestID, bool FromQuestTrace) {
   if (!Navigable(condition)) {
     if (FromQuestTrace && !Contains(q->uievent, "null")) {
       if (Contains(q->uievent, "MenuLink")) {
-        qv::Object* menu = InCanvas("MenuLink");
+        qv::Object* menu = qv::screen::InGame("MenuLink");
         if (menu && !menu->activeInHierarchy()) {
-          if (qv::Object* panel = InCanvas("Wnd_Panel")) panel->SetActive(true);
+          if (qv::Object* panel = qv::screen::InGame("Wnd_Panel")) panel->SetActive(true);
           menu->SetActive(true);
         }
       }
@@ -196,7 +196,7 @@ void Quest_System::AZ_ShowFxFocusInGameScreen(int SlotNo) {
   if (!q) return;
   if (Contains(q->uievent, "InGame")) {
     StartSequence(AZ_CloseOpenWindowForCondition("CloseAllWindow"), "AZ_CloseOpenWindowForCondition");
-    if (qv::Object* canvas = Canvas()) {
+    if (qv::Object* canvas = qv::screen::InGame()) {
       canvas->SendMessage("AZ_ShowInGameUI", true);
       if (qv::Object* old = canvas->FindChild("UIBlocker")) qv::Object::Destroy(old);
       if (qv::Object* blocker =
@@ -208,7 +208,7 @@ void Quest_System::AZ_ShowFxFocusInGameScreen(int SlotNo) {
   }
   if (q->progresscondition == "QuestTrace") {
     qv::screen::CallInGame("QuestAndParty", "AZ_OnClick_Quest");
-    if (qv::Object* tab = InCanvas("QuestAndParty/Btn_Tab_Quest"))
+    if (qv::Object* tab = qv::screen::InGame("QuestAndParty/Btn_Tab_Quest"))
       if (auto* toggle = tab->GetComponent<qv::Toggle>()) toggle->SetIsOn(true);
     AZ_QuestProgressCheck("QuestTrace", 0, 0, 1);
   }
@@ -232,7 +232,7 @@ qv::Sequence<> Quest_System::AZ_ShowFxFocusInMenuLink() {
   const QuestInfo* q = Quest(m_QuestID[0]);
   if (!q || !Contains(q->uievent, "MenuLink")) co_return;
   co_await qv::EndOfFrame{};
-  qv::Object* canvas = Canvas();
+  qv::Object* canvas = qv::screen::InGame();
   if (!canvas) co_return;
   if (qv::Object* old = canvas->FindChild("UIBlocker")) qv::Object::Destroy(old);
   for (const char* name : {"Wnd_Popup_AD", "Wnd_ItemDetail_Inventory", "Wnd_ItemDetail_Equipment",
@@ -398,7 +398,7 @@ void Quest_System::AZ_ShowFxFocusInDetail(const std::string& eventIn) {
         {"Wnd_Costume", "OpenCostume"},
         {"Wnd_TWStat", "OpenTWStatWindow"}};
     for (const auto& [window, opened] : kOpen) {
-      if (InCanvas(window)) {
+      if (qv::screen::InGame(window)) {
         event = opened;
         break;
       }
@@ -415,7 +415,7 @@ void Quest_System::AZ_ShowFxFocusInDetail(const std::string& eventIn) {
     if (!row.event.empty() && row.event != event) continue;
     if (row.step >= 0 && row.step != m_FocusEftIndex) continue;
     if (row.next >= 0) m_FocusEftIndex = row.next;
-    qv::Object* window = InCanvas(row.window);
+    qv::Object* window = qv::screen::InGame(row.window);
     if (!window) return;
     qv::Value arg;
     switch (row.arg) {

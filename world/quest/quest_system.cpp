@@ -35,12 +35,12 @@ namespace {
 constexpr int kTextDungeonOpen = 72003;
 
 bool LevelUpShowing() {
-  qv::Object* levelUp = InCanvas("LevelUp");
+  qv::Object* levelUp = qv::screen::InGame("LevelUp");
   return levelUp && levelUp->activeInHierarchy();
 }
 
 bool BlockerUp() {
-  return InCanvas("UIBlocker") != nullptr;
+  return qv::screen::InGame("UIBlocker") != nullptr;
 }
 
 // The map's scene is the one now active; false when the map record is missing.
@@ -110,7 +110,7 @@ void Quest_System::Update() {
 UI_QuestTrace* Quest_System::Trace() {
   if (!traceLooked_ || !m_WndQuestTrace) {
     traceLooked_ = true;
-    m_WndQuestTrace = InCanvas("QuestAndParty/QuestInfo");
+    m_WndQuestTrace = qv::screen::InGame("QuestAndParty/QuestInfo");
   }
   qv::Object* trace = m_WndQuestTrace.get();
   return trace ? trace->GetComponent<UI_QuestTrace>() : nullptr;
@@ -268,14 +268,15 @@ qv::Sequence<> Quest_System::AZ_QuestProcess_Start(int QuestID, int SlotNo) {
     if (GeneratorSound* sound = GeneratorSound::Find()) sound->AZ_StopBGM();
     qv::SendAt(qv::screen::kInGame, "AZ_HideInGameUI", false);
     qv::AsyncOp load = qv::World::Current()->LoadSceneAsync(direct, qv::LoadMode::Additive);
-    if (qv::Object* canvas = Canvas()) {
+    if (qv::Object* canvas = qv::screen::InGame()) {
       if (qv::Object* fade = canvas->FindChild(FX_FadeOut::kObjectName)) {
         fade->SetActive(true);
         fade->SetAsLastSibling();
       }
     }
     if (load) co_await load;
-    if (qv::Object* canvas = Canvas()) FX_FadeOut::Begin(canvas, "In", 2, 1, qv::Color{0, 0, 0, 1}, true);
+    if (qv::Object* canvas = qv::screen::InGame())
+      FX_FadeOut::Begin(canvas, "In", 2, 1, qv::Color{0, 0, 0, 1}, true);
     qv::Vec3 position{};
     qv::Quat rotation{};
     if (qv::Object* character = LocalCharObject()) {
@@ -377,7 +378,7 @@ qv::Sequence<> Quest_System::AZ_QuestProcess_Progress(int QuestID, int SlotNo) {
     co_return;
   }
   if (condition == "SelectAlliance") {
-    qv::Object* canvas = Canvas();
+    qv::Object* canvas = qv::screen::InGame();
     if (canvas && !canvas->FindChild("Wnd_Select_Alliance"))
       qv::screen::OpenObject(qv::screen::Source::Wnd("Wnd_Select_Alliance"), canvas, "Wnd_Select_Alliance");
   } else if (condition == "KillingTime" || condition == "Guard") {
@@ -439,7 +440,7 @@ qv::Sequence<> Quest_System::AZ_QuestProcess_Complete(int QuestID, int SlotNo) {
   }
   const std::string condition = q->completecondition;
   if (condition == "Meet") {
-    qv::Object* menu = InCanvas("MenuLink");
+    qv::Object* menu = qv::screen::InGame("MenuLink");
     if (!menu || !menu->activeInHierarchy()) {
       qv::Send(LocalCharObject(), "AZ_SetAutoQuest", QuestID);
       AZ_FindQuestCodinate(QuestID, false);
@@ -477,7 +478,8 @@ qv::Sequence<> Quest_System::AZ_QuestProcess_Reward(int QuestID) {
       "AZ_QuestSettingPosition");
   const std::string condition = q->completecondition;
   if (condition.find("Regen") != std::string::npos) {
-    if (qv::Object* canvas = Canvas()) FX_FadeOut::Begin(canvas, "Repeat", 2, 3, qv::Color{0, 0, 0, 0}, true);
+    if (qv::Object* canvas = qv::screen::InGame())
+      FX_FadeOut::Begin(canvas, "Repeat", 2, 3, qv::Color{0, 0, 0, 0}, true);
     co_await qv::Seconds(0.5f);
     qv::Vec3 point{};
     const Table_Map* maps = TableInfo::Map();
@@ -542,7 +544,7 @@ qv::Sequence<> Quest_System::AZ_WaitingQuestRewardOpenTime(int QuestID) {
     co_await qv::Seconds(0.25f);
   }
   co_await qv::Seconds(appear);
-  qv::Object* popup = InCanvas("Wnd_Popup_Reward_Item");
+  qv::Object* popup = qv::screen::InGame("Wnd_Popup_Reward_Item");
   if (!popup) {
     qv::Log::Warning("Wnd_Popup_Reward_Item is missing under Canvas_InGame: the reward of quest " +
                      std::to_string(QuestID) + " is reported without it");
@@ -595,7 +597,7 @@ qv::Sequence<> Quest_System::AZ_CloseOpenWindowForCondition(std::string CloseCon
   const bool all = CloseCondition.find("CloseAllWindow") != std::string::npos;
   for (const Row& row : kRows) {
     if (!all && CloseCondition.find(row.token) == std::string::npos) continue;
-    qv::Object* window = InCanvas(row.object);
+    qv::Object* window = qv::screen::InGame(row.object);
     if (!window) continue;
     if (std::string_view(row.object) == "Wnd_MyGoods") {
       window->SetActive(false);
@@ -606,24 +608,25 @@ qv::Sequence<> Quest_System::AZ_CloseOpenWindowForCondition(std::string CloseCon
   co_await qv::EndOfFrame{};
   co_await qv::EndOfFrame{};
   if (all) {
-    if (qv::Object* panel = InCanvas("Wnd_Panel")) panel->SetActive(false);
-    if (qv::Object* menu = InCanvas("MenuLink")) menu->SetActive(false);
+    if (qv::Object* panel = qv::screen::InGame("Wnd_Panel")) panel->SetActive(false);
+    if (qv::Object* menu = qv::screen::InGame("MenuLink")) menu->SetActive(false);
   }
   if (CloseCondition.find("ShowInGame") != std::string::npos) {
     qv::SendAt(qv::screen::kInGame, "AZ_ShowInGameUI", false);
   } else if (CloseCondition.find("ShowMenuLink") != std::string::npos) {
-    qv::Object* menu = InCanvas("MenuLink");
+    qv::Object* menu = qv::screen::InGame("MenuLink");
     if (menu && !menu->activeInHierarchy()) {
-      if (qv::Object* panel = InCanvas("Wnd_Panel")) panel->SetActive(true);
+      if (qv::Object* panel = qv::screen::InGame("Wnd_Panel")) panel->SetActive(true);
       menu->SetActive(true);
       boxes::SetTrigger(menu, "Appear");
-      if (qv::Object* goods = InCanvas("Wnd_MyGoods")) goods->SetActive(false);
+      if (qv::Object* goods = qv::screen::InGame("Wnd_MyGoods")) goods->SetActive(false);
     }
   }
 }
 
 qv::Sequence<> Quest_System::AZ_GotoWatchGameStory(int QuestID) {
-  if (qv::Object* canvas = Canvas()) FX_FadeOut::Begin(canvas, "Out", 1.5f, 3, qv::Color{0, 0, 0, 0}, true);
+  if (qv::Object* canvas = qv::screen::InGame())
+    FX_FadeOut::Begin(canvas, "Out", 1.5f, 3, qv::Color{0, 0, 0, 0}, true);
   co_await qv::Seconds(1.0f);
   const QuestInfo* q = Quest(QuestID);
   const int slot = AZ_GetSlotNoFromQuestID(QuestID);

@@ -19,6 +19,7 @@
 #include "net/client_socket.h"
 #include "screen/box_common.h"
 #include "screen/fx_fade_out.h"
+#include "screen/in_game.h"
 #include "screen/window_kit.h"
 #include "world/npc/npc_object.h"
 #include "world/quest/quest_common.h"
@@ -62,7 +63,7 @@ std::string SpeakerOf(qv::Object* box) {
 
 // The canvas the box belongs to.
 qv::Object* ScreenCanvas() {
-  if (qv::Object* canvas = Canvas()) return canvas;
+  if (qv::Object* canvas = qv::screen::InGame()) return canvas;
   return qv::Object::Find("Canvas_Login");
 }
 
@@ -119,7 +120,7 @@ void UI_Dialog::AZ_HideAllButton() {
 
 void UI_Dialog::AZ_HideDialogWnd() {
   // Outside a zone there is no immortality to end.
-  if (Canvas()) Immortal(false);
+  if (qv::screen::InGame()) Immortal(false);
   for (const char* part : {"Normal", "Panel", "Mini"}) boxes::Show(object(), part, false);
 }
 
@@ -130,7 +131,7 @@ void UI_Dialog::AZ_ShowDialogBox() {
   qv::Object* box = object();
   box->SetActive(true);
   m_DialogBoxType = 1;
-  if (qv::Object* canvas = Canvas()) {
+  if (qv::Object* canvas = qv::screen::InGame()) {
     qv::Object* menu = canvas->FindChild("MenuLink");
     bool mini = menu && menu->activeInHierarchy();
     for (const char* window : kMiniWindows) mini = mini || canvas->FindChild(window) != nullptr;
@@ -366,7 +367,7 @@ void UI_Dialog::TalkEnd() {
 void UI_Dialog::AZ_HideDialogBox() {
   m_DialogScripts.clear();
   qv::Object* box = object();
-  if (qv::Object* canvas = Canvas(); canvas && m_DialogBoxType != 0) {
+  if (qv::Object* canvas = qv::screen::InGame(); canvas && m_DialogBoxType != 0) {
     Immortal(false);
     if (m_DialogBoxType == 2) {
       qv::Object* menu = canvas->FindChild("MenuLink");
@@ -541,7 +542,7 @@ void UI_Dialog::AZ_SelectPortal(int CurPortalID, int TargetPortalID) {
 }
 
 void UI_Dialog::AZ_OnClick_Confirm() {
-  if (qv::Object* blocker = InCanvas("UIBlocker")) qv::Object::Destroy(blocker);
+  if (qv::Object* blocker = qv::screen::InGame("UIBlocker")) qv::Object::Destroy(blocker);
   if (m_DialogBoxType == 1) {
     boxes::Show(object(), "Normal/Btn_Cancel", false);
     boxes::Show(object(), "Normal/Btn_Confirm", false);
@@ -595,7 +596,7 @@ qv::Json HoleArgs(qv::Vec3 at, float w, float h) {
 
 qv::Sequence<> UI_Dialog::AZ_FocusDialogBtnForQuest(std::string BtnName) {
   co_await qv::EndOfFrame{};
-  qv::Object* canvas = Canvas();
+  qv::Object* canvas = qv::screen::InGame();
   if (!canvas || canvas->FindChild("UIBlocker")) co_return;
   qv::Object* target = Find() ? Find()->object()->FindChild(BtnName) : nullptr;
   qv::Object* blocker = qv::screen::OpenObject({"ui", "Prefab/UIBlocker_Detail", ""}, canvas, "UIBlocker");
@@ -632,7 +633,7 @@ void UI_DialogContentsList::AZ_SetContentsInfo(int ContentsListID, int ContentsT
   const PortalInfo* target = portals ? portals->Item(ContentsID) : nullptr;
   boxes::SetLabel(object(), "Text", target ? Texts::Of(target->name) : std::string());
   const QuestInfo* q = QuestID > 0 ? Quest(QuestID) : nullptr;
-  qv::Object* canvas = Canvas();
+  qv::Object* canvas = qv::screen::InGame();
   if (!q || !target || !canvas || canvas->FindChild("UIBlocker")) return;
   if (q->progresscondition != "MoveMap" || q->progressmap != target->mapid) return;
   qv::Object* blocker = qv::screen::OpenObject({"ui", "Prefab/UIBlocker_Detail", ""}, canvas, "UIBlocker");
@@ -643,7 +644,7 @@ void UI_DialogContentsList::AZ_SetContentsInfo(int ContentsListID, int ContentsT
 
 void UI_DialogContentsList::AZ_OnClick_Contents() {
   UI_Dialog* box = UI_Dialog::Find();
-  if (qv::Object* blocker = InCanvas("UIBlocker")) {
+  if (qv::Object* blocker = qv::screen::InGame("UIBlocker")) {
     qv::Object::Destroy(blocker);
     if (box) StartSequence(box->AZ_FocusDialogBtnForQuest("Normal/Btn_Confirm"), "AZ_FocusDialogBtnForQuest");
   }

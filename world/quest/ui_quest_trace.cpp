@@ -135,7 +135,7 @@ void UI_QuestTrace::AZ_SetQuestInfo(const QuestInfo& questInfo, int QuestState, 
   WriteLine(slot);
 
   const std::string subtype = Global::mapInfo ? Global::mapInfo->subtype : std::string();
-  if (qv::Object* exit = InCanvas("MainMenu/Menu/Btn_IM_Exit")) {
+  if (qv::Object* exit = qv::screen::InGame("MainMenu/Menu/Btn_IM_Exit")) {
     if (PhaseNo > 0 || subtype == "Conquest") {
       exit->SetActive(true);
       if (subtype != "Conquest") m_ExitQuestID = questInfo.id;
@@ -200,7 +200,7 @@ void UI_QuestTrace::AZ_CheckQuestLevel() {
 
 void UI_QuestTrace::AZ_OnClick_OK(int BtnNo) {
   if (BtnNo < 0 || BtnNo >= 3) return;
-  if (qv::Object* blocker = InCanvas("UIBlocker")) qv::Object::Destroy(blocker);
+  if (qv::Object* blocker = qv::screen::InGame("UIBlocker")) qv::Object::Destroy(blocker);
   AZ_HideAutoQuestFocus();
   Quest_System* quests = Quest_System::Find();
   const int questId = m_QuestID[BtnNo];
@@ -230,8 +230,8 @@ void UI_QuestTrace::AZ_OnClick_OK(int BtnNo) {
     }
   }
   const int state = quests ? quests->AZ_GetQuestState(questId) : 0;
-  if (state == 0 && questId == kGameTitleQuest && !InCanvas("FXGameTitle")) {
-    if (qv::Object* canvas = Canvas()) {
+  if (state == 0 && questId == kGameTitleQuest && !qv::screen::InGame("FXGameTitle")) {
+    if (qv::Object* canvas = qv::screen::InGame()) {
       if (qv::Object* title = MakeUnder(canvas, "Prefab/FX_GameTitle", "FXGameTitle", {0, -361})) {
         qv::Object::Destroy(title, 15);
         if (GeneratorSound* sound = GeneratorSound::Find())

@@ -9,6 +9,7 @@
 #include "engine/ui/graphics.h"
 #include "net/client_socket.h"
 #include "screen/box_common.h"
+#include "screen/in_game.h"
 #include "screen/window_kit.h"
 #include "world/quest/quest_common.h"
 #include "world/quest/quest_system.h"
@@ -37,8 +38,7 @@ void Wnd_Popup_RewardItem::Methods(qv::MethodTable<Wnd_Popup_RewardItem>& m) {
   m.Add<&Wnd_Popup_RewardItem::AZ_OnClick_Confirm>("AZ_OnClick_Confirm");
 }
 
-void Wnd_Popup_RewardItem::OnEnable() {
-  closing_ = false;
+void Wnd_Popup_RewardItem::Showing() {
   qv::Send(LocalCharObject(), "AZ_StopAutoMove", true);
   object()->SetAsLastSibling();
   boxes::SetTrigger(object(), "Wnd_Popup_Reward_Item_Appear");
@@ -69,7 +69,7 @@ qv::Sequence<> Wnd_Popup_RewardItem::AZ_SetRewardItemInfo(int QuestID) {
     boxes::SetLabel(self, slot + "/Value", std::to_string(good.amount));
   }
   for (int n = 1; n <= 4; ++n) boxes::Show(self, Slot(n) + "/Item", false);
-  qv::screen::WriteShown(qv::screen::Kind::Window, "Wnd_Popup_Reward_Item", qv::screen::ShownTexts(self));
+  Report();
   const Table_Item* items = TableInfo::Item();
   for (int i = 0; i < 4; ++i) {
     const std::string slot = Slot(i + 1);
@@ -99,8 +99,7 @@ qv::Sequence<> Wnd_Popup_RewardItem::AZ_SetRewardItemInfo(int QuestID) {
 
 void Wnd_Popup_RewardItem::AZ_OnClick_Confirm() {
   // One reward per showing.
-  if (closing_ || !object()->activeInHierarchy()) return;
-  closing_ = true;
+  if (!object()->activeInHierarchy() || !TakePress()) return;
   StartSequence(AZ_HideWndow(), "AZ_HideWndow");
 }
 
@@ -110,7 +109,7 @@ qv::Sequence<> Wnd_Popup_RewardItem::AZ_HideWndow() {
   Immortal(false);
   const QuestInfo* q = Quest(m_QuestID);
   const std::string action = q ? q->completeaction : std::string("null");
-  qv::Object* canvas = Canvas();
+  qv::Object* canvas = qv::screen::InGame();
   if (action == "CloseAllWindow" && canvas) {
     for (const char* name : {"Wnd_MyGoods", "Wnd_Panel", "MenuLink"})
       if (qv::Object* o = canvas->FindChild(name)) o->SetActive(false);
@@ -129,6 +128,6 @@ qv::Sequence<> Wnd_Popup_RewardItem::AZ_HideWndow() {
   if (!IsNull(action)) co_await qv::Seconds(0.5f);
   if (ClientSocket* socket = ClientSocket::GetInstance()) socket->ReqQuestProgress(m_QuestID, 3, 0);
   if (Quest_System* quests = Quest_System::Find()) quests->RewardReported(m_QuestID);
-  qv::screen::WriteClosed(qv::screen::Kind::Window, "Wnd_Popup_Reward_Item");
+  ReportClosed();
   object()->SetActive(false);
 }

@@ -43,7 +43,7 @@ void SetAnchored(qv::Object* o, qv::Vec2 p) {
 }
 
 void DestroyBlocker() {
-  if (qv::Object* blocker = InCanvas("UIBlocker")) qv::Object::Destroy(blocker);
+  if (qv::Object* blocker = qv::screen::InGame("UIBlocker")) qv::Object::Destroy(blocker);
 }
 
 // The name a failure condition names: none, the player or a non-player character of the table.
@@ -306,7 +306,7 @@ void Wnd_Quest::AZ_OnClick_Close() {
 
 void Wnd_Quest::AZ_OnClick_Back() {
   if (!TakePress()) return;
-  if (qv::Object* grid = InCanvas("MenuLink")) {
+  if (qv::Object* grid = qv::screen::InGame("MenuLink")) {
     grid->SetActive(true);
     boxes::SetTrigger(grid, "Appear");
   }
@@ -319,7 +319,8 @@ void Wnd_Quest::AZ_FocusForQuestTab(const std::string& TabName) {
     qv::Log::Warning("Wnd_Quest: no tab \"" + TabName + "\" to point at");
     return;
   }
-  qv::Object* blocker = qv::screen::OpenObject({"ui", "Prefab/UIBlocker_Detail", ""}, Canvas(), "UIBlocker");
+  qv::Object* blocker =
+      qv::screen::OpenObject({"ui", "Prefab/UIBlocker_Detail", ""}, qv::screen::InGame(), "UIBlocker");
   if (!blocker) return;
   blocker->SetAsLastSibling();
   const qv::Vec3 at = tab->position();
