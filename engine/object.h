@@ -308,8 +308,9 @@ T* Object::Cast(Component* c) {
   }
 }
 
-// Which per-frame calls a component type defines; only those join the world's per-frame lists.
+// Which start and per-frame calls a component type defines; only those join the world's lists.
 struct FrameCalls {
+  bool start = true;
   bool update = true;
   bool lateUpdate = true;
 };
@@ -320,6 +321,8 @@ namespace detail {
 template <class T>
 constexpr FrameCalls FrameCallsOf() {
   FrameCalls calls;
+  if constexpr (requires { &T::Start; })
+    calls.start = !std::is_same_v<decltype(&T::Start), void (Component::*)()>;
   if constexpr (requires { &T::Update; })
     calls.update = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
   if constexpr (requires { &T::LateUpdate; })

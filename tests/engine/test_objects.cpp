@@ -74,6 +74,13 @@ class LateOnly : public Component {
   void LateUpdate() override { ++lates; }
 };
 
+class StartOnly : public Component {
+  QV_COMPONENT(StartOnly)
+ public:
+  int starts = 0;
+  void Start() override { ++starts; }
+};
+
 // A second base, so the interface sits at an offset inside the component.
 class Mark {
  public:
@@ -428,27 +435,44 @@ TEST_F(ObjectsTest, OnlyTypesThatDefineAFrameCallJoinItsPerFrameList) {
   struct Case {
     const char* type;
     std::function<void(Object*)> add;
-    std::size_t updates, lateUpdates;
+    std::size_t updates, lateUpdates, starts;
   };
   const Case cases[] = {
-      {"Text", [](Object* o) { o->AddComponent<Text>(); }, 0, 0},
-      {"Image", [](Object* o) { o->AddComponent<Image>(); }, 0, 0},
-      {"Button", [](Object* o) { o->AddComponent<Button>(); }, 0, 0},
-      {"RectTransform", [](Object* o) { o->AddComponent<RectTransform>(); }, 0, 0},
-      {"VerticalLayoutGroup (from its base)", [](Object* o) { o->AddComponent<VerticalLayoutGroup>(); }, 0,
+      {"Text", [](Object* o) { o->AddComponent<Text>(); }, 0, 0, 0},
+      {"Image", [](Object* o) { o->AddComponent<Image>(); }, 0, 0, 0},
+      {"Button", [](Object* o) { o->AddComponent<Button>(); }, 0, 0, 0},
+      {"RectTransform", [](Object* o) { o->AddComponent<RectTransform>(); }, 0, 0, 0},
+      {"VerticalLayoutGroup (from its base)", [](Object* o) { o->AddComponent<VerticalLayoutGroup>(); }, 0, 1,
        1},
-      {"Recorder", [](Object* o) { o->AddComponent<Recorder>(); }, 1, 1},
-      {"QuietRecorder (inherited)", [](Object* o) { o->AddComponent<QuietRecorder>(); }, 1, 1},
-      {"PrivateTicker", [](Object* o) { o->AddComponent<PrivateTicker>(); }, 1, 0},
-      {"LateOnly", [](Object* o) { o->AddComponent<LateOnly>(); }, 0, 1},
+      {"Recorder", [](Object* o) { o->AddComponent<Recorder>(); }, 1, 1, 1},
+      {"QuietRecorder (inherited)", [](Object* o) { o->AddComponent<QuietRecorder>(); }, 1, 1, 1},
+      {"PrivateTicker", [](Object* o) { o->AddComponent<PrivateTicker>(); }, 1, 0, 1},
+      {"LateOnly", [](Object* o) { o->AddComponent<LateOnly>(); }, 0, 1, 1},
+      {"StartOnly", [](Object* o) { o->AddComponent<StartOnly>(); }, 0, 0, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
+    // On a hidden object, so that each waits for its start until shown.
+    Object* o = Object::Create(c.type);
+    o->SetActive(false);
     const std::size_t updates = world.updaterCount(), lates = world.lateUpdaterCount();
-    c.add(Object::Create(c.type));
+    const std::size_t starts = world.startWaitingCount();
+    c.add(o);
+    world.Step(1 / 60.f);
     EXPECT_EQ(world.updaterCount() - updates, c.updates);
     EXPECT_EQ(world.lateUpdaterCount() - lates, c.lateUpdates);
+    EXPECT_EQ(world.startWaitingCount() - starts, c.starts) << "a hidden component without a start or "
+                                                               "per-frame call is not looked at every frame";
   }
+
+  // A start alone still runs, once, when its object is shown.
+  auto* starter = Object::Create("Starter")->AddComponent<StartOnly>();
+  starter->object()->SetActive(false);
+  world.StepFrames(2);
+  EXPECT_EQ(starter->starts, 0);
+  starter->object()->SetActive(true);
+  world.StepFrames(2);
+  EXPECT_EQ(starter->starts, 1);
 
   // The calls still reach every type that has them, by whatever path it defines them.
   events.clear();
