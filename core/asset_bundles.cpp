@@ -195,13 +195,14 @@ qv::AssetRequest Global::LoadPrefabAsync(std::string_view bundle, std::string_vi
 qv::Sequence<> Global::LoadPrefabGated(std::string bundle, std::string path,
                                        std::shared_ptr<PrefabLoad> result) {
   bool alreadyCall = true;
-  qv::AssetRequest request;
-  for (;;) {
+  qv::AssetRequest request = LoadPrefabAsync(bundle, path, alreadyCall);
+  while (alreadyCall) {
+    // Another load has this frame. The waiters try again from the next frame on, in their order,
+    // each only while the frame's load is free: those that would only be refused are not woken.
+    co_await qv::Until([] { return lastLoadFrame != static_cast<int>(qv::Time::frameCount()); });
     request = LoadPrefabAsync(bundle, path, alreadyCall);
-    co_await qv::EndOfFrame{};
-    if (!alreadyCall) break;
-    co_await qv::NextFrame{};
   }
+  co_await qv::EndOfFrame{};
   if (!request) co_return;
   co_await request;
   if (result) result->asset = request->asset();
