@@ -193,6 +193,14 @@ class Object final : public Entity {
   Vec3 localScale_{1, 1, 1};
   std::uint64_t transformStamp_ = 0;
   std::uint64_t parentStamp_ = 0;
+  // The world position and rotation as last computed, at these clock values (see transformStamp).
+  bool ChainUnchangedSince(std::uint64_t clock) const;
+  mutable Vec3 worldPosition_{};
+  mutable Quat worldRotation_{};
+  mutable std::uint64_t worldPositionClock_ = 0;
+  mutable std::uint64_t worldRotationClock_ = 0;
+  mutable bool worldPositionKept_ = false;
+  mutable bool worldRotationKept_ = false;
 };
 
 #define QV_COMPONENT(Type)                                     \

@@ -276,6 +276,72 @@ TEST_F(ObjectsTest, ParentingKeepsWorldOrLocalPose) {
   EXPECT_NEAR(e.z, 60, 1e-3);
 }
 
+TEST_F(ObjectsTest, TheWorldPoseFollowsEveryChangeOnTheWayToTheRoot) {
+  Object* root = Object::Create("Root");
+  Object* mid = Object::Create("Mid", root);
+  Object* leaf = Object::Create("Leaf", mid);
+  Object* other = Object::Create("Other");
+  leaf->SetLocalPosition({1, 2, 3});
+  other->SetLocalPosition({-5, 1, 0});
+  // The pose as a walk to the root gives it, without what the objects keep.
+  const auto walked = [](const Object* o) {
+    Vec3 p = o->localPosition();
+    Quat q = o->localRotation();
+    for (const Object* a = o->parent(); a; a = a->parent()) {
+      p = a->localPosition() + a->localRotation() * Vec3::Scale(a->localScale(), p);
+      q = a->localRotation() * q;
+    }
+    return std::pair{p, q};
+  };
+  const struct {
+    const char* change;
+    std::function<void()> apply;
+  } steps[] = {
+      {"root moves",
+       [&] {
+         root->SetLocalPosition({10, 0, 0});
+       }},
+      {"root turns",
+       [&] {
+         root->SetLocalEulerAngles({0, 90, 0});
+       }},
+      {"root grows",
+       [&] {
+         root->SetLocalScale({2, 2, 2});
+       }},
+      {"mid turns", [&] { mid->SetLocalRotation(Quat::Euler(30, 0, 10)); }},
+      {"the leaf itself moves",
+       [&] {
+         leaf->SetLocalPosition({0, 0, 4});
+       }},
+      {"mid goes under another", [&] { mid->SetParent(other, false); }},
+      {"the new parent moves",
+       [&] {
+         other->SetLocalPosition({3, 3, 3});
+       }},
+      {"the old root moves: nothing changes",
+       [&] {
+         root->SetLocalPosition({-1, -1, -1});
+       }},
+      {"the leaf is placed in the world",
+       [&] {
+         leaf->SetPosition({7, 8, 9});
+       }},
+      {"the leaf goes under root keeping its pose", [&] { leaf->SetParent(root, true); }},
+      {"the leaf becomes a root", [&] { leaf->SetParent(nullptr, false); }},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.change);
+    (void)leaf->position();  // read before the change, as a frame reads it
+    (void)leaf->rotation();
+    step.apply();
+    const auto [p, q] = walked(leaf);
+    EXPECT_EQ(leaf->position(), p);
+    EXPECT_EQ(leaf->rotation(), q);
+    EXPECT_EQ(mid->position(), walked(mid).first);
+  }
+}
+
 TEST_F(ObjectsTest, ParentingRefusesCycles) {
   Object* a = Object::Create("A");
   Object* b = Object::Create("B", a);
