@@ -226,7 +226,9 @@ TEST_F(CharacterObject, EveryHitShowsItsEffectWhichEndsByItself) {
   character->AZ_OnHit("m2");
   EXPECT_EQ(effects(), 2u);
   for (qv::Object* root : qv::World::Current()->Roots())
-    if (root->name() == "FX_Basic_Hit") EXPECT_EQ(root->position(), at + qv::Vec3(0, 1, 0));
+    if (root->name() == "FX_Basic_Hit") {
+      EXPECT_EQ(root->position(), at + qv::Vec3(0, 1, 0));
+    }
   StepGame(0.5);
   EXPECT_EQ(effects(), 2u) << "the burst plays out first";
   StepGame(0.5);
