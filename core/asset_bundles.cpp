@@ -1,5 +1,7 @@
 #include "core/asset_bundles.h"
 
+#include <cstdint>
+
 #include <nlohmann/json.hpp>
 
 #include "core/global.h"
@@ -195,14 +197,19 @@ qv::AssetRequest Global::LoadPrefabAsync(std::string_view bundle, std::string_vi
 qv::Sequence<> Global::LoadPrefabGated(std::string bundle, std::string path,
                                        std::shared_ptr<PrefabLoad> result) {
   bool alreadyCall = true;
-  qv::AssetRequest request = LoadPrefabAsync(bundle, path, alreadyCall);
-  while (alreadyCall) {
-    // Another load has this frame. The waiters try again from the next frame on, in their order,
-    // each only while the frame's load is free: those that would only be refused are not woken.
-    co_await qv::Until([] { return lastLoadFrame != static_cast<int>(qv::Time::frameCount()); });
+  qv::AssetRequest request;
+  for (;;) {
     request = LoadPrefabAsync(bundle, path, alreadyCall);
+    co_await qv::EndOfFrame{};
+    if (!alreadyCall) break;
+    // Refused: tried again from the next frame on, where a waiter would be refused again while
+    // that frame's load is taken, so it is woken only once the load is free (in the waiters' order).
+    const std::uint64_t refusedIn = qv::Time::frameCount();
+    co_await qv::Until([refusedIn] {
+      const std::uint64_t now = qv::Time::frameCount();
+      return now > refusedIn && lastLoadFrame != static_cast<int>(now);
+    });
   }
-  co_await qv::EndOfFrame{};
   if (!request) co_return;
   co_await request;
   if (result) result->asset = request->asset();
