@@ -11,44 +11,19 @@
 //   before and after. Aim: less than 20 MB growth.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <filesystem>
-#include <functional>
-#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <thread>
 
-#include <unistd.h>
-
-#include "app/game_registry.h"
-#include "core/global.h"
-#include "core/player_info.h"
-#include "engine/assets/assets.h"
-#include "engine/assets/build_paths.h"
-#include "engine/assets/resources.h"
-#include "engine/assets/scenes.h"
-#include "engine/http.h"
-#include "engine/input.h"
-#include "engine/log.h"
-#include "engine/prefs.h"
-#include "engine/world.h"
-#include "launch/sign_in.h"
 #include "net/client_socket.h"
-#include "platform/build_settings.h"
-#include "platform/platform.h"
 #include "resident.h"
-#include "standin/content_folder.h"
 #include "standin/demo_world.h"
-#include "standin/server.h"
-#include "standin/world.h"
+#include "village.h"
 #include "world/npc/npc_manager.h"
 
 namespace {
 
 using bench_memory::ResidentMiB;
 using Json = nlohmann::ordered_json;
-namespace fs = std::filesystem;
 
 constexpr int kWolf = 200001;
 constexpr int kChurn = 10000;
@@ -62,89 +37,11 @@ void Push(const char* type, Json data) {
   ClientSocket::GetInstance()->QueueReceived(Json{{"type", type}, {"data", std::move(data)}});
 }
 
-// The client in the village with its character, as a returning player finds it.
-class Village {
- public:
-  Village() {
-    qv::Log::SetStderrLevel(qv::LogLevel::Error);
-    home_ = fs::temp_directory_path() / ("qv_bench_endurance_" + std::to_string(::getpid()));
-    fs::create_directories(home_);
-    world_ = std::make_unique<qv::World>();
-    qv::Input::Install(*world_);
-    qv::Scenes::InstallDataFallback(qv::build_paths::DataDir());
-    qv::app::RegisterEverything();
-    qv::platform::BuildSettings::Load(qv::build_paths::DataDir());
-    if (!content_.Start({qv::build_paths::BundlesDir(), qv::platform::BuildSettings::Get().version})) return;
-    qv::platform::BuildSettings::Mutable().contentBaseUrl = content_.baseUrl();
-    server_ = standin::Server::Start({});
-    if (!server_) return;
-    ClientSocket::SetMainServer("127.0.0.1", server_->mainPort());
-    ClientSocket::SetHeartbeatInterval(3600);
-    qv::platform::Platform::Configure({}, home_.string());
-    Global::Reset();
-    qv::Resources::SetRoots(qv::build_paths::ResourceRoots());
-    qv::InstallAssetResolvers();
-    qv::Preferences::Open((home_ / "prefs.sqlite").string());
-    // A guest who played before: the account on the server, the terms accepted.
-    PlayerInfo::UserID = "guest-bench";
-    PlayerInfo::LoginBy = PlayerInfo::LoginMethod::Guest;
-    PlayerInfo::StoreSettingsRecord();
-    PlayerInfo::Reset();
-    qv::Preferences::SetInt("TOC_Agree", 1);
-    qv::Preferences::Save();
-    server_->Inspect([](standin::World& w) {
-      w.demo.AddCharacter("guest-bench", standin::DemoWorld::NewCharacter("Kai", 1, 1, 1, 1, 0, 0));
-    });
-    world_->LoadScene("Scene_Login");
-    if (!StepUntil([] { return Tap("Canvas_Login/Wnd_Popup_Download/Btn_Ok"); }, 30)) return;
-    if (!StepUntil([] { return SignIn::IsShown("Intro_SelectCharacter"); }, 60)) return;
-    Settle(0.3);
-    if (!StepUntil([] { return Tap("Canvas_Login/Intro_SelectCharacter/Btn_StartGame"); }, 10)) return;
-    if (!StepUntil([] { return Active("Canvas_InGame/Joypad"); }, 60)) return;
-    Settle(2);
-    ready_ = NPC_Manager::Instance() != nullptr;
-  }
-  ~Village() {
-    world_.reset();
-    server_.reset();
-    content_.Stop();
-    qv::Http::Shutdown();
-    qv::Preferences::Close();
-    std::error_code ignored;
-    fs::remove_all(home_, ignored);
-  }
-
-  bool ready() const { return ready_; }
-
-  // Steps frames of 1/60 s until pred holds or `seconds` of real time passed; sleeps a little
-  // between frames only while the stand-in has to answer.
-  bool StepUntil(const std::function<bool()>& pred, double seconds, bool sleep = true) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(int(seconds * 1000));
-    for (;;) {
-      world_->Step(1.0f / 60.0f);
-      if (pred()) return true;
-      if (std::chrono::steady_clock::now() >= deadline) return false;
-      if (sleep) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-  }
-  void Settle(double seconds) {
-    StepUntil([] { return false; }, seconds);
-  }
-  void Step() { world_->Step(1.0f / 60.0f); }
-
- private:
-  static bool Active(const std::string& path) {
-    qv::Object* o = qv::Object::Find(path);
-    return o && o->activeInHierarchy();
-  }
-  static bool Tap(const std::string& path) { return Active(path) && qv::Input::TapNow(path).ok; }
-
-  fs::path home_;
-  std::unique_ptr<qv::World> world_;
-  standin::ContentFolder content_;
-  std::unique_ptr<standin::Server> server_;
-  bool ready_ = false;
-};
+// The village entered with a first-level character, as a returning player finds it; false with the
+// reason.
+bool Enter(bench_village::Village& village, std::string& why) {
+  return village.Enter(standin::DemoWorld::NewCharacter("Kai", 1, 1, 1, 1, 0, 0), why);
+}
 
 Json Appear(const std::string& key, int i) {
   // A grid over the fields outside the village, where the wolves live, in rows along x in arrival
@@ -172,9 +69,9 @@ int PlacedWith(const std::string& prefix) {
 }
 
 void BM_ChatFlood(benchmark::State& state) {
-  Village village;
-  if (!village.ready()) {
-    state.SkipWithError("the village did not load");
+  bench_village::Village village;
+  if (std::string why; !Enter(village, why)) {
+    state.SkipWithError(why.c_str());
     return;
   }
   const double before = ResidentMiB();
@@ -189,7 +86,7 @@ void BM_ChatFlood(benchmark::State& state) {
       Push("chat", Json{{"sender", "Rowan"}, {"type", i % 4}, {"alliance", 0}, {"message", text}});
       village.Step();
     }
-    village.Settle(2);
+    village.StepFor(2);
   }
   const double after = ResidentMiB();
   state.counters["rss_after_MiB"] = after;
@@ -198,9 +95,9 @@ void BM_ChatFlood(benchmark::State& state) {
 BENCHMARK(BM_ChatFlood)->Iterations(1)->Repetitions(1)->Unit(benchmark::kSecond);
 
 void BM_NpcChurn(benchmark::State& state) {
-  Village village;
-  if (!village.ready()) {
-    state.SkipWithError("the village did not load");
+  bench_village::Village village;
+  if (std::string why; !Enter(village, why)) {
+    state.SkipWithError(why.c_str());
     return;
   }
   state.counters["rss_village_MiB"] = ResidentMiB();
@@ -215,7 +112,7 @@ void BM_NpcChurn(benchmark::State& state) {
       for (int i = 0; i < kChurn; ++i) Push("npcdisappear", Json{{"keyId", prefix + std::to_string(i)}});
       // The removals, and the frames that let destroyed objects and finished steps go.
       village.StepUntil([&] { return PlacedWith(prefix) == 0; }, 60, false);
-      village.Settle(2);
+      village.StepFor(2);
       state.counters["rss_round" + std::to_string(round + 1) + "_MiB"] = ResidentMiB();
     }
   }

@@ -18,11 +18,9 @@
 #include <cmath>
 #include <deque>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <unistd.h>
@@ -43,28 +41,18 @@
 #include "engine/assets/resources.h"
 #include "engine/assets/scenes.h"
 #include "engine/component_registry.h"
-#include "engine/http.h"
-#include "engine/input.h"
 #include "engine/log.h"
 #include "engine/physics/collider.h"
-#include "engine/prefs.h"
 #include "engine/resets.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/world.h"
-#include "launch/register.h"
-#include "launch/sign_in.h"
 #include "net/client_socket.h"
 #include "net/packet_action.h"
-#include "platform/build_settings.h"
-#include "platform/platform.h"
-#include "platform/settings.h"
 #include "resident.h"
 #include "screen/window_kit.h"
 #include "standin/appear_record.h"
-#include "standin/content_folder.h"
 #include "standin/demo_world.h"
-#include "standin/server.h"
-#include "standin/world.h"
+#include "village.h"
 #include "world/npc/npc_manager.h"
 
 namespace {
@@ -216,9 +204,8 @@ void BM_ZoneFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ZoneFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// An "appear" of player `i` where the hand-made players of BM_ZoneFrame stand, dressed.
-Json AppearPush(int i) {
-  const qv::Vec3 at = Spot(i, 50);
+// An "appear" of player `i` ("p<i>") standing at `at`, dressed.
+Json AppearAt(int i, qv::Vec3 at) {
   standin::AppearLook look;
   look.name = "Player " + std::to_string(i);
   look.cls = 1 + i % 3;
@@ -260,7 +247,8 @@ void BM_ZoneFrameAppeared(benchmark::State& state) {
   ui->m_CurHP = ui->m_MaxHP = 1000;
   me->AddComponent<Character_DecalEft>();
   world->StepFrames(2);
-  for (int i = 0; i < kPlayers; ++i) Queue("appear", AppearPush(i));
+  for (int i = 0; i < kPlayers; ++i)
+    Queue("appear", AppearAt(i, Spot(i, 50)));  // where BM_ZoneFrame's players stand
   auto* manager = qv::Object::Find("CharacterManager")->GetComponent<Character_Manager>();
   int built = 0;
   for (int f = 0; f < 20 * kPlayers && built < kPlayers; ++f) {
@@ -309,11 +297,9 @@ BENCHMARK(BM_ZoneFrameAppeared)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // ---- The crowded zone under fire ----------------------------------------------------------
 
-// The client as the executable runs it: its components, scenes and data, the stand-in content
-// folder serving this build's packed bundles, the stand-in game server with its demo world, the
-// platform stand-ins and the preferences in a scratch home folder. A guest signs in and starts an
-// Esper of level 15 in the village; then the crowd comes through the receive queue.
-class Village {
+// The village of bench/village.h entered as an Esper of level 15; then the crowd comes through the
+// receive queue.
+class CrowdedVillage {
  public:
   static constexpr int kPlayers = 200;
   static constexpr int kMonsters = 500;
@@ -321,75 +307,14 @@ class Village {
   static constexpr int kDeliveries = 50;
   static constexpr int kRespawnFrames = 60;  // from a death to the removal, and again to the return
 
-  Village() {
-    namespace fs = std::filesystem;
-    home_ = fs::temp_directory_path() / ("qv_bench_village_" + std::to_string(::getpid()));
-    fs::create_directories(home_);
-  }
-  ~Village() {
-    world_.reset();
-    server_.reset();
-    content_.Stop();
-    qv::Http::Shutdown();
-    qv::Preferences::Close();
-    std::error_code ignored;
-    std::filesystem::remove_all(home_, ignored);
-  }
-
-  qv::World& world() { return *world_; }
+  qv::World& world() { return village_.world(); }
 
   // Signs in, enters the village, fills it and starts the fight; false with the reason.
   bool Enter(std::string& why) {
-    qv::Resets::RunAll();
-    qv::Log::SetStderrLevel(qv::LogLevel::Error);
-    world_ = std::make_unique<qv::World>();
-    qv::Input::Install(*world_);
-    qv::Scenes::InstallDataFallback(qv::build_paths::DataDir());
-    qv::app::RegisterEverything();
-    RegisterLaunch();
-    if (!qv::platform::BuildSettings::Load(qv::build_paths::DataDir())) return Fail(why, "no build settings");
-    if (!content_.Start({qv::build_paths::BundlesDir(), qv::platform::BuildSettings::Get().version}))
-      return Fail(why, "the content folder did not start");
-    qv::platform::BuildSettings::Mutable().contentBaseUrl = content_.baseUrl();
-    server_ = standin::Server::Start({});
-    if (!server_) return Fail(why, "the stand-in server did not start");
-    ClientSocket::SetMainServer("127.0.0.1", server_->mainPort());
-    ClientSocket::SetHeartbeatInterval(3600);
-    qv::platform::Platform::Configure(qv::platform::Settings{}, home_.string());
-    Global::Reset();
-    qv::Resources::SetRoots(qv::build_paths::ResourceRoots());
-    qv::InstallAssetResolvers();
-    if (!qv::Preferences::Open((home_ / "prefs.sqlite").string())) return Fail(why, "no preference store");
-
-    // A stored guest who agreed before, with the character on the server.
-    PlayerInfo::UserID = "guest-bench";
-    PlayerInfo::LoginBy = PlayerInfo::LoginMethod::Guest;
-    PlayerInfo::StoreSettingsRecord();
-    PlayerInfo::Reset();
-    qv::Preferences::SetInt("TOC_Agree", 1);
-    qv::Preferences::Save();
     Json esper = standin::DemoWorld::NewCharacter("Mira", 3, 2, 1, 1, 0, 0);
     esper["zone"] = 101000;
     esper["level"] = 15;
-    server_->Inspect([&](standin::World& w) { w.demo.AddCharacter("guest-bench", std::move(esper)); });
-
-    world_->LoadScene("Scene_Login");
-    if (!StepUntil([] { return Active("Wnd_Popup_Download") != nullptr; }, 30) ||
-        !Tap(Under("Wnd_Popup_Download", "Btn_Ok")))
-      return Fail(why, "no download box");
-    if (!StepUntil([] { return SignIn::IsShown("Intro_SelectCharacter"); }, 60))
-      return Fail(why, "no character list");
-    StepFor(0.3);
-    if (!Tap(Under("Intro_SelectCharacter", "Btn_StartGame"))) return Fail(why, "no start button");
-    if (!StepUntil(
-            [] {
-              return Global::MainCharObject.get() && qv::Object::Find("Canvas_InGame/Joypad") &&
-                     qv::Object::Find("Canvas_InGame/ActionBtn") && NPC_Manager::Instance();
-            },
-            60))
-      return Fail(why, "the village did not load");
-    StepFor(2);  // the arrival's notices and boxes
-    CloseWindows();
+    if (!village_.Enter(std::move(esper), why)) return false;
 
     me_ = Global::MainCharObject.get();
     centre_ = me_->position();
@@ -400,16 +325,21 @@ class Village {
     if (qv::Object* buttons = qv::Object::Find("Canvas_InGame/ActionBtn"))
       buttons->SendMessage("AZ_EquipSkillIcon");
 
-    for (int i = 0; i < kPlayers; ++i) Queue("appear", Appear(i));
+    for (int i = 0; i < kPlayers; ++i) Queue("appear", AppearAt(i, Around(i, 25)));
     for (int i = 0; i < kMonsters; ++i) Queue("npcappear", NpcAppear(i));
-    if (!StepUntil([&] { return Built() >= kPlayers && Placed() >= kMonsters; }, 120))
-      return Fail(why, "the crowd was not built (" + std::to_string(Built()) + " players, " +
-                           std::to_string(Placed()) + " monsters)");
+    if (!village_.StepUntil([&] { return Built() >= kPlayers && Placed() >= kMonsters; }, 120)) {
+      why = "the crowd was not built (" + std::to_string(Built()) + " players, " + std::to_string(Placed()) +
+            " monsters)";
+      return false;
+    }
     if (const Table_Skill* skills = TableInfo::Skill())
       if (const SkillInfo* row = skills->Item(3101)) ball_ = *row;  // the Esper's damage ball
     Replenish();
-    if (!Tap(qv::Object::Find("Canvas_InGame/Chatting/Auto"))) return Fail(why, "no automatic combat button");
-    StepFor(1);
+    if (!bench_village::Village::Tap(qv::Object::Find("Canvas_InGame/Chatting/Auto"))) {
+      why = "no automatic combat button";
+      return false;
+    }
+    village_.StepFor(1);
     return true;
   }
 
@@ -480,68 +410,12 @@ class Village {
     int frame;
   };
 
-  static bool Fail(std::string& why, std::string what) {
-    why = std::move(what);
-    return false;
-  }
-  // Frames in real time (the link and the content folder are threads of their own).
-  bool StepUntil(const std::function<bool()>& done, double seconds) {
-    const auto end =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<int>(seconds * 1000));
-    while (std::chrono::steady_clock::now() < end) {
-      world_->Step(1.0f / 60);
-      if (done()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
-  }
-  void StepFor(double seconds) {
-    StepUntil([] { return false; }, seconds);
-  }
-  // The first active object of that name below the scene's roots.
-  static qv::Object* Active(std::string_view name) {
-    for (qv::Object* root : qv::World::Current()->Roots()) {
-      if (!root->activeInHierarchy()) continue;
-      if (root->name() == name) return root;
-      if (qv::Object* o = root->FindDeep(name); o && o->activeInHierarchy()) return o;
-    }
-    return nullptr;
-  }
-  static qv::Object* Under(std::string_view parent, std::string_view name) {
-    qv::Object* p = Active(parent);
-    qv::Object* o = p ? p->FindDeep(name) : nullptr;
-    return o && o->activeInHierarchy() ? o : nullptr;
-  }
-  static bool Tap(qv::Object* o) { return o && qv::Input::TapNow(o->Path()).ok; }
-  // The boxes the arrival opens by itself (the attendance book and the like), closed as a player
-  // closes them.
-  void CloseWindows() {
-    for (int round = 0; round < 5; ++round) {
-      qv::Object* book = qv::Object::Find("Canvas_InGame/Wnd_Event_RollBook");
-      if (!book || !book->activeInHierarchy()) break;
-      Tap(book);
-      StepFor(0.5);
-      Tap(qv::Object::Find("Canvas_InGame/Wnd_Event_RollBook/Contents/Btn_Close"));
-      StepFor(0.5);
-    }
-  }
-
   static std::string PlayerKey(int i) { return "p" + std::to_string(i); }
   static std::string MonsterKey(int i) { return "mob" + std::to_string(i); }
   // A place around the local character: players within 25 m, monsters within 12 m.
   qv::Vec3 Around(int i, float spread) const {
     return centre_ +
            qv::Vec3{std::fmod(i * 7.31f, spread * 2) - spread, 0, std::fmod(i * 3.17f, spread * 2) - spread};
-  }
-  Json Appear(int i) const {
-    const qv::Vec3 at = Around(i, 25);
-    standin::AppearLook look;
-    look.name = "Player " + std::to_string(i);
-    look.cls = 1 + i % 3;
-    look.position = {at.x, at.y, at.z};
-    look.level = 10;
-    look.hp = 800;
-    return standin::AppearPayload(PlayerKey(i), "user-" + std::to_string(i), standin::AppearCharacter(look));
   }
   Json NpcAppear(int i) const {
     const qv::Vec3 at = Around(i + 1000, 12);
@@ -641,10 +515,7 @@ class Village {
     }
   }
 
-  std::filesystem::path home_;
-  std::unique_ptr<qv::World> world_;
-  standin::ContentFolder content_;
-  std::unique_ptr<standin::Server> server_;
+  bench_village::Village village_;
   qv::Object* me_ = nullptr;
   qv::Vec3 centre_;
   int next_ = 0;
@@ -658,7 +529,7 @@ class Village {
 };
 
 void BM_CrowdedZoneUnderFire(benchmark::State& state) {
-  Village village;
+  CrowdedVillage village;
   std::string why;
   if (!village.Enter(why)) {
     state.SkipWithError(why.c_str());

@@ -1,5 +1,7 @@
 #include "core/asset_bundles.h"
 
+#include <cstdint>
+
 #include <nlohmann/json.hpp>
 
 #include "core/global.h"
@@ -200,7 +202,13 @@ qv::Sequence<> Global::LoadPrefabGated(std::string bundle, std::string path,
     request = LoadPrefabAsync(bundle, path, alreadyCall);
     co_await qv::EndOfFrame{};
     if (!alreadyCall) break;
-    co_await qv::NextFrame{};
+    // Refused: tried again from the next frame on, where a waiter would be refused again while
+    // that frame's load is taken, so it is woken only once the load is free (in the waiters' order).
+    const std::uint64_t refusedIn = qv::Time::frameCount();
+    co_await qv::Until([refusedIn] {
+      const std::uint64_t now = qv::Time::frameCount();
+      return now > refusedIn && lastLoadFrame != static_cast<int>(now);
+    });
   }
   if (!request) co_return;
   co_await request;

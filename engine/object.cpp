@@ -190,10 +190,25 @@ Vec3 Object::lossyScale() const {
   return s;
 }
 
+bool Object::ChainUnchangedSince(std::uint64_t clock) const {
+  for (const Object* o = this; o; o = o->parent_)
+    if (o->transformStamp_ > clock) return false;
+  return true;
+}
+
+// The world pose is read far more often than it changes (every search, widget and sweep reads the
+// positions of the camera, the player and the crowd), so each object keeps the last one it
+// computed while nothing on its way to the root changed.
 Quat Object::rotation() const {
-  Quat q = localRotation_;
-  for (const Object* o = parent_; o; o = o->parent_) q = o->localRotation_ * q;
-  return q;
+  if (!parent_) return localRotation_;
+  if (!worldRotationKept_ || !ChainUnchangedSince(worldRotationClock_)) {
+    Quat q = localRotation_;
+    for (const Object* o = parent_; o; o = o->parent_) q = o->localRotation_ * q;
+    worldRotation_ = q;
+    worldRotationClock_ = transformClock_;
+    worldRotationKept_ = true;
+  }
+  return worldRotation_;
 }
 
 Vec3 Object::TransformPoint(Vec3 local) const {
@@ -204,7 +219,13 @@ Vec3 Object::TransformPoint(Vec3 local) const {
 }
 
 Vec3 Object::position() const {
-  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+  if (!parent_) return localPosition_;
+  if (!worldPositionKept_ || !ChainUnchangedSince(worldPositionClock_)) {
+    worldPosition_ = parent_->TransformPoint(localPosition_);
+    worldPositionClock_ = transformClock_;
+    worldPositionKept_ = true;
+  }
+  return worldPosition_;
 }
 
 Vec3 Object::InverseTransformPoint(Vec3 world) const {

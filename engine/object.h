@@ -193,6 +193,14 @@ class Object final : public Entity {
   Vec3 localScale_{1, 1, 1};
   std::uint64_t transformStamp_ = 0;
   std::uint64_t parentStamp_ = 0;
+  // The world position and rotation as last computed, at these clock values (see transformStamp).
+  bool ChainUnchangedSince(std::uint64_t clock) const;
+  mutable Vec3 worldPosition_{};
+  mutable Quat worldRotation_{};
+  mutable std::uint64_t worldPositionClock_ = 0;
+  mutable std::uint64_t worldRotationClock_ = 0;
+  mutable bool worldPositionKept_ = false;
+  mutable bool worldRotationKept_ = false;
 };
 
 #define QV_COMPONENT(Type)                                     \
@@ -308,8 +316,9 @@ T* Object::Cast(Component* c) {
   }
 }
 
-// Which per-frame calls a component type defines; only those join the world's per-frame lists.
+// Which start and per-frame calls a component type defines; only those join the world's lists.
 struct FrameCalls {
+  bool start = true;
   bool update = true;
   bool lateUpdate = true;
 };
@@ -320,6 +329,8 @@ namespace detail {
 template <class T>
 constexpr FrameCalls FrameCallsOf() {
   FrameCalls calls;
+  if constexpr (requires { &T::Start; })
+    calls.start = !std::is_same_v<decltype(&T::Start), void (Component::*)()>;
   if constexpr (requires { &T::Update; })
     calls.update = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
   if constexpr (requires { &T::LateUpdate; })

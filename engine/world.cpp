@@ -287,8 +287,12 @@ void World::AddComponent(Object* obj, std::unique_ptr<Component> owned, FrameCal
   obj->components_.push_back(c);
   if (calls.update) updaters_.push_back(c);
   if (calls.lateUpdate) lateUpdaters_.push_back(c);
-  pendingStart_.push_back(c);
-  startCheckDue_ = true;
+  // Only a component with a start or a per-frame call waits for its start: for the others the
+  // start changes nothing, and hidden widgets would otherwise be looked at every frame.
+  if (calls.start || calls.update || calls.lateUpdate) {
+    pendingStart_.push_back(c);
+    startCheckDue_ = true;
+  }
   if (obj->activeInHierarchy()) WakeComponent(c);
 }
 

@@ -122,6 +122,8 @@ class World {
   // Components called every frame, by call (benchmarks and tests).
   std::size_t updaterCount() const { return updaters_.size(); }
   std::size_t lateUpdaterCount() const { return lateUpdaters_.size(); }
+  // Components waiting for their start (until their object is active), checked when one may be due.
+  std::size_t startWaitingCount() const { return pendingStart_.size(); }
 
   // Internals used by Object, Component and the scheduler.
   Entity* Resolve(std::uint32_t slot, std::uint32_t gen) const;

@@ -215,6 +215,26 @@ TEST_F(CharacterObject, AHitWhileStandingEntersCombatAndOthersCountHitOthers) {
   EXPECT_EQ(oc->m_CharState, CharState::Idle);
 }
 
+TEST_F(CharacterObject, EveryHitShowsItsEffectWhichEndsByItself) {
+  auto effects = [] {
+    std::size_t n = 0;
+    for (qv::Object* root : qv::World::Current()->Roots()) n += root->name() == "FX_Basic_Hit";
+    return n;
+  };
+  const qv::Vec3 at = character->object()->position();
+  character->AZ_OnHit("m1");
+  character->AZ_OnHit("m2");
+  EXPECT_EQ(effects(), 2u);
+  for (qv::Object* root : qv::World::Current()->Roots())
+    if (root->name() == "FX_Basic_Hit") {
+      EXPECT_EQ(root->position(), at + qv::Vec3(0, 1, 0));
+    }
+  StepGame(0.5);
+  EXPECT_EQ(effects(), 2u) << "the burst plays out first";
+  StepGame(0.5);
+  EXPECT_EQ(effects(), 0u) << "a fight leaves no effects behind";
+}
+
 TEST_F(CharacterObject, SafetyZoneEntryAndExitOnlyForTheLocalPlayer) {
   qv::Object* zone = qv::Object::Create("SafetyZone");
   character->AZ_SetCharacterState(CharState::Combat);

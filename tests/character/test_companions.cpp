@@ -54,16 +54,16 @@ TEST(StateEffects, AStateEnteredTwiceSpawnsOnceAndEndsWhenLeftAsOften) {
   qv::Object* model = Model();
   auto* animator = model->GetComponent<qv::Animator>();
   PlayEffect fx;
-  fx.LoadFields(Json::parse(R"({"fxObjects": ["Effect/FX_Basic_Hit"]})"));
+  fx.LoadFields(Json::parse(R"({"fxObjects": ["Effect/Immortal"]})"));
   fx.OnStateEnter(*animator, "Skill");
   fx.OnStateEnter(*animator, "Skill");
-  EXPECT_EQ(CountChildren(model, "FX_Basic_Hit"), 1u) << "without an effect object it follows the character";
+  EXPECT_EQ(CountChildren(model, "Immortal"), 1u) << "without an effect object it follows the character";
   fx.OnStateExit(*animator, "Skill");
   world.Step(1.0f / 60);
-  EXPECT_EQ(CountChildren(model, "FX_Basic_Hit"), 1u);
+  EXPECT_EQ(CountChildren(model, "Immortal"), 1u);
   fx.OnStateExit(*animator, "Skill");
   world.Step(1.0f / 60);
-  EXPECT_EQ(CountChildren(model, "FX_Basic_Hit"), 0u);
+  EXPECT_EQ(CountChildren(model, "Immortal"), 0u);
   EXPECT_TRUE(fx.dictInstances.empty());
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -222,6 +223,41 @@ TEST_F(AssetBundlesTest, GatedCallersStartOnePerFrameAndAllGetTheirAsset) {
       EXPECT_EQ(c.result->asset->name(), "Assets/Data/ui/" + c.path + ".prefab");
     }
   }
+}
+
+// Asks for a gated load in its update of one frame, before the frame's waiting sequences resume.
+class FrameAsker : public qv::Component {
+  QV_COMPONENT(FrameAsker)
+ public:
+  int atFrame = 0;
+  std::shared_ptr<Global::PrefabLoad> result = std::make_shared<Global::PrefabLoad>();
+  void Update() override {
+    if (static_cast<int>(qv::Time::frameCount()) == atFrame)
+      StartSequence(Global::LoadPrefabGated("ui", kOtherWindow, result));
+  }
+};
+
+TEST_F(AssetBundlesTest, GatedWaitersTakeLaterFramesInTheirOrderAndANewAskInAnUpdateGoesFirst) {
+  RegisterUi();
+  qv::Object* host = qv::Object::Create("Loader");
+  std::vector<std::pair<std::string, std::shared_ptr<Global::PrefabLoad>>> loads;
+  for (const char* name : {"A", "B", "C"}) loads.emplace_back(name, std::make_shared<Global::PrefabLoad>());
+  for (auto& [name, result] : loads) qv::StartSequence(host, Global::LoadPrefabGated("ui", kWindow, result));
+  auto* asker = qv::Object::Create("Asker")->AddComponent<FrameAsker>();
+  asker->atFrame = 2;
+  loads.emplace_back("D", asker->result);
+
+  std::vector<int> acceptedFrames;
+  std::string finished;
+  for (int frame = 0; frame < 12; ++frame) {
+    const int before = Global::lastLoadFrame;
+    world.Step(1 / 60.f);
+    if (Global::lastLoadFrame != before) acceptedFrames.push_back(Global::lastLoadFrame);
+    for (const auto& [name, result] : loads)
+      if (result->asset && finished.find(name) == std::string::npos) finished += name;
+  }
+  EXPECT_EQ(acceptedFrames, (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_EQ(finished, "ADBC") << "the waiters in the order they asked, the update's ask in its own frame";
 }
 
 // ---- bundle list ----------------------------------------------------------------------------

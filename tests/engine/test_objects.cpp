@@ -74,6 +74,13 @@ class LateOnly : public Component {
   void LateUpdate() override { ++lates; }
 };
 
+class StartOnly : public Component {
+  QV_COMPONENT(StartOnly)
+ public:
+  int starts = 0;
+  void Start() override { ++starts; }
+};
+
 // A second base, so the interface sits at an offset inside the component.
 class Mark {
  public:
@@ -269,6 +276,72 @@ TEST_F(ObjectsTest, ParentingKeepsWorldOrLocalPose) {
   EXPECT_NEAR(e.z, 60, 1e-3);
 }
 
+TEST_F(ObjectsTest, TheWorldPoseFollowsEveryChangeOnTheWayToTheRoot) {
+  Object* root = Object::Create("Root");
+  Object* mid = Object::Create("Mid", root);
+  Object* leaf = Object::Create("Leaf", mid);
+  Object* other = Object::Create("Other");
+  leaf->SetLocalPosition({1, 2, 3});
+  other->SetLocalPosition({-5, 1, 0});
+  // The pose as a walk to the root gives it, without what the objects keep.
+  const auto walked = [](const Object* o) {
+    Vec3 p = o->localPosition();
+    Quat q = o->localRotation();
+    for (const Object* a = o->parent(); a; a = a->parent()) {
+      p = a->localPosition() + a->localRotation() * Vec3::Scale(a->localScale(), p);
+      q = a->localRotation() * q;
+    }
+    return std::pair{p, q};
+  };
+  const struct {
+    const char* change;
+    std::function<void()> apply;
+  } steps[] = {
+      {"root moves",
+       [&] {
+         root->SetLocalPosition({10, 0, 0});
+       }},
+      {"root turns",
+       [&] {
+         root->SetLocalEulerAngles({0, 90, 0});
+       }},
+      {"root grows",
+       [&] {
+         root->SetLocalScale({2, 2, 2});
+       }},
+      {"mid turns", [&] { mid->SetLocalRotation(Quat::Euler(30, 0, 10)); }},
+      {"the leaf itself moves",
+       [&] {
+         leaf->SetLocalPosition({0, 0, 4});
+       }},
+      {"mid goes under another", [&] { mid->SetParent(other, false); }},
+      {"the new parent moves",
+       [&] {
+         other->SetLocalPosition({3, 3, 3});
+       }},
+      {"the old root moves: nothing changes",
+       [&] {
+         root->SetLocalPosition({-1, -1, -1});
+       }},
+      {"the leaf is placed in the world",
+       [&] {
+         leaf->SetPosition({7, 8, 9});
+       }},
+      {"the leaf goes under root keeping its pose", [&] { leaf->SetParent(root, true); }},
+      {"the leaf becomes a root", [&] { leaf->SetParent(nullptr, false); }},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.change);
+    (void)leaf->position();  // read before the change, as a frame reads it
+    (void)leaf->rotation();
+    step.apply();
+    const auto [p, q] = walked(leaf);
+    EXPECT_EQ(leaf->position(), p);
+    EXPECT_EQ(leaf->rotation(), q);
+    EXPECT_EQ(mid->position(), walked(mid).first);
+  }
+}
+
 TEST_F(ObjectsTest, ParentingRefusesCycles) {
   Object* a = Object::Create("A");
   Object* b = Object::Create("B", a);
@@ -428,27 +501,44 @@ TEST_F(ObjectsTest, OnlyTypesThatDefineAFrameCallJoinItsPerFrameList) {
   struct Case {
     const char* type;
     std::function<void(Object*)> add;
-    std::size_t updates, lateUpdates;
+    std::size_t updates, lateUpdates, starts;
   };
   const Case cases[] = {
-      {"Text", [](Object* o) { o->AddComponent<Text>(); }, 0, 0},
-      {"Image", [](Object* o) { o->AddComponent<Image>(); }, 0, 0},
-      {"Button", [](Object* o) { o->AddComponent<Button>(); }, 0, 0},
-      {"RectTransform", [](Object* o) { o->AddComponent<RectTransform>(); }, 0, 0},
-      {"VerticalLayoutGroup (from its base)", [](Object* o) { o->AddComponent<VerticalLayoutGroup>(); }, 0,
+      {"Text", [](Object* o) { o->AddComponent<Text>(); }, 0, 0, 0},
+      {"Image", [](Object* o) { o->AddComponent<Image>(); }, 0, 0, 0},
+      {"Button", [](Object* o) { o->AddComponent<Button>(); }, 0, 0, 0},
+      {"RectTransform", [](Object* o) { o->AddComponent<RectTransform>(); }, 0, 0, 0},
+      {"VerticalLayoutGroup (from its base)", [](Object* o) { o->AddComponent<VerticalLayoutGroup>(); }, 0, 1,
        1},
-      {"Recorder", [](Object* o) { o->AddComponent<Recorder>(); }, 1, 1},
-      {"QuietRecorder (inherited)", [](Object* o) { o->AddComponent<QuietRecorder>(); }, 1, 1},
-      {"PrivateTicker", [](Object* o) { o->AddComponent<PrivateTicker>(); }, 1, 0},
-      {"LateOnly", [](Object* o) { o->AddComponent<LateOnly>(); }, 0, 1},
+      {"Recorder", [](Object* o) { o->AddComponent<Recorder>(); }, 1, 1, 1},
+      {"QuietRecorder (inherited)", [](Object* o) { o->AddComponent<QuietRecorder>(); }, 1, 1, 1},
+      {"PrivateTicker", [](Object* o) { o->AddComponent<PrivateTicker>(); }, 1, 0, 1},
+      {"LateOnly", [](Object* o) { o->AddComponent<LateOnly>(); }, 0, 1, 1},
+      {"StartOnly", [](Object* o) { o->AddComponent<StartOnly>(); }, 0, 0, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
+    // On a hidden object, so that each waits for its start until shown.
+    Object* o = Object::Create(c.type);
+    o->SetActive(false);
     const std::size_t updates = world.updaterCount(), lates = world.lateUpdaterCount();
-    c.add(Object::Create(c.type));
+    const std::size_t starts = world.startWaitingCount();
+    c.add(o);
+    world.Step(1 / 60.f);
     EXPECT_EQ(world.updaterCount() - updates, c.updates);
     EXPECT_EQ(world.lateUpdaterCount() - lates, c.lateUpdates);
+    EXPECT_EQ(world.startWaitingCount() - starts, c.starts) << "a hidden component without a start or "
+                                                               "per-frame call is not looked at every frame";
   }
+
+  // A start alone still runs, once, when its object is shown.
+  auto* starter = Object::Create("Starter")->AddComponent<StartOnly>();
+  starter->object()->SetActive(false);
+  world.StepFrames(2);
+  EXPECT_EQ(starter->starts, 0);
+  starter->object()->SetActive(true);
+  world.StepFrames(2);
+  EXPECT_EQ(starter->starts, 1);
 
   // The calls still reach every type that has them, by whatever path it defines them.
   events.clear();

@@ -354,12 +354,12 @@ qv::Object* NPC_Manager::AZ_GetNPCGameObjectFromID(int npcId) const {
 }
 
 qv::Object* NPC_Manager::AZ_GetNPCGameObjectFromKeyID(const std::string& keyId) const {
-  for (const Entry& e : m_dictNpc) {
-    qv::Object* o = e.npc.get();
-    auto* npc = o ? o->GetComponent<NPC_Object>() : nullptr;
-    if (npc && npc->m_Live && npc->m_KeyID == keyId) return o;
-  }
-  return nullptr;
+  // A placed model carries its entry's key (both are set when it is placed), so the key's entry
+  // is the only one that can answer.
+  const Entry* e = Find(keyId);
+  qv::Object* o = e ? e->npc.get() : nullptr;
+  auto* npc = o ? o->GetComponent<NPC_Object>() : nullptr;
+  return npc && npc->m_Live && npc->m_KeyID == keyId ? o : nullptr;
 }
 
 int NPC_Manager::AZ_GetClosestNPC(const std::string& npcType) const {

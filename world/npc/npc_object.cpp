@@ -41,6 +41,11 @@ bool SameBits(qv::Vec3 a, qv::Vec3 b) {
          std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z);
 }
 
+bool SameBits(qv::Quat a, qv::Quat b) {
+  return SameBits(qv::Vec3{a.x, a.y, a.z}, qv::Vec3{b.x, b.y, b.z}) &&
+         std::bit_cast<std::uint32_t>(a.w) == std::bit_cast<std::uint32_t>(b.w);
+}
+
 bool IsZero(qv::Vec3 v) {
   return v.SqrLength() < 1e-12f;
 }
@@ -316,6 +321,27 @@ void NPC_Object::ApplyYaw() {
   object()->SetRotation(halfTurn ? m_YawRotation * qv::Quat::AngleAxis(180, qv::Vec3::Up()) : m_YawRotation);
 }
 
+qv::Quat NPC_Object::FacingOf(qv::Vec3 direction) {
+  TurnMemo& m = m_TurnMemo;
+  if (!m.looked || !SameBits(m.direction, direction)) {
+    m.facing = qv::Quat::LookRotation(direction);
+    m.direction = direction;
+    m.looked = true;
+  }
+  return m.facing;
+}
+
+float NPC_Object::AngleToYaw(qv::Quat wanted) {
+  TurnMemo& m = m_TurnMemo;
+  if (!m.measured || !SameBits(m.wanted, wanted) || !SameBits(m.yaw, m_YawRotation)) {
+    m.angle = qv::Quat::Angle(wanted, m_YawRotation);
+    m.wanted = wanted;
+    m.yaw = m_YawRotation;
+    m.measured = true;
+  }
+  return m.angle;
+}
+
 void NPC_Object::TurnAndTilt() {
   if (!m_NPCInfo || !m_RotateStatic || m_State == "Die" || m_curHp == 0) return;
   const float dt = qv::Time::deltaTime();
@@ -329,14 +355,14 @@ void NPC_Object::TurnAndTilt() {
       const bool alongMove = qv::Vec3::Dot(m_TargetVector, v) < 0 ||
                              qv::Vec3::Dot(m_TargetVector.Normalized(), v.Normalized()) >= kFacingCosine;
       if (alongMove) {
-        if (!IsZero(m_TargetVector)) wanted = qv::Quat::LookRotation(m_TargetVector);
+        if (!IsZero(m_TargetVector)) wanted = FacingOf(m_TargetVector);
       } else if (!IsZero(v)) {
         wanted = qv::Quat::LookRotation(v);
       }
     } else if (!IsZero(m_TargetVector)) {
-      wanted = qv::Quat::LookRotation(m_TargetVector);
+      wanted = FacingOf(m_TargetVector);
     }
-    if (qv::Quat::Angle(wanted, m_YawRotation) >= kTurnBand) {
+    if (AngleToYaw(wanted) >= kTurnBand) {
       m_YawRotation = qv::Quat::RotateTowards(m_YawRotation, wanted, rate * dt);
       ApplyYaw();
       if (m_MoveSpeed == 0 && m_RotateAniSpeed == 0) {

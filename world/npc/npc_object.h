@@ -80,6 +80,19 @@ class NPC_Object : public qv::Component, public NpcCombatFacts {
     float roll = 0;
   };
   TiltProbe m_TiltProbe;
+  // The turn's facing of a direction and its angle to the yaw, as last computed: a model that
+  // faces where it goes asks the same every frame.
+  struct TurnMemo {
+    bool looked = false;
+    qv::Vec3 direction;
+    qv::Quat facing;
+    bool measured = false;
+    qv::Quat wanted, yaw;
+    float angle = 0;
+  };
+  TurnMemo m_TurnMemo;
+  qv::Quat FacingOf(qv::Vec3 direction);
+  float AngleToYaw(qv::Quat wanted);
   // A handle's entity as last looked up, kept while it is the same handle and nothing was destroyed
   // since (World::lookupClock), so the handles read every frame cost no look-up.
   template <class T>
