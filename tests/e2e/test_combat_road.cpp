@@ -1,6 +1,7 @@
 // The fight over loopback, played by input scripts: on the field the basic attack's hit names only
-// the monster in range and the stand-in answers with its damage; in the village automatic combat
-// walks out to the monsters and kills the wolves, each death answered with its experience.
+// the monster in range and the stand-in answers with its damage, in the own shape and in every unit
+// of the transform table; in the village automatic combat walks out to the monsters and kills the
+// wolves, each death answered with its experience.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,9 +12,11 @@
 #include "character/character_object.h"
 #include "core/global.h"
 #include "core/player_info.h"
+#include "core/tables/table_info.h"
 #include "engine/nav/nav_agent.h"
 #include "engine/object.h"
 #include "launch/sign_in.h"
+#include "net/client_socket.h"
 #include "road_fixture.h"
 
 namespace {
@@ -78,6 +81,47 @@ TEST_F(CombatRoadTest, OnTheFieldTheBasicAttackNamesOnlyTheMonsterInRange) {
   EXPECT_EQ(SkillTargets(), std::set<std::string>{"m-wolf-1"});
   ASSERT_TRUE(StepUntil([] { return HasLine("recv", "\"type\":\"charattack\""); }, 5));
   EXPECT_TRUE(HasLine("recv", "\"target\":\"m-wolf-1\""));
+}
+
+// The unit model takes the character's model messages and plays its clip events as the body did: a
+// unit's basic attack reaches its hit moment, and on the ground its hit reaches the server. Each unit
+// strikes its own wolf of the field, which then dies so that it strikes no unit in its capsule.
+TEST_F(CombatRoadTest, EveryUnitOfTheTransformTableStrikesWithTheBasicAttack) {
+  Enter(102000);
+  if (HasFatalFailure()) return;
+  const char* wolves[] = {"m-wolf-1", "m-wolf-2", "m-wolf-3"};
+  std::size_t units = 0;
+  for (const TransformTableInfo& row : TableInfo::Transform()->TransformInfos) {
+    if (row.type == "vehicle") continue;  // a ride keeps the dressed body
+    SCOPED_TRACE(row.prefab);
+    ASSERT_LT(units, std::size(wolves)) << "a wolf for every unit";
+    const std::string wolf = wolves[units++];
+    // As a quest step asks for its form.
+    ASSERT_TRUE(ClientSocket::GetInstance()->ReqTransform(row.id));
+    ASSERT_TRUE(StepUntil(
+        [&] { return Me() && Me()->m_TransformID == row.id && !qv::Object::Find("MyTransformCapsule"); },
+        30));
+    qv::Object* target = Npc(wolf);
+    ASSERT_NE(target, nullptr);
+    Character_Object* me = Me();
+    const qv::Vec3 beside = target->position() + qv::Vec3{0, 0, -1.5f};
+    if (qv::NavMeshAgent* agent = me->m_NavMeshAgent.get()) {
+      agent->Warp(beside);
+    } else {  // a flying form keeps its height
+      me->object()->SetPosition({beside.x, me->object()->position().y, beside.z});
+    }
+    Settle(0.5);
+    const std::size_t before = server->Count("skill");
+    ASSERT_TRUE(Tap(Canvas("ActionBtn/Btn_BasicAttack")));
+    EXPECT_TRUE(StepUntil([me] { return me->m_SkillProcess == SkillProcess::AfterAttackPoint; }, 5))
+        << "the attack's clip reaches its hit moment";
+    if (row.flightheight <= 0) {
+      ASSERT_TRUE(server->WaitForCount("skill", before + 1, 5));
+      EXPECT_EQ(Json::parse(server->Received("skill").back().text)["data"].value("targetId", ""), wolf);
+    }
+    KillWolf(wolf);
+  }
+  EXPECT_EQ(units, 3u) << "the robot, the tank and the helicopter";
 }
 
 TEST_F(CombatRoadTest, InTheVillageAutomaticCombatKillsTheWolves) {
