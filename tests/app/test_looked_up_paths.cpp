@@ -64,8 +64,9 @@ constexpr Absent kAbsent[] = {
      "the reward notice has no title and no zone marks; only the zone notice writes them"},
     {"screen/ui_notice_group.cpp", "Icon/Icon", "*Noticetype_Zone",
      "the zone notice's icon holds the raid and alliance marks; the icon picture is the reward notice's"},
-    {"character/event_receiver.cpp", "WeaponSocket_R", "npc/*",
-     "an NPC model's event receiver has no back bone, so it never moves a weapon between the sockets"},
+    {"character/event_receiver.cpp", "WeaponSocket_R", "npc/*|character/Prefabs/Transform_*",
+     "an NPC's or a unit's model holds no weapon: its event receiver has no back bone, so it never "
+     "moves a weapon between the sockets"},
     {"hud/wnd_info_guide.cpp", "Get_Point/*|Material/*", "*List_Guide_Recipe_Close*",
      "the closed recipe row is filled by the closed form only; the shop button and the material list "
      "are the open row's (List_Guide_Recipe_Entry)"},
