@@ -248,7 +248,7 @@ Opened OpenInstance(const Source& source, Object* parent, std::string_view name,
 }
 
 Sequence<> OpenGated(Source source, std::function<Object*()> parent, std::string name, Place place,
-                     std::shared_ptr<Object*> out) {
+                     bool ownScene, std::shared_ptr<Object*> out) {
   auto load = std::make_shared<Global::PrefabLoad>();
   if (!source.bundle.empty()) co_await Global::LoadPrefabGated(source.bundle, source.path, load);
   Object* under = parent ? parent() : nullptr;
@@ -259,7 +259,7 @@ Sequence<> OpenGated(Source source, std::function<Object*()> parent, std::string
   Loaded templ{load->asset, source.path};
   if (!templ.asset || templ.asset->kind() != AssetKind::Template)
     templ = LoadTemplate(Source::Builtin(source.resource));
-  *out = Build(source, templ, under, name, Policy::New, place).window;
+  *out = Build(source, templ, ownScene ? nullptr : under, name, Policy::New, place).window;
 }
 
 void RefuseWithout(const Source& source, Object* window, std::string_view type, bool made) {

@@ -141,14 +141,15 @@ struct Opening {
 
 namespace detail {
 // The gated load of the source's template (asked again next frame while the frame's load is taken),
-// then OpenInstance under parent() as it is then (null: ScreenRoot()); *out is the new window.
+// then OpenInstance under parent() as it is then; *out is the new window. With `ownScene` parent()
+// is the screen the window lays over, and the window is built as a root of the world.
 Sequence<> OpenGated(Source source, std::function<Object*()> parent, std::string name, Place place,
-                     std::shared_ptr<Object*> out);
+                     bool ownScene, std::shared_ptr<Object*> out);
 template <class T>
 Sequence<> OpenAsyncSteps(Source source, std::function<Object*()> parent, std::string name, Place place,
-                          std::shared_ptr<Opening<T>> result) {
+                          bool ownScene, std::shared_ptr<Opening<T>> result) {
   auto window = std::make_shared<Object*>(nullptr);
-  co_await OpenGated(source, std::move(parent), std::move(name), place, window);
+  co_await OpenGated(source, std::move(parent), std::move(name), place, ownScene, window);
   if (!*window) co_return;
   T* component = (*window)->GetComponent<T>();
   if (!component) RefuseWithout(source, *window, T::kTypeName, true);
@@ -163,7 +164,17 @@ Sequence<> OpenAsyncSteps(Source source, std::function<Object*()> parent, std::s
 template <class T>
 Sequence<> OpenAsync(Source source, std::function<Object*()> parent, std::string name,
                      std::shared_ptr<Opening<T>> result, Place place = Place::Origin) {
-  return detail::OpenAsyncSteps<T>(std::move(source), std::move(parent), std::move(name), place,
+  return detail::OpenAsyncSteps<T>(std::move(source), std::move(parent), std::move(name), place, false,
+                                   std::move(result));
+}
+
+// OpenAsync for a scene laid over the screen with a canvas and camera of its own (the card draw):
+// built as a root of the world at the origin, once the template is there and only while `over()`
+// still gives the screen it lays over, so a zone left meanwhile opens nothing.
+template <class T>
+Sequence<> OpenSceneAsync(Source source, std::function<Object*()> over, std::string name,
+                          std::shared_ptr<Opening<T>> result) {
+  return detail::OpenAsyncSteps<T>(std::move(source), std::move(over), std::move(name), Place::Origin, true,
                                    std::move(result));
 }
 

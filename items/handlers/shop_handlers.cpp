@@ -10,13 +10,12 @@
 #include "core/player_info.h"
 #include "core/tables/table_info.h"
 #include "core/tables/texts.h"
-#include "engine/assets/asset.h"
-#include "engine/assets/assets.h"
 #include "engine/log.h"
 #include "engine/sequence.h"
 #include "engine/text/culture.h"
 #include "engine/text/format.h"
 #include "items/handlers/item_result_handlers.h"
+#include "items/draw/ui_draw_card.h"
 #include "items/handlers/screen_calls.h"
 #include "net/client_socket.h"
 #include "net/message_catalog.h"
@@ -25,6 +24,7 @@
 #include "platform/platform.h"
 #include "screen/chat_lines.h"
 #include "screen/in_game.h"
+#include "screen/window_kit.h"
 
 namespace shop_handlers {
 namespace {
@@ -71,30 +71,10 @@ qv::Sequence<> DrawCardRoutine(qv::JsonPtr message) {
   if (!qv::screen::InGame()) co_return;
   ShowLoading(true);
   co_await qv::EndOfFrame{};
-  qv::AssetRequest request;
-  for (;;) {
-    if (!qv::screen::InGame()) co_return;
-    bool refused = false;
-    request = Global::LoadPrefabAsync("ui", "Prefab/Draw_card", refused);
-    co_await qv::EndOfFrame{};
-    if (!refused) break;
-    co_await qv::NextFrame{};
-  }
-  if (request) co_await request;
-  if (!qv::screen::InGame()) co_return;
-  qv::Asset templ = request ? request->asset() : nullptr;
-  if (!templ || templ->kind() != qv::AssetKind::Template) {
-    qv::Log::Warning("gacha: \"Prefab/Draw_card\" is not an object template of the \"ui\" bundle; no cards");
-    ShowLoading(false);
-    co_return;
-  }
-  qv::Object* screen = qv::Assets::Instantiate(templ, nullptr);
-  if (screen) {
-    screen->SetPosition({0, 0, 0});
-    screen->SetLocalScale({1, 1, 1});
-    screen->SendMessage("SetItems", message);
-    screen->SetName(kCardScreen);
-  }
+  auto opened = std::make_shared<qv::screen::Opening<UI_DrawCard>>();
+  const qv::screen::Source scene{"ui", "Prefab/Draw_card", {}};
+  co_await qv::screen::OpenSceneAsync<UI_DrawCard>(scene, [] { return qv::screen::InGame(); }, kCardScreen, opened);
+  if (UI_DrawCard* cards = opened->window.get()) cards->SetItems(message);
   ShowLoading(false);
 }
 

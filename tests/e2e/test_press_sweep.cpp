@@ -317,10 +317,16 @@ class PressSweepTest : public RoadTest {
     }
   }
 
+  // The windows a press opened, in the order they opened: the first is swept while all are still
+  // open, and a later one that only its answer brings (the offer to wear what a draw gave, under the
+  // draw's own scene) then comes the same way on every run.
   void FollowOpened(const std::set<qv::Object*>& before, const std::vector<std::string>& chain, int depth) {
-    std::vector<std::string> names;
+    std::vector<qv::Object*> opened;
     for (qv::Object* o : Opened())
-      if (!before.contains(o)) names.push_back(o->name());
+      if (!before.contains(o)) opened.push_back(o);
+    std::ranges::sort(opened, {}, &qv::Object::serial);
+    std::vector<std::string> names;
+    for (const qv::Object* o : opened) names.push_back(o->name());
     for (const std::string& name : names) SweepWindow(name, chain, depth);
   }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -234,6 +235,50 @@ TEST_F(WindowKitTest, AnythingMissingGivesOneWarningNamingTemplateAndParent) {
   EXPECT_TRUE(
       qv::Log::Contains("window Prefab/Wnd/Kit_Box under no parent: there is no screen to open it under",
                         qv::LogLevel::Warning));
+}
+
+// The gated opening, under the screen or as a scene of its own laid over it: the screen is asked
+// for once the template is there, so one gone meanwhile opens nothing.
+TEST_F(WindowKitTest, AnAsynchronousOpeningAsksForItsScreenOnceTheTemplateIsThere) {
+  struct Case {
+    bool ownScene;
+    bool screenStays;
+  };
+  for (const Case c : {Case{false, true}, Case{true, true}, Case{false, false}, Case{true, false}}) {
+    SCOPED_TRACE(std::string(c.ownScene ? "a scene of its own" : "under the screen") +
+                 (c.screenStays ? "" : ", the screen gone meanwhile"));
+    qv::Log::Clear();
+    bool screen = true;
+    const std::function<qv::Object*()> over = [&] { return screen ? canvas_ : nullptr; };
+    auto opened = std::make_shared<qv::screen::Opening<KitWindow>>();
+    qv::Object* host = qv::Object::Create("Kit_Host");
+    auto* runner = host->AddComponent<qv::RectTransform>();  // any component runs a sequence
+    if (c.ownScene) {
+      runner->StartSequence(qv::screen::OpenSceneAsync<KitWindow>(Source::Wnd("Kit_Window"), over, "Kit_Async", opened));
+    } else {
+      runner->StartSequence(qv::screen::OpenAsync<KitWindow>(Source::Wnd("Kit_Window"), over, "Kit_Async", opened));
+    }
+    EXPECT_EQ(opened->window.get(), nullptr) << "the template is not there before a frame passed";
+    screen = c.screenStays;
+    Step(3);
+    KitWindow* window = opened->window.get();
+    ASSERT_EQ(window != nullptr, c.screenStays);
+    if (window) {
+      qv::Object* obj = window->object();
+      EXPECT_EQ(obj->name(), "Kit_Async");
+      EXPECT_EQ(obj->parent(), c.ownScene ? nullptr : canvas_);
+      EXPECT_EQ(obj->localPosition(), qv::Vec3(0, 0, 0));
+      EXPECT_EQ(obj->localScale(), qv::Vec3(1, 1, 1));
+      EXPECT_EQ(Warnings(), 0u);
+      qv::Object::Destroy(obj);
+    } else {
+      EXPECT_EQ(qv::Object::Find("Kit_Async"), nullptr);
+      EXPECT_TRUE(qv::Log::Contains("window Prefab/Wnd/Kit_Window under no parent: there is no screen to open it under",
+                                    qv::LogLevel::Warning));
+    }
+    qv::Object::Destroy(host);
+    Step();
+  }
 }
 
 TEST_F(WindowKitTest, ABuiltinStandsInUntilTheBundleHasTheTemplate) {
