@@ -14,8 +14,8 @@
 #include "engine/sequence.h"
 #include "engine/text/culture.h"
 #include "engine/text/format.h"
-#include "items/handlers/item_result_handlers.h"
 #include "items/draw/ui_draw_card.h"
+#include "items/handlers/item_result_handlers.h"
 #include "items/handlers/screen_calls.h"
 #include "net/client_socket.h"
 #include "net/message_catalog.h"
@@ -73,7 +73,8 @@ qv::Sequence<> DrawCardRoutine(qv::JsonPtr message) {
   co_await qv::EndOfFrame{};
   auto opened = std::make_shared<qv::screen::Opening<UI_DrawCard>>();
   const qv::screen::Source scene{"ui", "Prefab/Draw_card", {}};
-  co_await qv::screen::OpenSceneAsync<UI_DrawCard>(scene, [] { return qv::screen::InGame(); }, kCardScreen, opened);
+  co_await qv::screen::OpenSceneAsync<UI_DrawCard>(
+      scene, [] { return qv::screen::InGame(); }, kCardScreen, opened);
   if (UI_DrawCard* cards = opened->window.get()) cards->SetItems(message);
   ShowLoading(false);
 }

@@ -254,9 +254,11 @@ TEST_F(WindowKitTest, AnAsynchronousOpeningAsksForItsScreenOnceTheTemplateIsTher
     qv::Object* host = qv::Object::Create("Kit_Host");
     auto* runner = host->AddComponent<qv::RectTransform>();  // any component runs a sequence
     if (c.ownScene) {
-      runner->StartSequence(qv::screen::OpenSceneAsync<KitWindow>(Source::Wnd("Kit_Window"), over, "Kit_Async", opened));
+      runner->StartSequence(
+          qv::screen::OpenSceneAsync<KitWindow>(Source::Wnd("Kit_Window"), over, "Kit_Async", opened));
     } else {
-      runner->StartSequence(qv::screen::OpenAsync<KitWindow>(Source::Wnd("Kit_Window"), over, "Kit_Async", opened));
+      runner->StartSequence(
+          qv::screen::OpenAsync<KitWindow>(Source::Wnd("Kit_Window"), over, "Kit_Async", opened));
     }
     EXPECT_EQ(opened->window.get(), nullptr) << "the template is not there before a frame passed";
     screen = c.screenStays;
@@ -273,8 +275,9 @@ TEST_F(WindowKitTest, AnAsynchronousOpeningAsksForItsScreenOnceTheTemplateIsTher
       qv::Object::Destroy(obj);
     } else {
       EXPECT_EQ(qv::Object::Find("Kit_Async"), nullptr);
-      EXPECT_TRUE(qv::Log::Contains("window Prefab/Wnd/Kit_Window under no parent: there is no screen to open it under",
-                                    qv::LogLevel::Warning));
+      EXPECT_TRUE(qv::Log::Contains(
+          "window Prefab/Wnd/Kit_Window under no parent: there is no screen to open it under",
+          qv::LogLevel::Warning));
     }
     qv::Object::Destroy(host);
     Step();
