@@ -270,11 +270,12 @@ std::vector<std::string> UnaskedLogLines(const std::string& out) {
 
 // One leg of the road, strict, in the home below dir: the shipped input (none: the built-in demo
 // input) to its end with exit code 0 and no warning nobody asked for; its transcript.
-std::string PlayLeg(const std::string& dir, const std::string& input, const std::string& transcript) {
+std::string PlayLeg(const std::string& dir, const std::string& input, const std::string& transcript,
+                    int seconds = 240) {
   const std::string file = dir + "/" + transcript;
   RunResult r = RunExe("--home " + dir + "/home --strict" +
                        (input.empty() ? "" : " --input " + qv::build_paths::DataDir() + "/" + input) +
-                       " --transcript " + file + " --seconds 240");
+                       " --transcript " + file + " --seconds " + std::to_string(seconds));
   EXPECT_EQ(r.code, 0) << input << ": " << r.out;
   for (const std::string& line : UnaskedLogLines(r.out))
     ADD_FAILURE() << (input.empty() ? "demo" : input) << ": " << line;
@@ -578,8 +579,9 @@ TEST(Executable, TheDemoRoadPlaysAgainstTheInProcessStandIn) {
 
   // The world's other roads: a phase quest given up by the leave button, the alliance chosen by its
   // quest's window, the story replay and back, the Return Scroll used from its detail and its world
-  // map, the war entered through the alliance's portal, a death there and the revival.
-  const std::string worldText = PlayLeg(dir, "world.txt", "t5.txt");
+  // map, the war entered through the alliance's portal, a death there and the revival, the road to the
+  // field and its golem and back to the Elder.
+  const std::string worldText = PlayLeg(dir, "world.txt", "t5.txt", 360);
   ExpectInOrder(
       worldText,
       {
@@ -643,6 +645,20 @@ TEST(Executable, TheDemoRoadPlaysAgainstTheInProcessStandIn) {
           "input tap Canvas_InGame/MainMenu/Menu/Btn_Quick_TriniumWar_Exit",
           "send {\"type\":\"save\",\"data\":{\"type\":\"MoveZone\",\"nextzone\":101000,",
           "scene Zone_Dawnmere",
+          // Thor's choice moves to the field, whose arrival hands in the way out.
+          "send {\"type\":\"save\",\"data\":{\"type\":\"MoveZone\",\"nextzone\":102000,",
+          "scene Zone_WhisperingField",
+          "send {\"type\":\"questprogress\",\"data\":{\"id\":1003,\"state\":3,\"count\":0}}",
+          // The golem, walked to and felled; the explorer's reward.
+          "dialog \xED\x83\x90\xED\x97\x98\xEA\xB0\x80 \xEB\xA6\xAC\xEC\x95\x84: ",
+          "npc m-golem-1 \xEB\xB0\x94\xEC\x9C\x84 \xEA\xB3\xA8\xEB\xA0\x98 dies",
+          "recv {\"type\":\"questprogress\",\"data\":{\"changed\":{\"id\":1004,\"state\":2,\"count\":1}}}",
+          "send {\"type\":\"questprogress\",\"data\":{\"id\":1004,\"state\":3,\"count\":0}}",
+          // Thor's menu on the field leads back, where the Elder gives the queen's hunt.
+          "window NPC_PopupMenu shown: ",
+          "send {\"type\":\"save\",\"data\":{\"type\":\"MoveZone\",\"nextzone\":101000,",
+          "scene Zone_Dawnmere",
+          "send {\"type\":\"questprogress\",\"data\":{\"id\":1005,\"state\":1,",
           "input quit",
       });
   // The scroll is used from its detail: no equip request for it.
