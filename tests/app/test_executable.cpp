@@ -282,6 +282,18 @@ std::string PlayLeg(const std::string& dir, const std::string& input, const std:
   return ReadText(file);
 }
 
+// Every line of a run is of a kind --transcript-kinds names, and the run ends with its summary.
+void ExpectKindsAndSummary(const std::string& transcript) {
+  std::istringstream lines(transcript);
+  std::string last;
+  for (std::string line; std::getline(lines, line); last = line) {
+    const std::string kind(qv::app::LineKind(line));
+    const auto& kinds = qv::app::TranscriptKinds();
+    EXPECT_NE(std::find(kinds.begin(), kinds.end(), kind), kinds.end()) << line;
+  }
+  EXPECT_EQ(qv::app::LineKind(last), "summary") << last;
+}
+
 TEST(Executable, TheDemoRoadPlaysAgainstTheInProcessStandIn) {
   std::string dir = TempDir("demo");
   const std::string firstText = PlayLeg(dir, "", "t1.txt");
@@ -577,11 +589,22 @@ TEST(Executable, TheDemoRoadPlaysAgainstTheInProcessStandIn) {
           "input quit",
       });
 
-  // The world's other roads: a phase quest given up by the leave button, the alliance chosen by its
-  // quest's window, the story replay and back, the Return Scroll used from its detail and its world
-  // map, the war entered through the alliance's portal, a death there and the revival, the road to the
-  // field and its golem and back to the Elder.
-  const std::string worldText = PlayLeg(dir, "world.txt", "t5.txt", 360);
+  for (const std::string* t : {&firstText, &text, &duelText, &socialText}) ExpectKindsAndSummary(*t);
+  std::filesystem::remove_all(dir);
+}
+
+// The world's other roads, in the home the demo's two legs leave: a phase quest given up by the
+// leave button, the alliance chosen by its quest's window, the story replay and back, the Return
+// Scroll used from its detail and its world map, the war entered through the alliance's portal, a
+// death there and the revival, the road to the field and its golem and back to the Elder, the
+// Spider Queen's nest paid in gems, and the catacomb's first floor and back. A test of its own, as
+// the script plays for minutes.
+TEST(Executable, TheWorldRoadPlaysInTheHomeTheDemoLeft) {
+  std::string dir = TempDir("world");
+  PlayLeg(dir, "", "t1.txt");
+  PlayLeg(dir, "demo/returning.txt", "t2.txt");
+  if (::testing::Test::HasFailure()) return;
+  const std::string worldText = PlayLeg(dir, "world.txt", "t5.txt", 420);
   ExpectInOrder(
       worldText,
       {
@@ -659,23 +682,30 @@ TEST(Executable, TheDemoRoadPlaysAgainstTheInProcessStandIn) {
           "send {\"type\":\"save\",\"data\":{\"type\":\"MoveZone\",\"nextzone\":101000,",
           "scene Zone_Dawnmere",
           "send {\"type\":\"questprogress\",\"data\":{\"id\":1005,\"state\":1,",
+          // The nest paid in gems, its queen felled for the Elder's quest.
+          "input tap Canvas_InGame/Wnd_EventMap/Btn_Gem_Start",
+          "input tap Canvas_InGame/Wnd_Popup_Submit/Btn_Group/Btn_Confirm",
+          "recv {\"type\":\"questprogress\",\"data\":{\"changed\":{\"id\":1005,\"state\":2,\"count\":1}}}",
+          "window Wnd_Clear shown",
+          "scene Zone_Dawnmere",
+          // The Elder's reward opens the catacomb.
+          "send {\"type\":\"questprogress\",\"data\":{\"id\":1005,\"state\":3,\"count\":0}}",
+          "recv {\"type\":\"openflag\",\"data\":{\"openflag\":300100}}",
+          // Its first floor, cleared, and back.
+          "window Wnd_Catacomb shown: ",
+          "send {\"type\":\"save\",\"data\":{\"type\":\"MoveZone\",\"nextzone\":403010,",
+          "scene Dungeon_Catacomb",
+          "recv {\"type\":\"conquest\",",
+          "window Wnd_Clear redrawn: ",
+          "input tap Canvas_InGame/Wnd_Clear/Btn_Group/Btn_Ok",
+          "send {\"type\":\"save\",\"data\":{\"type\":\"MoveZone\",\"nextzone\":101000,",
+          "scene Zone_Dawnmere",
           "input quit",
       });
   // The scroll is used from its detail: no equip request for it.
   EXPECT_EQ(worldText.find("\"to\":\"potion\""), std::string::npos);
 
-  // Every line of the five runs is of a kind --transcript-kinds names, and each run ends with its
-  // summary.
-  for (const std::string* t : {&firstText, &text, &duelText, &socialText, &worldText}) {
-    std::istringstream lines(*t);
-    std::string last;
-    for (std::string line; std::getline(lines, line); last = line) {
-      const std::string kind(qv::app::LineKind(line));
-      const auto& kinds = qv::app::TranscriptKinds();
-      EXPECT_NE(std::find(kinds.begin(), kinds.end(), kind), kinds.end()) << line;
-    }
-    EXPECT_EQ(qv::app::LineKind(last), "summary") << last;
-  }
+  ExpectKindsAndSummary(worldText);
   std::filesystem::remove_all(dir);
 }
 
