@@ -147,8 +147,12 @@ struct Quat {
     return q.Normalized();
   }
   static float Dot(Quat a, Quat b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+  // |cos| of half the angle between two rotations, as Angle reads it.
+  static float AbsDot(Quat a, Quat b) {
+    return std::min(std::fabs(Dot(a.Normalized(), b.Normalized())), 1.0f);
+  }
   static float Angle(Quat a, Quat b) {
-    float d = std::min(std::fabs(Dot(a.Normalized(), b.Normalized())), 1.0f);
+    float d = AbsDot(a, b);
     return d > 0.999999f ? 0.0f : std::acos(d) * 2.0f * kRad2Deg;
   }
   static Quat Slerp(Quat a, Quat b, float t) {

@@ -20,6 +20,8 @@ namespace {
 
 constexpr float kFacingCosine = 0.15425145f;  // cos(30 rad): about 81.1°
 constexpr float kTurnBand = 3.5f;
+constexpr float kBeyondCosine = 0.9995f;   // cos(3.62° / 2): beyond the band
+constexpr float kWithinCosine = 0.99957f;  // cos(3.36° / 2): within it
 constexpr float kTargetTurnRate = 720;
 constexpr float kFreeTurnRate = 180;
 constexpr float kRotateAniFall = 20;
@@ -331,15 +333,20 @@ qv::Quat NPC_Object::FacingOf(qv::Vec3 direction) {
   return m.facing;
 }
 
-float NPC_Object::AngleToYaw(qv::Quat wanted) {
+bool NPC_Object::BeyondTurnBand(qv::Quat wanted) {
   TurnMemo& m = m_TurnMemo;
   if (!m.measured || !SameBits(m.wanted, wanted) || !SameBits(m.yaw, m_YawRotation)) {
-    m.angle = qv::Quat::Angle(wanted, m_YawRotation);
+    // Angle(wanted, yaw) >= kTurnBand, asking acos only near the band's edge: below kBeyondCosine
+    // the angle is at least 3.62°, above kWithinCosine at most 3.36°.
+    const float d = qv::Quat::AbsDot(wanted, m_YawRotation);
+    m.beyond = d < kBeyondCosine   ? true
+               : d > kWithinCosine ? false
+                                   : qv::Quat::Angle(wanted, m_YawRotation) >= kTurnBand;
     m.wanted = wanted;
     m.yaw = m_YawRotation;
     m.measured = true;
   }
-  return m.angle;
+  return m.beyond;
 }
 
 void NPC_Object::TurnAndTilt() {
@@ -362,7 +369,7 @@ void NPC_Object::TurnAndTilt() {
     } else if (!IsZero(m_TargetVector)) {
       wanted = FacingOf(m_TargetVector);
     }
-    if (AngleToYaw(wanted) >= kTurnBand) {
+    if (BeyondTurnBand(wanted)) {
       m_YawRotation = qv::Quat::RotateTowards(m_YawRotation, wanted, rate * dt);
       ApplyYaw();
       if (m_MoveSpeed == 0 && m_RotateAniSpeed == 0) {

@@ -88,11 +88,11 @@ class NPC_Object : public qv::Component, public NpcCombatFacts {
     qv::Quat facing;
     bool measured = false;
     qv::Quat wanted, yaw;
-    float angle = 0;
+    bool beyond = false;  // the angle between them reaches the turn band
   };
   TurnMemo m_TurnMemo;
   qv::Quat FacingOf(qv::Vec3 direction);
-  float AngleToYaw(qv::Quat wanted);
+  bool BeyondTurnBand(qv::Quat wanted);
   // A handle's entity as last looked up, kept while it is the same handle and nothing was destroyed
   // since (World::lookupClock), so the handles read every frame cost no look-up.
   template <class T>
