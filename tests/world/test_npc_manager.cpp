@@ -2,7 +2,9 @@
 // "controlnpc" and the look-ups.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -223,6 +225,50 @@ TEST_F(NpcManagerTest, ActionsFindTheirKeysAfterRemovalsAndReplacements) {
   Send(&NPC_Manager::AZ_OnActionNPC, Action("c", "Move", {8, 0, 8}));
   EXPECT_EQ(again->m_State, "Move");
   EXPECT_EQ(manager->registry().size(), 1u);
+}
+
+// Random churn of appearances, replacements, departures and loads cancelled by a departure: the
+// registry keeps the order keys first registered in, and every key's look-up finds its own NPC
+// (or none once it left), whatever was removed before it.
+TEST_F(NpcManagerTest, ChurnKeepsTheRegistryOrderAndEveryKeysLookUp) {
+  std::mt19937 random(40);
+  std::vector<std::string> order;  // the keys registered, in their order
+  const auto has = [&](const std::string& key) {
+    return std::find(order.begin(), order.end(), key) != order.end();
+  };
+  for (int step = 0; step < 120; ++step) {
+    const std::string key = "k" + std::to_string(random() % 8);
+    SCOPED_TRACE("step " + std::to_string(step) + ", " + key);
+    switch (random() % 3) {
+      case 0:  // appears (again), placed
+        ASSERT_NE(Appear(key, kWolf, {static_cast<float>(step % 7), 0, 0}), nullptr);
+        if (!has(key)) order.push_back(key);
+        break;
+      case 1:  // leaves
+        Send(&NPC_Manager::AZ_OnDisappearNPC, {{"keyId", key}});
+        std::erase(order, key);
+        break;
+      default:  // appears and leaves while its model loads
+        Send(&NPC_Manager::AZ_OnAppearNPC, {{"id", kWolf},
+                                            {"keyId", key},
+                                            {"position", {{"x", 0}, {"y", 0}, {"z", 0}}},
+                                            {"functions", Json::array()}});
+        Send(&NPC_Manager::AZ_OnDisappearNPC, {{"keyId", key}});
+        std::erase(order, key);
+        break;
+    }
+    std::vector<std::string> keys;
+    for (const auto& e : manager->registry()) keys.push_back(e.key);
+    ASSERT_EQ(keys, order);
+    for (int k = 0; k < 8; ++k) {
+      const std::string each = "k" + std::to_string(k);
+      qv::Object* found = manager->AZ_GetNPCGameObjectFromKeyID(each);
+      ASSERT_EQ(found != nullptr, has(each)) << each;
+      if (found) {
+        EXPECT_EQ(found->GetComponent<NPC_Object>()->m_KeyID, each);
+      }
+    }
+  }
 }
 
 TEST_F(NpcManagerTest, QueuesAndFunctionsAreBoundedAndHitPointsBelowZeroReadAsZero) {

@@ -108,13 +108,12 @@ bool NPC_Manager::Reserve(const std::string& key, void (NPC_Manager::*handler)(c
 
 void NPC_Manager::Release(const std::string& key) {
   m_reserveMsg.erase(key);
-  const auto first =
-      std::find_if(m_dictNpc.begin(), m_dictNpc.end(), [&](const Entry& e) { return e.key == key; });
-  if (first == m_dictNpc.end()) return;
-  const auto from = static_cast<std::size_t>(first - m_dictNpc.begin());
-  std::erase_if(m_dictNpc, [&](const Entry& e) { return e.key == key; });
-  // Only the entries behind the first removed one moved.
-  m_dictIndex.erase(key);
+  // A key has one entry, found by its index; only the entries behind it move.
+  const auto it = m_dictIndex.find(key);
+  if (it == m_dictIndex.end()) return;
+  const std::size_t from = it->second;
+  m_dictIndex.erase(it);
+  m_dictNpc.erase(m_dictNpc.begin() + static_cast<std::ptrdiff_t>(from));
   for (std::size_t i = from; i < m_dictNpc.size(); ++i) m_dictIndex[m_dictNpc[i].key] = i;
 }
 
