@@ -56,7 +56,7 @@ struct Village {
   void Push(int n) {
     const Json push = {
         {"sender", kSpeaker}, {"type", 0}, {"alliance", 0}, {"message", "line " + std::to_string(n)}};
-    social_handlers::OnChat(*socket, push);
+    social_handlers::OnChat(*socket, qv::net::Payload("chat", push));
   }
   qv::World world;
   ClientSocket* socket = nullptr;
