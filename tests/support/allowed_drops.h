@@ -52,6 +52,13 @@ inline constexpr AllowedDrop kAllowedDrops[] = {
     {"UncheckItem", "Canvas_InGame", qv::CallMiss::NoAnswer,
      "closing the enhancement unchecks the inventory's rows, and there are none once the equipment's Back "
      "closed the inventory"},
+    // A transform's capsule hides the old body once it opens, until the new body is built; a dialog
+    // that opens meanwhile (the quest giver's next line) finds it hidden.
+    {"AZ_StopAutoMove", "ObjectGroup/MainCharacter", qv::CallMiss::Inactive,
+     "the hidden old body moves no more, and the new body starts with automatic movement, combat and quest "
+     "stopped"},
+    {"AZ_CancelAutoQuest", "ObjectGroup/MainCharacter", qv::CallMiss::Inactive,
+     "the hidden old body walks no quest, and the new body starts with automatic quest stopped"},
     // Listeners that answer only where they exist.
     {"OnAttackPoint", "ObjectGroup/*", qv::CallMiss::NoAnswer,
      "a player's hit moment also tells a monster component above the model, and players have none"},
