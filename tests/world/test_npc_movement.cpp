@@ -200,6 +200,19 @@ TEST_F(NpcMovementTest, WithinTheBandAStandingNpcSlowsItsStepAndAWalkerDropsIt) 
   EXPECT_EQ(npc->m_RotateAniSpeed, 0);
 }
 
+// The turn starts exactly at the band's 3.5 degrees, on either side of it and far beyond.
+TEST_F(NpcMovementTest, AFacingTurnsExactlyWhenItLiesBeyondTheTurnBand) {
+  int n = 0;
+  for (const float degrees : {3.3f, 3.45f, 3.55f, 3.7f, 4.5f, 10.0f, 90.0f}) {
+    SCOPED_TRACE(degrees);
+    NPC_Object* npc = Wolf({0, 0, -30.0f + 8.0f * static_cast<float>(n)}, kHover, "b" + std::to_string(n));
+    ++n;
+    npc->m_TargetVector = qv::Quat::AngleAxis(degrees, Vec3::Up()) * Vec3::Forward();
+    world->Step(0.01f);
+    EXPECT_EQ(std::fabs(Yaw(npc)) > 1e-3f, degrees >= 3.5f) << "yaw " << Yaw(npc);
+  }
+}
+
 TEST_F(NpcMovementTest, LeaningProbesTheSlopeAndFollowsItAtFiftyDegreesASecond) {
   NPC_Object* npc = Wolf({80, 10, 0});                       // on the ramp: 0.5 up per unit toward +x
   npc->m_YawRotation = qv::Quat::AngleAxis(90, Vec3::Up());  // facing +x, up the ramp
