@@ -30,7 +30,7 @@ constexpr std::string_view kOtherCharWindow = "Prefab/Wnd/Wnd_OtherCharacter";
 // The whole payload, by name, to the receiver object when it exists.
 void Forward(std::string_view receiver, std::string_view method, const Json& data,
              qv::CallSite site = qv::CallSite::current()) {
-  qv::SendAt(receiver, method, qv::ShareJson(data), site);
+  qv::SendAt(receiver, method, ClientSocket::SharePayload(data), site);
 }
 
 // A payload that is no object is refused here (one warning); a receiver reads the members.

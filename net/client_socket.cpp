@@ -33,6 +33,12 @@ std::string g_mainServerHost;  // empty: the build's main server
 int g_mainServerPort = 0;
 std::function<void(std::string_view)> g_writeObserver;
 bool g_observerIsLink = false;
+// The message whose handlers run now, and its payload.
+struct DispatchedPayload {
+  std::shared_ptr<const nlohmann::ordered_json> message;
+  const nlohmann::ordered_json* data = nullptr;
+};
+DispatchedPayload g_dispatched;
 constexpr int kMainServerSendTimeoutMs = 1000;
 // Builders' payloads are shallow; deeper than this the wire writer's own guard applies.
 constexpr int kMaxPayloadDepth = 64;
@@ -382,22 +388,31 @@ void ClientSocket::DispatchQueue(bool queuedByHandOnly) {
   }
   static const Json kNull;
   for (qv::net::ReceivedMessage& entry : batch) {
-    const Json& message = entry.message;
-    const Json* type = qv::FindMember(message, "type");
+    const Json* type = qv::FindMember(entry.message, "type");
     if (!type || !type->is_string()) continue;
-    const std::string& key = type->get_ref<const std::string&>();
-    if (!MessageCatalog::HasHandlerSlot(key)) continue;
+    if (!MessageCatalog::HasHandlerSlot(type->get_ref<const std::string&>())) continue;
+    // Moved into a shared home, so that handlers passing the payload on share it uncopied.
+    const auto message = std::make_shared<const Json>(std::move(entry.message));
+    const std::string& key = qv::FindMember(*message, "type")->get_ref<const std::string&>();
     if (entry.text.empty() && qv::Transcript::enabled())
-      entry.text = message.dump(-1, ' ', false, Json::error_handler_t::replace);
-    TranscriptMessage("recv", key, message, entry.text);
-    const Json* data = qv::FindMember(message, "data");
+      entry.text = message->dump(-1, ' ', false, Json::error_handler_t::replace);
+    TranscriptMessage("recv", key, *message, entry.text);
+    const Json* data = qv::FindMember(*message, "data");
+    const DispatchedPayload outer = g_dispatched;
+    g_dispatched = {message, data};
     try {
       MessageCatalog::Dispatch(*this, key, data ? *data : kNull);
     } catch (const std::exception& e) {
       // A handler that trusted its payload too far: that message is skipped, the batch goes on.
       qv::Log::Warning("net: the handler of \"" + key + "\" failed: " + e.what());
     }
+    g_dispatched = outer;
   }
+}
+
+qv::JsonPtr ClientSocket::SharePayload(const Json& data) {
+  if (g_dispatched.data == &data) return qv::JsonPtr(g_dispatched.message, &data);
+  return qv::ShareJson(data);
 }
 
 void ClientSocket::Heartbeat() {

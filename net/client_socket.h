@@ -70,6 +70,9 @@ class ClientSocket : public qv::Component {
 
   // Sets the handler of a message key (see MessageCatalog::Register).
   static bool On(std::string_view evt, MessageHandler fn);
+  // For a handler passing its payload on: the payload of the message being handled is shared
+  // without a copy (the message lives as long as the share); any other value is copied.
+  static qv::JsonPtr SharePayload(const Json& data);
 
   // ---- Frame step ----
   void Update() override;

@@ -44,6 +44,41 @@ TEST_F(Dispatch, OneFrameHandlesTheWholeBatchInOrderAndSkipsWhatHasNoHandler) {
   EXPECT_EQ(socket_->queuedMessages(), 0u);
 }
 
+// A handler passing its payload on shares the received message instead of copying it; the share
+// keeps the message alive after the frame, and a value that is not the payload is copied.
+TEST_F(Dispatch, APassedOnPayloadIsTheReceivedOneAndOutlivesTheFrame) {
+  struct Seen {
+    bool sameAsPayload = false;
+    bool otherCopied = false;
+    qv::JsonPtr kept;
+  };
+  auto seen = std::make_shared<std::vector<Seen>>();
+  Handle("notice", [seen](ClientSocket&, const Json& data) {
+    Seen s;
+    s.kept = ClientSocket::SharePayload(data);
+    s.sameAsPayload = s.kept.get() == &data;
+    const Json other = data;
+    const qv::JsonPtr copied = ClientSocket::SharePayload(other);
+    s.otherCopied = copied.get() != &other && *copied == other;
+    seen->push_back(std::move(s));
+  });
+  testsupport::MessageHarness net(*world_);
+  net.Queue("notice", {{"n", 1}, {"text", "first"}});
+  net.Queue("notice", {{"n", 2}});
+  net.Step();
+  ASSERT_EQ(seen->size(), 2u);
+  for (const Seen& s : *seen) {
+    EXPECT_TRUE(s.sameAsPayload);
+    EXPECT_TRUE(s.otherCopied);
+  }
+  // Outside a handler nothing is being dispatched: a share is a copy.
+  const Json loose = {{"n", 3}};
+  EXPECT_NE(ClientSocket::SharePayload(loose).get(), &loose);
+  net.Step();
+  EXPECT_EQ(*(*seen)[0].kept, (Json{{"n", 1}, {"text", "first"}}));
+  EXPECT_EQ(*(*seen)[1].kept, (Json{{"n", 2}}));
+}
+
 TEST_F(Dispatch, WithoutALinkOnlyWhatWasQueuedByHandIsDispatched) {
   auto notices = Collect("notice");
   Open();
