@@ -268,8 +268,7 @@ qv::Object* Character_Manager::AttackedObject(const std::string& target) {
   const bool local = LocalCharacter() && target == PlayerInfo::keyId;
   // The players carrying the key are those whose first Character_Object is filed under it (an
   // empty key is never filed), so the walk below asks no player object for its components.
-  thread_local std::vector<const qv::Object*> carriers;
-  carriers.clear();
+  std::vector<const qv::Object*> carriers;
   if (!target.empty()) {
     for (const CharacterKey::Filed& f : CharacterKey::FiledUnder(target)) {
       qv::Component* c = f.component.get();
@@ -279,7 +278,7 @@ qv::Object* Character_Manager::AttackedObject(const std::string& target) {
         carriers.push_back(owner);
     }
   }
-  const auto carries = [&target](const qv::Object* obj) {
+  const auto carries = [&target, &carriers](const qv::Object* obj) {
     if (target.empty()) {
       const auto* c = obj->GetComponent<Character_Object>();
       return c && c->m_KeyID.empty();

@@ -6,7 +6,6 @@
 
 #include "engine/math.h"
 #include "engine/object.h"
-#include "engine/sequence.h"
 #include "engine/value.h"
 #include "hud/hud_util.h"
 #include "screen/window_kit.h"

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "engine/random.h"
+#include "engine/sequence.h"
 #include "engine/ui/graphics.h"
 #include "engine/world.h"
 #include "hud/ui_target_hp.h"
