@@ -100,6 +100,11 @@ class Character_Manager : public qv::Component {
   void AZ_OnImmortal(const qv::JsonPtr& payload);
   void AZ_OnActionControl(const qv::JsonPtr& payload);
   void AZ_OnAttacked(const qv::JsonPtr& payload);
+  // The object a hit on `target` shows on: the first object tagged "Object", in creation order and
+  // active in the hierarchy, that is a "MainCharacter" while there is a local character and the
+  // target is the local key, an "OtherCharacter" whose Character_Object carries the key, or an "NPC"
+  // whose facts carry it; null when none.
+  static qv::Object* AttackedObject(const std::string& target);
   void AZ_OnStatus(const qv::JsonPtr& payload);
   void AZ_OnCharacterDie(const qv::JsonPtr& payload);
   void AZ_OnCharacterInventory(const qv::JsonPtr& payload);

@@ -244,35 +244,60 @@ void Character_Manager::AZ_OnAttacked(const qv::JsonPtr& payload) {
     if (ClientSocket* socket = ClientSocket::Instance()) socket->ReqNpcInfo(attacker);
   }
   const int shownHp = static_cast<int>(std::clamp<std::int64_t>(hp, 0, INT32_MAX));
-  // The walk ends at the first change it makes, so the index itself serves.
+  qv::Object* obj = AttackedObject(target);
+  if (!obj) return;
+  if (obj->name() == kMainCharacter) {
+    if (auto* ui = obj->GetComponent<Character_UI>()) ui->OnDamage(shownHp, damage, critical, attacker);
+    PlayerInfo::CurHP = shownHp;
+    if (qv::Object* frame = qv::screen::InGame("PlayerInfo"); frame && frame->activeInHierarchy())
+      frame->SendMessage("AZ_ShowHP");
+  } else if (obj->name() == kOtherCharacter) {
+    if (auto* ui = obj->GetComponent<Character_UI>()) ui->OnDamage(shownHp, damage, critical, attacker);
+  } else {
+    Json args = Json::object();
+    args["curHp"] = hp;
+    args["damage"] = damage;
+    args["critical"] = critical;
+    args["attackerKeyId"] = attacker;
+    args["showHpFont"] = true;
+    obj->SendMessage("AZ_SetNPCHp", qv::ShareJson(args));
+  }
+}
+
+qv::Object* Character_Manager::AttackedObject(const std::string& target) {
+  const bool local = LocalCharacter() && target == PlayerInfo::keyId;
+  // The players carrying the key are those whose first Character_Object is filed under it (an
+  // empty key is never filed), so the walk below asks no player object for its components.
+  std::vector<const qv::Object*> carriers;
+  if (!target.empty()) {
+    for (const CharacterKey::Filed& f : CharacterKey::FiledUnder(target)) {
+      qv::Component* c = f.component.get();
+      if (!c) continue;
+      const qv::Object* owner = c->object();
+      if (static_cast<qv::Component*>(owner->GetComponent<Character_Object>()) == c)
+        carriers.push_back(owner);
+    }
+  }
+  const auto carries = [&target, &carriers](const qv::Object* obj) {
+    if (target.empty()) {
+      const auto* c = obj->GetComponent<Character_Object>();
+      return c && c->m_KeyID.empty();
+    }
+    return std::find(carriers.begin(), carriers.end(), obj) != carriers.end();
+  };
   for (qv::Object* obj : qv::World::Current()->TagIndex(kObjectTag)) {
     if (!obj->activeInHierarchy()) continue;
     const std::string& name = obj->name();
     if (name == kMainCharacter) {
-      if (!LocalCharacter() || target != PlayerInfo::keyId) continue;
-      if (auto* ui = obj->GetComponent<Character_UI>()) ui->OnDamage(shownHp, damage, critical, attacker);
-      PlayerInfo::CurHP = shownHp;
-      if (qv::Object* frame = qv::screen::InGame("PlayerInfo"); frame && frame->activeInHierarchy())
-        frame->SendMessage("AZ_ShowHP");
-      return;
-    }
-    if (name == kOtherCharacter) {
-      auto* c = obj->GetComponent<Character_Object>();
-      if (!c || c->m_KeyID != target) continue;
-      if (auto* ui = obj->GetComponent<Character_UI>()) ui->OnDamage(shownHp, damage, critical, attacker);
-      return;
-    }
-    if (name == "NPC" && ZoneHooks::NpcKey(obj) == target) {
-      Json args = Json::object();
-      args["curHp"] = hp;
-      args["damage"] = damage;
-      args["critical"] = critical;
-      args["attackerKeyId"] = attacker;
-      args["showHpFont"] = true;
-      obj->SendMessage("AZ_SetNPCHp", qv::ShareJson(args));
-      return;
+      if (local) return obj;
+    } else if (name == kOtherCharacter) {
+      if (carries(obj)) return obj;
+    } else if (name == "NPC") {
+      const NpcCombatFacts* facts = ZoneHooks::NpcFacts(obj);
+      if ((facts ? std::string_view(facts->m_KeyID) : std::string_view()) == target) return obj;
     }
   }
+  return nullptr;
 }
 
 void Character_Manager::AZ_OnStatus(const qv::JsonPtr& payload) {

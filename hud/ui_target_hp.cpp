@@ -160,22 +160,44 @@ void UI_NpcDamage::LoadFields(const qv::Json& fields) {
 }
 
 void UI_NpcDamage::Start() {
-  StartSequence(Rise(), "Rise");
+  // As a sequence's wait of 0.1 s: over in a later frame, once the game time reached its end.
+  waitUntil_ = qv::Time::time() + 0.1f;
+  waitFrame_ = qv::Time::frameCount();
+  phase_ = Phase::Waiting;
 }
 
-qv::Sequence<> UI_NpcDamage::Rise() {
-  co_await qv::Seconds(0.1f);
-  const double start = qv::Time::time();
-  for (;;) {
-    if (qv::Time::time() - start > 1) {
-      qv::Object::Destroy(object());
-      co_return;
-    }
-    qv::Vec3 p = object()->localPosition();
-    p.y += m_DamageSpeed;
-    object()->SetLocalPosition(p);
-    m_DamageSpeed = std::max(0.01f, m_DamageSpeed - 2.45f * qv::Time::deltaTime());
-    co_await qv::EndOfFrame{};
+void UI_NpcDamage::OnDisable() {
+  phase_ = Phase::Stopped;
+}
+
+bool UI_NpcDamage::Climb() {
+  if (qv::Time::time() - start_ > 1) {
+    phase_ = Phase::Stopped;
+    qv::Object::Destroy(object());
+    return false;
+  }
+  qv::Vec3 p = object()->localPosition();
+  p.y += m_DamageSpeed;
+  object()->SetLocalPosition(p);
+  m_DamageSpeed = std::max(0.01f, m_DamageSpeed - 2.45f * qv::Time::deltaTime());
+  return true;
+}
+
+void UI_NpcDamage::LateUpdate() {
+  switch (phase_) {
+    case Phase::Waiting:
+      if (qv::Time::frameCount() <= waitFrame_ || qv::Time::time() + 1e-9 < waitUntil_) return;
+      start_ = qv::Time::time();
+      phase_ = Phase::Rising;
+      // The step when the wait ends and the one at the end of that frame.
+      if (Climb()) Climb();
+      return;
+    case Phase::Rising:
+      Climb();
+      return;
+    case Phase::Unstarted:
+    case Phase::Stopped:
+      return;
   }
 }
 

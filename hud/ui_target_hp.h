@@ -6,7 +6,6 @@
 
 #include "engine/math.h"
 #include "engine/object.h"
-#include "engine/sequence.h"
 #include "engine/value.h"
 #include "hud/hud_util.h"
 #include "screen/window_kit.h"
@@ -42,13 +41,28 @@ class UI_TargetHP : public qv::Component {
   qv::screen::WindowLine line_;
 };
 
+// A rising number waits 0.1 s from its start, then climbs by m_DamageSpeed a frame, slowing by 2.45
+// a second down to 0.01, and goes once more than a second passed since it began to climb. It keeps
+// the steps of a sequence awaiting the end of each frame (two steps in the frame it begins to
+// climb, and it stops for good when its object is deactivated), taken in its own late update, as a
+// sequence per number cost the frame more than the numbers themselves.
 class UI_NpcDamage : public qv::Component {
   QV_COMPONENT(UI_NpcDamage)
  public:
   float m_DamageSpeed = 4;
   void LoadFields(const qv::Json& fields) override;
   void Start() override;
-  qv::Sequence<> Rise();
+  void LateUpdate() override;
+  void OnDisable() override;
+
+ private:
+  enum class Phase : std::uint8_t { Unstarted, Waiting, Rising, Stopped };
+  // One step of the climb; false once the number is gone.
+  bool Climb();
+  Phase phase_ = Phase::Unstarted;
+  double waitUntil_ = 0;
+  std::uint64_t waitFrame_ = 0;
+  double start_ = 0;
 };
 
 class UI_FontEffect : public qv::Component {

@@ -11,10 +11,12 @@
 #include "character/character_network.h"
 #include "character/character_object.h"
 #include "character/zone_hooks.h"
+#include "core/global.h"
 #include "core/player_info.h"
 #include "engine/anim/animator.h"
 #include "engine/component_registry.h"
 #include "engine/log.h"
+#include "engine/random.h"
 #include "engine/world.h"
 
 namespace {
@@ -186,6 +188,120 @@ TEST(CharacterLookups, AnswerAsAScanOfTheTaggedObjectsThroughKeyChangesRetagsAnd
   EXPECT_EQ(Character_Manager::FindNetwork("k4")->object(), twice);
   EXPECT_EQ(Character_Manager::FindNetwork("k3"), nullptr);
   EXPECT_EQ(Character_Manager::FindCharacter("k3")->object(), twice);
+}
+
+// What a non-player character's component keeps, for the facts look-up.
+class ProbeNpc : public qv::Component, public NpcCombatFacts {
+  QV_COMPONENT(ProbeNpc)
+};
+
+// The walk a hit push made over every tagged object: the rule AttackedObject keeps.
+qv::Object* LiteralAttacked(const std::string& target) {
+  for (qv::Object* obj : qv::World::Current()->TagIndex("Object")) {
+    if (!obj->activeInHierarchy()) continue;
+    const std::string& name = obj->name();
+    if (name == "MainCharacter") {
+      if (!Character_Manager::LocalCharacter() || target != PlayerInfo::keyId) continue;
+      return obj;
+    }
+    if (name == "OtherCharacter") {
+      auto* c = obj->GetComponent<Character_Object>();
+      if (!c || c->m_KeyID != target) continue;
+      return obj;
+    }
+    if (name == "NPC" && ZoneHooks::NpcKey(obj) == target) return obj;
+  }
+  return nullptr;
+}
+
+// Random scenes of players, non-player characters and other objects sharing keys, churned between
+// the look-ups (keys, names, tags, activity of the objects and their parents, components and
+// objects made and destroyed, freed memory taken again, the local character and key): every
+// look-up answers as the walk.
+TEST(CharacterLookups, TheObjectAHitShowsOnIsTheOneTheWalkOfTheTaggedObjectsFinds) {
+  qv::World world;
+  ZoneHooks::SetNpcFacts(
+      [](qv::Object* o) -> const NpcCombatFacts* { return o ? o->GetComponent<ProbeNpc>() : nullptr; });
+  const std::string keys[] = {"", "k0", "k1", "k2", "me"};
+  const char* names[] = {"MainCharacter", "OtherCharacter", "NPC", "Crate"};
+  qv::Rng rng(61);
+  auto key = [&] { return keys[rng.Range(0, 5)]; };
+  std::vector<qv::Object*> holders = {qv::Object::Create("Holder"), qv::Object::Create("Holder")};
+  std::vector<qv::Ref<qv::Object>> made;
+  auto make = [&] {
+    const int where = rng.Range(0, 4);
+    qv::Object* o = qv::Object::Create(names[rng.Range(0, 4)], where < 2 ? holders[where] : nullptr);
+    o->SetTag(rng.Range(0, 5) == 0 ? "Untagged" : "Object");
+    if (rng.Range(0, 4) == 0) o->AddComponent<ProbeNpc>()->m_KeyID = key();
+    for (int n = rng.Range(0, 3); n > 0; --n) o->AddComponent<Character_Object>()->m_KeyID = key();
+    if (rng.Range(0, 3) == 0) o->AddComponent<ProbeNpc>()->m_KeyID = key();
+    made.emplace_back(o);
+  };
+  for (int k = 0; k < 30; ++k) make();
+  auto any = [&]() -> qv::Object* {
+    for (int tries = 0; tries < 8; ++tries) {
+      if (qv::Object* o = made[static_cast<std::size_t>(rng.Range(0, static_cast<int>(made.size())))].get())
+        return o;
+    }
+    return nullptr;
+  };
+  for (int round = 0; round < 400; ++round) {
+    for (int change = rng.Range(1, 5); change > 0; --change) {
+      qv::Object* o = any();
+      if (!o) {
+        make();
+        continue;
+      }
+      const auto players = o->GetComponents<Character_Object>();
+      switch (rng.Range(0, 11)) {
+        case 0:
+        case 1:
+          if (!players.empty())
+            players[static_cast<std::size_t>(rng.Range(0, 2)) % players.size()]->m_KeyID = key();
+          break;
+        case 2:
+          if (auto* n = o->GetComponent<ProbeNpc>()) n->m_KeyID = key();
+          break;
+        case 3:
+          o->SetActive(!o->activeSelf());
+          break;
+        case 4:
+          holders[static_cast<std::size_t>(rng.Range(0, 2))]->SetActive(rng.Range(0, 2) == 0);
+          break;
+        case 5:
+          o->SetName(names[rng.Range(0, 4)]);
+          break;
+        case 6:
+          o->SetTag(rng.Range(0, 3) == 0 ? "Untagged" : "Object");
+          break;
+        case 7:
+          if (!players.empty())
+            qv::Object::Destroy(players.front());
+          else
+            o->AddComponent<Character_Object>()->m_KeyID = key();
+          break;
+        case 8:
+          qv::Object::Destroy(o);
+          make();
+          break;
+        case 9:
+          Global::MainCharObject = rng.Range(0, 3) == 0 ? qv::Ref<qv::Object>() : qv::Ref<qv::Object>(o);
+          PlayerInfo::keyId = rng.Range(0, 2) == 0 ? "me" : "k1";
+          break;
+        default:
+          world.Step(1.0f / 60);  // the destroyed are freed and their memory may serve the next ones
+          make();
+          break;
+      }
+    }
+    for (const std::string& target : keys) {
+      SCOPED_TRACE("round " + std::to_string(round) + " target \"" + target + "\"");
+      ASSERT_EQ(Character_Manager::AttackedObject(target), LiteralAttacked(target));
+    }
+  }
+  Global::MainCharObject = {};
+  PlayerInfo::keyId.clear();
+  ZoneHooks::Reset();
 }
 
 TEST(ZoneTypes, RegisteredByTypeName) {

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
+#include <vector>
 
+#include "engine/random.h"
+#include "engine/sequence.h"
 #include "engine/ui/graphics.h"
 #include "engine/world.h"
 #include "hud/ui_target_hp.h"
@@ -121,6 +126,106 @@ TEST_F(TargetHpTest, FloatingNumbersRiseSlowDownAndGoAfterASecond) {
   qv::Ref<qv::Object> ref(n);
   StepGame(0.6);
   EXPECT_EQ(ref.get(), nullptr);
+}
+
+// The rising number as a sequence awaiting the end of every frame: the form the late update keeps.
+class SequenceRise : public qv::Component {
+  QV_COMPONENT(SequenceRise)
+ public:
+  float m_DamageSpeed = 4;
+  void Start() override { StartSequence(Rise(), "Rise"); }
+  qv::Sequence<> Rise() {
+    co_await qv::Seconds(0.1f);
+    const double start = qv::Time::time();
+    for (;;) {
+      if (qv::Time::time() - start > 1) {
+        qv::Object::Destroy(object());
+        co_return;
+      }
+      qv::Vec3 p = object()->localPosition();
+      p.y += m_DamageSpeed;
+      object()->SetLocalPosition(p);
+      m_DamageSpeed = std::max(0.01f, m_DamageSpeed - 2.45f * qv::Time::deltaTime());
+      co_await qv::EndOfFrame{};
+    }
+  }
+};
+
+bool SameBits(float a, float b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// Pairs of numbers, one of each form, made at random moments with random speeds, under frames of
+// random lengths and time scales (a pause included), their objects or their parent deactivated and
+// activated again and destroyed at random: after every frame both stand at the same bits, climb as
+// fast and are gone in the same frame.
+TEST(RisingNumber, StepsAsTheSequenceAwaitingTheEndOfEachFrame) {
+  qv::World world;
+  qv::Rng rng(73);
+  struct Pair {
+    qv::Ref<qv::Object> late, sequence;
+  };
+  std::vector<Pair> pairs;
+  qv::Object* panels[] = {qv::Object::Create("PanelA"), qv::Object::Create("PanelB")};
+  const float frames[] = {1.0f / 60, 1.0f / 30, 0.05f, 0.1f, 0.0f, 0.25f};
+  const float scales[] = {1, 1, 1, 0, 0.5f, 2};
+  for (int frame = 0; frame < 1500; ++frame) {
+    if (rng.Range(0, 3) == 0) {
+      const float speed = rng.Range(0, 4) == 0 ? 4.0f : rng.Range(-1.0f, 8.0f);
+      const qv::Vec3 at{rng.Range(-50.0f, 50.0f), rng.Range(-50.0f, 50.0f), 0};
+      qv::Object* parent = rng.Range(0, 3) == 0 ? nullptr : panels[rng.Range(0, 2)];
+      Pair p;
+      for (bool late : {true, false}) {
+        qv::Object* o = qv::Object::Create("Number", parent);
+        o->SetLocalPosition(at);
+        if (late) {
+          o->AddComponent<UI_NpcDamage>()->m_DamageSpeed = speed;
+          p.late = o;
+        } else {
+          o->AddComponent<SequenceRise>()->m_DamageSpeed = speed;
+          p.sequence = o;
+        }
+      }
+      pairs.push_back(p);
+    }
+    switch (rng.Range(0, 40)) {
+      case 0:
+        panels[rng.Range(0, 2)]->SetActive(rng.Range(0, 2) == 0);
+        break;
+      case 1:
+      case 2: {
+        if (pairs.empty()) break;
+        const Pair& p = pairs[static_cast<std::size_t>(rng.Range(0, static_cast<int>(pairs.size())))];
+        const int what = rng.Range(0, 3);
+        const float delay = rng.Range(0, 2) == 0 ? 0.0f : 0.3f;
+        for (qv::Object* o : {p.late.get(), p.sequence.get()}) {
+          if (!o) continue;
+          if (what == 0)
+            qv::Object::Destroy(o, delay);
+          else
+            o->SetActive(what == 1);
+        }
+        break;
+      }
+      case 3:
+        world.SetTimeScale(scales[rng.Range(0, 6)]);
+        break;
+      default:
+        break;
+    }
+    world.Step(frames[rng.Range(0, 6)]);
+    for (std::size_t k = 0; k < pairs.size(); ++k) {
+      SCOPED_TRACE("frame " + std::to_string(frame) + " pair " + std::to_string(k));
+      qv::Object* late = pairs[k].late.get();
+      qv::Object* sequence = pairs[k].sequence.get();
+      ASSERT_EQ(late == nullptr, sequence == nullptr);
+      if (!late) continue;
+      const qv::Vec3 a = late->localPosition(), b = sequence->localPosition();
+      ASSERT_TRUE(SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z)) << a.y << " vs " << b.y;
+      ASSERT_TRUE(SameBits(late->GetComponent<UI_NpcDamage>()->m_DamageSpeed,
+                           sequence->GetComponent<SequenceRise>()->m_DamageSpeed));
+    }
+  }
 }
 
 }  // namespace
