@@ -729,7 +729,8 @@ TEST_F(PhysicsTest, SweepCallsAsTheLiteralRuleOverAChurningCrowd) {
   // A seeded crowd of spheres, capsules and boxes on a coarse grid (many share their start along
   // x), triggers and solids, with their own body, a parent's body or none, over a ground plane;
   // each step some move, switch off or on, change kind, are destroyed or made, and one stands
-  // where no number is. The calls each step are exactly those of the pairs the literal rule finds.
+  // where no number is along x, another along z; a wide zone and an endless wall stand among
+  // them. The calls each step are exactly those of the pairs the literal rule finds.
   using namespace sweep_check;
   for (std::uint64_t seed : {11u, 12u, 13u}) {
     SCOPED_TRACE(seed);
@@ -778,6 +779,12 @@ TEST_F(PhysicsTest, SweepCallsAsTheLiteralRuleOverAChurningCrowd) {
       things.push_back(o);
     };
     for (int i = 0; i < 140; ++i) make();
+    // A zone wider than the bands along z, and a wall without end along z.
+    Box("Zone", {0, 1, 0}, {6, 2, 9}, true)->AddComponent<Heard>();
+    Object* wall = Box("Wall", {snap(rng.Range(-6.0f, 6.0f)), 0, 0}, {1, 1, 1});
+    wall->SetLocalScale({1, 1, std::numeric_limits<float>::infinity()});
+    wall->AddComponent<Rigidbody>()->isKinematic = true;
+    wall->AddComponent<Heard>();
     std::map<std::uint64_t, Heads> pairs;
     std::size_t calls = 0;
     for (int frame = 0; frame < 40; ++frame) {
@@ -805,6 +812,8 @@ TEST_F(PhysicsTest, SweepCallsAsTheLiteralRuleOverAChurningCrowd) {
       const float nan = std::numeric_limits<float>::quiet_NaN();
       if (frame % 10 == 3) things[0]->SetPosition({nan, 0, 0});
       if (frame % 10 == 6) things[0]->SetPosition(spot());
+      if (frame % 10 == 4) things[1]->SetPosition({0, 0, nan});
+      if (frame % 10 == 8) things[1]->SetPosition(spot());
       std::map<std::uint64_t, Heads> next;
       for (const auto& [key, cs] : PairsAsFirstWritten())
         next[key] = pairs.count(key) ? pairs[key] : HeadsOf(cs.first, cs.second);
