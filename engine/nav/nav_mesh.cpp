@@ -37,8 +37,9 @@ bool AreaIn(int area, int mask) {
   return (static_cast<unsigned>(mask) >> area & 1u) != 0;
 }
 
-// Closest point of triangle abc to p (3D).
-Vec3 ClosestOnTriangle(Vec3 p, Vec3 a, Vec3 b, Vec3 c) {
+// Closest point of triangle abc to p (3D). By reference: the corners are read where they lie
+// instead of being packed into registers for every call.
+Vec3 ClosestOnTriangle(const Vec3& p, const Vec3& a, const Vec3& b, const Vec3& c) {
   Vec3 ab = b - a, ac = c - a, ap = p - a;
   float d1 = Vec3::Dot(ab, ap), d2 = Vec3::Dot(ac, ap);
   if (d1 <= 0 && d2 <= 0) return a;
