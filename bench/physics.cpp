@@ -46,6 +46,16 @@ std::vector<Object*> Crowd(Rng& rng) {
   return out;
 }
 
+// One frame's walk of the crowd, turning back at ±half along x and z.
+void Walk(const std::vector<Object*>& crowd, std::vector<Vec3>& velocity, float half) {
+  for (std::size_t i = 0; i < crowd.size(); ++i) {
+    Vec3 p = crowd[i]->localPosition() + velocity[i] * (1 / 60.0f);
+    if (p.x < -half || p.x > half) velocity[i].x = -velocity[i].x;
+    if (p.z < -half || p.z > half) velocity[i].z = -velocity[i].z;
+    crowd[i]->SetLocalPosition(p);
+  }
+}
+
 void BM_RaycastAmong700Capsules(benchmark::State& state) {
   World world;
   Rng rng(3);
@@ -74,12 +84,7 @@ void BM_TriggerStepOf700MovingCapsules(benchmark::State& state) {
   PhysicsScene& scene = PhysicsScene::Current();
   scene.StepTriggers();
   for (auto _ : state) {
-    for (std::size_t i = 0; i < crowd.size(); ++i) {
-      Vec3 p = crowd[i]->localPosition() + velocity[i] * (1 / 60.0f);
-      if (p.x < -60 || p.x > 60) velocity[i].x = -velocity[i].x;
-      if (p.z < -60 || p.z > 60) velocity[i].z = -velocity[i].z;
-      crowd[i]->SetLocalPosition(p);
-    }
+    Walk(crowd, velocity, 60);
     scene.StepTriggers();
   }
   state.counters["pairs"] = static_cast<double>(scene.pairCount());
@@ -117,12 +122,7 @@ void BM_TriggerStepOfACrowdIn24Units(benchmark::State& state) {
   PhysicsScene& scene = PhysicsScene::Current();
   scene.StepTriggers();
   for (auto _ : state) {
-    for (std::size_t i = 0; i < crowd.size(); ++i) {
-      Vec3 p = crowd[i]->localPosition() + velocity[i] * (1 / 60.0f);
-      if (p.x < -12 || p.x > 12) velocity[i].x = -velocity[i].x;
-      if (p.z < -12 || p.z > 12) velocity[i].z = -velocity[i].z;
-      crowd[i]->SetLocalPosition(p);
-    }
+    Walk(crowd, velocity, 12);
     scene.StepTriggers();
   }
   state.counters["pairs"] = static_cast<double>(scene.pairCount());

@@ -18,7 +18,8 @@ using namespace qv;
 
 namespace {
 
-// Records trigger calls by the other object's name ("" when it was destroyed).
+// Records trigger calls by the other object's name ("" when it was destroyed); while `all` is
+// set, every log's calls also go there in the order made, as "<receiver> enter|exit <other>".
 class TriggerLog : public Component {
   QV_COMPONENT(TriggerLog)
  public:
@@ -26,10 +27,17 @@ class TriggerLog : public Component {
     m.Add<&TriggerLog::Enter>("OnTriggerEnter");
     m.Add<&TriggerLog::Exit>("OnTriggerExit");
   }
-  void Enter(Ref<Object> other) { events.push_back("enter " + NameOf(other)); }
-  void Exit(Ref<Object> other) { events.push_back("exit " + NameOf(other)); }
+  void Enter(Ref<Object> other) { Heard("enter", other); }
+  void Exit(Ref<Object> other) { Heard("exit", other); }
   static std::string NameOf(const Ref<Object>& o) { return o ? o->name() : std::string(); }
   std::vector<std::string> events;
+  static inline std::vector<std::string>* all = nullptr;
+
+ private:
+  void Heard(const std::string& what, const Ref<Object>& other) {
+    events.push_back(what + " " + NameOf(other));
+    if (all) all->push_back(object()->name() + " " + what + " " + NameOf(other));
+  }
 };
 
 bool Near(float a, float b, float eps = 1e-3f) {
@@ -74,6 +82,7 @@ Object* Ground(float height) {
 struct PhysicsTest : ::testing::Test {
   World world;
   void SetUp() override { Log::Clear(); }
+  void TearDown() override { TriggerLog::all = nullptr; }  // also after a failed assertion
   void Frame() { world.Step(1 / 60.f); }
 };
 
@@ -598,22 +607,6 @@ TEST_F(PhysicsTest, SweepPairsEveryKindAsTheRuleSays) {
 
 namespace sweep_check {
 
-// Every trigger call, in the order made: "<receiver> enter|exit <other>".
-std::vector<std::string> g_heard;
-
-class Heard : public Component {
-  QV_COMPONENT(Heard)
- public:
-  static void Methods(MethodTable<Heard>& m) {
-    m.Add<&Heard::Enter>("OnTriggerEnter");
-    m.Add<&Heard::Exit>("OnTriggerExit");
-  }
-  void Enter(Ref<Object> other) {
-    g_heard.push_back(object()->name() + " enter " + TriggerLog::NameOf(other));
-  }
-  void Exit(Ref<Object> other) { g_heard.push_back(object()->name() + " exit " + TriggerLog::NameOf(other)); }
-};
-
 std::uint64_t KeyOf(const Collider* x, const Collider* y) {
   const std::uint64_t a = x->physicsId(), b = y->physicsId();
   return a < b ? (a << 32 | b) : (b << 32 | a);
@@ -735,9 +728,10 @@ TEST_F(PhysicsTest, SweepCallsAsTheLiteralRuleOverAChurningCrowd) {
   for (std::uint64_t seed : {11u, 12u, 13u}) {
     SCOPED_TRACE(seed);
     World w;
-    g_heard.clear();
+    std::vector<std::string> heard;
+    TriggerLog::all = &heard;
     Rng rng(seed);
-    Ground(0)->AddComponent<Heard>();
+    Ground(0)->AddComponent<TriggerLog>();
     int made = 0;
     std::vector<Object*> things;
     auto snap = [](float v) { return std::round(v * 2) / 2; };
@@ -751,7 +745,7 @@ TEST_F(PhysicsTest, SweepCallsAsTheLiteralRuleOverAChurningCrowd) {
         parent = Object::Create("P" + std::to_string(i));
         parent->SetPosition(spot());
         parent->AddComponent<Rigidbody>()->isKinematic = true;
-        parent->AddComponent<Heard>();
+        parent->AddComponent<TriggerLog>();
         if (rng.Range(0, 2) == 0) parent->AddComponent<SphereCollider>()->SetTrigger(rng.Range(0, 2) == 0);
       }
       Object* o = Object::Create("T" + std::to_string(i), parent);
@@ -775,16 +769,16 @@ TEST_F(PhysicsTest, SweepCallsAsTheLiteralRuleOverAChurningCrowd) {
       }
       c->SetTrigger(rng.Range(0, 2) == 0);
       if (!parent && rng.Range(0, 2) == 0) o->AddComponent<Rigidbody>()->isKinematic = true;
-      o->AddComponent<Heard>();
+      o->AddComponent<TriggerLog>();
       things.push_back(o);
     };
     for (int i = 0; i < 140; ++i) make();
     // A zone wider than the bands along z, and a wall without end along z.
-    Box("Zone", {0, 1, 0}, {6, 2, 9}, true)->AddComponent<Heard>();
+    Box("Zone", {0, 1, 0}, {6, 2, 9}, true)->AddComponent<TriggerLog>();
     Object* wall = Box("Wall", {snap(rng.Range(-6.0f, 6.0f)), 0, 0}, {1, 1, 1});
     wall->SetLocalScale({1, 1, std::numeric_limits<float>::infinity()});
     wall->AddComponent<Rigidbody>()->isKinematic = true;
-    wall->AddComponent<Heard>();
+    wall->AddComponent<TriggerLog>();
     std::map<std::uint64_t, Heads> pairs;
     std::size_t calls = 0;
     for (int frame = 0; frame < 40; ++frame) {
@@ -818,13 +812,14 @@ TEST_F(PhysicsTest, SweepCallsAsTheLiteralRuleOverAChurningCrowd) {
       for (const auto& [key, cs] : PairsAsFirstWritten())
         next[key] = pairs.count(key) ? pairs[key] : HeadsOf(cs.first, cs.second);
       const std::vector<std::string> expected = CallsBetween(pairs, next);
-      g_heard.clear();
+      heard.clear();
       w.Step(1 / 60.f);
-      ASSERT_EQ(g_heard, expected);
+      ASSERT_EQ(heard, expected);
       EXPECT_EQ(PhysicsScene::Current().pairCount(), next.size());
       calls += expected.size();
       pairs = std::move(next);
     }
+    TriggerLog::all = nullptr;
     EXPECT_GT(calls, 1000u);  // the crowd is busy enough to show a fault
     for (const LogEntry& e : Log::Entries()) EXPECT_LT(e.level, LogLevel::Warning) << e.text;
   }
