@@ -1,5 +1,6 @@
 // Physics and navigation hot paths of a crowded zone: rays among 700 character capsules, the
-// trigger step with all of them moving, and queries on a walkable area with obstacles.
+// trigger step with all of them moving (spread out, and packed as a zone under fire packs them),
+// and queries on a walkable area with obstacles.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -45,6 +46,16 @@ std::vector<Object*> Crowd(Rng& rng) {
   return out;
 }
 
+// One frame's walk of the crowd, turning back at ±half along x and z.
+void Walk(const std::vector<Object*>& crowd, std::vector<Vec3>& velocity, float half) {
+  for (std::size_t i = 0; i < crowd.size(); ++i) {
+    Vec3 p = crowd[i]->localPosition() + velocity[i] * (1 / 60.0f);
+    if (p.x < -half || p.x > half) velocity[i].x = -velocity[i].x;
+    if (p.z < -half || p.z > half) velocity[i].z = -velocity[i].z;
+    crowd[i]->SetLocalPosition(p);
+  }
+}
+
 void BM_RaycastAmong700Capsules(benchmark::State& state) {
   World world;
   Rng rng(3);
@@ -73,17 +84,50 @@ void BM_TriggerStepOf700MovingCapsules(benchmark::State& state) {
   PhysicsScene& scene = PhysicsScene::Current();
   scene.StepTriggers();
   for (auto _ : state) {
-    for (std::size_t i = 0; i < crowd.size(); ++i) {
-      Vec3 p = crowd[i]->localPosition() + velocity[i] * (1 / 60.0f);
-      if (p.x < -60 || p.x > 60) velocity[i].x = -velocity[i].x;
-      if (p.z < -60 || p.z > 60) velocity[i].z = -velocity[i].z;
-      crowd[i]->SetLocalPosition(p);
-    }
+    Walk(crowd, velocity, 60);
     scene.StepTriggers();
   }
   state.counters["pairs"] = static_cast<double>(scene.pairCount());
 }
 BENCHMARK(BM_TriggerStepOf700MovingCapsules)->Unit(benchmark::kMicrosecond);
+
+// The crowd of a zone under fire: 350 characters (capsule trigger, kinematic body) and 400 bare
+// trigger volumes of close attacks (spheres of radius 1.5) walking within a 24 × 24 square over
+// the ground, so most pairs that meet along x are apart along z.
+void BM_TriggerStepOfACrowdIn24Units(benchmark::State& state) {
+  World world;
+  Rng rng(9);
+  Object* ground = Object::Create("Ground");
+  ground->AddComponent<PlaneCollider>();
+  std::vector<Object*> crowd;
+  for (int i = 0; i < 750; ++i) {
+    Object* o = Object::Create(i < 350 ? "OtherCharacter" : "FX_Attack");
+    o->SetPosition({rng.Range(-12.0f, 12.0f), 0, rng.Range(-12.0f, 12.0f)});
+    if (i < 350) {
+      auto* c = o->AddComponent<CapsuleCollider>();
+      c->SetCenter({0, 1, 0});
+      c->SetTrigger(true);
+      o->AddComponent<Rigidbody>()->isKinematic = true;
+    } else {
+      auto* c = o->AddComponent<SphereCollider>();
+      c->SetCenter({0, 1, 0});
+      c->SetRadius(1.5f);
+      c->SetTrigger(true);
+    }
+    crowd.push_back(o);
+  }
+  std::vector<Vec3> velocity;
+  for (std::size_t i = 0; i < crowd.size(); ++i)
+    velocity.push_back({rng.Range(-3.0f, 3.0f), 0, rng.Range(-3.0f, 3.0f)});
+  PhysicsScene& scene = PhysicsScene::Current();
+  scene.StepTriggers();
+  for (auto _ : state) {
+    Walk(crowd, velocity, 12);
+    scene.StepTriggers();
+  }
+  state.counters["pairs"] = static_cast<double>(scene.pairCount());
+}
+BENCHMARK(BM_TriggerStepOfACrowdIn24Units)->Unit(benchmark::kMicrosecond);
 
 // 120 × 120 units in 5-unit squares with every seventh square a hole: about 1,000 triangles.
 WalkableArea* Zone() {

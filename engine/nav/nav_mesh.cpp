@@ -37,8 +37,9 @@ bool AreaIn(int area, int mask) {
   return (static_cast<unsigned>(mask) >> area & 1u) != 0;
 }
 
-// Closest point of triangle abc to p (3D).
-Vec3 ClosestOnTriangle(Vec3 p, Vec3 a, Vec3 b, Vec3 c) {
+// Closest point of triangle abc to p (3D). By reference: the corners are read where they lie
+// instead of being packed into registers for every call.
+Vec3 ClosestOnTriangle(const Vec3& p, const Vec3& a, const Vec3& b, const Vec3& c) {
   Vec3 ab = b - a, ac = c - a, ap = p - a;
   float d1 = Vec3::Dot(ab, ap), d2 = Vec3::Dot(ac, ap);
   if (d1 <= 0 && d2 <= 0) return a;
@@ -122,65 +123,45 @@ struct NavMeshData::Impl {
     return a.y * wa + b.y * wb + c.y * (1 - wa - wb);
   }
 
-  // Nearest point of a triangle in the mask within maxDistance, and its distance.
-  bool Nearest(Vec3 p, float maxDistance, int mask, int* triOut, Vec3* pointOut,
-               float* distanceOut = nullptr) const {
+  // The nearest point met so far by a search from p.
+  struct Nearby {
+    float distance = std::numeric_limits<float>::infinity();
+    float squared = std::numeric_limits<float>::infinity();  // the square `distance` is the root of
+    int tri = -1;
+    Vec3 point;
+  };
+
+  // Takes triangle t when it is in the mask and nearer to p than the best so far.
+  void Consider(Vec3 p, int mask, int t, Nearby& best) const {
+    if (!AreaIn(T(t).area, mask)) return;
+    Vec3 cp = ClosestOnTriangle(p, V(t, 0), V(t, 1), V(t, 2));
+    // The root is monotonic: a square not below the best one cannot give a nearer point.
+    const float squared = (cp - p).SqrLength();
+    if (!(squared < best.squared)) return;
+    float d = std::sqrt(squared);
+    if (d < best.distance) best = {d, squared, t, cp};
+  }
+
+  // The rings of grid cells around p, nearest first, until no nearer point can lie further out.
+  Nearby SearchRings(Vec3 p, float maxDistance, int mask) const;
+
+  // Nearest point of a triangle in the mask within maxDistance.
+  bool Nearest(Vec3 p, float maxDistance, int mask, Nearby* out) const {
     if (tris.empty() || !Finite(p) || !(maxDistance >= 0)) return false;
-    float best = std::numeric_limits<float>::infinity();
-    float bestSquared = best;  // the square the root `best` was taken of
-    int bestTri = -1;
-    Vec3 bestPoint;
-    const auto consider = [&](int t) {
-      if (!AreaIn(T(t).area, mask)) return;
-      Vec3 cp = ClosestOnTriangle(p, V(t, 0), V(t, 1), V(t, 2));
-      // The root is monotonic: a square not below the best one cannot give a nearer point.
-      const float squared = (cp - p).SqrLength();
-      if (!(squared < bestSquared)) return;
-      float d = std::sqrt(squared);
-      if (d < best) {
-        best = d;
-        bestSquared = squared;
-        bestTri = t;
-        bestPoint = cp;
-      }
+    const auto within = [&](const Nearby& best) {
+      if (best.tri < 0 || best.distance > maxDistance) return false;
+      *out = best;
+      return true;
     };
     if (gx == 1 && gz == 1) {
       // One cell lists every triangle once, and the rings around it hold no cell: the search is
       // that cell's list in order, as the rings would visit it.
-      for (int k = cellStart[0]; k < cellStart[1]; ++k) consider(cellTris[static_cast<std::size_t>(k)]);
-    } else {
-      const std::uint32_t q = NextQuery();
-      // Rings of cells around p's cell (p moved into the grid: a lower bound stays a lower bound).
-      const float px = std::clamp(p.x, minX, minX + gx * cell), pz = std::clamp(p.z, minZ, minZ + gz * cell);
-      const int cx = CellX(px), cz = CellZ(pz);
-      const float border = std::min({px - (minX + cx * cell), minX + (cx + 1) * cell - px,
-                                     pz - (minZ + cz * cell), minZ + (cz + 1) * cell - pz});
-      const int maxRing = std::max(gx, gz);
-      for (int r = 0; r <= maxRing; ++r) {
-        float lowerBound = r == 0 ? 0.0f : (r - 1) * cell + std::max(0.0f, border);
-        if (lowerBound > std::min(best, maxDistance)) break;
-        for (int z = cz - r; z <= cz + r; ++z) {
-          if (z < 0 || z >= gz) continue;
-          const bool edgeRow = z == cz - r || z == cz + r;
-          for (int x = cx - r; x <= cx + r; x += (edgeRow || r == 0) ? 1 : 2 * r) {
-            if (x < 0 || x >= gx) continue;
-            const int c = z * gx + x;
-            for (int k = cellStart[static_cast<std::size_t>(c)];
-                 k < cellStart[static_cast<std::size_t>(c) + 1]; ++k) {
-              const int t = cellTris[static_cast<std::size_t>(k)];
-              if (seen[static_cast<std::size_t>(t)] == q) continue;
-              seen[static_cast<std::size_t>(t)] = q;
-              consider(t);
-            }
-          }
-        }
-      }
+      Nearby best;
+      for (int k = cellStart[0]; k < cellStart[1]; ++k)
+        Consider(p, mask, cellTris[static_cast<std::size_t>(k)], best);
+      return within(best);
     }
-    if (bestTri < 0 || best > maxDistance) return false;
-    *triOut = bestTri;
-    *pointOut = bestPoint;
-    if (distanceOut) *distanceOut = best;
-    return true;
+    return within(SearchRings(p, maxDistance, mask));
   }
 
   // The edge of triangle t leading to triangle n.
@@ -193,6 +174,37 @@ struct NavMeshData::Impl {
   bool Search(int start, Vec3 s, int goal, Vec3 target, int mask, int* reached) const;
   void Funnel(Vec3 s, Vec3 e, std::vector<Vec3>* out) const;
 };
+
+NavMeshData::Impl::Nearby NavMeshData::Impl::SearchRings(Vec3 p, float maxDistance, int mask) const {
+  Nearby best;
+  const std::uint32_t q = NextQuery();
+  // p moved into the grid: a lower bound stays a lower bound.
+  const float px = std::clamp(p.x, minX, minX + gx * cell), pz = std::clamp(p.z, minZ, minZ + gz * cell);
+  const int cx = CellX(px), cz = CellZ(pz);
+  const float border = std::min({px - (minX + cx * cell), minX + (cx + 1) * cell - px,
+                                 pz - (minZ + cz * cell), minZ + (cz + 1) * cell - pz});
+  const int maxRing = std::max(gx, gz);
+  for (int r = 0; r <= maxRing; ++r) {
+    float lowerBound = r == 0 ? 0.0f : (r - 1) * cell + std::max(0.0f, border);
+    if (lowerBound > std::min(best.distance, maxDistance)) break;
+    for (int z = cz - r; z <= cz + r; ++z) {
+      if (z < 0 || z >= gz) continue;
+      const bool edgeRow = z == cz - r || z == cz + r;
+      for (int x = cx - r; x <= cx + r; x += (edgeRow || r == 0) ? 1 : 2 * r) {
+        if (x < 0 || x >= gx) continue;
+        const int c = z * gx + x;
+        for (int k = cellStart[static_cast<std::size_t>(c)]; k < cellStart[static_cast<std::size_t>(c) + 1];
+             ++k) {
+          const int t = cellTris[static_cast<std::size_t>(k)];
+          if (seen[static_cast<std::size_t>(t)] == q) continue;
+          seen[static_cast<std::size_t>(t)] = q;
+          Consider(p, mask, t, best);
+        }
+      }
+    }
+  }
+  return best;
+}
 
 // ---- building ----------------------------------------------------------------------------
 
@@ -423,11 +435,15 @@ std::unique_ptr<NavMeshData> NavMeshData::FromJson(const Json& data, const std::
 // ---- queries -----------------------------------------------------------------------------
 
 bool NavMeshData::Sample(Vec3 p, float maxDistance, int areaMask, NavMeshHit* hit) const {
-  int t;
-  Vec3 cp;
-  float distance = 0;
-  if (!impl_->Nearest(p, maxDistance, areaMask, &t, &cp, &distance)) return false;
-  if (hit) *hit = {cp, impl_->normals[static_cast<std::size_t>(t)], distance, 1 << impl_->T(t).area, true};
+  Impl::Nearby n;
+  if (!impl_->Nearest(p, maxDistance, areaMask, &n)) return false;
+  if (hit) {
+    hit->position = n.point;
+    hit->normal = impl_->normals[static_cast<std::size_t>(n.tri)];
+    hit->distance = n.distance;
+    hit->mask = 1 << impl_->T(n.tri).area;
+    hit->hit = true;
+  }
   return true;
 }
 
@@ -533,10 +549,11 @@ void NavMeshData::Impl::Funnel(Vec3 s, Vec3 e, std::vector<Vec3>* out) const {
 bool NavMeshData::Path(Vec3 fromPoint, Vec3 toPoint, int areaMask, NavMeshPath* path) const {
   path->Clear();
   const Impl& m = *impl_;
-  int s, t = -1;
-  Vec3 sp, tp;
-  if (!m.Nearest(fromPoint, NavMesh::kOnAreaDistance, areaMask, &s, &sp)) return false;
-  bool targetOn = m.Nearest(toPoint, NavMesh::kOnAreaDistance, areaMask, &t, &tp);
+  Impl::Nearby from, to;
+  if (!m.Nearest(fromPoint, NavMesh::kOnAreaDistance, areaMask, &from)) return false;
+  const bool targetOn = m.Nearest(toPoint, NavMesh::kOnAreaDistance, areaMask, &to);
+  const int s = from.tri, t = targetOn ? to.tri : -1;
+  const Vec3 sp = from.point, tp = to.point;
   int reached;
   bool complete = m.Search(s, sp, targetOn ? t : -1, targetOn ? tp : toPoint, areaMask, &reached);
   Vec3 end = complete ? tp : ClosestOnTriangle(toPoint, m.V(reached, 0), m.V(reached, 1), m.V(reached, 2));
@@ -560,12 +577,13 @@ bool NavMeshData::Path(Vec3 fromPoint, Vec3 toPoint, int areaMask, NavMeshPath* 
 
 bool NavMeshData::Ray(Vec3 fromPoint, Vec3 toPoint, int areaMask, NavMeshHit* hit) const {
   const Impl& m = *impl_;
-  int cur;
-  Vec3 start;
-  if (!Finite(toPoint) || !m.Nearest(fromPoint, NavMesh::kOnAreaDistance, areaMask, &cur, &start)) {
+  Impl::Nearby on;
+  if (!Finite(toPoint) || !m.Nearest(fromPoint, NavMesh::kOnAreaDistance, areaMask, &on)) {
     if (hit) *hit = {fromPoint, {}, 0, 0, true};
     return true;
   }
+  int cur = on.tri;
+  const Vec3 start = on.point;
   Vec3 p = start;
   for (std::size_t guard = m.tris.size() + 8; guard-- > 0;) {
     if (m.InsideXZ(cur, toPoint)) {
@@ -643,15 +661,22 @@ const NavMeshData* NavScene::AreaNear(Vec3 p, float maxDistance, int mask) const
 }
 
 bool NavMesh::SamplePosition(Vec3 source, NavMeshHit* hit, float maxDistance, int areaMask) {
-  NavMeshHit best;
+  // The first area's answer goes straight to the caller; a later one only when it is nearer.
+  NavMeshHit scratch;
+  NavMeshHit* best = hit ? hit : &scratch;
+  *best = {};
+  bool any = false;
   for (const WalkableArea* a : NavScene::Current().areas()) {
+    const NavMeshData* data = a->data();
+    if (!data) continue;
+    if (!any) {
+      any = data->Sample(source, maxDistance, areaMask, best);
+      continue;
+    }
     NavMeshHit h;
-    if (a->data() && a->data()->Sample(source, maxDistance, areaMask, &h) &&
-        (!best.hit || h.distance < best.distance))
-      best = h;
+    if (data->Sample(source, maxDistance, areaMask, &h) && h.distance < best->distance) *best = h;
   }
-  if (hit) *hit = best;
-  return best.hit;
+  return any;
 }
 
 bool NavMesh::CalculatePath(Vec3 source, Vec3 target, int areaMask, NavMeshPath* path) {

@@ -35,44 +35,51 @@ void PhysicsScene::Remove(Collider* c) {
 
 // ---- triggers ----------------------------------------------------------------------------
 
-namespace {
-
-std::uint64_t PairKey(const Collider* x, const Collider* y) {
-  std::uint64_t a = x->physicsId(), b = y->physicsId();
-  return a < b ? (a << 32 | b) : (b << 32 | a);
-}
-
-bool OverlapYZ(const Bounds& a, const Bounds& b) {
-  return std::fabs(a.center.y - b.center.y) <= a.extents.y + b.extents.y &&
-         std::fabs(a.center.z - b.center.z) <= a.extents.z + b.extents.z;
-}
-
-}  // namespace
-
 void PhysicsScene::SweepEntry::Refresh() {
   shape = &c->worldShape();
   body = c->attachedRigidbody();
-  bounds = shape->bounds;
-  minX = bounds.center.x - bounds.extents.x;
-  maxX = bounds.center.x + bounds.extents.x;
+  object = c->object();
+  id = c->physicsId();
+  trigger = c->isTrigger();
+  const Bounds& b = shape->bounds;
+  minX = b.center.x - b.extents.x;
+  maxX = b.center.x + b.extents.x;
+  cy = b.center.y;
+  ey = b.extents.y;
+  cz = b.center.z;
+  ez = b.extents.z;
 }
 
-void PhysicsScene::Consider(const SweepEntry& x, const SweepEntry& y) {
-  if (!x.c->isTrigger() && !y.c->isTrigger()) return;
+inline void PhysicsScene::Consider(const SweepEntry& x, const SweepEntry& y) {
+  if (!x.trigger && !y.trigger) return;
   if (!x.body && !y.body) return;
-  if (x.body == y.body || x.c->object() == y.c->object()) return;  // parts of one body or object
+  if (x.body == y.body || x.object == y.object) return;  // parts of one body or object
   if (!shapes::Overlap(*x.shape, *y.shape)) return;
-  const bool xFirst = x.c->physicsId() < y.c->physicsId();
-  found_.push_back({PairKey(x.c, y.c), xFirst ? &x : &y, xFirst ? &y : &x});
+  const bool xFirst = x.id < y.id;
+  const std::uint64_t lo = xFirst ? x.id : y.id, hi = xFirst ? y.id : x.id;
+  found_.push_back({lo << 32 | hi, xFirst ? &x : &y, xFirst ? &y : &x});
+}
+
+void PhysicsScene::Across(const std::vector<Span>& from, const std::vector<Span>& to, bool sameStart) {
+  std::size_t first = 0;
+  const std::size_t n = to.size();
+  for (const Span& x : from) {
+    while (first < n && (sameStart ? to[first].minX < x.minX : to[first].minX <= x.minX)) ++first;
+    for (std::size_t j = first; j < n && to[j].minX <= x.maxX; ++j) {
+      const Span& y = to[j];
+      if (std::fabs(x.cy - y.cy) <= x.ey + y.ey && std::fabs(x.cz - y.cz) <= x.ez + y.ez)
+        Consider(sweep_[x.entry], sweep_[y.entry]);
+    }
+  }
 }
 
 PhysicsScene::Pair PhysicsScene::MakePair(const Candidate& c) {
   Pair p;
   p.key = c.key;
-  p.a = c.a->c->object();
-  p.b = c.b->c->object();
-  if (c.a->body && c.a->body->object() != c.a->c->object()) p.bodyA = c.a->body->object();
-  if (c.b->body && c.b->body->object() != c.b->c->object()) p.bodyB = c.b->body->object();
+  p.a = c.a->object;
+  p.b = c.b->object;
+  if (c.a->body && c.a->body->object() != c.a->object) p.bodyA = c.a->body->object();
+  if (c.b->body && c.b->body->object() != c.b->object) p.bodyB = c.b->body->object();
   return p;
 }
 
@@ -89,12 +96,41 @@ void PhysicsScene::StepTriggers() {
     (c->worldShape().Ground() ? ground_ : sweep_).push_back(e);
   }
   added_.clear();
-  for (SweepEntry& e : sweep_) e.Refresh();
-  for (SweepEntry& g : ground_) g.Refresh();
-  auto before = [](const SweepEntry& l, const SweepEntry& r) {
-    return l.minX < r.minX || (l.minX == r.minX && l.c->physicsId() < r.c->physicsId());
+  // An x extent that is not a number has no place in the order (it would stop the sort for
+  // everything behind it): such an entry overlaps nothing but the ground this step and waits at
+  // the end of the list.
+  const auto unordered = [](const SweepEntry& e) { return std::isnan(e.minX) || std::isnan(e.maxX); };
+  bool anyUnordered = false;
+  // The colliders and their objects lie all over memory: ask for those a few entries ahead while
+  // this one is read (an entry's object is the one it had last step, as a collider never moves
+  // to another object).
+  constexpr std::size_t kAhead = 4;
+  const auto fetch = [](const void* p, int from) {
+    const char* b = static_cast<const char*>(p);
+    __builtin_prefetch(b + from);
+    __builtin_prefetch(b + from + 128);
   };
-  for (std::size_t i = 1; i < sweep_.size(); ++i) {
+  for (std::size_t k = 0; k < sweep_.size(); ++k) {
+    if (k + kAhead < sweep_.size()) {
+      fetch(sweep_[k + kAhead].c, 0);
+      if (sweep_[k + kAhead].object) fetch(sweep_[k + kAhead].object, 64);
+    }
+    SweepEntry& e = sweep_[k];
+    e.Refresh();
+    anyUnordered = anyUnordered || unordered(e);
+  }
+  for (SweepEntry& g : ground_) g.Refresh();
+  std::size_t ordered = sweep_.size();
+  if (anyUnordered) {
+    std::stable_partition(sweep_.begin(), sweep_.end(), [&](const SweepEntry& e) { return !unordered(e); });
+    ordered =
+        static_cast<std::size_t>(std::find_if(sweep_.begin(), sweep_.end(), unordered) - sweep_.begin());
+  }
+  auto before = [](const SweepEntry& l, const SweepEntry& r) {
+    return l.minX < r.minX || (l.minX == r.minX && l.id < r.id);
+  };
+  for (std::size_t i = 1; i < ordered; ++i) {
+    if (!before(sweep_[i], sweep_[i - 1])) continue;
     SweepEntry e = sweep_[i];
     std::size_t j = i;
     for (; j > 0 && before(e, sweep_[j - 1]); --j) sweep_[j] = sweep_[j - 1];
@@ -102,41 +138,34 @@ void PhysicsScene::StepTriggers() {
   }
   // A pair needs a trigger and a body among its two: a trigger with a body pairs with anything,
   // a trigger alone only with a body and a body alone only with a trigger. So the sweep runs
-  // across those kinds only; each pair overlapping along x is met from the one that starts first
-  // (twice when both are triggers with bodies; the pair list below keeps one).
+  // across those kinds only, each pair overlapping along x met from the one that starts first:
+  // a trigger with a body meets everything starting at or after it, the rest meet the triggers
+  // with bodies starting after them. (Two that start together meet each other twice; the pair
+  // list below keeps one.)
   all_.clear();
   both_.clear();
+  rest_.clear();
   triggers_.clear();
   bodies_.clear();
-  for (const SweepEntry& e : sweep_) {
-    const bool trigger = e.c->isTrigger();
-    all_.push_back(&e);
-    if (trigger && e.body) {
-      both_.push_back(&e);
-    } else if (trigger) {
-      triggers_.push_back(&e);
+  for (std::size_t k = 0; k < ordered; ++k) {
+    const SweepEntry& e = sweep_[k];
+    const Span s{e.minX, e.maxX, e.cy, e.ey, e.cz, e.ez, static_cast<std::uint32_t>(k)};
+    all_.push_back(s);
+    if (e.trigger && e.body) {
+      both_.push_back(s);
+      continue;
+    }
+    rest_.push_back(s);
+    if (e.trigger) {
+      triggers_.push_back(s);
     } else if (e.body) {
-      bodies_.push_back(&e);
+      bodies_.push_back(s);
     }
   }
-  // The pairs of one list's entries with the other's, the lists in sweep order.
-  const auto across = [&](const std::vector<const SweepEntry*>& xs,
-                          const std::vector<const SweepEntry*>& ys) {
-    const auto startingWithin = [&](const std::vector<const SweepEntry*>& from,
-                                    const std::vector<const SweepEntry*>& to, bool sameStart) {
-      std::size_t first = 0;
-      for (const SweepEntry* x : from) {
-        while (first < to.size() && (sameStart ? to[first]->minX < x->minX : to[first]->minX <= x->minX))
-          ++first;
-        for (std::size_t j = first; j < to.size() && to[j]->minX <= x->maxX; ++j)
-          if (OverlapYZ(x->bounds, to[j]->bounds)) Consider(*x, *to[j]);
-      }
-    };
-    startingWithin(xs, ys, true);   // the other starting at or after
-    startingWithin(ys, xs, false);  // the other starting before
-  };
-  across(both_, all_);
-  across(triggers_, bodies_);
+  Across(both_, all_, true);
+  Across(rest_, both_, false);
+  Across(triggers_, bodies_, true);
+  Across(bodies_, triggers_, false);
   for (const SweepEntry& g : ground_)
     for (const SweepEntry& e : sweep_) Consider(g, e);
   std::sort(found_.begin(), found_.end(),

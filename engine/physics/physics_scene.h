@@ -30,14 +30,24 @@ class PhysicsScene : public WorldModule {
     Ref<Object> bodyA, bodyB;
     bool entered = false;  // new this step
   };
-  // A collider as one trigger step sees it.
+  // A collider as one trigger step sees it: what the pair rule asks, read once per step, so the
+  // sweep never goes back to the collider or its object.
   struct SweepEntry {
     float minX = 0, maxX = 0;
+    float cy = 0, ey = 0, cz = 0, ez = 0;  // y and z centre and half extent of the bounds
     Collider* c = nullptr;
     const shapes::Shape* shape = nullptr;
-    Bounds bounds;  // a copy, so the sweep reads one array
     Rigidbody* body = nullptr;
+    Object* object = nullptr;
+    std::uint32_t id = 0;
+    bool trigger = false;
     void Refresh();
+  };
+  // The facts the sweep compares, packed apart from the entries: x extent, y and z centre and
+  // half extent, and the entry's place in sweep_.
+  struct Span {
+    float minX, maxX, cy, ey, cz, ez;
+    std::uint32_t entry;
   };
   // An overlap found this step: the two entries, lower physics id first.
   struct Candidate {
@@ -52,6 +62,9 @@ class PhysicsScene : public WorldModule {
   };
 
   void Consider(const SweepEntry& x, const SweepEntry& y);
+  // Pairs each span of `from` with the spans of `to` whose start lies within its x extent (at or
+  // after its own start when sameStart, else strictly after) and that overlap it in y and z.
+  void Across(const std::vector<Span>& from, const std::vector<Span>& to, bool sameStart);
   static Pair MakePair(const Candidate& c);
   void Dispatch(const Event& e);
 
@@ -60,9 +73,9 @@ class PhysicsScene : public WorldModule {
   std::vector<Collider*> added_;   // registered since the last step, not yet in the sweep
   std::vector<SweepEntry> sweep_;  // kept sorted by minX between frames
   std::vector<SweepEntry> ground_;
-  // This step's sweep entries in sweep order: all, and apart the triggers with a body, the
-  // other triggers and the other bodies.
-  std::vector<const SweepEntry*> all_, both_, triggers_, bodies_;
+  // This step's spans in sweep order: all; the triggers with a body and the rest; and of the rest
+  // the other triggers and the other bodies.
+  std::vector<Span> all_, both_, rest_, triggers_, bodies_;
   std::vector<Candidate> found_;
   std::vector<Pair> pairs_, next_;
   std::vector<Event> events_;

@@ -2,12 +2,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "engine/log.h"
 #include "engine/nav/nav_agent.h"
+#include "engine/random.h"
 #include "engine/world.h"
 
 using namespace qv;
@@ -219,6 +224,148 @@ TEST(NavSmallArea, NearestPointOnAnAreaOfOneCell) {
     if (!c.found) continue;
     EXPECT_TRUE(Near(hit.position, c.point)) << Str(hit.position);
   }
+}
+
+// The nearest point as the search is meant to find it, kept here to check the quick one against:
+// every triangle in order, the closest point of each (the usual region test), the square compared
+// first, the nearest kept and ties to the first; areas in order, ties to the first.
+namespace literal {
+
+Vec3 ClosestOnTriangle(Vec3 p, Vec3 a, Vec3 b, Vec3 c) {
+  Vec3 ab = b - a, ac = c - a, ap = p - a;
+  float d1 = Vec3::Dot(ab, ap), d2 = Vec3::Dot(ac, ap);
+  if (d1 <= 0 && d2 <= 0) return a;
+  Vec3 bp = p - b;
+  float d3 = Vec3::Dot(ab, bp), d4 = Vec3::Dot(ac, bp);
+  if (d3 >= 0 && d4 <= d3) return b;
+  float vc = d1 * d4 - d3 * d2;
+  if (vc <= 0 && d1 >= 0 && d3 <= 0) return a + ab * (d1 / (d1 - d3));
+  Vec3 cp = p - c;
+  float d5 = Vec3::Dot(ab, cp), d6 = Vec3::Dot(ac, cp);
+  if (d6 >= 0 && d5 <= d6) return c;
+  float vb = d5 * d2 - d1 * d6;
+  if (vb <= 0 && d2 >= 0 && d6 <= 0) return a + ac * (d2 / (d2 - d6));
+  float va = d3 * d6 - d5 * d4;
+  if (va <= 0 && (d4 - d3) >= 0 && (d5 - d6) >= 0) return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
+  float denom = va + vb + vc;
+  if (std::fabs(denom) < 1e-20f) return a;
+  float v = vb / denom, w = vc / denom;
+  return a + ab * v + ac * w;
+}
+
+struct Tri {
+  Vec3 v[3];  // counter-clockwise, as the area keeps them
+  int area;
+};
+
+bool Sample(const std::vector<std::vector<Tri>>& areas, Vec3 p, float maxDistance, int mask,
+            NavMeshHit* out) {
+  *out = {};
+  const bool finite = std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+  if (!finite || !(maxDistance >= 0)) return false;
+  for (const std::vector<Tri>& tris : areas) {
+    float best = std::numeric_limits<float>::infinity(), bestSquared = best;
+    const Tri* bestTri = nullptr;
+    Vec3 bestPoint;
+    for (const Tri& t : tris) {
+      if (!((static_cast<unsigned>(mask) >> t.area) & 1u)) continue;
+      const Vec3 cp = ClosestOnTriangle(p, t.v[0], t.v[1], t.v[2]);
+      const float squared = (cp - p).SqrLength();
+      if (!(squared < bestSquared)) continue;
+      const float d = std::sqrt(squared);
+      if (d < best) {
+        best = d;
+        bestSquared = squared;
+        bestTri = &t;
+        bestPoint = cp;
+      }
+    }
+    if (!bestTri || best > maxDistance || (out->hit && !(best < out->distance))) continue;
+    const Vec3 normal =
+        Vec3::Cross(bestTri->v[2] - bestTri->v[0], bestTri->v[1] - bestTri->v[0]).Normalized();
+    *out = {bestPoint, normal, best, 1 << bestTri->area, true};
+  }
+  return out->hit;
+}
+
+}  // namespace literal
+
+// Small areas (one grid cell, as a village's is) of a few triangles at random heights and area
+// codes, several at once and overlapping: every sample answers bit for bit as the literal search,
+// for probes on, above, beside and far from them, and for positions, radii and masks that are
+// not numbers, infinite, negative or empty.
+TEST(NavSmallArea, SamplesAnswerBitForBitAsTheLiteralSearch) {
+  const auto bits = [](float f) { return std::bit_cast<std::uint32_t>(f); };
+  const auto same = [&](Vec3 a, Vec3 b) {
+    return bits(a.x) == bits(b.x) && bits(a.y) == bits(b.y) && bits(a.z) == bits(b.z);
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  std::size_t found = 0;
+  for (std::uint64_t seed = 1; seed <= 12; ++seed) {
+    SCOPED_TRACE(seed);
+    World world;
+    Rng rng(seed);
+    const auto snap = [](float v) { return std::round(v * 100) / 100; };
+    std::vector<std::vector<literal::Tri>> areas;
+    Vec3 firstCorner;
+    const int areaCount = rng.Range(1, 4);
+    for (int a = 0; a < areaCount; ++a) {
+      // A square of side 8 in two triangles, and up to two more inside it.
+      const float x0 = snap(rng.Range(-6.0f, 6.0f)), z0 = snap(rng.Range(-6.0f, 6.0f));
+      const auto h = [&] { return snap(rng.Range(-1.0f, 1.0f)); };
+      const Vec3 c00{x0, h(), z0}, c10{x0 + 8, h(), z0}, c11{x0 + 8, h(), z0 + 8}, c01{x0, h(), z0 + 8};
+      std::vector<std::array<Vec3, 3>> corners = {{c00, c10, c11}, {c00, c11, c01}};
+      if (a == 0) firstCorner = c00;
+      for (int extra = rng.Range(0, 3); extra > 0; --extra) {
+        const auto inside = [&] {
+          return Vec3{snap(x0 + rng.Range(0.0f, 8.0f)), h(), snap(z0 + rng.Range(0.0f, 8.0f))};
+        };
+        corners.push_back({inside(), inside(), inside()});
+      }
+      std::vector<NavPolygon> polys;
+      std::vector<literal::Tri> tris;
+      for (auto& t : corners) {
+        const int code = rng.Range(0, 3);
+        const float twice = t[0].x * t[1].z - t[1].x * t[0].z + t[1].x * t[2].z - t[2].x * t[1].z +
+                            t[2].x * t[0].z - t[0].x * t[2].z;
+        if (std::fabs(twice) < 0.5f) continue;  // too thin to keep
+        polys.push_back({{t[0], t[1], t[2]}, code});
+        if (twice < 0) std::swap(t[0], t[2]);
+        tris.push_back({{t[0], t[1], t[2]}, code});
+      }
+      ASSERT_TRUE(Object::Create("Area")->AddComponent<WalkableArea>()->SetPolygons(polys));
+      areas.push_back(tris);
+    }
+    const float radii[] = {0, 0.5f, 2, 5, 50, inf, -1, nan};
+    const int masks[] = {NavMesh::kAllAreas, NavMesh::kWalkable, 2, 5, 0};
+    for (int probe = 0; probe < 400; ++probe) {
+      Vec3 p{rng.Range(-16.0f, 16.0f), rng.Range(-4.0f, 4.0f), rng.Range(-16.0f, 16.0f)};
+      if (probe % 50 == 7) p.y = nan;
+      if (probe % 50 == 9) p.x = inf;
+      if (probe % 5 == 0) p.x = snap(p.x), p.z = snap(p.z);  // on the grid the corners lie on
+      if (probe % 5 == 1) {  // above the first area's diagonal, as near to both its halves
+        const float t = snap(rng.Range(0.0f, 8.0f));
+        p.x = firstCorner.x + t;
+        p.z = firstCorner.z + t;
+      }
+      const float radius = radii[rng.Range(0, 8)];
+      const int mask = masks[rng.Range(0, 5)];
+      SCOPED_TRACE(Str(p) + " within " + std::to_string(radius) + " mask " + std::to_string(mask));
+      NavMeshHit expected, got;
+      got.position = {7, 7, 7};  // a miss leaves the empty answer
+      const bool want = literal::Sample(areas, p, radius, mask, &expected);
+      ASSERT_EQ(NavMesh::SamplePosition(p, &got, radius, mask), want);
+      EXPECT_TRUE(same(got.position, expected.position))
+          << Str(got.position) << " " << Str(expected.position);
+      EXPECT_TRUE(same(got.normal, expected.normal)) << Str(got.normal) << " " << Str(expected.normal);
+      EXPECT_EQ(bits(got.distance), bits(expected.distance));
+      EXPECT_EQ(got.mask, expected.mask);
+      EXPECT_EQ(got.hit, expected.hit);
+      EXPECT_EQ(NavMesh::SamplePosition(p, nullptr, radius, mask), want);
+      found += want ? 1 : 0;
+    }
+  }
+  EXPECT_GT(found, 800u);
 }
 
 // ---- agents -------------------------------------------------------------------------------

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,7 +18,8 @@ using namespace qv;
 
 namespace {
 
-// Records trigger calls by the other object's name ("" when it was destroyed).
+// Records trigger calls by the other object's name ("" when it was destroyed); while `all` is
+// set, every log's calls also go there in the order made, as "<receiver> enter|exit <other>".
 class TriggerLog : public Component {
   QV_COMPONENT(TriggerLog)
  public:
@@ -24,10 +27,17 @@ class TriggerLog : public Component {
     m.Add<&TriggerLog::Enter>("OnTriggerEnter");
     m.Add<&TriggerLog::Exit>("OnTriggerExit");
   }
-  void Enter(Ref<Object> other) { events.push_back("enter " + NameOf(other)); }
-  void Exit(Ref<Object> other) { events.push_back("exit " + NameOf(other)); }
+  void Enter(Ref<Object> other) { Heard("enter", other); }
+  void Exit(Ref<Object> other) { Heard("exit", other); }
   static std::string NameOf(const Ref<Object>& o) { return o ? o->name() : std::string(); }
   std::vector<std::string> events;
+  static inline std::vector<std::string>* all = nullptr;
+
+ private:
+  void Heard(const std::string& what, const Ref<Object>& other) {
+    events.push_back(what + " " + NameOf(other));
+    if (all) all->push_back(object()->name() + " " + what + " " + NameOf(other));
+  }
 };
 
 bool Near(float a, float b, float eps = 1e-3f) {
@@ -72,6 +82,7 @@ Object* Ground(float height) {
 struct PhysicsTest : ::testing::Test {
   World world;
   void SetUp() override { Log::Clear(); }
+  void TearDown() override { TriggerLog::all = nullptr; }  // also after a failed assertion
   void Frame() { world.Step(1 / 60.f); }
 };
 
@@ -591,3 +602,225 @@ TEST_F(PhysicsTest, SweepPairsEveryKindAsTheRuleSays) {
 }
 
 }  // namespace
+
+// ---- the sweep against the literal pair rule ---------------------------------------------
+
+namespace sweep_check {
+
+std::uint64_t KeyOf(const Collider* x, const Collider* y) {
+  const std::uint64_t a = x->physicsId(), b = y->physicsId();
+  return a < b ? (a << 32 | b) : (b << 32 | a);
+}
+
+// The trigger step's pairs as the step first found them: each collider read from itself, the
+// list in (start along x, id) order, the kinds as lists of pointers, every kind swept in both
+// directions, the ground against everything. An x extent that is not a number pairs only with
+// the ground. Returns the lower-id collider of each pair by key.
+std::map<std::uint64_t, std::pair<Collider*, Collider*>> PairsAsFirstWritten() {
+  struct Entry {
+    Collider* c;
+    const shapes::Shape* s;
+    Rigidbody* body;
+    float minX, maxX;
+  };
+  std::vector<Entry> sweep, ground, unordered;
+  for (Collider* c : PhysicsScene::Current().colliders()) {
+    const shapes::Shape& s = c->worldShape();
+    Entry e{c, &s, c->attachedRigidbody(), s.bounds.center.x - s.bounds.extents.x,
+            s.bounds.center.x + s.bounds.extents.x};
+    if (s.Ground())
+      ground.push_back(e);
+    else if (std::isnan(e.minX) || std::isnan(e.maxX))
+      unordered.push_back(e);
+    else
+      sweep.push_back(e);
+  }
+  std::sort(sweep.begin(), sweep.end(), [](const Entry& l, const Entry& r) {
+    return l.minX < r.minX || (l.minX == r.minX && l.c->physicsId() < r.c->physicsId());
+  });
+  std::map<std::uint64_t, std::pair<Collider*, Collider*>> found;
+  auto consider = [&](const Entry& x, const Entry& y) {
+    if (!x.c->isTrigger() && !y.c->isTrigger()) return;
+    if (!x.body && !y.body) return;
+    if (x.body == y.body || x.c->object() == y.c->object()) return;
+    if (!shapes::Overlap(*x.s, *y.s)) return;
+    const bool xFirst = x.c->physicsId() < y.c->physicsId();
+    found[KeyOf(x.c, y.c)] = xFirst ? std::pair{x.c, y.c} : std::pair{y.c, x.c};
+  };
+  auto overlapYZ = [](const Bounds& a, const Bounds& b) {
+    return std::fabs(a.center.y - b.center.y) <= a.extents.y + b.extents.y &&
+           std::fabs(a.center.z - b.center.z) <= a.extents.z + b.extents.z;
+  };
+  std::vector<const Entry*> all, both, triggers, bodies;
+  for (const Entry& e : sweep) {
+    all.push_back(&e);
+    if (e.c->isTrigger() && e.body)
+      both.push_back(&e);
+    else if (e.c->isTrigger())
+      triggers.push_back(&e);
+    else if (e.body)
+      bodies.push_back(&e);
+  }
+  auto startingWithin = [&](const std::vector<const Entry*>& from, const std::vector<const Entry*>& to,
+                            bool sameStart) {
+    std::size_t first = 0;
+    for (const Entry* x : from) {
+      while (first < to.size() && (sameStart ? to[first]->minX < x->minX : to[first]->minX <= x->minX))
+        ++first;
+      for (std::size_t j = first; j < to.size() && to[j]->minX <= x->maxX; ++j)
+        if (overlapYZ(x->s->bounds, to[j]->s->bounds)) consider(*x, *to[j]);
+    }
+  };
+  startingWithin(both, all, true);
+  startingWithin(all, both, false);
+  startingWithin(triggers, bodies, true);
+  startingWithin(bodies, triggers, false);
+  for (const Entry& g : ground) {
+    for (const Entry& e : sweep) consider(g, e);
+    for (const Entry& e : unordered) consider(g, e);
+  }
+  return found;
+}
+
+// A pair as its calls will name it: the colliders' objects and their bodies' objects.
+struct Heads {
+  Ref<Object> a, b, bodyA, bodyB;
+};
+
+Heads HeadsOf(const Collider* a, const Collider* b) {
+  Heads h{a->object(), b->object(), nullptr, nullptr};
+  if (Rigidbody* r = a->attachedRigidbody(); r && r->object() != a->object()) h.bodyA = r->object();
+  if (Rigidbody* r = b->attachedRigidbody(); r && r->object() != b->object()) h.bodyB = r->object();
+  return h;
+}
+
+// The calls of one step from the pairs before and after it: exits, then enters, each in key
+// order; each side's object, then its body's, hears of the other side's object.
+std::vector<std::string> CallsBetween(const std::map<std::uint64_t, Heads>& before,
+                                      const std::map<std::uint64_t, Heads>& after) {
+  std::vector<std::string> out;
+  auto tell = [&](const Heads& h, const char* what) {
+    auto one = [&](const Ref<Object>& self, const Ref<Object>& other) {
+      if (Object* o = self.get(); o && o->activeInHierarchy())
+        out.push_back(o->name() + " " + what + " " + TriggerLog::NameOf(other));
+    };
+    one(h.a, h.b);
+    one(h.bodyA, h.b);
+    one(h.b, h.a);
+    one(h.bodyB, h.a);
+  };
+  for (const auto& [key, h] : before)
+    if (!after.count(key)) tell(h, "exit");
+  for (const auto& [key, h] : after)
+    if (!before.count(key)) tell(h, "enter");
+  return out;
+}
+
+}  // namespace sweep_check
+
+TEST_F(PhysicsTest, SweepCallsAsTheLiteralRuleOverAChurningCrowd) {
+  // A seeded crowd of spheres, capsules and boxes on a coarse grid (many share their start along
+  // x), triggers and solids, with their own body, a parent's body or none, over a ground plane;
+  // each step some move, switch off or on, change kind, are destroyed or made, and one stands
+  // where no number is along x, another along z; a wide zone and an endless wall stand among
+  // them. The calls each step are exactly those of the pairs the literal rule finds.
+  using namespace sweep_check;
+  for (std::uint64_t seed : {11u, 12u, 13u}) {
+    SCOPED_TRACE(seed);
+    World w;
+    std::vector<std::string> heard;
+    TriggerLog::all = &heard;
+    Rng rng(seed);
+    Ground(0)->AddComponent<TriggerLog>();
+    int made = 0;
+    std::vector<Object*> things;
+    auto snap = [](float v) { return std::round(v * 2) / 2; };
+    auto spot = [&] {
+      return Vec3{snap(rng.Range(-6.0f, 6.0f)), snap(rng.Range(-0.5f, 1.5f)), snap(rng.Range(-6.0f, 6.0f))};
+    };
+    auto make = [&] {
+      const int i = made++;
+      Object* parent = nullptr;
+      if (rng.Range(0, 4) == 0) {  // a part of a body that lives on its parent
+        parent = Object::Create("P" + std::to_string(i));
+        parent->SetPosition(spot());
+        parent->AddComponent<Rigidbody>()->isKinematic = true;
+        parent->AddComponent<TriggerLog>();
+        if (rng.Range(0, 2) == 0) parent->AddComponent<SphereCollider>()->SetTrigger(rng.Range(0, 2) == 0);
+      }
+      Object* o = Object::Create("T" + std::to_string(i), parent);
+      o->SetPosition(parent ? parent->position() + Vec3{snap(rng.Range(-1.0f, 1.0f)), 0, 0} : spot());
+      Collider* c = nullptr;
+      switch (rng.Range(0, 3)) {
+        case 0: {
+          auto* s = o->AddComponent<SphereCollider>();
+          s->SetRadius(rng.Range(0, 2) == 0 ? 0.5f : 1.0f);
+          c = s;
+          break;
+        }
+        case 1:
+          c = o->AddComponent<CapsuleCollider>();
+          break;
+        default: {
+          auto* b = o->AddComponent<BoxCollider>();
+          b->SetSize({1, 1, rng.Range(0, 2) == 0 ? 1.0f : 2.0f});
+          c = b;
+        }
+      }
+      c->SetTrigger(rng.Range(0, 2) == 0);
+      if (!parent && rng.Range(0, 2) == 0) o->AddComponent<Rigidbody>()->isKinematic = true;
+      o->AddComponent<TriggerLog>();
+      things.push_back(o);
+    };
+    for (int i = 0; i < 140; ++i) make();
+    // A zone wider than the bands along z, and a wall without end along z.
+    Box("Zone", {0, 1, 0}, {6, 2, 9}, true)->AddComponent<TriggerLog>();
+    Object* wall = Box("Wall", {snap(rng.Range(-6.0f, 6.0f)), 0, 0}, {1, 1, 1});
+    wall->SetLocalScale({1, 1, std::numeric_limits<float>::infinity()});
+    wall->AddComponent<Rigidbody>()->isKinematic = true;
+    wall->AddComponent<TriggerLog>();
+    std::map<std::uint64_t, Heads> pairs;
+    std::size_t calls = 0;
+    for (int frame = 0; frame < 40; ++frame) {
+      SCOPED_TRACE(frame);
+      for (std::size_t k = 0; k < things.size(); ++k) {
+        Object* o = things[k];
+        const int roll = rng.Range(0, 100);
+        auto* c = o->GetComponent<Collider>();
+        if (roll < 40) {
+          o->SetPosition(o->position() + Vec3{snap(rng.Range(-1.0f, 1.0f)), 0, snap(rng.Range(-1.0f, 1.0f))});
+        } else if (roll < 44) {
+          c->SetEnabled(!c->enabled());
+        } else if (roll < 47) {
+          Object* top = o->parent() ? o->parent() : o;
+          top->SetActive(!top->activeSelf());
+        } else if (roll < 50) {
+          c->SetTrigger(!c->isTrigger());
+        } else if (roll < 52) {
+          Object::Destroy(rng.Range(0, 2) == 0 && o->parent() ? o->parent() : o);
+          things.erase(things.begin() + static_cast<std::ptrdiff_t>(k--));
+          make();
+        }
+      }
+      // One stands nowhere for a while, then comes back.
+      const float nan = std::numeric_limits<float>::quiet_NaN();
+      if (frame % 10 == 3) things[0]->SetPosition({nan, 0, 0});
+      if (frame % 10 == 6) things[0]->SetPosition(spot());
+      if (frame % 10 == 4) things[1]->SetPosition({0, 0, nan});
+      if (frame % 10 == 8) things[1]->SetPosition(spot());
+      std::map<std::uint64_t, Heads> next;
+      for (const auto& [key, cs] : PairsAsFirstWritten())
+        next[key] = pairs.count(key) ? pairs[key] : HeadsOf(cs.first, cs.second);
+      const std::vector<std::string> expected = CallsBetween(pairs, next);
+      heard.clear();
+      w.Step(1 / 60.f);
+      ASSERT_EQ(heard, expected);
+      EXPECT_EQ(PhysicsScene::Current().pairCount(), next.size());
+      calls += expected.size();
+      pairs = std::move(next);
+    }
+    TriggerLog::all = nullptr;
+    EXPECT_GT(calls, 1000u);  // the crowd is busy enough to show a fault
+    for (const LogEntry& e : Log::Entries()) EXPECT_LT(e.level, LogLevel::Warning) << e.text;
+  }
+}
