@@ -17,6 +17,16 @@ using namespace npc_test;
 
 class NpcManagerTest : public NpcScene {};
 
+// Notes the names of destroyed objects, in the order their callbacks ran.
+class DestroyLog : public qv::Component {
+  QV_COMPONENT(DestroyLog)
+ public:
+  static inline std::vector<std::string>* log = nullptr;
+  void OnDestroy() override {
+    if (log) log->push_back(object()->name());
+  }
+};
+
 std::size_t Warnings(std::string_view containing) {
   std::size_t n = 0;
   for (const auto& e : qv::Log::Entries())
@@ -269,6 +279,61 @@ TEST_F(NpcManagerTest, ChurnKeepsTheRegistryOrderAndEveryKeysLookUp) {
       }
     }
   }
+}
+
+// Objects of a key left in the scene outside the registry go when the key appears: every object
+// tagged "Object" whose first NPC_Object carries the key, in the tag's order, and nothing else,
+// whatever was tagged, retagged or given a key before (the expected list is that search itself).
+TEST_F(NpcManagerTest, AnAppearanceDestroysTheStraysOfItsKeyInTheTagsOrderAndNothingElse) {
+  std::mt19937 random(41);
+  const char* keys[] = {"w", "v", ""};
+  Object* group = Object::Find("ObjectGroup");
+  std::vector<std::string> destroyed;
+  DestroyLog::log = &destroyed;
+  int rounds = 0, withStrays = 0;
+  for (; rounds < 40; ++rounds) {
+    SCOPED_TRACE("round " + std::to_string(rounds));
+    std::vector<qv::Ref<Object>> made;
+    const int count = static_cast<int>(random() % 7);
+    for (int i = 0; i < count; ++i) {
+      Object* o = Object::Create("s" + std::to_string(rounds) + "." + std::to_string(i), group);
+      o->AddComponent<DestroyLog>();
+      made.emplace_back(o);
+      const unsigned kind = random() % 4;
+      if (kind >= 1) o->AddComponent<NPC_Object>()->m_KeyID = keys[random() % 3];
+      if (kind == 3) o->AddComponent<NPC_Object>()->m_KeyID = "w";  // a second one: not the first
+      if (random() % 4 != 0) o->SetTag("Object");
+    }
+    // Later changes: a key given or taken after creation, a tag dropped and given again (to the end).
+    for (const qv::Ref<Object>& o : made) {
+      if (random() % 4 == 0)
+        if (auto* npc = o->GetComponent<NPC_Object>()) npc->m_KeyID = keys[random() % 3];
+      if (random() % 5 == 0) {
+        o->SetTag("Untagged");
+        o->SetTag("Object");
+      }
+    }
+    std::vector<std::string> expected;
+    for (Object* o : Object::FindAllWithTag("Object"))
+      if (auto* npc = o->GetComponent<NPC_Object>(); npc && npc->m_KeyID == "w")
+        expected.push_back(o->name());
+    withStrays += expected.empty() ? 0 : 1;
+    destroyed.clear();
+    ASSERT_NE(Appear("w", kWolf), nullptr);
+    EXPECT_EQ(destroyed, expected);
+    for (std::size_t i = 0; i < made.size(); ++i) {
+      const std::string name = "s" + std::to_string(rounds) + "." + std::to_string(i);
+      EXPECT_EQ(made[i].get() != nullptr, std::find(expected.begin(), expected.end(), name) == expected.end())
+          << name;
+    }
+    Send(&NPC_Manager::AZ_OnDisappearNPC, {{"keyId", "w"}});
+    for (const qv::Ref<Object>& o : made)
+      if (o) Object::Destroy(o.get());
+    Step();
+  }
+  DestroyLog::log = nullptr;
+  EXPECT_GT(withStrays, 5);
+  EXPECT_LT(withStrays, rounds - 5);
 }
 
 TEST_F(NpcManagerTest, QueuesAndFunctionsAreBoundedAndHitPointsBelowZeroReadAsZero) {

@@ -158,8 +158,11 @@ qv::Sequence<> NPC_Manager::SpawnSteps(Appear a) {
   const qv::Vec3 spawn = qv::NavMesh::SamplePosition(a.position, &hit, kSpawnSearch, qv::NavMesh::kAllAreas)
                              ? hit.position
                              : a.position;
-  for (qv::Object* o : qv::Object::FindAllWithTag("Object"))
-    if (auto* npc = o->GetComponent<NPC_Object>(); npc && npc->m_KeyID == a.key) qv::Object::Destroy(o);
+  // Strays of the key, in the tag's order (each destruction runs its callbacks at once); looked for
+  // only when some NPC carries the key at all.
+  if (NPC_Object::AnyCarriesKey(a.key))
+    for (qv::Object* o : qv::Object::FindAllWithTag("Object"))
+      if (auto* npc = o->GetComponent<NPC_Object>(); npc && npc->m_KeyID == a.key) qv::Object::Destroy(o);
   if (Entry* e = Find(a.key)) {
     if (qv::Object* old = e->npc.get()) qv::Object::Destroy(old);
     e->npc = nullptr;

@@ -57,7 +57,35 @@ float MoveTowardsValue(float current, float target, float maxDelta) {
   return current + (target > current ? maxDelta : -maxDelta);
 }
 
+// Every NPC_Object alive on this thread, in no particular order: a spawn asks whether any carries
+// its key before it sweeps the scene's tagged objects for strays of that key, which nearly always
+// find none.
+std::vector<NPC_Object*>& LiveNpcs() {
+  static thread_local std::vector<NPC_Object*> live;
+  return live;
+}
+
 }  // namespace
+
+NPC_Object::NPC_Object() {
+  std::vector<NPC_Object*>& live = LiveNpcs();
+  m_liveSlot = live.size();
+  live.push_back(this);
+}
+
+NPC_Object::~NPC_Object() {
+  std::vector<NPC_Object*>& live = LiveNpcs();
+  live[m_liveSlot] = live.back();
+  live[m_liveSlot]->m_liveSlot = m_liveSlot;
+  live.pop_back();
+}
+
+bool NPC_Object::AnyCarriesKey(const std::string& key) {
+  // The key is read now, not when the component was made: it is a plain field, set after creation.
+  for (const NPC_Object* npc : LiveNpcs())
+    if (npc->m_KeyID == key) return true;
+  return false;
+}
 
 void NPC_Object::Methods(qv::MethodTable<NPC_Object>& m) {
   m.Add<&NPC_Object::AZ_OnHit>("AZ_OnHit");
