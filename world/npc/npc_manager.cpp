@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -70,13 +71,16 @@ NPC_Manager* NPC_Manager::Instance() {
 }
 
 NPC_Manager::Entry* NPC_Manager::Find(const std::string& key) {
-  auto it = m_dictIndex.find(key);
-  return it == m_dictIndex.end() ? nullptr : &m_dictNpc[it->second];
+  return const_cast<Entry*>(std::as_const(*this).Find(key));
 }
 
 const NPC_Manager::Entry* NPC_Manager::Find(const std::string& key) const {
-  auto it = m_dictIndex.find(key);
-  return it == m_dictIndex.end() ? nullptr : &m_dictNpc[it->second];
+  const auto it = m_dictIndex.find(key);
+  if (it == m_dictIndex.end()) return nullptr;
+  const auto e =
+      std::lower_bound(m_dictNpc.begin(), m_dictNpc.end(), it->second,
+                       [](const Entry& entry, std::uint64_t order) { return entry.order < order; });
+  return e != m_dictNpc.end() && e->order == it->second ? &*e : nullptr;
 }
 
 NPC_Object* NPC_Manager::Placed(const std::string& key) const {
@@ -108,13 +112,11 @@ bool NPC_Manager::Reserve(const std::string& key, void (NPC_Manager::*handler)(c
 
 void NPC_Manager::Release(const std::string& key) {
   m_reserveMsg.erase(key);
-  // A key has one entry, found by its index; only the entries behind it move.
-  const auto it = m_dictIndex.find(key);
-  if (it == m_dictIndex.end()) return;
-  const std::size_t from = it->second;
-  m_dictIndex.erase(it);
-  m_dictNpc.erase(m_dictNpc.begin() + static_cast<std::ptrdiff_t>(from));
-  for (std::size_t i = from; i < m_dictNpc.size(); ++i) m_dictIndex[m_dictNpc[i].key] = i;
+  // A key has one entry; the entries behind it move up and keep their order numbers.
+  const Entry* e = Find(key);
+  if (!e) return;
+  m_dictIndex.erase(key);
+  m_dictNpc.erase(m_dictNpc.begin() + (e - m_dictNpc.data()));
 }
 
 // ---- Spawning -------------------------------------------------------------------------------
@@ -168,8 +170,8 @@ qv::Sequence<> NPC_Manager::SpawnSteps(Appear a) {
     e->npc = nullptr;
     e->load = ++nextLoad_;
   } else {
-    m_dictIndex[a.key] = m_dictNpc.size();
-    m_dictNpc.push_back({a.key, nullptr, ++nextLoad_, {}});
+    m_dictIndex[a.key] = ++nextOrder_;
+    m_dictNpc.push_back({a.key, nullptr, ++nextLoad_, {}, nextOrder_});
   }
   const std::uint64_t load = nextLoad_;
   m_reserveMsg[a.key] = {};
