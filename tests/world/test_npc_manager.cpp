@@ -237,6 +237,38 @@ TEST_F(NpcManagerTest, ActionsFindTheirKeysAfterRemovalsAndReplacements) {
   EXPECT_EQ(manager->registry().size(), 1u);
 }
 
+// Many removals before a key between two of its look-ups (its entry moved far up) still find it.
+TEST_F(NpcManagerTest, AKeyIsFoundAfterManyRemovalsBeforeItBetweenTwoLookUps) {
+  struct Case {
+    const char* what;
+    std::vector<int> removed;  // of the keys k0..k19, in this order
+  };
+  const Case cases[] = {
+      {"the first twelve", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
+      {"every other, from the back", {18, 16, 14, 12, 10, 8, 6, 4, 2, 0}},
+      {"all but the last", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int k = 0; k < 20; ++k) ASSERT_NE(Appear("k" + std::to_string(k), kWolf), nullptr);
+    for (int k = 0; k < 20; ++k)
+      ASSERT_NE(manager->AZ_GetNPCGameObjectFromKeyID("k" + std::to_string(k)), nullptr);
+    for (int k : c.removed) Send(&NPC_Manager::AZ_OnDisappearNPC, {{"keyId", "k" + std::to_string(k)}});
+    for (int k = 0; k < 20; ++k) {
+      const std::string key = "k" + std::to_string(k);
+      const bool gone = std::find(c.removed.begin(), c.removed.end(), k) != c.removed.end();
+      qv::Object* found = manager->AZ_GetNPCGameObjectFromKeyID(key);
+      EXPECT_EQ(found == nullptr, gone) << key;
+      if (found) {
+        EXPECT_EQ(found->GetComponent<NPC_Object>()->m_KeyID, key);
+      }
+    }
+    EXPECT_EQ(manager->registry().size(), 20 - c.removed.size());
+    manager->AZ_RemoveAll();
+    Step(2);
+  }
+}
+
 // Random churn of appearances, replacements, departures and loads cancelled by a departure: the
 // registry keeps the order keys first registered in, and every key's look-up finds its own NPC
 // (or none once it left), whatever was removed before it.

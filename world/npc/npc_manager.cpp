@@ -76,11 +76,24 @@ NPC_Manager::Entry* NPC_Manager::Find(const std::string& key) {
 
 const NPC_Manager::Entry* NPC_Manager::Find(const std::string& key) const {
   const auto it = m_dictIndex.find(key);
-  if (it == m_dictIndex.end()) return nullptr;
+  if (it == m_dictIndex.end() || m_dictNpc.empty()) return nullptr;
+  Place& place = it->second;
+  const std::size_t from = std::min(place.at, m_dictNpc.size() - 1);
+  // A few removals before it since: a step or two up from where it was.
+  for (std::size_t i = from, steps = 0; steps < 8; --i, ++steps) {
+    if (m_dictNpc[i].order == place.order) {
+      place.at = i;
+      return &m_dictNpc[i];
+    }
+    if (m_dictNpc[i].order < place.order || i == 0) return nullptr;
+  }
+  const auto end = m_dictNpc.begin() + static_cast<std::ptrdiff_t>(from);
   const auto e =
-      std::lower_bound(m_dictNpc.begin(), m_dictNpc.end(), it->second,
+      std::lower_bound(m_dictNpc.begin(), end, place.order,
                        [](const Entry& entry, std::uint64_t order) { return entry.order < order; });
-  return e != m_dictNpc.end() && e->order == it->second ? &*e : nullptr;
+  if (e == end || e->order != place.order) return nullptr;
+  place.at = static_cast<std::size_t>(e - m_dictNpc.begin());
+  return &*e;
 }
 
 NPC_Object* NPC_Manager::Placed(const std::string& key) const {
@@ -170,7 +183,7 @@ qv::Sequence<> NPC_Manager::SpawnSteps(Appear a) {
     e->npc = nullptr;
     e->load = ++nextLoad_;
   } else {
-    m_dictIndex[a.key] = ++nextOrder_;
+    m_dictIndex[a.key] = {++nextOrder_, m_dictNpc.size()};
     m_dictNpc.push_back({a.key, nullptr, ++nextLoad_, {}, nextOrder_});
   }
   const std::uint64_t load = nextLoad_;

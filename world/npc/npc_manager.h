@@ -93,8 +93,13 @@ class NPC_Manager : public qv::Component {
 
   std::vector<Entry> m_dictNpc;
   // Each key's entry by its order number (keys are unique in the registry): every action of a key
-  // finds it here, and a removal moves the entries behind it without renumbering any.
-  std::unordered_map<std::string, std::uint64_t> m_dictIndex;
+  // finds it here, and a removal moves the entries behind it without renumbering any. The place it
+  // was last found at is where to look first: entries only move up, by one a removal before them.
+  struct Place {
+    std::uint64_t order = 0;
+    std::size_t at = 0;
+  };
+  mutable std::unordered_map<std::string, Place> m_dictIndex;
   std::uint64_t nextOrder_ = 0;
   struct Queue {
     std::vector<std::function<void()>> actions;
