@@ -363,10 +363,13 @@ qv::Quat NPC_Object::FacingOf(qv::Vec3 direction) {
 
 bool NPC_Object::BeyondTurnBand(qv::Quat wanted) {
   TurnMemo& m = m_TurnMemo;
-  if (!m.measured || !SameBits(m.wanted, wanted) || !SameBits(m.yaw, m_YawRotation)) {
+  const bool sameYaw = m.measured && SameBits(m.yaw, m_YawRotation);
+  if (!sameYaw || !SameBits(m.wanted, wanted)) {
+    if (!sameYaw) m.yawUnit = m_YawRotation.Normalized();
     // Angle(wanted, yaw) >= kTurnBand, asking acos only near the band's edge: below kBeyondCosine
-    // the angle is at least 3.62°, above kWithinCosine at most 3.36°.
-    const float d = qv::Quat::AbsDot(wanted, m_YawRotation);
+    // the angle is at least 3.62°, above kWithinCosine at most 3.36°. d is Quat::AbsDot(wanted,
+    // yaw) with the yaw's unit kept.
+    const float d = std::min(std::fabs(qv::Quat::Dot(wanted.Normalized(), m.yawUnit)), 1.0f);
     m.beyond = d < kBeyondCosine   ? true
                : d > kWithinCosine ? false
                                    : qv::Quat::Angle(wanted, m_YawRotation) >= kTurnBand;

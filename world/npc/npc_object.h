@@ -96,6 +96,7 @@ class NPC_Object : public qv::Component, public NpcCombatFacts {
     qv::Quat facing;
     bool measured = false;
     qv::Quat wanted, yaw;
+    qv::Quat yawUnit;     // yaw normalised: the yaw stays while the model faces where it goes
     bool beyond = false;  // the angle between them reaches the turn band
   };
   TurnMemo m_TurnMemo;
