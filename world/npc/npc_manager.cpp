@@ -79,20 +79,15 @@ const NPC_Manager::Entry* NPC_Manager::Find(const std::string& key) const {
   if (it == m_dictIndex.end() || m_dictNpc.empty()) return nullptr;
   Place& place = it->second;
   const std::size_t from = std::min(place.at, m_dictNpc.size() - 1);
-  // A few removals before it since: a step or two up from where it was.
-  for (std::size_t i = from, steps = 0; steps < 8; --i, ++steps) {
-    if (m_dictNpc[i].order == place.order) {
-      place.at = i;
-      return &m_dictNpc[i];
-    }
-    if (m_dictNpc[i].order < place.order || i == 0) return nullptr;
-  }
-  const auto end = m_dictNpc.begin() + static_cast<std::ptrdiff_t>(from);
+  const std::uint64_t moved = m_removals - place.removals;
+  const std::size_t first = moved < from ? from - static_cast<std::size_t>(moved) : 0;
+  const auto end = m_dictNpc.begin() + static_cast<std::ptrdiff_t>(from) + 1;
   const auto e =
-      std::lower_bound(m_dictNpc.begin(), end, place.order,
+      std::lower_bound(m_dictNpc.begin() + static_cast<std::ptrdiff_t>(first), end, place.order,
                        [](const Entry& entry, std::uint64_t order) { return entry.order < order; });
   if (e == end || e->order != place.order) return nullptr;
   place.at = static_cast<std::size_t>(e - m_dictNpc.begin());
+  place.removals = m_removals;
   return &*e;
 }
 
@@ -130,6 +125,7 @@ void NPC_Manager::Release(const std::string& key) {
   if (!e) return;
   m_dictIndex.erase(key);
   m_dictNpc.erase(m_dictNpc.begin() + (e - m_dictNpc.data()));
+  ++m_removals;
 }
 
 // ---- Spawning -------------------------------------------------------------------------------
@@ -183,7 +179,7 @@ qv::Sequence<> NPC_Manager::SpawnSteps(Appear a) {
     e->npc = nullptr;
     e->load = ++nextLoad_;
   } else {
-    m_dictIndex[a.key] = {++nextOrder_, m_dictNpc.size()};
+    m_dictIndex[a.key] = {++nextOrder_, m_dictNpc.size(), m_removals};
     m_dictNpc.push_back({a.key, nullptr, ++nextLoad_, {}, nextOrder_});
   }
   const std::uint64_t load = nextLoad_;

@@ -93,13 +93,16 @@ class NPC_Manager : public qv::Component {
 
   std::vector<Entry> m_dictNpc;
   // Each key's entry by its order number (keys are unique in the registry): every action of a key
-  // finds it here, and a removal moves the entries behind it without renumbering any. The place it
-  // was last found at is where to look first: entries only move up, by one a removal before them.
+  // finds it here, and a removal moves the entries behind it without renumbering any. An entry
+  // moves up by one at most a removal, so it lies at most that many removals above where it was
+  // last found.
   struct Place {
     std::uint64_t order = 0;
     std::size_t at = 0;
+    std::uint64_t removals = 0;  // m_removals when it was found there
   };
   mutable std::unordered_map<std::string, Place> m_dictIndex;
+  std::uint64_t m_removals = 0;
   std::uint64_t nextOrder_ = 0;
   struct Queue {
     std::vector<std::function<void()>> actions;
