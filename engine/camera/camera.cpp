@@ -2,6 +2,7 @@
 #include "engine/camera/filming.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -78,23 +79,41 @@ float Camera::aspect() const {
   return h > 0 ? pixelWidth() / h : 1.0f;
 }
 
-Vec2 Camera::HalfExtent() const {
-  float halfHeight = orthographicSize;
-  if (!orthographic) {
-    // Asked for every point mapped; the field rarely changes.
-    if (!(tanOf_ == fieldOfView)) {
-      tanField_ = std::tan(std::clamp(fieldOfView, 1e-3f, 179.0f) * 0.5f * kDeg2Rad);
-      tanOf_ = fieldOfView;
-    }
-    halfHeight = tanField_;
-  }
-  return {halfHeight * aspect(), halfHeight};
+const Camera::View& Camera::CurrentView() const {
+  // Asked for every point mapped, by every widget that follows a model; the camera rarely moves
+  // between two of them.
+  View& v = view_;
+  const Object* o = object();
+  const int width = Display::width(), height = Display::height();
+  bool fresh = v.kept && v.width == width && v.height == height && v.orthographic == orthographic &&
+               v.fieldOfView == std::bit_cast<std::uint32_t>(fieldOfView) &&
+               v.orthographicSize == std::bit_cast<std::uint32_t>(orthographicSize);
+  for (const Object* p = o; fresh && p; p = p->parent()) fresh = p->transformStamp() <= v.clock;
+  if (fresh) return v;
+  v.kept = true;
+  v.clock = Object::transformClock();
+  v.fieldOfView = std::bit_cast<std::uint32_t>(fieldOfView);
+  v.orthographicSize = std::bit_cast<std::uint32_t>(orthographicSize);
+  v.orthographic = orthographic;
+  v.width = width;
+  v.height = height;
+  v.position = o->position();
+  v.rotation = o->rotation();
+  v.inverse = v.rotation.Inverse();
+  v.pixelWidth = static_cast<float>(width);
+  v.pixelHeight = static_cast<float>(height);
+  // Half the view's width and height at distance 1 (perspective) or in world units (orthographic).
+  const float halfHeight =
+      orthographic ? orthographicSize : std::tan(std::clamp(fieldOfView, 1e-3f, 179.0f) * 0.5f * kDeg2Rad);
+  const float aspect = v.pixelHeight > 0 ? v.pixelWidth / v.pixelHeight : 1.0f;
+  v.half = {halfHeight * aspect, halfHeight};
+  return v;
 }
 
 Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
-  const Object* o = object();
-  Vec3 v = o->rotation().Inverse() * (world - o->position());
-  Vec2 h = HalfExtent();
+  const View& view = CurrentView();
+  Vec3 v = view.inverse * (world - view.position);
+  const Vec2 h = view.half;
   float x = v.x, y = v.y;
   if (!orthographic) {
     // A point in the camera's own plane has no projection; keep it finite.
@@ -108,36 +127,37 @@ Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
 
 Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
   Vec3 v = WorldToViewportPoint(world);
-  return {v.x * pixelWidth(), v.y * pixelHeight(), v.z};
+  const View& view = CurrentView();
+  return {v.x * view.pixelWidth, v.y * view.pixelHeight, v.z};
 }
 
-Vec2 Camera::ViewPoint(Vec3 screen) const {
-  Vec2 h = HalfExtent();
-  float w = pixelWidth(), ht = pixelHeight();
+Vec2 Camera::ViewPoint(const View& view, Vec3 screen) {
+  const Vec2 h = view.half;
+  const float w = view.pixelWidth, ht = view.pixelHeight;
   return {w > 0 ? (screen.x / w * 2 - 1) * h.x : 0, ht > 0 ? (screen.y / ht * 2 - 1) * h.y : 0};
 }
 
 Ray Camera::ScreenPointToRay(Vec3 screen) const {
-  const Object* o = object();
-  Vec2 v = ViewPoint(screen);
-  Quat rot = o->rotation();
+  const View& view = CurrentView();
+  Vec2 v = ViewPoint(view, screen);
+  const Quat rot = view.rotation;
   Ray ray;
   if (orthographic) {
-    ray.origin = o->position() + rot * Vec3{v.x, v.y, nearClipPlane};
+    ray.origin = view.position + rot * Vec3{v.x, v.y, nearClipPlane};
     ray.direction = rot * Vec3::Forward();
   } else {
     Vec3 d{v.x, v.y, 1};
-    ray.origin = o->position() + rot * (d * nearClipPlane);
+    ray.origin = view.position + rot * (d * nearClipPlane);
     ray.direction = (rot * d).Normalized();
   }
   return ray;
 }
 
 Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
-  const Object* o = object();
-  Vec2 v = ViewPoint(screen);
+  const View& view = CurrentView();
+  Vec2 v = ViewPoint(view, screen);
   float scale = orthographic ? 1.0f : screen.z;
-  return o->position() + o->rotation() * Vec3{v.x * scale, v.y * scale, screen.z};
+  return view.position + view.rotation * Vec3{v.x * scale, v.y * scale, screen.z};
 }
 
 void Camera::LoadFields(const Json& fields) {
@@ -176,21 +196,21 @@ Vec2 WorldToScreenPoint(const Camera* camera, Vec3 world) {
 bool ScreenPointToLocalPointInRectangle(const RectTransform* rect, Vec2 screen, const Camera* camera,
                                         Vec2* local) {
   if (!rect) return false;
-  const Object* o = rect->object();
+  const Vec3 at = rect->worldPosition();
   Vec3 origin, dir;
   if (camera) {
     Ray ray = camera->ScreenPointToRay({screen.x, screen.y, 0});
     origin = ray.origin;
     dir = ray.direction;
   } else {
-    origin = {screen.x, screen.y, o->position().z - 1};
+    origin = {screen.x, screen.y, at.z - 1};
     dir = Vec3::Forward();
   }
   // Where the view ray meets the rectangle's plane.
-  Vec3 n = o->forward();
+  Vec3 n = rect->worldForward();
   float denom = Vec3::Dot(dir, n);
   if (std::fabs(denom) < 1e-6f) return false;
-  float t = Vec3::Dot(o->position() - origin, n) / denom;
+  float t = Vec3::Dot(at - origin, n) / denom;
   Vec2 p = rect->WorldToLocalPoint(origin + dir * t);
   if (local) *local = p;
   return true;

@@ -6,7 +6,7 @@
 // Template fields: fieldOfView (vertical, degrees), nearClipPlane, farClipPlane, orthographic,
 // orthographicSize (half the view height), depth, cullingMask (a number, or an array of layer
 // names).
-#include <limits>
+#include <cstdint>
 
 #include "engine/object.h"
 #include "engine/physics/geometry.h"
@@ -45,14 +45,24 @@ class Camera : public Component {
   void LoadFields(const Json& fields) override;
 
  private:
-  // Half the view's width and height at distance 1 (perspective) or in world units (orthographic).
-  Vec2 HalfExtent() const;
+  // What every mapping reads: the object's world pose and the view's extents, kept while nothing on
+  // the object's way to the root moved (transform stamps), no projection field changed and the
+  // display kept its size. The values are those the mapping would compute afresh.
+  struct View {
+    bool kept = false;
+    std::uint64_t clock = 0;                              // Object::transformClock() when taken
+    std::uint32_t fieldOfView = 0, orthographicSize = 0;  // their bits
+    bool orthographic = false;
+    int width = 0, height = 0;
+    Vec3 position;
+    Quat rotation, inverse;
+    Vec2 half;
+    float pixelWidth = 0, pixelHeight = 0;
+  };
+  const View& CurrentView() const;
+  mutable View view_;
   // A screen point on the view plane at distance 1 (perspective) or in world units (orthographic).
-  Vec2 ViewPoint(Vec3 screen) const;
-
-  // The tangent of half the field of view, kept with the field it was taken of.
-  mutable float tanField_ = 0;
-  mutable float tanOf_ = std::numeric_limits<float>::quiet_NaN();
+  static Vec2 ViewPoint(const View& view, Vec3 screen);
 };
 
 // Screen conversions for screen rectangles, with the camera that films the canvas, or none for a

@@ -122,8 +122,31 @@ void RectTransform::SetSize(Vec2 s) {
   SetSizeDelta(s - Mul(ParentSize(), anchorMax_ - anchorMin_));
 }
 
+const RectTransform::Placement& RectTransform::CurrentPlacement() const {
+  Placement& pl = placement_;
+  const Object* o = object();
+  bool fresh = pl.kept;
+  for (const Object* p = o; fresh && p; p = p->parent()) fresh = p->transformStamp() <= pl.clock;
+  if (fresh) return pl;
+  pl.kept = true;
+  pl.clock = Object::transformClock();
+  pl.position = o->position();
+  pl.forward = o->forward();
+  pl.steps.clear();
+  for (const Object* p = o; p; p = p->parent())
+    pl.steps.push_back({p->localRotation().Inverse(), p->localPosition(), p->localScale()});
+  std::reverse(pl.steps.begin(), pl.steps.end());
+  return pl;
+}
+
 Vec2 RectTransform::WorldToLocalPoint(Vec3 world) const {
-  Vec3 l = object()->InverseTransformPoint(world);
+  // Object::InverseTransformPoint step by step, from the root down.
+  auto div = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
+  Vec3 l = world;
+  for (const Placement::Step& s : CurrentPlacement().steps) {
+    const Vec3 d = s.inverse * (l - s.position);
+    l = {div(d.x, s.scale.x), div(d.y, s.scale.y), div(d.z, s.scale.z)};
+  }
   return {l.x, l.y};
 }
 

@@ -9,6 +9,7 @@
 // spacing, childAlignment}; GridLayoutGroup {padding, spacing [x,y], cellSize, childAlignment,
 // constraint "Flexible"|"FixedColumnCount"|"FixedRowCount", constraintCount};
 // ContentSizeFitter {horizontalFit, verticalFit: "Unconstrained"|"MinSize"|"PreferredSize" or bool}.
+#include <cstdint>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -70,6 +71,10 @@ class RectTransform : public Component {
 
   // Conversions between world points and this rectangle's local plane.
   Vec2 WorldToLocalPoint(Vec3 world) const;
+  // The object's world position and forward axis (the normal of its plane), as its position() and
+  // forward() give them.
+  Vec3 worldPosition() const { return CurrentPlacement().position; }
+  Vec3 worldForward() const { return CurrentPlacement().forward; }
   Vec3 LocalToWorldPoint(Vec2 local) const;
   bool ContainsWorldPoint(Vec3 world) const { return rect().Contains(WorldToLocalPoint(world)); }
 
@@ -81,6 +86,22 @@ class RectTransform : public Component {
   Vec2 AnchorReference() const;
   template <class F>
   void KeepAnchoredPositions(F&& change);
+
+  // The object's world plane and the steps from world to its local space (the root's first), kept
+  // while nothing on its way to the root changed (transform stamps): screen widgets map points
+  // into one panel many times a frame.
+  struct Placement {
+    struct Step {
+      Quat inverse;
+      Vec3 position, scale;
+    };
+    bool kept = false;
+    std::uint64_t clock = 0;  // Object::transformClock() when taken
+    Vec3 position, forward;
+    std::vector<Step> steps;
+  };
+  const Placement& CurrentPlacement() const;
+  mutable Placement placement_;
 
   Vec2 sizeDelta_{100, 100};
   Vec2 pivot_{0.5f, 0.5f};

@@ -2,8 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
+#include <random>
 #include <string>
 
 #include "engine/assets/scenes.h"
@@ -179,6 +184,163 @@ TEST_F(CameraTest, ScreenPointsToARectanglesLocalPoint) {
   panel->SetEulerAngles({0, 90, 0});  // edge on to the view
   EXPECT_FALSE(ScreenPointToLocalPointInRectangle(rect, {990, 580}, cam, &local));
   EXPECT_FALSE(ScreenPointToLocalPointInRectangle(nullptr, {1, 1}, cam, &local));
+}
+
+// The mappings as computed afresh from the objects every time, kept here to hold the kept views to.
+Vec2 FreshHalf(const Camera& c) {
+  float halfHeight = c.orthographicSize;
+  if (!c.orthographic) halfHeight = std::tan(std::clamp(c.fieldOfView, 1e-3f, 179.0f) * 0.5f * kDeg2Rad);
+  const float w = static_cast<float>(Display::width()), h = static_cast<float>(Display::height());
+  return {halfHeight * (h > 0 ? w / h : 1.0f), halfHeight};
+}
+Vec3 FreshViewport(const Camera& c, Vec3 world) {
+  const Object* o = c.object();
+  Vec3 v = o->rotation().Inverse() * (world - o->position());
+  Vec2 h = FreshHalf(c);
+  float x = v.x, y = v.y;
+  if (!c.orthographic) {
+    float z = std::fabs(v.z) < 1e-6f ? (v.z < 0 ? -1e-6f : 1e-6f) : v.z;
+    x /= z;
+    y /= z;
+  }
+  auto half = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
+  return {0.5f + 0.5f * half(x, h.x), 0.5f + 0.5f * half(y, h.y), v.z};
+}
+Vec2 FreshViewPoint(const Camera& c, Vec3 screen) {
+  Vec2 h = FreshHalf(c);
+  float w = static_cast<float>(Display::width()), ht = static_cast<float>(Display::height());
+  return {w > 0 ? (screen.x / w * 2 - 1) * h.x : 0, ht > 0 ? (screen.y / ht * 2 - 1) * h.y : 0};
+}
+Ray FreshRay(const Camera& c, Vec3 screen) {
+  const Object* o = c.object();
+  Vec2 v = FreshViewPoint(c, screen);
+  Quat rot = o->rotation();
+  Ray ray;
+  if (c.orthographic) {
+    ray.origin = o->position() + rot * Vec3{v.x, v.y, c.nearClipPlane};
+    ray.direction = rot * Vec3::Forward();
+  } else {
+    Vec3 d{v.x, v.y, 1};
+    ray.origin = o->position() + rot * (d * c.nearClipPlane);
+    ray.direction = (rot * d).Normalized();
+  }
+  return ray;
+}
+bool FreshLocal(const RectTransform& rect, Vec2 screen, const Camera* camera, Vec2* local) {
+  const Object* o = rect.object();
+  Vec3 origin, dir;
+  if (camera) {
+    Ray ray = FreshRay(*camera, {screen.x, screen.y, 0});
+    origin = ray.origin;
+    dir = ray.direction;
+  } else {
+    origin = {screen.x, screen.y, o->position().z - 1};
+    dir = Vec3::Forward();
+  }
+  Vec3 n = o->forward();
+  float denom = Vec3::Dot(dir, n);
+  if (std::fabs(denom) < 1e-6f) return false;
+  float t = Vec3::Dot(o->position() - origin, n) / denom;
+  Vec3 l = o->InverseTransformPoint(origin + dir * t);
+  *local = {l.x, l.y};
+  return true;
+}
+
+bool Bits(float a, float b) {
+  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+bool Bits(Vec2 a, Vec2 b) {
+  return Bits(a.x, b.x) && Bits(a.y, b.y);
+}
+bool Bits(Vec3 a, Vec3 b) {
+  return Bits(a.x, b.x) && Bits(a.y, b.y) && Bits(a.z, b.z);
+}
+
+// The camera keeps its pose and extents and a rectangle its plane and steps to local space between
+// changes: under random moves of every object on their ways to the root, reparenting, projection
+// fields (edge and NaN fields of view), display sizes and rectangles scaled to nothing, every
+// mapping answers bit for bit what the fresh computation gives.
+TEST_F(CameraTest, KeptViewsAnswerBitForBitWhatTheFreshComputationGives) {
+  std::mt19937 random(40);
+  std::uniform_real_distribution<float> unit(-1, 1);
+  const auto vec = [&](float scale) { return Vec3{unit(random), unit(random), unit(random)} * scale; };
+  Object* rig = Object::Create("Rig");
+  Object* arm = Object::Create("Arm", rig);
+  Object* camObject = Object::Create("Camera", arm);
+  Camera* cam = camObject->AddComponent<Camera>();
+  Object* canvas = Object::Create("Canvas");
+  Object* holder = Object::Create("Holder", canvas);
+  Object* panel = Object::Create("Panel", holder);
+  auto* rect = panel->AddComponent<RectTransform>();
+  Object* movers[] = {rig, arm, camObject, canvas, holder, panel};
+  const float fields[] = {60, 30, 0, -5, 179, 200, std::numeric_limits<float>::quiet_NaN()};
+  int checked = 0, misses = 0;
+  for (int step = 0; step < 600; ++step) {
+    SCOPED_TRACE("step " + std::to_string(step));
+    switch (random() % 9) {
+      case 0:
+        movers[random() % 6]->SetLocalPosition(vec(50));
+        break;
+      case 1:
+        movers[random() % 6]->SetLocalEulerAngles(vec(180));
+        break;
+      case 2: {
+        Object* o = movers[random() % 6];
+        o->SetLocalScale(random() % 4 == 0 ? Vec3{0, 1, 2} : Vec3{1, 1, 1} + vec(0.5f));
+        break;
+      }
+      case 3: {
+        Object* parents[] = {nullptr, rig, arm, canvas};
+        camObject->SetParent(parents[random() % 4], random() % 2 == 0);
+        break;
+      }
+      case 4:
+        cam->fieldOfView = fields[random() % 7];
+        break;
+      case 5:
+        cam->orthographic = !cam->orthographic;
+        cam->orthographicSize = random() % 3 == 0 ? 0 : 1 + std::fabs(unit(random)) * 500;
+        cam->nearClipPlane = std::fabs(unit(random));
+        break;
+      case 6:
+        Display::SetResolution(static_cast<int>(random() % 2000) + 1, static_cast<int>(random() % 1200) + 1,
+                               false);
+        break;
+      default:  // nothing changed: the kept values answer
+        break;
+    }
+    for (int k = 0; k < 4; ++k) {
+      const Vec3 point = vec(80);
+      const Vec3 screen{unit(random) * 2000, unit(random) * 1200, unit(random) * 50};
+      ++checked;
+      EXPECT_TRUE(Bits(cam->WorldToViewportPoint(point), FreshViewport(*cam, point)));
+      const Vec3 v = FreshViewport(*cam, point);
+      EXPECT_TRUE(
+          Bits(cam->WorldToScreenPoint(point), Vec3{v.x * static_cast<float>(Display::width()),
+                                                    v.y * static_cast<float>(Display::height()), v.z}));
+      const Ray kept = cam->ScreenPointToRay(screen), fresh = FreshRay(*cam, screen);
+      EXPECT_TRUE(Bits(kept.origin, fresh.origin) && Bits(kept.direction, fresh.direction));
+      const Vec2 p = FreshViewPoint(*cam, screen);
+      const float scale = cam->orthographic ? 1.0f : screen.z;
+      EXPECT_TRUE(
+          Bits(cam->ScreenToWorldPoint(screen),
+               camObject->position() + camObject->rotation() * Vec3{p.x * scale, p.y * scale, screen.z}));
+      for (const Camera* through : {static_cast<const Camera*>(cam), static_cast<const Camera*>(nullptr)}) {
+        Vec2 keptLocal{-1, -1}, freshLocal{-1, -1};
+        const bool hit = ScreenPointToLocalPointInRectangle(rect, {screen.x, screen.y}, through, &keptLocal);
+        misses += hit ? 0 : 1;
+        EXPECT_EQ(hit, FreshLocal(*rect, {screen.x, screen.y}, through, &freshLocal));
+        EXPECT_TRUE(Bits(keptLocal, freshLocal));
+      }
+      const Vec3 l = panel->InverseTransformPoint(point);
+      EXPECT_TRUE(Bits(rect->WorldToLocalPoint(point), Vec2{l.x, l.y}));
+      EXPECT_TRUE(Bits(rect->worldPosition(), panel->position()) &&
+                  Bits(rect->worldForward(), panel->forward()));
+    }
+    if (HasFailure()) break;
+  }
+  EXPECT_EQ(checked, 2400);
+  EXPECT_LT(misses, checked);
 }
 
 TEST_F(CameraTest, TemplateFieldsAndCullingMaskByName) {

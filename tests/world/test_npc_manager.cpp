@@ -17,6 +17,16 @@ using namespace npc_test;
 
 class NpcManagerTest : public NpcScene {};
 
+// Notes the names of destroyed objects, in the order their callbacks ran.
+class DestroyLog : public qv::Component {
+  QV_COMPONENT(DestroyLog)
+ public:
+  static inline std::vector<std::string>* log = nullptr;
+  void OnDestroy() override {
+    if (log) log->push_back(object()->name());
+  }
+};
+
 std::size_t Warnings(std::string_view containing) {
   std::size_t n = 0;
   for (const auto& e : qv::Log::Entries())
@@ -227,6 +237,38 @@ TEST_F(NpcManagerTest, ActionsFindTheirKeysAfterRemovalsAndReplacements) {
   EXPECT_EQ(manager->registry().size(), 1u);
 }
 
+// Many removals before a key between two of its look-ups (its entry moved far up) still find it.
+TEST_F(NpcManagerTest, AKeyIsFoundAfterManyRemovalsBeforeItBetweenTwoLookUps) {
+  struct Case {
+    const char* what;
+    std::vector<int> removed;  // of the keys k0..k19, in this order
+  };
+  const Case cases[] = {
+      {"the first twelve", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
+      {"every other, from the back", {18, 16, 14, 12, 10, 8, 6, 4, 2, 0}},
+      {"all but the last", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int k = 0; k < 20; ++k) ASSERT_NE(Appear("k" + std::to_string(k), kWolf), nullptr);
+    for (int k = 0; k < 20; ++k)
+      ASSERT_NE(manager->AZ_GetNPCGameObjectFromKeyID("k" + std::to_string(k)), nullptr);
+    for (int k : c.removed) Send(&NPC_Manager::AZ_OnDisappearNPC, {{"keyId", "k" + std::to_string(k)}});
+    for (int k = 0; k < 20; ++k) {
+      const std::string key = "k" + std::to_string(k);
+      const bool gone = std::find(c.removed.begin(), c.removed.end(), k) != c.removed.end();
+      qv::Object* found = manager->AZ_GetNPCGameObjectFromKeyID(key);
+      EXPECT_EQ(found == nullptr, gone) << key;
+      if (found) {
+        EXPECT_EQ(found->GetComponent<NPC_Object>()->m_KeyID, key);
+      }
+    }
+    EXPECT_EQ(manager->registry().size(), 20 - c.removed.size());
+    manager->AZ_RemoveAll();
+    Step(2);
+  }
+}
+
 // Random churn of appearances, replacements, departures and loads cancelled by a departure: the
 // registry keeps the order keys first registered in, and every key's look-up finds its own NPC
 // (or none once it left), whatever was removed before it.
@@ -269,6 +311,61 @@ TEST_F(NpcManagerTest, ChurnKeepsTheRegistryOrderAndEveryKeysLookUp) {
       }
     }
   }
+}
+
+// Objects of a key left in the scene outside the registry go when the key appears: every object
+// tagged "Object" whose first NPC_Object carries the key, in the tag's order, and nothing else,
+// whatever was tagged, retagged or given a key before (the expected list is that search itself).
+TEST_F(NpcManagerTest, AnAppearanceDestroysTheStraysOfItsKeyInTheTagsOrderAndNothingElse) {
+  std::mt19937 random(41);
+  const char* keys[] = {"w", "v", ""};
+  Object* group = Object::Find("ObjectGroup");
+  std::vector<std::string> destroyed;
+  DestroyLog::log = &destroyed;
+  int rounds = 0, withStrays = 0;
+  for (; rounds < 40; ++rounds) {
+    SCOPED_TRACE("round " + std::to_string(rounds));
+    std::vector<qv::Ref<Object>> made;
+    const int count = static_cast<int>(random() % 7);
+    for (int i = 0; i < count; ++i) {
+      Object* o = Object::Create("s" + std::to_string(rounds) + "." + std::to_string(i), group);
+      o->AddComponent<DestroyLog>();
+      made.emplace_back(o);
+      const unsigned kind = random() % 4;
+      if (kind >= 1) o->AddComponent<NPC_Object>()->m_KeyID = keys[random() % 3];
+      if (kind == 3) o->AddComponent<NPC_Object>()->m_KeyID = "w";  // a second one: not the first
+      if (random() % 4 != 0) o->SetTag("Object");
+    }
+    // Later changes: a key given or taken after creation, a tag dropped and given again (to the end).
+    for (const qv::Ref<Object>& o : made) {
+      if (random() % 4 == 0)
+        if (auto* npc = o->GetComponent<NPC_Object>()) npc->m_KeyID = keys[random() % 3];
+      if (random() % 5 == 0) {
+        o->SetTag("Untagged");
+        o->SetTag("Object");
+      }
+    }
+    std::vector<std::string> expected;
+    for (Object* o : Object::FindAllWithTag("Object"))
+      if (auto* npc = o->GetComponent<NPC_Object>(); npc && npc->m_KeyID == "w")
+        expected.push_back(o->name());
+    withStrays += expected.empty() ? 0 : 1;
+    destroyed.clear();
+    ASSERT_NE(Appear("w", kWolf), nullptr);
+    EXPECT_EQ(destroyed, expected);
+    for (std::size_t i = 0; i < made.size(); ++i) {
+      const std::string name = "s" + std::to_string(rounds) + "." + std::to_string(i);
+      EXPECT_EQ(made[i].get() != nullptr, std::find(expected.begin(), expected.end(), name) == expected.end())
+          << name;
+    }
+    Send(&NPC_Manager::AZ_OnDisappearNPC, {{"keyId", "w"}});
+    for (const qv::Ref<Object>& o : made)
+      if (o) Object::Destroy(o.get());
+    Step();
+  }
+  DestroyLog::log = nullptr;
+  EXPECT_GT(withStrays, 5);
+  EXPECT_LT(withStrays, rounds - 5);
 }
 
 TEST_F(NpcManagerTest, QueuesAndFunctionsAreBoundedAndHitPointsBelowZeroReadAsZero) {

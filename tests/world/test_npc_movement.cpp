@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <optional>
+#include <random>
 
 #include "engine/anim/animator.h"
 #include "world/npc_fixture.h"
@@ -211,6 +212,32 @@ TEST_F(NpcMovementTest, AFacingTurnsExactlyWhenItLiesBeyondTheTurnBand) {
     world->Step(0.01f);
     EXPECT_EQ(std::fabs(Yaw(npc)) > 1e-3f, degrees >= 3.5f) << "yaw " << Yaw(npc);
   }
+}
+
+// Under random facings and yaws, set between frames or left as they are (the turn's kept answers
+// serve then), a frame turns the NPC exactly when the angle between its yaw and the facing of its
+// vector reaches the band, as Quat::Angle gives it.
+TEST_F(NpcMovementTest, TheTurnFollowsTheAngleToTheBandUnderRandomFacingsAndYaws) {
+  NPC_Object* npc = Wolf({0, 0, 0}, kHover);
+  std::mt19937 random(40);
+  std::uniform_real_distribution<float> degrees(-8, 8);
+  int turned = 0, held = 0;
+  for (int step = 0; step < 300; ++step) {
+    SCOPED_TRACE("step " + std::to_string(step));
+    const unsigned what = random() % 4;
+    if (what == 0 || what == 3)
+      npc->m_TargetVector =
+          qv::Quat::AngleAxis(degrees(random), Vec3::Up()) * Vec3{0, 0, 1 + degrees(random)};
+    if (what == 1 || what == 3) npc->m_YawRotation = qv::Quat::AngleAxis(degrees(random), Vec3::Up());
+    const qv::Quat yaw = npc->m_YawRotation;
+    const bool beyond = qv::Quat::Angle(qv::Quat::LookRotation(npc->m_TargetVector), yaw) >= 3.5f;
+    world->Step(0.001f);
+    const bool moved = !(npc->m_YawRotation == yaw);
+    EXPECT_EQ(moved, beyond);
+    (moved ? turned : held) += 1;
+  }
+  EXPECT_GT(turned, 50);
+  EXPECT_GT(held, 50);
 }
 
 TEST_F(NpcMovementTest, LeaningProbesTheSlopeAndFollowsItAtFiftyDegreesASecond) {

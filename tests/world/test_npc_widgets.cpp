@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "character/zone_hooks.h"
 #include "engine/log.h"
@@ -175,6 +176,71 @@ TEST_F(NpcWidgetsTest, TheMenuAndPlatesFollowTheCanvasAndTheCameraWhenReplaced) 
   cam->GetComponent<qv::Camera>()->SetEnabled(false);
   Step();
   EXPECT_FALSE(gate->m_name->activeSelf());
+}
+
+// The plates stand where the panel and the interface camera put them now, NPC by NPC, through moves
+// of the panel, a camera added to the interface camera's object and taken away, and one NPC's
+// panel handed over to another panel: the expected point is the look-up and mapping done afresh.
+TEST_F(NpcWidgetsTest, ThePlatesFollowThePanelAndTheInterfaceCameraOfEachNpc) {
+  NPC_Object* gate = Placed("g", kGate, {0, 0, 20});
+  NPC_Object* elder = Placed("e", kElder, {4, 0, 22});
+  Player({0, 0, 12});
+  Object* panel = Object::Find("Canvas_InGame/NpcPanel");
+  Object* uiCamera = Object::Find("Canvas_InGame/UI_Camera");
+  Object* other = Object::Create("OtherPanel", Object::Find("Canvas_InGame"));
+  other->AddComponent<qv::RectTransform>()->SetSizeDelta({640, 360});
+  other->SetLocalPosition({100, -50, 0});
+  const auto fresh = [](const NPC_Object* npc) {
+    const Object* ui = npc->m_UICamera.get();
+    const qv::Vec3 screen = qv::Camera::main()->WorldToScreenPoint(npc->m_nameTran->position());
+    qv::Vec2 local;
+    if (!qv::ScreenPointToLocalPointInRectangle(qv::RectTransform::Of(npc->m_npcPanel.get()),
+                                                {screen.x, screen.y},
+                                                ui ? ui->GetComponent<qv::Camera>() : nullptr, &local))
+      return Vec3{0, -2048, 0};
+    return Vec3{local.x, local.y, 0};
+  };
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+  };
+  const Change changes[] = {
+      {"as placed", [] {}},
+      {"the panel moved and turned a little",
+       [&] {
+         panel->SetLocalPosition({30, 20, 5});
+         panel->SetLocalEulerAngles({0, 10, 0});
+       }},
+      {"a camera on the interface camera's object",
+       [&] {
+         uiCamera->SetLocalPosition({0, 0, -100});
+         auto* cam = uiCamera->AddComponent<qv::Camera>();
+         cam->orthographic = true;
+         cam->orthographicSize = 360;
+       }},
+      {"the interface camera moved",
+       [&] {
+         uiCamera->SetLocalPosition({40, 0, -100});
+       }},
+      {"the elder's panel handed over", [&] { elder->m_npcPanel = other; }},
+      {"the interface camera's camera gone", [&] { Object::Destroy(uiCamera->GetComponent<qv::Camera>()); }},
+      {"the gate's panel handed over too", [&] { gate->m_npcPanel = other; }},
+  };
+  Vec3 before = gate->m_name->localPosition();
+  int moved = 0;
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    c.apply();
+    Step();
+    for (const NPC_Object* npc : {gate, elder}) {
+      ASSERT_TRUE(npc->m_name->activeSelf());
+      EXPECT_EQ(npc->GetNameScreenPosition(), fresh(npc));
+      EXPECT_EQ(npc->m_name->localPosition(), fresh(npc));
+    }
+    moved += gate->m_name->localPosition() == before ? 0 : 1;
+    before = gate->m_name->localPosition();
+  }
+  EXPECT_GE(moved, 4);
 }
 
 // The handles read every frame follow a widget destroyed from outside and an anchor handed over.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -70,13 +71,24 @@ NPC_Manager* NPC_Manager::Instance() {
 }
 
 NPC_Manager::Entry* NPC_Manager::Find(const std::string& key) {
-  auto it = m_dictIndex.find(key);
-  return it == m_dictIndex.end() ? nullptr : &m_dictNpc[it->second];
+  return const_cast<Entry*>(std::as_const(*this).Find(key));
 }
 
 const NPC_Manager::Entry* NPC_Manager::Find(const std::string& key) const {
-  auto it = m_dictIndex.find(key);
-  return it == m_dictIndex.end() ? nullptr : &m_dictNpc[it->second];
+  const auto it = m_dictIndex.find(key);
+  if (it == m_dictIndex.end() || m_dictNpc.empty()) return nullptr;
+  Place& place = it->second;
+  const std::size_t from = std::min(place.at, m_dictNpc.size() - 1);
+  const std::uint64_t moved = m_removals - place.removals;
+  const std::size_t first = moved < from ? from - static_cast<std::size_t>(moved) : 0;
+  const auto end = m_dictNpc.begin() + static_cast<std::ptrdiff_t>(from) + 1;
+  const auto e =
+      std::lower_bound(m_dictNpc.begin() + static_cast<std::ptrdiff_t>(first), end, place.order,
+                       [](const Entry& entry, std::uint64_t order) { return entry.order < order; });
+  if (e == end || e->order != place.order) return nullptr;
+  place.at = static_cast<std::size_t>(e - m_dictNpc.begin());
+  place.removals = m_removals;
+  return &*e;
 }
 
 NPC_Object* NPC_Manager::Placed(const std::string& key) const {
@@ -108,13 +120,12 @@ bool NPC_Manager::Reserve(const std::string& key, void (NPC_Manager::*handler)(c
 
 void NPC_Manager::Release(const std::string& key) {
   m_reserveMsg.erase(key);
-  // A key has one entry, found by its index; only the entries behind it move.
-  const auto it = m_dictIndex.find(key);
-  if (it == m_dictIndex.end()) return;
-  const std::size_t from = it->second;
-  m_dictIndex.erase(it);
-  m_dictNpc.erase(m_dictNpc.begin() + static_cast<std::ptrdiff_t>(from));
-  for (std::size_t i = from; i < m_dictNpc.size(); ++i) m_dictIndex[m_dictNpc[i].key] = i;
+  // A key has one entry; the entries behind it move up and keep their order numbers.
+  const Entry* e = Find(key);
+  if (!e) return;
+  m_dictIndex.erase(key);
+  m_dictNpc.erase(m_dictNpc.begin() + (e - m_dictNpc.data()));
+  ++m_removals;
 }
 
 // ---- Spawning -------------------------------------------------------------------------------
@@ -158,15 +169,18 @@ qv::Sequence<> NPC_Manager::SpawnSteps(Appear a) {
   const qv::Vec3 spawn = qv::NavMesh::SamplePosition(a.position, &hit, kSpawnSearch, qv::NavMesh::kAllAreas)
                              ? hit.position
                              : a.position;
-  for (qv::Object* o : qv::Object::FindAllWithTag("Object"))
-    if (auto* npc = o->GetComponent<NPC_Object>(); npc && npc->m_KeyID == a.key) qv::Object::Destroy(o);
+  // Strays of the key, in the tag's order (each destruction runs its callbacks at once); looked for
+  // only when some NPC carries the key at all.
+  if (NPC_Object::AnyCarriesKey(a.key))
+    for (qv::Object* o : qv::Object::FindAllWithTag("Object"))
+      if (auto* npc = o->GetComponent<NPC_Object>(); npc && npc->m_KeyID == a.key) qv::Object::Destroy(o);
   if (Entry* e = Find(a.key)) {
     if (qv::Object* old = e->npc.get()) qv::Object::Destroy(old);
     e->npc = nullptr;
     e->load = ++nextLoad_;
   } else {
-    m_dictIndex[a.key] = m_dictNpc.size();
-    m_dictNpc.push_back({a.key, nullptr, ++nextLoad_, {}});
+    m_dictIndex[a.key] = {++nextOrder_, m_dictNpc.size(), m_removals};
+    m_dictNpc.push_back({a.key, nullptr, ++nextLoad_, {}, nextOrder_});
   }
   const std::uint64_t load = nextLoad_;
   m_reserveMsg[a.key] = {};

@@ -46,6 +46,7 @@ class NPC_Manager : public qv::Component {
     qv::Ref<qv::Object> npc;   // empty while loading
     std::uint64_t load = 0;    // the spawn that owns the entry
     qv::SequenceHandle spawn;  // its steps while loading
+    std::uint64_t order = 0;   // rises along the registry: the key's place, found by halving
   };
   // The registry, in registration order (entries without an object are loading).
   const std::vector<Entry>& registry() const { return m_dictNpc; }
@@ -91,8 +92,18 @@ class NPC_Manager : public qv::Component {
   void CancelLoad(const Entry& e);
 
   std::vector<Entry> m_dictNpc;
-  // Each key's place in the registry (keys are unique there): every action of a key finds it here.
-  std::unordered_map<std::string, std::size_t> m_dictIndex;
+  // Each key's entry by its order number (keys are unique in the registry): every action of a key
+  // finds it here, and a removal moves the entries behind it without renumbering any. An entry
+  // moves up by one at most a removal, so it lies at most that many removals above where it was
+  // last found.
+  struct Place {
+    std::uint64_t order = 0;
+    std::size_t at = 0;
+    std::uint64_t removals = 0;  // m_removals when it was found there
+  };
+  mutable std::unordered_map<std::string, Place> m_dictIndex;
+  std::uint64_t m_removals = 0;
+  std::uint64_t nextOrder_ = 0;
   struct Queue {
     std::vector<std::function<void()>> actions;
     bool overflowed = false;  // the one warning was given

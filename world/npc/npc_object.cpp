@@ -57,7 +57,35 @@ float MoveTowardsValue(float current, float target, float maxDelta) {
   return current + (target > current ? maxDelta : -maxDelta);
 }
 
+// Every NPC_Object alive on this thread, in no particular order: a spawn asks whether any carries
+// its key before it sweeps the scene's tagged objects for strays of that key, which nearly always
+// find none.
+std::vector<NPC_Object*>& LiveNpcs() {
+  static thread_local std::vector<NPC_Object*> live;
+  return live;
+}
+
 }  // namespace
+
+NPC_Object::NPC_Object() {
+  std::vector<NPC_Object*>& live = LiveNpcs();
+  m_liveSlot = live.size();
+  live.push_back(this);
+}
+
+NPC_Object::~NPC_Object() {
+  std::vector<NPC_Object*>& live = LiveNpcs();
+  live[m_liveSlot] = live.back();
+  live[m_liveSlot]->m_liveSlot = m_liveSlot;
+  live.pop_back();
+}
+
+bool NPC_Object::AnyCarriesKey(const std::string& key) {
+  // The key is read now, not when the component was made: it is a plain field, set after creation.
+  for (const NPC_Object* npc : LiveNpcs())
+    if (npc->m_KeyID == key) return true;
+  return false;
+}
 
 void NPC_Object::Methods(qv::MethodTable<NPC_Object>& m) {
   m.Add<&NPC_Object::AZ_OnHit>("AZ_OnHit");
@@ -335,10 +363,13 @@ qv::Quat NPC_Object::FacingOf(qv::Vec3 direction) {
 
 bool NPC_Object::BeyondTurnBand(qv::Quat wanted) {
   TurnMemo& m = m_TurnMemo;
-  if (!m.measured || !SameBits(m.wanted, wanted) || !SameBits(m.yaw, m_YawRotation)) {
+  const bool sameYaw = m.measured && SameBits(m.yaw, m_YawRotation);
+  if (!sameYaw || !SameBits(m.wanted, wanted)) {
+    if (!sameYaw) m.yawUnit = m_YawRotation.Normalized();
     // Angle(wanted, yaw) >= kTurnBand, asking acos only near the band's edge: below kBeyondCosine
-    // the angle is at least 3.62°, above kWithinCosine at most 3.36°.
-    const float d = qv::Quat::AbsDot(wanted, m_YawRotation);
+    // the angle is at least 3.62°, above kWithinCosine at most 3.36°. d is Quat::AbsDot(wanted,
+    // yaw) with the yaw's unit kept.
+    const float d = std::min(std::fabs(qv::Quat::Dot(wanted.Normalized(), m.yawUnit)), 1.0f);
     m.beyond = d < kBeyondCosine   ? true
                : d > kWithinCosine ? false
                                    : qv::Quat::Angle(wanted, m_YawRotation) >= kTurnBand;

@@ -33,6 +33,14 @@ class NPC_Object : public qv::Component, public NpcCombatFacts {
  public:
   static void Methods(qv::MethodTable<NPC_Object>& m);
 
+  NPC_Object();
+  ~NPC_Object() override;
+  NPC_Object(const NPC_Object&) = delete;
+  NPC_Object& operator=(const NPC_Object&) = delete;
+  // Whether any NPC_Object alive on this thread (destroyed but not yet freed ones included) now
+  // carries the key: when none does, a search of the scene for NPCs of that key finds nothing.
+  static bool AnyCarriesKey(const std::string& key);
+
   // Widths of the bands and offsets of the overhead widgets.
   static constexpr float kNearBand = 3.75f;  // the menu shows nearer than this
   static constexpr float kFarBand = 20;      // name plate and mark nearer than this
@@ -88,6 +96,7 @@ class NPC_Object : public qv::Component, public NpcCombatFacts {
     qv::Quat facing;
     bool measured = false;
     qv::Quat wanted, yaw;
+    qv::Quat yawUnit;     // yaw normalised: the yaw stays while the model faces where it goes
     bool beyond = false;  // the angle between them reaches the turn band
   };
   TurnMemo m_TurnMemo;
@@ -113,6 +122,8 @@ class NPC_Object : public qv::Component, public NpcCombatFacts {
   mutable qv::Ref<qv::Animator> m_animator;
   mutable Kept<qv::Animator> m_keptAnimator;
   mutable Kept<qv::Object> m_keptNameTran, m_keptName, m_keptMark, m_keptPopupMenu;
+  // Its place in the list of live NPC_Objects (AnyCarriesKey).
+  std::size_t m_liveSlot = 0;
 
  public:
   float m_ArrangeDelay = 0;

@@ -61,6 +61,27 @@ bool InGameCanvasUp() {
   return kept;
 }
 
+// The panel's rectangle and the interface camera's Camera as an NPC's widgets look them up: every
+// NPC holds the same two handles, so the answer is kept while the handles are the same and no
+// look-up could answer otherwise (World::lookupClock).
+struct PanelView {
+  const qv::RectTransform* panel = nullptr;
+  const qv::Camera* uiCamera = nullptr;
+};
+PanelView PanelViewOf(const qv::Ref<qv::Object>& panel, const qv::Ref<qv::Object>& uiCamera) {
+  static thread_local std::uint64_t keptAt = ~std::uint64_t{0}, panelKey = 0, cameraKey = 0;
+  static thread_local PanelView kept;
+  const std::uint64_t now = qv::World::lookupClock();
+  if (keptAt != now || panelKey != panel.Key() || cameraKey != uiCamera.Key()) {
+    const qv::Object* ui = uiCamera.get();
+    kept = {qv::RectTransform::Of(panel.get()), ui ? ui->GetComponent<qv::Camera>() : nullptr};
+    keptAt = now;
+    panelKey = panel.Key();
+    cameraKey = uiCamera.Key();
+  }
+  return kept;
+}
+
 const QuestInfo* QuestRow(int id) {
   return TableInfo::Quest() ? TableInfo::Quest()->Item(id) : nullptr;
 }
@@ -143,13 +164,11 @@ qv::Vec3 NPC_Object::GetNameScreenPosition() const {
 
 qv::Vec3 NPC_Object::NameScreenPosition(const qv::Camera* camera) const {
   qv::Object* anchor = m_keptNameTran.Get(m_nameTran);
-  const auto* panel = qv::RectTransform::Of(m_npcPanel.get());
-  if (!anchor || !camera || !panel) return kOffScreen;
+  const PanelView view = PanelViewOf(m_npcPanel, m_UICamera);
+  if (!anchor || !camera || !view.panel) return kOffScreen;
   const qv::Vec3 screen = camera->WorldToScreenPoint(anchor->position());
-  qv::Object* uiCamera = m_UICamera.get();
   qv::Vec2 local;
-  if (!qv::ScreenPointToLocalPointInRectangle(
-          panel, {screen.x, screen.y}, uiCamera ? uiCamera->GetComponent<qv::Camera>() : nullptr, &local))
+  if (!qv::ScreenPointToLocalPointInRectangle(view.panel, {screen.x, screen.y}, view.uiCamera, &local))
     return kOffScreen;
   return {local.x, local.y, 0};
 }
