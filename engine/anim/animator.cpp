@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -244,17 +245,24 @@ int Animator::Param(std::string_view name, AnimParamType type, const char* op) c
   return idx;
 }
 
+// Every setter marks the parameters touched (an event's call stops its step for a transition check),
+// but only a changed value can make a failed transition hold, so only that bumps the version.
+void Animator::ParamSet(bool changed) {
+  paramsDirty_ = true;
+  if (changed) ++paramsVersion_;
+}
+
 void Animator::SetTrigger(std::string_view name) {
   int i = Param(name, AnimParamType::Trigger, "SetTrigger");
-  if (i >= 0) params_[static_cast<std::size_t>(i)].b = true;
-  paramsDirty_ = true;
-  ++paramsVersion_;
+  bool changed = false;
+  if (i >= 0) changed = !std::exchange(params_[static_cast<std::size_t>(i)].b, true);
+  ParamSet(changed);
 }
 void Animator::ResetTrigger(std::string_view name) {
   int i = Param(name, AnimParamType::Trigger, "ResetTrigger");
-  if (i >= 0) params_[static_cast<std::size_t>(i)].b = false;
-  paramsDirty_ = true;
-  ++paramsVersion_;
+  bool changed = false;
+  if (i >= 0) changed = std::exchange(params_[static_cast<std::size_t>(i)].b, false);
+  ParamSet(changed);
 }
 bool Animator::IsTriggerSet(std::string_view name) const {
   int i = Param(name, AnimParamType::Trigger, "IsTriggerSet");
@@ -262,9 +270,9 @@ bool Animator::IsTriggerSet(std::string_view name) const {
 }
 void Animator::SetBool(std::string_view name, bool value) {
   int i = Param(name, AnimParamType::Bool, "SetBool");
-  if (i >= 0) params_[static_cast<std::size_t>(i)].b = value;
-  paramsDirty_ = true;
-  ++paramsVersion_;
+  bool changed = false;
+  if (i >= 0) changed = std::exchange(params_[static_cast<std::size_t>(i)].b, value) != value;
+  ParamSet(changed);
 }
 bool Animator::GetBool(std::string_view name) const {
   int i = Param(name, AnimParamType::Bool, "GetBool");
@@ -272,9 +280,9 @@ bool Animator::GetBool(std::string_view name) const {
 }
 void Animator::SetInteger(std::string_view name, int value) {
   int i = Param(name, AnimParamType::Int, "SetInteger");
-  if (i >= 0) params_[static_cast<std::size_t>(i)].i = value;
-  paramsDirty_ = true;
-  ++paramsVersion_;
+  bool changed = false;
+  if (i >= 0) changed = std::exchange(params_[static_cast<std::size_t>(i)].i, value) != value;
+  ParamSet(changed);
 }
 int Animator::GetInteger(std::string_view name) const {
   int i = Param(name, AnimParamType::Int, "GetInteger");
@@ -287,9 +295,10 @@ void Animator::SetFloat(std::string_view name, float value) {
     return;
   }
   int i = Param(name, AnimParamType::Float, "SetFloat");
-  if (i >= 0) params_[static_cast<std::size_t>(i)].f = value;
-  paramsDirty_ = true;
-  ++paramsVersion_;
+  bool changed = false;
+  // -0 and 0 compare alike in every condition, so they count as the same value.
+  if (i >= 0) changed = std::exchange(params_[static_cast<std::size_t>(i)].f, value) != value;
+  ParamSet(changed);
 }
 float Animator::GetFloat(std::string_view name) const {
   int i = Param(name, AnimParamType::Float, "GetFloat");
@@ -311,12 +320,6 @@ void Animator::SetSpeed(float speed) {
 
 bool Animator::Alive() const {
   return isActiveAndEnabled();
-}
-
-const AnimState* Animator::CurrentState(int layer) const {
-  if (!controller_ || layer < 0 || static_cast<std::size_t>(layer) >= layers_.size()) return nullptr;
-  const AnimLayer& l = controller_->layers[static_cast<std::size_t>(layer)];
-  return &l.states[static_cast<std::size_t>(layers_[static_cast<std::size_t>(layer)].state)];
 }
 
 AnimatorStateInfo Animator::StateInfo(int layer, int state, double time) const {
@@ -391,13 +394,20 @@ void Animator::SwitchTo(int layer, int state, double time) {
 
 void Animator::CallBehaviours(int layer, int state, bool enter, double time) {
   if (!controller_) return;
-  AnimatorStateInfo saved = callbackState_;
+  const auto& data = dataBehaviours_[static_cast<std::size_t>(layer)][static_cast<std::size_t>(state)];
+  const std::string& stateName =
+      controller_->layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(state)].name;
+  auto called = [&](const CodeBehaviour& cb) {
+    return (cb.layer < 0 || cb.layer == layer) && cb.state == stateName;
+  };
+  // Most states have no behaviour: nothing would see the callback state, so none is built.
+  if (data.empty() && std::none_of(codeBehaviours_.begin(), codeBehaviours_.end(), called)) return;
+  AnimatorStateInfo saved = std::move(callbackState_);
   callbackState_ = StateInfo(layer, state, time);
   const std::string name = callbackState_.name;
-  std::vector<std::shared_ptr<StateBehaviour>> list =
-      dataBehaviours_[static_cast<std::size_t>(layer)][static_cast<std::size_t>(state)];
+  std::vector<std::shared_ptr<StateBehaviour>> list = data;
   for (const auto& cb : codeBehaviours_)
-    if ((cb.layer < 0 || cb.layer == layer) && cb.state == name) list.push_back(cb.behaviour);
+    if (called(cb)) list.push_back(cb.behaviour);
   for (const auto& b : list) {
     if (!Alive()) break;
     if (enter) {
@@ -406,7 +416,7 @@ void Animator::CallBehaviours(int layer, int state, bool enter, double time) {
       b->OnStateExit(*this, name);
     }
   }
-  callbackState_ = saved;
+  callbackState_ = std::move(saved);
 }
 
 void Animator::AddBehaviour(std::string_view state, std::shared_ptr<StateBehaviour> behaviour, int layer) {
@@ -555,6 +565,11 @@ std::optional<double> Animator::NextExitPoint(int layer) const {
   return best;
 }
 
+bool Animator::Steady(int layer, const LayerRun& run) const {
+  return run.failedSerial == run.serial && run.failedVersion == paramsVersion_ &&
+         controller_->layers[static_cast<std::size_t>(layer)].steady[static_cast<std::size_t>(run.state)];
+}
+
 void Animator::AdvanceLayer(int layer, double seconds) {
   double remaining = seconds;
   int switches = 0;
@@ -570,6 +585,18 @@ void Animator::AdvanceLayer(int layer, double seconds) {
         if (++switches > kMaxSwitchesPerStep) break;
         continue;
       }
+    }
+    if (Steady(layer, *run)) {
+      // What the full step below does when nothing can fire, to the same rounding.
+      stopTime_.reset();
+      while (remaining > 1e-12) {
+        const double from = run->time;
+        const double to = from + remaining;
+        run->time = to;
+        if (!(to > from)) return;
+        remaining -= to - from;
+      }
+      return;
     }
     if (TryTransition(layer)) {
       if (++switches > kMaxSwitchesPerStep) break;
@@ -625,6 +652,8 @@ bool Animator::FireOccurrences(int layer, double from, double to, bool includeSt
     const double base = looping ? k * st.length : 0.0;
     for (std::size_t i = 0; i < cycle.size(); ++i) {
       const double shifted = base + cycle[i].time - kEps;
+      // The cycle is sorted and the loops come in order: nothing after this one is due.
+      if (shifted > to) return true;
       if (!(shifted > lo && shifted <= to)) continue;
       if (cycle[i].event >= 0) {
         Dispatch(st.events[static_cast<std::size_t>(cycle[i].event)]);

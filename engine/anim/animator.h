@@ -136,7 +136,11 @@ class Animator : public Component {
   int layerCount() const;
   AnimatorStateInfo GetCurrentState(int layer = 0) const;
   // The current state's data without copying its names (per-frame checks); nullptr when none.
-  const AnimState* CurrentState(int layer = 0) const;
+  const AnimState* CurrentState(int layer = 0) const {
+    if (!controller_ || layer < 0 || static_cast<std::size_t>(layer) >= layers_.size()) return nullptr;
+    const AnimLayer& l = controller_->layers[static_cast<std::size_t>(layer)];
+    return &l.states[static_cast<std::size_t>(layers_[static_cast<std::size_t>(layer)].state)];
+  }
   bool IsInTransition(int layer = 0) const {
     (void)layer;
     return false;
@@ -199,6 +203,7 @@ class Animator : public Component {
   void AdvanceLayer(int layer, double seconds);
   bool FireOccurrences(int layer, double from, double to, bool includeStart);
   bool TryTransition(int layer);
+  bool Steady(int layer, const LayerRun& run) const;
   std::optional<double> NextExitPoint(int layer) const;
   bool ExitTimeReached(const AnimState& st, double time, float exitTime) const;
   bool ConditionsHold(const AnimTransition& t) const;
@@ -210,6 +215,7 @@ class Animator : public Component {
   void Dispatch(const AnimEvent& e);
   void ApplyVisibility(const AnimVisibility& v);
   int Param(std::string_view name, AnimParamType type, const char* op) const;
+  void ParamSet(bool changed);
   void WarnOnce(const std::string& key, const std::string& text) const;
 
   AnimatorControllerPtr controller_;

@@ -368,6 +368,9 @@ void AnimLayer::IndexTransitions() {
       if (t.exitTime) stateTimedTransitions[static_cast<std::size_t>(t.from)].push_back(index);
     }
   }
+  steady.assign(states.size(), 0);
+  for (std::size_t s = 0; s < states.size(); ++s)
+    steady[s] = anyTimedTransitions.empty() && stateTimedTransitions[s].empty() && states[s].cycle.empty();
 }
 
 int AnimatorController::FindParameter(std::string_view n) const {

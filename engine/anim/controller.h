@@ -92,6 +92,9 @@ struct AnimLayer {
   // [state] those leaving that state; the "Timed" lists keep only those with an exit time.
   std::vector<int> anyTransitions, anyTimedTransitions;
   std::vector<std::vector<int>> stateTransitions, stateTimedTransitions;
+  // [state] no transition with an exit time can leave it and its clip has no occurrence: once all
+  // its transitions failed, only a parameter change or a switch can end it, never time.
+  std::vector<char> steady;
   int FindState(std::string_view name) const;
   void IndexTransitions();
 };
