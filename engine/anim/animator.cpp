@@ -201,11 +201,12 @@ void Animator::InstantiateBehaviours() {
 }
 
 void Animator::RestartLayers(bool callBehaviours) {
-  layers_.clear();
+  layers_.Reset(controller_ ? controller_->layers.size() : 0);
   if (!controller_) return;
-  layers_.resize(controller_->layers.size());
   for (std::size_t l = 0; l < layers_.size(); ++l) {
-    layers_[l].state = controller_->layers[l].defaultState;
+    const AnimLayer& layer = controller_->layers[l];
+    layers_[l].state = layer.defaultState;
+    layers_[l].steady = layer.steady[static_cast<std::size_t>(layer.defaultState)];
     layers_[l].time = 0;
     layers_[l].fresh = true;
     layers_[l].serial = ++nextSerial_;
@@ -383,6 +384,7 @@ void Animator::SwitchTo(int layer, int state, double time) {
   const int old = run.state;
   const double oldTime = run.time;
   run.state = state;
+  run.steady = controller_->layers[static_cast<std::size_t>(layer)].steady[static_cast<std::size_t>(state)];
   run.time = time;
   run.fresh = true;
   run.serial = ++nextSerial_;
@@ -481,8 +483,7 @@ bool Animator::ExitTimeReached(const AnimState& st, double time, float exitTime)
 bool Animator::ConditionsHold(const AnimTransition& t) const {
   for (const auto& c : t.conditions) {
     const ParamValue& p = params_[static_cast<std::size_t>(c.parameter)];
-    const AnimParamType type = controller_->parameters[static_cast<std::size_t>(c.parameter)].type;
-    const float v = type == AnimParamType::Int ? static_cast<float>(p.i) : p.f;
+    const float v = c.type == AnimParamType::Int ? static_cast<float>(p.i) : p.f;
     bool ok = false;
     switch (c.mode) {
       case AnimConditionMode::If:
@@ -526,8 +527,7 @@ bool Animator::TryTransition(int layer) {
       if (t.exitTime && !ExitTimeReached(st, run.time, *t.exitTime)) continue;
       if (!ConditionsHold(t)) continue;
       for (const auto& c : t.conditions)
-        if (controller_->parameters[static_cast<std::size_t>(c.parameter)].type == AnimParamType::Trigger)
-          params_[static_cast<std::size_t>(c.parameter)].b = false;
+        if (c.type == AnimParamType::Trigger) params_[static_cast<std::size_t>(c.parameter)].b = false;
       ++paramsVersion_;
       SwitchTo(layer, t.to, 0);
       return true;
@@ -565,11 +565,6 @@ std::optional<double> Animator::NextExitPoint(int layer) const {
   return best;
 }
 
-bool Animator::Steady(int layer, const LayerRun& run) const {
-  return run.failedSerial == run.serial && run.failedVersion == paramsVersion_ &&
-         controller_->layers[static_cast<std::size_t>(layer)].steady[static_cast<std::size_t>(run.state)];
-}
-
 void Animator::AdvanceLayer(int layer, double seconds) {
   double remaining = seconds;
   int switches = 0;
@@ -586,7 +581,7 @@ void Animator::AdvanceLayer(int layer, double seconds) {
         continue;
       }
     }
-    if (Steady(layer, *run)) {
+    if (Steady(*run)) {
       // What the full step below does when nothing can fire, to the same rounding.
       stopTime_.reset();
       while (remaining > 1e-12) {

@@ -231,6 +231,7 @@ struct Parser {
     if (idx < 0) return Fail(where + ": parameter '" + param + "' is not declared");
     out.parameter = idx;
     const AnimParamType type = c.parameters[static_cast<std::size_t>(idx)].type;
+    out.type = type;
     const std::string opStr = opName ? opName : "";
     switch (type) {
       case AnimParamType::Trigger:

@@ -69,7 +69,8 @@ struct AnimState {
 enum class AnimConditionMode { If, IfNot, Greater, Less, Equals, NotEquals };
 
 struct AnimCondition {
-  int parameter = 0;  // index into AnimatorController::parameters
+  int parameter = 0;                            // index into AnimatorController::parameters
+  AnimParamType type = AnimParamType::Trigger;  // that parameter's, read with the condition
   AnimConditionMode mode = AnimConditionMode::If;
   float threshold = 0;
 };

@@ -94,7 +94,8 @@ class Witness : public StateBehaviour {
   void OnStateExit(Animator& a, std::string_view state) override { Log(a, "exit", state); }
   void Log(Animator& a, const char* what, std::string_view state) {
     const AnimatorStateInfo& s = a.callbackState();
-    Note(label + " " + what + " " + std::string(state) + " " + s.tag + " " + std::to_string(s.normalizedTime));
+    Note(label + " " + what + " " + std::string(state) + " " + s.tag + " " +
+         std::to_string(s.normalizedTime));
   }
 };
 
@@ -113,11 +114,21 @@ class PlainAnimator {
   std::vector<std::string> log;  // what the listener and the witnesses would note
   std::map<std::string, bool> shown;
 
-  void SetTrigger(const std::string& n) { Set(n, AnimParamType::Trigger, [](Param& p) { p.b = true; }); }
-  void ResetTrigger(const std::string& n) { Set(n, AnimParamType::Trigger, [](Param& p) { p.b = false; }); }
-  void SetBool(const std::string& n, bool v) { Set(n, AnimParamType::Bool, [&](Param& p) { p.b = v; }); }
-  void SetInteger(const std::string& n, int v) { Set(n, AnimParamType::Int, [&](Param& p) { p.i = v; }); }
-  void SetFloat(const std::string& n, float v) { Set(n, AnimParamType::Float, [&](Param& p) { p.f = v; }); }
+  void SetTrigger(const std::string& n) {
+    Set(n, AnimParamType::Trigger, [](Param& p) { p.b = true; });
+  }
+  void ResetTrigger(const std::string& n) {
+    Set(n, AnimParamType::Trigger, [](Param& p) { p.b = false; });
+  }
+  void SetBool(const std::string& n, bool v) {
+    Set(n, AnimParamType::Bool, [&](Param& p) { p.b = v; });
+  }
+  void SetInteger(const std::string& n, int v) {
+    Set(n, AnimParamType::Int, [&](Param& p) { p.i = v; });
+  }
+  void SetFloat(const std::string& n, float v) {
+    Set(n, AnimParamType::Float, [&](Param& p) { p.f = v; });
+  }
 
   void Play(const std::string& state, float normalizedTime) {
     for (std::size_t l = 0; l < c_.layers.size(); ++l) {
@@ -157,7 +168,8 @@ class PlainAnimator {
   template <class F>
   void Set(const std::string& n, AnimParamType type, F f) {
     const int i = c_.FindParameter(n);
-    if (i >= 0 && c_.parameters[static_cast<std::size_t>(i)].type == type) f(params_[static_cast<std::size_t>(i)]);
+    if (i >= 0 && c_.parameters[static_cast<std::size_t>(i)].type == type)
+      f(params_[static_cast<std::size_t>(i)]);
     dirty_ = true;
   }
 
@@ -173,8 +185,8 @@ class PlainAnimator {
   void Behaviours(int layer, int state, bool enter, double time) {
     const AnimState& st = c_.layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(state)];
     const float nt = st.length > 0 ? static_cast<float>(time / st.length) : 1.0f;
-    const std::string tail = std::string(enter ? " enter " : " exit ") + st.name + " " + st.tag + " " +
-                             std::to_string(nt);
+    const std::string tail =
+        std::string(enter ? " enter " : " exit ") + st.name + " " + st.tag + " " + std::to_string(nt);
     for (std::size_t i = 0; i < st.behaviours.size(); ++i) log.push_back("data" + tail);
     for (int w : witnesses_[static_cast<std::size_t>(layer)])
       if (w == state) log.push_back("code" + tail);
@@ -188,12 +200,24 @@ class PlainAnimator {
                           : p.f;
       bool ok = false;
       switch (cond.mode) {
-        case AnimConditionMode::If: ok = p.b; break;
-        case AnimConditionMode::IfNot: ok = !p.b; break;
-        case AnimConditionMode::Greater: ok = v > cond.threshold; break;
-        case AnimConditionMode::Less: ok = v < cond.threshold; break;
-        case AnimConditionMode::Equals: ok = v == cond.threshold; break;
-        case AnimConditionMode::NotEquals: ok = v != cond.threshold; break;
+        case AnimConditionMode::If:
+          ok = p.b;
+          break;
+        case AnimConditionMode::IfNot:
+          ok = !p.b;
+          break;
+        case AnimConditionMode::Greater:
+          ok = v > cond.threshold;
+          break;
+        case AnimConditionMode::Less:
+          ok = v < cond.threshold;
+          break;
+        case AnimConditionMode::Equals:
+          ok = v == cond.threshold;
+          break;
+        case AnimConditionMode::NotEquals:
+          ok = v != cond.threshold;
+          break;
       }
       if (!ok) return false;
     }
@@ -374,6 +398,20 @@ struct ShippedControllers : ::testing::Test {
     return out;
   }
 
+  static Json TwoLayers(const Json& j) {
+    if (j.contains("layers")) return j;
+    Json layer = Json::object();
+    for (const char* key : {"default", "states", "transitions"})
+      if (j.contains(key)) layer[key] = j[key];
+    Json out = Json::object();
+    if (j.contains("parameters")) out["parameters"] = j["parameters"];
+    layer["name"] = "Base Layer";
+    out["layers"].push_back(layer);
+    layer["name"] = "Upper";
+    out["layers"].push_back(layer);
+    return out;
+  }
+
   // The controller with each clip event sent to the listener, carrying its method and, for about
   // one event in four, a parameter change to make.
   static Json Rewired(Json j, std::mt19937& rng) {
@@ -412,7 +450,8 @@ TEST_F(ShippedControllers, PlayAsThePlainComputationUnderRandomDriving) {
     for (std::uint32_t seed = 1; seed <= 3; ++seed) {
       SCOPED_TRACE(assetName + " seed " + std::to_string(seed));
       std::mt19937 rng(seed * 7919u + static_cast<std::uint32_t>(assetName.size()));
-      const Json json = Rewired(source, rng);
+      // The third drive plays the controller on two layers at once, sharing its parameters.
+      const Json json = Rewired(seed == 3 ? TwoLayers(source) : source, rng);
 
       Object* o = Object::Create("Model");
       o->SetActive(false);
@@ -455,7 +494,8 @@ TEST_F(ShippedControllers, PlayAsThePlainComputationUnderRandomDriving) {
             plain.SetFloat(p.name, v);
           }
         }
-        for (int n = rng() % 8 == 0 ? 1 + static_cast<int>(rng() % 3) : 0; n > 0 && !c.parameters.empty(); --n) {
+        for (int n = rng() % 8 == 0 ? 1 + static_cast<int>(rng() % 3) : 0; n > 0 && !c.parameters.empty();
+             --n) {
           const std::string& name = c.parameters[rng() % c.parameters.size()].name;
           const float v = kValues[rng() % std::size(kValues)];
           SetParameter(*a, c, name, v);
