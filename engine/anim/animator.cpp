@@ -396,18 +396,19 @@ void Animator::SwitchTo(int layer, int state, double time) {
 
 void Animator::CallBehaviours(int layer, int state, bool enter, double time) {
   if (!controller_) return;
-  const auto& data = dataBehaviours_[static_cast<std::size_t>(layer)][static_cast<std::size_t>(state)];
-  const std::string& stateName =
-      controller_->layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(state)].name;
+  const AnimState& st =
+      controller_->layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(state)];
   auto called = [&](const CodeBehaviour& cb) {
-    return (cb.layer < 0 || cb.layer == layer) && cb.state == stateName;
+    return (cb.layer < 0 || cb.layer == layer) && cb.state == st.name;
   };
-  // Most states have no behaviour: nothing would see the callback state, so none is built.
-  if (data.empty() && std::none_of(codeBehaviours_.begin(), codeBehaviours_.end(), called)) return;
+  // Most states have no behaviour: nothing would see the callback state, so none is built. Data
+  // behaviours are made only from the state's definitions, so the shared controller tells.
+  if (st.behaviours.empty() && std::none_of(codeBehaviours_.begin(), codeBehaviours_.end(), called)) return;
   AnimatorStateInfo saved = std::move(callbackState_);
   callbackState_ = StateInfo(layer, state, time);
   const std::string name = callbackState_.name;
-  std::vector<std::shared_ptr<StateBehaviour>> list = data;
+  std::vector<std::shared_ptr<StateBehaviour>> list =
+      dataBehaviours_[static_cast<std::size_t>(layer)][static_cast<std::size_t>(state)];
   for (const auto& cb : codeBehaviours_)
     if (called(cb)) list.push_back(cb.behaviour);
   for (const auto& b : list) {
