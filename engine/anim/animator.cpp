@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -200,11 +201,12 @@ void Animator::InstantiateBehaviours() {
 }
 
 void Animator::RestartLayers(bool callBehaviours) {
-  layers_.clear();
+  layers_.Reset(controller_ ? controller_->layers.size() : 0);
   if (!controller_) return;
-  layers_.resize(controller_->layers.size());
   for (std::size_t l = 0; l < layers_.size(); ++l) {
-    layers_[l].state = controller_->layers[l].defaultState;
+    const AnimLayer& layer = controller_->layers[l];
+    layers_[l].state = layer.defaultState;
+    layers_[l].steady = layer.steady[static_cast<std::size_t>(layer.defaultState)];
     layers_[l].time = 0;
     layers_[l].fresh = true;
     layers_[l].serial = ++nextSerial_;
@@ -244,17 +246,24 @@ int Animator::Param(std::string_view name, AnimParamType type, const char* op) c
   return idx;
 }
 
+// Every setter marks the parameters touched (an event's call stops its step for a transition check),
+// but only a changed value can make a failed transition hold, so only that bumps the version.
+void Animator::ParamSet(bool changed) {
+  paramsDirty_ = true;
+  if (changed) ++paramsVersion_;
+}
+
 void Animator::SetTrigger(std::string_view name) {
   int i = Param(name, AnimParamType::Trigger, "SetTrigger");
-  if (i >= 0) params_[static_cast<std::size_t>(i)].b = true;
-  paramsDirty_ = true;
-  ++paramsVersion_;
+  bool changed = false;
+  if (i >= 0) changed = !std::exchange(params_[static_cast<std::size_t>(i)].b, true);
+  ParamSet(changed);
 }
 void Animator::ResetTrigger(std::string_view name) {
   int i = Param(name, AnimParamType::Trigger, "ResetTrigger");
-  if (i >= 0) params_[static_cast<std::size_t>(i)].b = false;
-  paramsDirty_ = true;
-  ++paramsVersion_;
+  bool changed = false;
+  if (i >= 0) changed = std::exchange(params_[static_cast<std::size_t>(i)].b, false);
+  ParamSet(changed);
 }
 bool Animator::IsTriggerSet(std::string_view name) const {
   int i = Param(name, AnimParamType::Trigger, "IsTriggerSet");
@@ -262,9 +271,9 @@ bool Animator::IsTriggerSet(std::string_view name) const {
 }
 void Animator::SetBool(std::string_view name, bool value) {
   int i = Param(name, AnimParamType::Bool, "SetBool");
-  if (i >= 0) params_[static_cast<std::size_t>(i)].b = value;
-  paramsDirty_ = true;
-  ++paramsVersion_;
+  bool changed = false;
+  if (i >= 0) changed = std::exchange(params_[static_cast<std::size_t>(i)].b, value) != value;
+  ParamSet(changed);
 }
 bool Animator::GetBool(std::string_view name) const {
   int i = Param(name, AnimParamType::Bool, "GetBool");
@@ -272,9 +281,9 @@ bool Animator::GetBool(std::string_view name) const {
 }
 void Animator::SetInteger(std::string_view name, int value) {
   int i = Param(name, AnimParamType::Int, "SetInteger");
-  if (i >= 0) params_[static_cast<std::size_t>(i)].i = value;
-  paramsDirty_ = true;
-  ++paramsVersion_;
+  bool changed = false;
+  if (i >= 0) changed = std::exchange(params_[static_cast<std::size_t>(i)].i, value) != value;
+  ParamSet(changed);
 }
 int Animator::GetInteger(std::string_view name) const {
   int i = Param(name, AnimParamType::Int, "GetInteger");
@@ -287,9 +296,10 @@ void Animator::SetFloat(std::string_view name, float value) {
     return;
   }
   int i = Param(name, AnimParamType::Float, "SetFloat");
-  if (i >= 0) params_[static_cast<std::size_t>(i)].f = value;
-  paramsDirty_ = true;
-  ++paramsVersion_;
+  bool changed = false;
+  // -0 and 0 compare alike in every condition, so they count as the same value.
+  if (i >= 0) changed = std::exchange(params_[static_cast<std::size_t>(i)].f, value) != value;
+  ParamSet(changed);
 }
 float Animator::GetFloat(std::string_view name) const {
   int i = Param(name, AnimParamType::Float, "GetFloat");
@@ -311,12 +321,6 @@ void Animator::SetSpeed(float speed) {
 
 bool Animator::Alive() const {
   return isActiveAndEnabled();
-}
-
-const AnimState* Animator::CurrentState(int layer) const {
-  if (!controller_ || layer < 0 || static_cast<std::size_t>(layer) >= layers_.size()) return nullptr;
-  const AnimLayer& l = controller_->layers[static_cast<std::size_t>(layer)];
-  return &l.states[static_cast<std::size_t>(layers_[static_cast<std::size_t>(layer)].state)];
 }
 
 AnimatorStateInfo Animator::StateInfo(int layer, int state, double time) const {
@@ -380,6 +384,7 @@ void Animator::SwitchTo(int layer, int state, double time) {
   const int old = run.state;
   const double oldTime = run.time;
   run.state = state;
+  run.steady = controller_->layers[static_cast<std::size_t>(layer)].steady[static_cast<std::size_t>(state)];
   run.time = time;
   run.fresh = true;
   run.serial = ++nextSerial_;
@@ -391,13 +396,21 @@ void Animator::SwitchTo(int layer, int state, double time) {
 
 void Animator::CallBehaviours(int layer, int state, bool enter, double time) {
   if (!controller_) return;
-  AnimatorStateInfo saved = callbackState_;
+  const AnimState& st =
+      controller_->layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(state)];
+  auto called = [&](const CodeBehaviour& cb) {
+    return (cb.layer < 0 || cb.layer == layer) && cb.state == st.name;
+  };
+  // Most states have no behaviour: nothing would see the callback state, so none is built. Data
+  // behaviours are made only from the state's definitions, so the shared controller tells.
+  if (st.behaviours.empty() && std::none_of(codeBehaviours_.begin(), codeBehaviours_.end(), called)) return;
+  AnimatorStateInfo saved = std::move(callbackState_);
   callbackState_ = StateInfo(layer, state, time);
   const std::string name = callbackState_.name;
   std::vector<std::shared_ptr<StateBehaviour>> list =
       dataBehaviours_[static_cast<std::size_t>(layer)][static_cast<std::size_t>(state)];
   for (const auto& cb : codeBehaviours_)
-    if ((cb.layer < 0 || cb.layer == layer) && cb.state == name) list.push_back(cb.behaviour);
+    if (called(cb)) list.push_back(cb.behaviour);
   for (const auto& b : list) {
     if (!Alive()) break;
     if (enter) {
@@ -406,7 +419,7 @@ void Animator::CallBehaviours(int layer, int state, bool enter, double time) {
       b->OnStateExit(*this, name);
     }
   }
-  callbackState_ = saved;
+  callbackState_ = std::move(saved);
 }
 
 void Animator::AddBehaviour(std::string_view state, std::shared_ptr<StateBehaviour> behaviour, int layer) {
@@ -471,8 +484,7 @@ bool Animator::ExitTimeReached(const AnimState& st, double time, float exitTime)
 bool Animator::ConditionsHold(const AnimTransition& t) const {
   for (const auto& c : t.conditions) {
     const ParamValue& p = params_[static_cast<std::size_t>(c.parameter)];
-    const AnimParamType type = controller_->parameters[static_cast<std::size_t>(c.parameter)].type;
-    const float v = type == AnimParamType::Int ? static_cast<float>(p.i) : p.f;
+    const float v = c.type == AnimParamType::Int ? static_cast<float>(p.i) : p.f;
     bool ok = false;
     switch (c.mode) {
       case AnimConditionMode::If:
@@ -516,8 +528,7 @@ bool Animator::TryTransition(int layer) {
       if (t.exitTime && !ExitTimeReached(st, run.time, *t.exitTime)) continue;
       if (!ConditionsHold(t)) continue;
       for (const auto& c : t.conditions)
-        if (controller_->parameters[static_cast<std::size_t>(c.parameter)].type == AnimParamType::Trigger)
-          params_[static_cast<std::size_t>(c.parameter)].b = false;
+        if (c.type == AnimParamType::Trigger) params_[static_cast<std::size_t>(c.parameter)].b = false;
       ++paramsVersion_;
       SwitchTo(layer, t.to, 0);
       return true;
@@ -570,6 +581,18 @@ void Animator::AdvanceLayer(int layer, double seconds) {
         if (++switches > kMaxSwitchesPerStep) break;
         continue;
       }
+    }
+    if (Steady(*run)) {
+      // What the full step below does when nothing can fire, to the same rounding.
+      stopTime_.reset();
+      while (remaining > 1e-12) {
+        const double from = run->time;
+        const double to = from + remaining;
+        run->time = to;
+        if (!(to > from)) return;
+        remaining -= to - from;
+      }
+      return;
     }
     if (TryTransition(layer)) {
       if (++switches > kMaxSwitchesPerStep) break;
@@ -625,6 +648,8 @@ bool Animator::FireOccurrences(int layer, double from, double to, bool includeSt
     const double base = looping ? k * st.length : 0.0;
     for (std::size_t i = 0; i < cycle.size(); ++i) {
       const double shifted = base + cycle[i].time - kEps;
+      // The cycle is sorted and the loops come in order: nothing after this one is due.
+      if (shifted > to) return true;
       if (!(shifted > lo && shifted <= to)) continue;
       if (cycle[i].event >= 0) {
         Dispatch(st.events[static_cast<std::size_t>(cycle[i].event)]);

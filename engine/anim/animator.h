@@ -136,7 +136,11 @@ class Animator : public Component {
   int layerCount() const;
   AnimatorStateInfo GetCurrentState(int layer = 0) const;
   // The current state's data without copying its names (per-frame checks); nullptr when none.
-  const AnimState* CurrentState(int layer = 0) const;
+  const AnimState* CurrentState(int layer = 0) const {
+    if (!controller_ || layer < 0 || static_cast<std::size_t>(layer) >= layers_.size()) return nullptr;
+    const AnimLayer& l = controller_->layers[static_cast<std::size_t>(layer)];
+    return &l.states[static_cast<std::size_t>(layers_[static_cast<std::size_t>(layer)].state)];
+  }
   bool IsInTransition(int layer = 0) const {
     (void)layer;
     return false;
@@ -183,6 +187,25 @@ class Animator : public Component {
     // changes only the timed ones can fire.
     std::uint64_t failedSerial = ~std::uint64_t{0};
     std::uint64_t failedVersion = 0;
+    bool steady = false;  // the state's AnimLayer::steady, kept with the state
+  };
+  // The runs of the layers. The first lives in the animator itself, whose memory every frame reads
+  // anyway: most controllers have one layer, and a frame of many animators misses less.
+  class LayerRuns {
+   public:
+    std::size_t size() const { return count_; }
+    LayerRun& operator[](std::size_t i) { return i == 0 ? first_ : rest_[i - 1]; }
+    const LayerRun& operator[](std::size_t i) const { return i == 0 ? first_ : rest_[i - 1]; }
+    void Reset(std::size_t n) {
+      first_ = {};
+      rest_.assign(n > 0 ? n - 1 : 0, LayerRun{});
+      count_ = n;
+    }
+
+   private:
+    LayerRun first_;
+    std::vector<LayerRun> rest_;
+    std::size_t count_ = 0;
   };
   struct CodeBehaviour {
     int layer;
@@ -199,6 +222,9 @@ class Animator : public Component {
   void AdvanceLayer(int layer, double seconds);
   bool FireOccurrences(int layer, double from, double to, bool includeStart);
   bool TryTransition(int layer);
+  bool Steady(const LayerRun& run) const {
+    return run.steady && run.failedSerial == run.serial && run.failedVersion == paramsVersion_;
+  }
   std::optional<double> NextExitPoint(int layer) const;
   bool ExitTimeReached(const AnimState& st, double time, float exitTime) const;
   bool ConditionsHold(const AnimTransition& t) const;
@@ -210,21 +236,23 @@ class Animator : public Component {
   void Dispatch(const AnimEvent& e);
   void ApplyVisibility(const AnimVisibility& v);
   int Param(std::string_view name, AnimParamType type, const char* op) const;
+  void ParamSet(bool changed);
   void WarnOnce(const std::string& key, const std::string& text) const;
 
+  // What every frame reads comes first, together.
   AnimatorControllerPtr controller_;
-  std::vector<ParamValue> params_;
-  std::vector<LayerRun> layers_;
-  // Data-named behaviour instances, [layer][state].
-  std::vector<std::vector<std::vector<std::shared_ptr<StateBehaviour>>>> dataBehaviours_;
-  std::vector<CodeBehaviour> codeBehaviours_;
+  LayerRuns layers_;
+  std::uint64_t paramsVersion_ = 0;  // bumps at every parameter change
   float speed_ = 1;
   int advancing_ = 0;
   int switchDepth_ = 0;
+  bool paramsDirty_ = false;  // an event changed a parameter
+  std::vector<ParamValue> params_;
+  std::optional<double> stopTime_;  // where FireOccurrences stopped early
   std::uint64_t nextSerial_ = 0;
-  bool paramsDirty_ = false;         // an event changed a parameter
-  std::uint64_t paramsVersion_ = 0;  // bumps at every parameter change
-  std::optional<double> stopTime_;   // where FireOccurrences stopped early
+  // Data-named behaviour instances, [layer][state].
+  std::vector<std::vector<std::vector<std::shared_ptr<StateBehaviour>>>> dataBehaviours_;
+  std::vector<CodeBehaviour> codeBehaviours_;
   AnimatorStateInfo callbackState_;
   mutable std::unordered_set<std::string> warned_;
 };

@@ -231,6 +231,7 @@ struct Parser {
     if (idx < 0) return Fail(where + ": parameter '" + param + "' is not declared");
     out.parameter = idx;
     const AnimParamType type = c.parameters[static_cast<std::size_t>(idx)].type;
+    out.type = type;
     const std::string opStr = opName ? opName : "";
     switch (type) {
       case AnimParamType::Trigger:
@@ -368,6 +369,9 @@ void AnimLayer::IndexTransitions() {
       if (t.exitTime) stateTimedTransitions[static_cast<std::size_t>(t.from)].push_back(index);
     }
   }
+  steady.assign(states.size(), 0);
+  for (std::size_t s = 0; s < states.size(); ++s)
+    steady[s] = anyTimedTransitions.empty() && stateTimedTransitions[s].empty() && states[s].cycle.empty();
 }
 
 int AnimatorController::FindParameter(std::string_view n) const {

@@ -69,7 +69,8 @@ struct AnimState {
 enum class AnimConditionMode { If, IfNot, Greater, Less, Equals, NotEquals };
 
 struct AnimCondition {
-  int parameter = 0;  // index into AnimatorController::parameters
+  int parameter = 0;                            // index into AnimatorController::parameters
+  AnimParamType type = AnimParamType::Trigger;  // that parameter's, read with the condition
   AnimConditionMode mode = AnimConditionMode::If;
   float threshold = 0;
 };
@@ -92,6 +93,9 @@ struct AnimLayer {
   // [state] those leaving that state; the "Timed" lists keep only those with an exit time.
   std::vector<int> anyTransitions, anyTimedTransitions;
   std::vector<std::vector<int>> stateTransitions, stateTimedTransitions;
+  // [state] no transition with an exit time can leave it and its clip has no occurrence: once all
+  // its transitions failed, only a parameter change or a switch can end it, never time.
+  std::vector<char> steady;
   int FindState(std::string_view name) const;
   void IndexTransitions();
 };
