@@ -70,7 +70,7 @@ struct ZoneHooks {
   static bool RollBookShown();
 
   // Fills the facts look-up. Its answer for an object must change only with the object's components:
-  // the target searches keep it while World::lookupClock() and the revision below stay the same.
+  // the target searches keep it while World::taggedLookupClock() and the revision below stay the same.
   static void SetNpcFacts(std::function<const NpcCombatFacts*(qv::Object* npc)> facts);
   // Moves at every SetNpcFacts and Reset.
   static std::uint64_t npcFactsRevision();

@@ -47,6 +47,7 @@ class Object final : public Entity {
   const std::string& name() const { return name_; }
   void SetName(std::string name);
   const std::string& tag() const { return tag_; }
+  static constexpr std::string_view kUntagged = "Untagged";  // the tag of an object never tagged
   void SetTag(std::string tag);
   int layer() const { return layer_; }
   void SetLayer(int layer) { layer_ = layer; }
@@ -178,7 +179,7 @@ class Object final : public Entity {
   static inline std::uint64_t transformClock_ = 0;  // main thread only, like every transform
 
   std::string name_;
-  std::string tag_ = "Untagged";
+  std::string tag_{kUntagged};
   int layer_ = 0;
   int scene_ = 0;
   std::uint64_t serial_ = 0;

@@ -224,7 +224,7 @@ Object* World::NewObject(std::string name, Object* parent) {
   obj->name_ = std::move(name);
   obj->serial_ = nextSerial_++;
   ++liveObjects_;
-  LookupChanged();
+  LookupChanged(obj);
   if (parent) {
     obj->parent_ = parent;
     obj->scene_ = parent->scene_;
@@ -240,9 +240,14 @@ Object* World::NewObject(std::string name, Object* parent) {
   return obj;
 }
 
+void World::LookupChanged(const Object* o) {
+  ++lookupClock_;
+  if (o->tag_ != Object::kUntagged) ++taggedLookupClock_;
+}
+
 void World::Rename(Object* obj, std::string name) {
   CheckThread("Rename");
-  LookupChanged();
+  LookupChanged(obj);
   if (obj->destroyed()) {
     obj->name_ = std::move(name);
     return;
@@ -254,7 +259,8 @@ void World::Rename(Object* obj, std::string name) {
 
 void World::Retag(Object* obj, std::string tag) {
   CheckThread("Retag");
-  LookupChanged();
+  LookupChanged(obj);
+  if (tag != Object::kUntagged) ++taggedLookupClock_;
   if (obj->destroyed()) {
     obj->tag_ = std::move(tag);
     return;
@@ -282,7 +288,7 @@ void World::AddComponent(Object* obj, std::unique_ptr<Component> owned, FrameCal
   CheckThread("AddComponent");
   Component* c = owned.get();
   AllocSlot(std::move(owned));
-  LookupChanged();
+  LookupChanged(obj);
   c->object_ = obj;
   obj->components_.push_back(c);
   if (calls.update) updaters_.push_back(c);
@@ -322,7 +328,7 @@ void World::SetEnabled(Component* c, bool enabled) {
   CheckThread("SetEnabled");
   if (c->destroyed() || c->enabled_ == enabled) return;
   c->enabled_ = enabled;
-  LookupChanged();
+  LookupChanged(c->object_);
   startCheckDue_ = startCheckDue_ || enabled;
   if (!c->object_->activeInHierarchy()) return;
   if (enabled) {
@@ -351,7 +357,7 @@ void World::SetParent(Object* obj, Object* parent) {
     return;
   }
   DetachFromParent(obj);
-  LookupChanged();
+  LookupChanged(obj);
   obj->parent_ = parent;
   int scene = parent ? parent->scene_ : (obj->scene_ == kSurviveScene ? activeScene_ : obj->scene_);
   if (parent) {
@@ -374,7 +380,7 @@ void World::UpdateActiveInHierarchy(Object* obj) {
   for (Object* o : subtree) {
     bool v = o->activeSelf_ && (!o->parent_ || o->parent_->activeInHierarchy_);
     if (v != o->activeInHierarchy_) {
-      LookupChanged();
+      LookupChanged(o);
       o->activeInHierarchy_ = v;
       startCheckDue_ = startCheckDue_ || v;
       changed.push_back(o);
@@ -404,7 +410,7 @@ void World::MakeSurvivor(Object* obj) {
   if (!obj || obj->destroyed()) return;
   Object* root = obj->root();
   if (root->scene_ == kSurviveScene) return;
-  LookupChanged();
+  LookupChanged(root);
   DetachFromParent(root);
   std::vector<Object*> subtree;
   CollectSubtree(root, subtree);
@@ -415,12 +421,13 @@ void World::MakeSurvivor(Object* obj) {
 void World::DestroyObject(Object* obj) {
   CheckThread("DestroyObject");
   if (!obj || obj->destroyed()) return;
-  LookupChanged();
+  LookupChanged(obj);
   DetachFromParent(obj);
   std::vector<Object*> subtree;
   CollectSubtree(obj, subtree);
   // Gone from every lookup and handle at once.
   for (Object* o : subtree) {
+    LookupChanged(o);
     o->destroyed_ = true;
     slots_[o->slot_].alive = false;
     for (Component* c : o->components_) slots_[c->slot_].alive = false;
@@ -469,7 +476,7 @@ void World::DestroyObjectLater(Object* obj, float seconds) {
 void World::DestroyComponent(Component* c) {
   CheckThread("DestroyComponent");
   if (!c || c->destroyed()) return;
-  LookupChanged();
+  LookupChanged(c->object_);
   slots_[c->slot_].alive = false;
   StopSequences(c, {});
   if (c->enabledCalled_) {

@@ -77,6 +77,13 @@ class World {
   // activated, re-parented or destroyed, components added, enabled or destroyed, a world made or
   // gone. An answer kept at stamp s is still the answer while the stamp reads s.
   static std::uint64_t lookupClock() { return lookupClock_; }
+  // The part of that stamp that concerns tagged objects (a tag other than "Untagged"): it moves
+  // when such an object (or one gaining or losing its tag) is renamed, retagged, activated or
+  // deactivated in the hierarchy or destroyed, gains, enables, disables or loses a component, and
+  // when a world is made or gone. An answer read only from a tag's index and its objects stays good
+  // while it reads the same; the many untagged widgets and effects made and gone every frame leave
+  // it alone.
+  static std::uint64_t taggedLookupClock() { return taggedLookupClock_; }
 
   // One frame: main-thread queue, input, Start, Update, sequences, LateUpdate, end-of-frame
   // waits, freeing, scene change, then time advances by realSeconds (times the time scale).
@@ -243,8 +250,14 @@ class World {
   void RunModules();
   void PerformSceneLoad(const SceneRequest& r);
   std::vector<Object*>& RootList(int scene);
-  static void LookupChanged() { ++lookupClock_; }
+  static void LookupChanged() {
+    ++lookupClock_;
+    ++taggedLookupClock_;
+  }
+  // A change of what look-ups answer about this one object.
+  static void LookupChanged(const Object* o);
   static inline thread_local std::uint64_t lookupClock_ = 0;
+  static inline thread_local std::uint64_t taggedLookupClock_ = 0;
 
   Clock clock_;
   std::vector<Slot> slots_;

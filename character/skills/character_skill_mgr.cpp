@@ -224,10 +224,10 @@ FactRow ReadFacts(const Source& s, int& npcId) {
 
 // The active objects of the "Object" tag in the index's order with their rows, kept between the
 // searches: one table the searches scan instead of reaching into every object at every hit. What
-// finds the objects (the index, names, activity, components) moves World::lookupClock when it
-// changes and the facts look-up moves its own revision; the facts move combat_facts::Clock and
-// the places Object::transformClock. Each part is taken again once its clocks moved, so a search
-// reads what a walk of the objects would read at that moment.
+// finds the objects (the tag's index, their names, activity, components) moves
+// World::taggedLookupClock when it changes and the facts look-up moves its own revision; the facts move
+// combat_facts::Clock and the places Object::transformClock. Each part is taken again once its clocks moved,
+// so a search reads what a walk of the objects would read at that moment.
 struct FactTable {
   bool built = false;
   bool factsRead = false;
@@ -247,7 +247,7 @@ struct FactTable {
 
 const FactTable& Table() {
   thread_local FactTable kept;
-  const std::uint64_t lookups = qv::World::lookupClock();
+  const std::uint64_t lookups = qv::World::taggedLookupClock();
   const std::uint64_t revision = ZoneHooks::npcFactsRevision();
   const std::uint64_t facts = combat_facts::Clock();
   const std::uint64_t transforms = qv::Object::transformClock();

@@ -236,6 +236,91 @@ TEST_F(ObjectsTest, DestroyingTreesLeavesTheNameAndTagIndexesAsAScanWouldFindThe
   }
 }
 
+TEST_F(ObjectsTest, TheTaggedLookUpStampMovesWheneverWhatTheTagIndexesShowChanges) {
+  // Random changes to tagged and untagged objects: while the tagged stamp stays, every tag's index
+  // shows the same objects with the same names, activity and components (what a search keeping
+  // its answer by the stamp reads); untagged objects made and gone leave it alone.
+  const char* names[] = {"NPC", "OtherCharacter", "Image"};
+  const char* tags[] = {"Untagged", "Object", "UI"};
+  const auto snapshot = [] {
+    std::vector<std::string> out;
+    for (const char* tag : {"Object", "UI"}) {
+      for (Object* o : World::Current()->TagIndex(tag)) {
+        std::string row = std::string(tag) + " " + o->name() + (o->activeInHierarchy() ? " on" : " off");
+        for (Component* c : o->components())
+          row += " " + std::to_string(reinterpret_cast<std::uintptr_t>(c)) + (c->enabled() ? "+" : "-") +
+                 (c->destroyed() ? "x" : "");
+        out.push_back(row);
+      }
+    }
+    return out;
+  };
+  Rng rng(11);
+  std::vector<Ref<Object>> made;
+  std::vector<std::string> before = snapshot();
+  int kept = 0;
+  for (int step = 0; step < 1500; ++step) {
+    const auto pick = [&]() -> Object* {
+      return made.empty() ? nullptr
+                          : made[static_cast<std::size_t>(rng.Range(0, static_cast<int>(made.size())))].get();
+    };
+    const std::uint64_t stamp = World::taggedLookupClock();
+    Object* o = pick();
+    switch (rng.Range(0, 9)) {
+      case 0:
+      case 1: {
+        Object* made1 = Object::Create(names[rng.Range(0, 3)], rng.Range(0, 2) ? o : nullptr);
+        if (rng.Range(0, 3) == 0) made1->SetTag(tags[rng.Range(0, 3)]);
+        made.emplace_back(made1);
+        break;
+      }
+      case 2:
+        if (o) Object::Destroy(o);
+        break;
+      case 3:
+        if (o) o->SetActive(!o->activeSelf());
+        break;
+      case 4:
+        if (o) o->SetTag(tags[rng.Range(0, 3)]);
+        break;
+      case 5:
+        if (o) o->SetName(names[rng.Range(0, 3)]);
+        break;
+      case 6:
+        if (o) o->AddComponent<LateOnly>();
+        break;
+      case 7:
+        if (o && !o->components().empty()) {
+          Component* c = o->components()[static_cast<std::size_t>(
+              rng.Range(0, static_cast<int>(o->components().size())))];
+          if (rng.Range(0, 2)) {
+            c->SetEnabled(!c->enabled());
+          } else {
+            Object::Destroy(c);
+          }
+        }
+        break;
+      case 8:
+        if (Object* p = rng.Range(0, 2) ? pick() : nullptr; o && (!p || (p != o && !p->IsChildOf(o))))
+          o->SetParent(p);
+        break;
+    }
+    if (rng.Range(0, 20) == 0) world.Step(1 / 60.f);
+    const std::vector<std::string> after = snapshot();
+    if (World::taggedLookupClock() == stamp) {
+      ++kept;
+      ASSERT_EQ(after, before) << "step " << step;
+    }
+    before = after;
+  }
+  EXPECT_GT(kept, 300);  // the stamp stays over the untagged changes
+  const std::uint64_t stamp = World::taggedLookupClock();
+  Object* widget = Object::Create("Image");
+  widget->AddComponent<LateOnly>();
+  Object::Destroy(widget);
+  EXPECT_EQ(World::taggedLookupClock(), stamp);
+}
+
 TEST_F(ObjectsTest, SurvivorsAreFoundAndKeepThroughSceneLoads) {
   SceneRegistry::Register("Next", [](std::string_view) { Object::Create("SceneThing"); });
   Object* socket = Object::Create("ClientSocket");
