@@ -243,6 +243,13 @@ void Object::SetRotation(Quat q) {
   SetLocalRotation(parent_ ? parent_->rotation().Inverse() * q : q);
 }
 
+Quat Object::WorldRotationFor(Quat q) const {
+  if (!parent_) return q.Normalized();
+  Quat world = (parent_->rotation().Inverse() * q).Normalized();
+  for (const Object* o = parent_; o; o = o->parent_) world = o->localRotation_ * world;
+  return world;
+}
+
 void Object::LookAt(Vec3 worldTarget, Vec3 up) {
   Vec3 dir = worldTarget - position();
   if (dir.SqrLength() < 1e-12f) return;

@@ -81,17 +81,22 @@ class Object final : public Entity {
 
   // Transform. Local values are stored; world values derive through the parents.
   Vec3 localPosition() const { return localPosition_; }
+  // A set to the value held changes nothing, so the poses and shapes kept from it stay.
   void SetLocalPosition(Vec3 p) {
+    if (SameBits(p, localPosition_)) return;
     localPosition_ = p;
     TransformChanged();
   }
   Quat localRotation() const { return localRotation_; }
   void SetLocalRotation(Quat q) {
-    localRotation_ = q.Normalized();
+    const Quat unit = q.Normalized();
+    if (SameBits(unit, localRotation_)) return;
+    localRotation_ = unit;
     TransformChanged();
   }
   Vec3 localScale() const { return localScale_; }
   void SetLocalScale(Vec3 s) {
+    if (SameBits(s, localScale_)) return;
     localScale_ = s;
     TransformChanged();
   }
@@ -114,6 +119,8 @@ class Object final : public Entity {
   Vec3 eulerAngles() const { return rotation().EulerAngles(); }
   void SetEulerAngles(Vec3 e) { SetRotation(Quat::Euler(e)); }
   Vec3 lossyScale() const;
+  // The world rotation SetRotation(q) would leave, computed as that set and rotation() would.
+  Quat WorldRotationFor(Quat q) const;
   Vec3 forward() const { return rotation() * Vec3::Forward(); }
   Vec3 right() const { return rotation() * Vec3::Right(); }
   Vec3 up() const { return rotation() * Vec3::Up(); }

@@ -427,6 +427,40 @@ TEST_F(ObjectsTest, TheWorldPoseFollowsEveryChangeOnTheWayToTheRoot) {
   }
 }
 
+TEST_F(ObjectsTest, ASetToTheHeldPoseKeepsTheStampAndTheWorldRotationForASetIsTheSetsOwn) {
+  // Random chains of turned, moved and scaled parents: a set that leaves what the object holds moves
+  // no stamp;
+  // any other does; and WorldRotationFor(q) is, to the bit, the rotation SetRotation(q) leaves.
+  Rng rng(23);
+  const auto angle = [&] { return rng.Range(-180.0f, 180.0f); };
+  for (int trial = 0; trial < 200; ++trial) {
+    SCOPED_TRACE("trial " + std::to_string(trial));
+    World w;
+    Object* parent = nullptr;
+    const int depth = rng.Range(0, 4);
+    for (int d = 0; d < depth; ++d) {
+      Object* o = Object::Create("P", parent);
+      o->SetLocalRotation(Quat::Euler(angle(), angle(), angle()));
+      o->SetLocalPosition({angle(), angle(), angle()});
+      o->SetLocalScale({rng.Range(0.5f, 2.0f), rng.Range(0.5f, 2.0f), rng.Range(0.5f, 2.0f)});
+      parent = o;
+    }
+    Object* leaf = Object::Create("Leaf", parent);
+    const Quat q = Quat::Euler(angle(), angle(), angle());
+    const Quat predicted = leaf->WorldRotationFor(q);
+    leaf->SetRotation(q);
+    EXPECT_TRUE(SameBits(predicted, leaf->rotation()));
+
+    const std::uint64_t stamp = leaf->transformStamp();
+    leaf->SetRotation(q);  // the same set again leaves the same bits
+    leaf->SetLocalPosition(leaf->localPosition());
+    leaf->SetLocalScale(leaf->localScale());
+    EXPECT_EQ(leaf->transformStamp(), stamp);
+    leaf->SetLocalPosition(leaf->localPosition() + Vec3{0, 1e-3f, 0});
+    EXPECT_GT(leaf->transformStamp(), stamp);
+  }
+}
+
 TEST_F(ObjectsTest, ParentingRefusesCycles) {
   Object* a = Object::Create("A");
   Object* b = Object::Create("B", a);

@@ -36,17 +36,7 @@ qv::Vec3 Flat(qv::Vec3 v) {
   return {v.x, 0, v.z};
 }
 
-// Equal to the bit, so a kept answer is the one the same inputs give.
-bool SameBits(qv::Vec3 a, qv::Vec3 b) {
-  return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
-         std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y) &&
-         std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z);
-}
-
-bool SameBits(qv::Quat a, qv::Quat b) {
-  return SameBits(qv::Vec3{a.x, a.y, a.z}, qv::Vec3{b.x, b.y, b.z}) &&
-         std::bit_cast<std::uint32_t>(a.w) == std::bit_cast<std::uint32_t>(b.w);
-}
+using qv::SameBits;
 
 bool IsZero(qv::Vec3 v) {
   return v.SqrLength() < 1e-12f;
@@ -415,9 +405,11 @@ void NPC_Object::TurnAndTilt() {
     }
   }
   if (!m_NPCInfo->incline) return;
-  object()->SetRotation(m_YawRotation);
-  const qv::Vec3 forward = object()->forward();
-  const qv::Vec3 right = object()->right();
+  // The probes go along the yaw alone; the model takes only the tilted rotation, so one that
+  // stands still keeps its pose and what was computed from it.
+  const qv::Quat yawed = object()->WorldRotationFor(m_YawRotation);
+  const qv::Vec3 forward = yawed * qv::Vec3::Forward();
+  const qv::Vec3 right = yawed * qv::Vec3::Right();
   const std::uint64_t navRevision = qv::NavMesh::Revision();
   TiltProbe& last = m_TiltProbe;
   if (!last.measured || !SameBits(last.position, position) || !SameBits(last.forward, forward) ||
