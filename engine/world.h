@@ -120,10 +120,10 @@ class World {
   std::vector<Object*> SceneRoots(std::string_view sceneName) const;
   std::size_t objectCount() const { return liveObjects_; }
   // Components called every frame, by call (benchmarks and tests).
-  std::size_t updaterCount() const { return updaters_.size(); }
-  std::size_t lateUpdaterCount() const { return lateUpdaters_.size(); }
+  std::size_t updaterCount() const { return updaters_.live(); }
+  std::size_t lateUpdaterCount() const { return lateUpdaters_.live(); }
   // Components waiting for their start (until their object is active), checked when one may be due.
-  std::size_t startWaitingCount() const { return pendingStart_.size(); }
+  std::size_t startWaitingCount() const { return pendingStart_.live(); }
 
   // Internals used by Object, Component and the scheduler.
   Entity* Resolve(std::uint32_t slot, std::uint32_t gen) const;
@@ -164,6 +164,33 @@ class World {
   bool IsInvoking(const Component* c, std::string_view method) const;
 
  private:
+  // Components with one frame call, in the order they joined. A destroyed component's entry is
+  // emptied at once, found by the stamp it got on joining (entries keep their stamps' order), so
+  // its memory may go at the end of the frame without a pass over the list; emptied entries are
+  // dropped once they make up a good part of it.
+  class CallList {
+   public:
+    struct Entry {
+      Component* component = nullptr;  // null once it left
+      Object* object = nullptr;        // the component's own, read here to fetch both ahead
+      std::uint64_t stamp = 0;
+    };
+    void Add(Component* c, Object* obj, std::uint64_t stamp) { entries_.push_back({c, obj, stamp}); }
+    void Remove(const Component* c, std::uint64_t stamp);
+    void CompactIfSparse();
+    void Clear() {
+      entries_.clear();
+      holes_ = 0;
+    }
+    std::size_t size() const { return entries_.size(); }
+    std::size_t live() const { return entries_.size() - holes_; }
+    const Entry& operator[](std::size_t i) const { return entries_[i]; }
+
+   private:
+    std::vector<Entry> entries_;
+    std::size_t holes_ = 0;
+  };
+
   struct Slot {
     std::unique_ptr<Entity> entity;
     std::uint32_t generation = 0;
@@ -221,10 +248,15 @@ class World {
   void IndexAdd(StrMap<std::vector<Object*>>& index, const std::string& key, Object* obj);
   void IndexRemove(StrMap<std::vector<Object*>>& index, const std::string& key, Object* obj);
   // Removes many objects at once, each list compacted once; `objs` is reordered.
-  void IndexRemoveAll(StrMap<std::vector<Object*>>& index, std::vector<Object*>& objs,
+  void IndexRemoveAll(StrMap<std::vector<Object*>>& index, std::span<Object*> objs,
                       const std::string& (*key)(const Object*));
   void DetachFromParent(Object* obj);
   void WakeComponent(Component* c);
+  // Takes a destroyed component out of the frame-call lists, before its memory may go.
+  void LeaveCallLists(Component* c);
+  // Runs each list's calls in order; what joins meanwhile waits for the next frame.
+  template <void (Component::*Call)()>
+  void RunCalls(const CallList& list);
   void StopHostedSequences(Object* obj);
   SeqState* Launch(Object* host, Component* owner, detail::SequenceFrame seq, std::string_view name,
                    std::uint32_t parent);
@@ -250,6 +282,11 @@ class World {
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> freeSlots_;
   std::vector<Entity*> toFree_;
+  std::vector<Entity*> freeSpare_;  // the last batch, kept for its capacity
+  // Subtrees and component lists being walked, nested walks (from callbacks) stacked on top:
+  // each walk takes the tail it pushed and gives it back before it returns.
+  std::vector<Object*> objectScratch_;
+  std::vector<Component*> componentScratch_;
   std::uint64_t nextSerial_ = 1;
   std::size_t liveObjects_ = 0;
 
@@ -259,14 +296,14 @@ class World {
   std::vector<Object*> survivorRoots_;
 
   // Only components whose type defines the call; the rest cost nothing a frame.
-  std::vector<Component*> updaters_;
-  std::vector<Component*> lateUpdaters_;
-  std::vector<Component*> pendingStart_;
-  std::vector<Component*> startSpare_;  // the last frame's list, kept for its capacity
+  CallList updaters_;
+  CallList lateUpdaters_;
+  CallList pendingStart_;
+  CallList startSpare_;  // the last frame's list, kept for its capacity
+  std::uint64_t nextCallStamp_ = 1;
   // A pending component may have become ready to start (added, woken, enabled or activated) since
   // the last look; until then every one left is still waiting.
   bool startCheckDue_ = false;
-  bool updatablesDirty_ = false;
 
   std::vector<std::unique_ptr<SeqState>> seqs_;
   std::unordered_map<std::uint32_t, SeqState*> seqById_;
