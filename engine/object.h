@@ -278,6 +278,9 @@ class Component : public Entity {
   std::uint64_t updateStamp_ = 0;
   std::uint64_t lateUpdateStamp_ = 0;
   std::uint64_t startStamp_ = 0;
+  // Its unfinished sequences, so that stopping them (every component of every destroyed object)
+  // walks the world's list only for owners that have some.
+  std::uint32_t ownedSequences_ = 0;
 };
 
 namespace detail {

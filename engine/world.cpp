@@ -79,24 +79,8 @@ void SceneRegistry::Clear() {
 
 // ---- handles -----------------------------------------------------------------------------
 
-Entity* ResolveEntity(std::uint32_t slot, std::uint32_t generation) {
-  return g_current ? g_current->Resolve(slot, generation) : nullptr;
-}
-
-Entity* ResolveUnfreedEntity(std::uint32_t slot, std::uint32_t generation) {
-  return g_current ? g_current->ResolveUnfreed(slot, generation) : nullptr;
-}
-
-Entity* World::ResolveUnfreed(std::uint32_t slot, std::uint32_t gen) const {
-  if (slot >= slots_.size()) return nullptr;
-  const Slot& s = slots_[slot];
-  return s.entity && s.generation == gen ? s.entity.get() : nullptr;
-}
-
-Entity* World::Resolve(std::uint32_t slot, std::uint32_t gen) const {
-  if (slot >= slots_.size()) return nullptr;
-  const Slot& s = slots_[slot];
-  return (s.alive && s.generation == gen) ? s.entity.get() : nullptr;
+void World::PublishHandles() const {
+  if (g_current == this) detail::currentHandles = {slots_.data(), static_cast<std::uint32_t>(slots_.size())};
 }
 
 std::uint32_t World::AllocSlot(std::unique_ptr<Entity> e) {
@@ -107,14 +91,15 @@ std::uint32_t World::AllocSlot(std::unique_ptr<Entity> e) {
   } else {
     index = static_cast<std::uint32_t>(slots_.size());
     slots_.emplace_back();
+    PublishHandles();
   }
-  Slot& s = slots_[index];
+  detail::HandleSlot& s = slots_[index];
   s.generation += 1;
   if (s.generation == 0) s.generation = 1;
   s.alive = true;
   e->slot_ = index;
   e->generation_ = s.generation;
-  s.entity = std::move(e);
+  s.entity = e.release();
   return index;
 }
 
@@ -124,6 +109,7 @@ World::World() {
   LookupChanged();
   previous_ = g_current;
   g_current = this;
+  PublishHandles();
   scenes_.push_back({0, ""});
   activeScene_ = 0;
 }
@@ -135,10 +121,19 @@ World::~World() {
   }
   seqs_.clear();
   seqById_.clear();
-  ownedSequences_.clear();
+  endOfFrameWaits_.clear();
   for (auto& slot : slots_) slot.alive = false;
+  for (auto& slot : slots_) {
+    delete slot.entity;
+    slot.entity = nullptr;
+  }
   slots_.clear();
   g_current = previous_;
+  if (previous_) {
+    previous_->PublishHandles();
+  } else {
+    detail::currentHandles = {};
+  }
   LookupChanged();
 }
 
@@ -325,12 +320,13 @@ void World::CollectSubtree(Object* obj, std::vector<Object*>& out) const {
 
 void World::StopHostedSequences(Object* obj) {
   if (obj->sequences_.empty()) return;
-  auto ids = std::move(obj->sequences_);
+  ScratchTail<std::uint32_t> ids(seqIdScratch_);
+  seqIdScratch_.insert(seqIdScratch_.end(), obj->sequences_.begin(), obj->sequences_.end());
   obj->sequences_.clear();
-  for (auto id : ids)
-    if (SeqState* s = FindSeq(id)) s->cancelled = true;
-  for (auto id : ids)
-    if (SeqState* s = FindSeq(id); s && !s->running) FinishSequence(s);
+  for (std::size_t i = 0; i < ids.size(); ++i)
+    if (SeqState* s = FindSeq(ids[i])) s->cancelled = true;
+  for (std::size_t i = 0; i < ids.size(); ++i)
+    if (SeqState* s = FindSeq(ids[i]); s && !s->running) FinishSequence(s);
 }
 
 void World::SetActive(Object* obj, bool active) {
@@ -600,15 +596,16 @@ void World::FreeDestroyed() {
   updaters_.CompactIfSparse();
   lateUpdaters_.CompactIfSparse();
   pendingStart_.CompactIfSparse();
-  std::erase_if(seqs_, [](const std::unique_ptr<SeqState>& s) { return !s || s->finished; });
+  ReleaseFinishedSequences();
   if (toFree_.empty()) return;
   // Every component in the batch left the frame-call lists when it was destroyed.
   std::swap(toFree_, freeSpare_);
   for (Entity* e : freeSpare_) {
     std::uint32_t index = e->slot();
-    Slot& s = slots_[index];
+    detail::HandleSlot& s = slots_[index];
     s.alive = false;
-    s.entity.reset();
+    s.entity = nullptr;  // unresolvable first, as its destructor runs
+    delete e;
     freeSlots_.push_back(index);
   }
   freeSpare_.clear();

@@ -126,8 +126,6 @@ class World {
   std::size_t startWaitingCount() const { return pendingStart_.live(); }
 
   // Internals used by Object, Component and the scheduler.
-  Entity* Resolve(std::uint32_t slot, std::uint32_t gen) const;
-  Entity* ResolveUnfreed(std::uint32_t slot, std::uint32_t gen) const;
   Object* NewObject(std::string name, Object* parent);
   void AddComponent(Object* obj, std::unique_ptr<Component> c, FrameCalls calls = {});
   void DestroyObject(Object* obj);
@@ -191,20 +189,8 @@ class World {
     std::size_t holes_ = 0;
   };
 
-  struct Slot {
-    std::unique_ptr<Entity> entity;
-    std::uint32_t generation = 0;
-    bool alive = false;
-  };
   struct SeqState {
-    std::uint32_t id = 0;
-    std::coroutine_handle<> handle;
-    detail::PromiseBase* promise = nullptr;
-    Ref<Object> host;
-    Ref<Component> owner;
-    std::string name;
-    std::uint32_t waitingParent = 0;
-    SequenceWait wait;
+    // What the frame phases look at, first and together.
     bool running = false;
     bool cancelled = false;
     bool finished = false;
@@ -212,6 +198,15 @@ class World {
     bool gathering = false;  // starting its children: their endings are only recorded
     bool childLacking = false;
     bool childEnded = false;  // gathering under any: one ended (its index is in wait.winner)
+    std::uint32_t id = 0;
+    SequenceWait wait;
+    std::uint64_t order = 0;  // start order, which the phases resume in
+    std::coroutine_handle<> handle;
+    detail::PromiseBase* promise = nullptr;
+    Ref<Object> host;
+    Ref<Component> owner;
+    std::string name;
+    std::uint32_t waitingParent = 0;
   };
   struct InvokeEntry {
     Ref<Component> target;
@@ -243,6 +238,8 @@ class World {
   using StrMap = std::unordered_map<std::string, V, StrHash, std::equal_to<>>;
 
   std::uint32_t AllocSlot(std::unique_ptr<Entity> e);
+  // Points the inline handle look-ups at this world's table, when this world is current.
+  void PublishHandles() const;
   void CollectSubtree(Object* obj, std::vector<Object*>& out) const;
   void UpdateActiveInHierarchy(Object* obj);
   void IndexAdd(StrMap<std::vector<Object*>>& index, const std::string& key, Object* obj);
@@ -258,6 +255,7 @@ class World {
   template <void (Component::*Call)()>
   void RunCalls(const CallList& list);
   void StopHostedSequences(Object* obj);
+  void ReleaseFinishedSequences();
   SeqState* Launch(Object* host, Component* owner, detail::SequenceFrame seq, std::string_view name,
                    std::uint32_t parent);
   void ResumeSequence(SeqState* s);
@@ -279,7 +277,7 @@ class World {
   static inline thread_local std::uint64_t lookupClock_ = 0;
 
   Clock clock_;
-  std::vector<Slot> slots_;
+  std::vector<detail::HandleSlot> slots_;  // owns each entity (see engine/ref.h)
   std::vector<std::uint32_t> freeSlots_;
   std::vector<Entity*> toFree_;
   std::vector<Entity*> freeSpare_;  // the last batch, kept for its capacity
@@ -305,12 +303,17 @@ class World {
   // the last look; until then every one left is still waiting.
   bool startCheckDue_ = false;
 
-  std::vector<std::unique_ptr<SeqState>> seqs_;
+  std::vector<std::unique_ptr<SeqState>> seqs_;     // in start order
+  std::vector<std::unique_ptr<SeqState>> seqPool_;  // released states, cleared, for reuse
+  std::size_t seqsFinished_ = 0;                    // finished ones still in seqs_
   std::unordered_map<std::uint32_t, SeqState*> seqById_;
-  // Unfinished sequences by owner component, so that stopping an owner's sequences (every
-  // component of every destroyed object) walks the list only for owners that have some.
-  std::unordered_map<const Component*, std::uint32_t> ownedSequences_;
+  SeqState* resuming_ = nullptr;  // the innermost sequence whose step is running
+  // Sequences that suspended until the end of a frame since that phase last looked.
+  std::vector<SeqState*> endOfFrameWaits_;
+  std::vector<SeqState*> endOfFrameSpare_;
+  std::vector<std::uint32_t> seqIdScratch_;
   std::uint32_t nextSeqId_ = 1;
+  std::uint64_t nextSeqOrder_ = 1;
   bool inEndOfFrame_ = false;
 
   std::vector<InvokeEntry> invokes_;
