@@ -120,8 +120,10 @@ World::~World() {
     if (s && s->handle) s->handle.destroy();
   }
   seqs_.clear();
+  seqGates_.clear();
   seqById_.clear();
   endOfFrameWaits_.clear();
+  finishedThisFrame_.clear();
   for (auto& slot : slots_) slot.alive = false;
   for (auto& slot : slots_) {
     delete slot.entity;

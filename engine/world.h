@@ -201,6 +201,7 @@ class World {
     std::uint32_t id = 0;
     SequenceWait wait;
     std::uint64_t order = 0;  // start order, which the phases resume in
+    std::size_t at = 0;       // its place in seqs_ and seqGates_
     std::coroutine_handle<> handle;
     detail::PromiseBase* promise = nullptr;
     Ref<Object> host;
@@ -256,6 +257,7 @@ class World {
   void RunCalls(const CallList& list);
   void StopHostedSequences(Object* obj);
   void ReleaseFinishedSequences();
+  bool Due(const SequenceWait& w) const;
   SeqState* Launch(Object* host, Component* owner, detail::SequenceFrame seq, std::string_view name,
                    std::uint32_t parent);
   void ResumeSequence(SeqState* s);
@@ -303,8 +305,20 @@ class World {
   // the last look; until then every one left is still waiting.
   bool startCheckDue_ = false;
 
-  std::vector<std::unique_ptr<SeqState>> seqs_;     // in start order
+  // What the sequence phase needs to pass over a sequence without reading its state: the last
+  // wait it suspended on (None once resumed or finished). A sequence it shows as due is checked
+  // on its state as before; one it shows as not due cannot be, as only a suspension sets a wait
+  // that phase resumes.
+  struct SeqGate {
+    SequenceWait::Kind kind = SequenceWait::Kind::None;
+    bool finished = false;
+    std::uint64_t frame = 0;
+    double target = 0;
+  };
+  std::vector<std::unique_ptr<SeqState>> seqs_;     // in start order, finished ones until compacted
+  std::vector<SeqGate> seqGates_;                   // one per entry of seqs_
   std::vector<std::unique_ptr<SeqState>> seqPool_;  // released states, cleared, for reuse
+  std::vector<SeqState*> finishedThisFrame_;        // their waits are released at the frame's end
   std::size_t seqsFinished_ = 0;                    // finished ones still in seqs_
   std::unordered_map<std::uint32_t, SeqState*> seqById_;
   SeqState* resuming_ = nullptr;  // the innermost sequence whose step is running

@@ -50,7 +50,9 @@ World::SeqState* World::Launch(Object* host, Component* owner, detail::SequenceF
   s->owner = Ref<Component>(owner);
   s->name.assign(name);
   s->waitingParent = parent;
+  s->at = seqs_.size();
   seqs_.push_back(std::move(state));
+  seqGates_.emplace_back();
   seqById_[s->id] = s;
   host->sequences_.push_back(s->id);
   if (owner) ++owner->ownedSequences_;
@@ -60,6 +62,7 @@ World::SeqState* World::Launch(Object* host, Component* owner, detail::SequenceF
 
 void World::ResumeSequence(SeqState* s) {
   s->wait = {};
+  seqGates_[s->at].kind = SequenceWait::Kind::None;
   s->running = true;
   SeqState* const outer = resuming_;
   resuming_ = s;
@@ -72,6 +75,8 @@ void World::ResumeSequence(SeqState* s) {
 void World::FinishSequence(SeqState* s) {
   if (s->finished) return;
   s->finished = true;
+  seqGates_[s->at] = {SequenceWait::Kind::None, true, 0, 0};
+  finishedThisFrame_.push_back(s);
   s->lacking = s->promise && s->promise->valued && !s->promise->returned;
   const std::uint32_t parent = s->waitingParent;
   if (s->handle) s->handle.destroy();
@@ -208,6 +213,7 @@ void World::Suspend(std::uint32_t id, SequenceWait wait) {
   SeqState* s = FindSeq(id);
   if (!s) return;
   s->wait = std::move(wait);
+  seqGates_[s->at] = {s->wait.kind, false, s->wait.frame, s->wait.target};
   if (s->wait.kind == SequenceWait::Kind::EndOfFrame) endOfFrameWaits_.push_back(s);
 }
 
@@ -218,32 +224,44 @@ void World::Unhandled(std::uint32_t id, std::string_view what) {
              (host ? host->Path() : std::string("?")) + " ended by an exception: " + std::string(what));
 }
 
+bool World::Due(const SequenceWait& w) const {
+  switch (w.kind) {
+    case SequenceWait::Kind::NextFrame:
+      return clock_.frame > w.frame;
+    case SequenceWait::Kind::Seconds:
+      return clock_.frame > w.frame && clock_.time + 1e-9 >= w.target;
+    case SequenceWait::Kind::RealSeconds:
+      return clock_.frame > w.frame && clock_.realtime + 1e-9 >= w.target;
+    case SequenceWait::Kind::Until:
+      return clock_.frame > w.frame && (!w.pred || w.pred());
+    default:
+      return false;
+  }
+}
+
 void World::RunSequencePhase() {
-  constexpr std::size_t kAhead = 4;
   const std::size_t n = seqs_.size();
   for (std::size_t i = 0; i < n; ++i) {
-    if (i + kAhead < n) __builtin_prefetch(seqs_[i + kAhead].get());
-    SeqState* s = seqs_[i].get();
-    if (!s || s->finished || s->running || s->cancelled) continue;
-    const SequenceWait& w = s->wait;
-    bool ready = false;
-    switch (w.kind) {
+    const SeqGate& g = seqGates_[i];
+    bool maybe = false;
+    switch (g.kind) {
       case SequenceWait::Kind::NextFrame:
-        ready = clock_.frame > w.frame;
+      case SequenceWait::Kind::Until:
+        maybe = clock_.frame > g.frame;
         break;
       case SequenceWait::Kind::Seconds:
-        ready = clock_.frame > w.frame && clock_.time + 1e-9 >= w.target;
+        maybe = clock_.frame > g.frame && clock_.time + 1e-9 >= g.target;
         break;
       case SequenceWait::Kind::RealSeconds:
-        ready = clock_.frame > w.frame && clock_.realtime + 1e-9 >= w.target;
-        break;
-      case SequenceWait::Kind::Until:
-        ready = clock_.frame > w.frame && (!w.pred || w.pred());
+        maybe = clock_.frame > g.frame && clock_.realtime + 1e-9 >= g.target;
         break;
       default:
         break;
     }
-    if (ready) ResumeSequence(s);
+    if (!maybe) continue;
+    SeqState* s = seqs_[i].get();
+    if (!s || s->finished || s->running || s->cancelled) continue;
+    if (Due(s->wait)) ResumeSequence(s);
   }
 }
 
@@ -269,20 +287,28 @@ void World::RunEndOfFramePhase() {
 }
 
 void World::ReleaseFinishedSequences() {
-  if (seqsFinished_ == 0) return;
+  if (!finishedThisFrame_.empty()) {
+    // What a finished sequence's wait holds goes at the end of the frame it ended in.
+    std::erase_if(endOfFrameWaits_, [](const SeqState* s) { return s->finished; });
+    for (SeqState* s : finishedThisFrame_) s->wait = {};
+    finishedThisFrame_.clear();
+  }
+  // The states themselves leave the list once they are an eighth of it: the phases pass over
+  // them on their gates alone.
+  if (seqsFinished_ == 0 || seqsFinished_ * 8 < seqs_.size()) return;
   seqsFinished_ = 0;
-  // The end-of-frame list must not keep a state that goes back to the pool.
-  std::erase_if(endOfFrameWaits_, [](const SeqState* s) { return s->finished; });
   std::size_t kept = 0;
   for (std::size_t i = 0; i < seqs_.size(); ++i) {
-    if (!seqs_[i]) continue;
-    if (!seqs_[i]->finished) {
-      if (kept != i) seqs_[kept] = std::move(seqs_[i]);
+    if (!seqGates_[i].finished) {
+      if (kept != i) {
+        seqs_[kept] = std::move(seqs_[i]);
+        seqGates_[kept] = seqGates_[i];
+        seqs_[kept]->at = kept;
+      }
       ++kept;
       continue;
     }
-    // Cleared now, as a freed state would be (what its wait holds goes at this frame's end); the
-    // name keeps its buffer.
+    // Cleared for reuse; the name keeps its buffer.
     std::string name = std::move(seqs_[i]->name);
     *seqs_[i] = SeqState{};
     name.clear();
@@ -290,6 +316,7 @@ void World::ReleaseFinishedSequences() {
     seqPool_.push_back(std::move(seqs_[i]));
   }
   seqs_.resize(kept);
+  seqGates_.resize(kept);
 }
 
 // ---- delayed calls -----------------------------------------------------------------------

@@ -1,8 +1,9 @@
 // The frame loop's bookkeeping under churn: objects and components made, destroyed, enabled,
 // disabled, shown and hidden from within Update, LateUpdate and sequence steps, and sequences
-// started and stopped from within sequences, all drawn from a seeded generator. A plain model of
-// the documented rules (lists in the order components joined, a frame's walk not reaching what
-// joined during it, destroys taking effect at once) plays the same draws; every callback, every
+// started and stopped from within sequences, waiting for the next frame, a frame's end or game
+// time, all drawn from a seeded generator. A plain model of the documented rules (lists in the
+// order components joined, a frame's walk not reaching what joined during it, destroys taking
+// effect at once, sequences resumed in start order) plays the same draws; every callback, every
 // handle's liveness and every count must agree with it, frame by frame.
 #include <gtest/gtest.h>
 
@@ -142,8 +143,11 @@ Sequence<> Logged::Run(int seq) {
     d->log.push_back("Q" + std::to_string(seq) + "." + std::to_string(step));
     Act();
     if (d->Draw(4) == 0) co_return;
-    if (d->Draw(3) == 0) {
+    const int wait = d->Draw(4);
+    if (wait == 0) {
       co_await EndOfFrame{};
+    } else if (wait == 1) {
+      co_await Seconds(0.01f * static_cast<float>(d->Draw(5)));
     } else {
       co_await NextFrame{};
     }
@@ -167,13 +171,14 @@ struct Model {
     bool update = false;  // joins the Update list (the late and start lists: every one here)
     bool enabled = true, awoken = false, enabledCalled = false, started = false, destroyed = false;
   };
-  enum class Wait { None, Next, EndOfFrame };
+  enum class Wait { None, Next, EndOfFrame, Seconds };
   struct Seq {
     int ask = 0;  // the number it was asked for by, which its log entries carry
     int at = 0;   // its place in seqs
     int host = 0, owner = 0, step = 0;
     Wait wait = Wait::None;
     std::uint64_t frame = 0;
+    double target = 0;
     bool running = false, cancelled = false, finished = false;
   };
 
@@ -184,6 +189,7 @@ struct Model {
   std::vector<int> seqByAsk;  // per sequence asked for: its index in seqs, -1 when none
   std::vector<int> updates, lates, pending;
   std::uint64_t frame = 0;
+  double time = 0;  // game time, summed as the world sums it
   bool inEndOfFrame = false;
 
   void Log(char what, int id) { draws.log.push_back(std::string(1, what) + std::to_string(id)); }
@@ -389,9 +395,10 @@ struct Model {
     Act(seqs[i].owner);
     const bool done = draws.Draw(4) == 0;
     if (!done) {
-      const bool eof = draws.Draw(3) == 0;
-      seqs[i].wait = eof ? Wait::EndOfFrame : Wait::Next;
-      seqs[i].frame = frame + (eof && inEndOfFrame ? 1 : 0);
+      const int wait = draws.Draw(4);
+      seqs[i].wait = wait == 0 ? Wait::EndOfFrame : wait == 1 ? Wait::Seconds : Wait::Next;
+      seqs[i].frame = frame + (wait == 0 && inEndOfFrame ? 1 : 0);
+      if (wait == 1) seqs[i].target = time + 0.01f * static_cast<float>(draws.Draw(5));
     }
     seqs[i].running = false;
     if (done || seqs[i].cancelled) Finish(seqs[i]);
@@ -425,7 +432,9 @@ struct Model {
     for (std::size_t i = 0; i < n; ++i) {
       const Seq& s = seqs[i];
       if (s.finished || s.running || s.cancelled) continue;
-      if (s.wait == Wait::Next && frame > s.frame) Resume(static_cast<int>(i));
+      const bool due = (s.wait == Wait::Next && frame > s.frame) ||
+                       (s.wait == Wait::Seconds && frame > s.frame && time + 1e-9 >= s.target);
+      if (due) Resume(static_cast<int>(i));
     }
     calls(lates, 'L');
     inEndOfFrame = true;
@@ -437,6 +446,7 @@ struct Model {
     }
     inEndOfFrame = false;
     ++frame;
+    time += 1 / 60.f;
   }
 
   std::size_t LiveIn(const std::vector<int>& list) const {
