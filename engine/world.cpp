@@ -354,13 +354,11 @@ void World::SetEnabled(Component* c, bool enabled) {
 }
 
 void World::DetachFromParent(Object* obj) {
-  if (obj->parent_) {
-    auto& sib = obj->parent_->children_;
-    sib.erase(std::remove(sib.begin(), sib.end(), obj), sib.end());
-  } else {
-    auto& roots = RootList(obj->scene_);
-    roots.erase(std::remove(roots.begin(), roots.end(), obj), roots.end());
-  }
+  // An object is in its parent's list (or the roots) once; looked for from the end, where the
+  // short-lived ones were just added.
+  auto& list = obj->parent_ ? obj->parent_->children_ : RootList(obj->scene_);
+  auto it = std::find(list.rbegin(), list.rend(), obj);
+  if (it != list.rend()) list.erase(std::next(it).base());
 }
 
 void World::SetParent(Object* obj, Object* parent) {
