@@ -282,6 +282,13 @@ class Component : public Entity {
   bool awoken_ = false;
   bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
   bool started_ = false;
+  // Stamps of its entries in the world's frame-call lists; 0 when not in that list.
+  std::uint64_t updateStamp_ = 0;
+  std::uint64_t lateUpdateStamp_ = 0;
+  std::uint64_t startStamp_ = 0;
+  // Its unfinished sequences, so that stopping them (every component of every destroyed object)
+  // walks the world's list only for owners that have some.
+  std::uint32_t ownedSequences_ = 0;
 };
 
 namespace detail {

@@ -26,11 +26,36 @@ class Entity {
   bool destroyed_ = false;
 };
 
+namespace detail {
+// One entry of the current world's handle table. The world owns `entity` (null once freed) and
+// keeps the table published below, so that resolving a handle is a look at one entry.
+struct HandleSlot {
+  Entity* entity = nullptr;
+  std::uint32_t generation = 0;
+  bool alive = false;
+};
+struct HandleTable {
+  const HandleSlot* slots = nullptr;
+  std::uint32_t count = 0;
+};
+inline HandleTable currentHandles;  // the current world's (main thread); empty without one
+}  // namespace detail
+
 // Resolves a live entity; nullptr for a destroyed one or a stale handle.
-Entity* ResolveEntity(std::uint32_t slot, std::uint32_t generation);
+inline Entity* ResolveEntity(std::uint32_t slot, std::uint32_t generation) {
+  const detail::HandleTable& t = detail::currentHandles;
+  if (slot >= t.count) return nullptr;
+  const detail::HandleSlot& s = t.slots[slot];
+  return s.alive && s.generation == generation ? s.entity : nullptr;
+}
 // Also a destroyed entity whose memory still lives (until the end of the frame it was destroyed
 // in); nullptr once it is freed.
-Entity* ResolveUnfreedEntity(std::uint32_t slot, std::uint32_t generation);
+inline Entity* ResolveUnfreedEntity(std::uint32_t slot, std::uint32_t generation) {
+  const detail::HandleTable& t = detail::currentHandles;
+  if (slot >= t.count) return nullptr;
+  const detail::HandleSlot& s = t.slots[slot];
+  return s.generation == generation ? s.entity : nullptr;
+}
 
 template <class T>
 class Ref {

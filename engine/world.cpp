@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "engine/log.h"
 #include "engine/main_thread.h"
@@ -30,6 +31,27 @@ std::string_view PartBefore(std::string_view path, std::size_t& end) {
   end = start;
   return part;
 }
+
+// What one walk pushed on a scratch stack, given back when the walk ends. Read by index: a nested
+// walk (from a callback) may push on top and move the stack, and pops its own part before it
+// returns.
+template <class T>
+class ScratchTail {
+ public:
+  explicit ScratchTail(std::vector<T>& stack) : stack_(stack), base_(stack.size()) {}
+  ScratchTail(const ScratchTail&) = delete;
+  ScratchTail& operator=(const ScratchTail&) = delete;
+  ~ScratchTail() { stack_.resize(base_); }
+  std::size_t size() const { return stack_.size() - base_; }
+  T operator[](std::size_t i) const { return stack_[base_ + i]; }
+  std::span<T> span() { return {stack_.data() + base_, size()}; }
+  void Set(std::size_t i, T v) { stack_[base_ + i] = v; }
+  void Keep(std::size_t n) { stack_.resize(base_ + n); }  // the first n
+
+ private:
+  std::vector<T>& stack_;
+  std::size_t base_;
+};
 }  // namespace
 
 // ---- scene registry ----------------------------------------------------------------------
@@ -57,24 +79,8 @@ void SceneRegistry::Clear() {
 
 // ---- handles -----------------------------------------------------------------------------
 
-Entity* ResolveEntity(std::uint32_t slot, std::uint32_t generation) {
-  return g_current ? g_current->Resolve(slot, generation) : nullptr;
-}
-
-Entity* ResolveUnfreedEntity(std::uint32_t slot, std::uint32_t generation) {
-  return g_current ? g_current->ResolveUnfreed(slot, generation) : nullptr;
-}
-
-Entity* World::ResolveUnfreed(std::uint32_t slot, std::uint32_t gen) const {
-  if (slot >= slots_.size()) return nullptr;
-  const Slot& s = slots_[slot];
-  return s.entity && s.generation == gen ? s.entity.get() : nullptr;
-}
-
-Entity* World::Resolve(std::uint32_t slot, std::uint32_t gen) const {
-  if (slot >= slots_.size()) return nullptr;
-  const Slot& s = slots_[slot];
-  return (s.alive && s.generation == gen) ? s.entity.get() : nullptr;
+void World::PublishHandles() const {
+  if (g_current == this) detail::currentHandles = {slots_.data(), static_cast<std::uint32_t>(slots_.size())};
 }
 
 std::uint32_t World::AllocSlot(std::unique_ptr<Entity> e) {
@@ -85,14 +91,15 @@ std::uint32_t World::AllocSlot(std::unique_ptr<Entity> e) {
   } else {
     index = static_cast<std::uint32_t>(slots_.size());
     slots_.emplace_back();
+    PublishHandles();
   }
-  Slot& s = slots_[index];
+  detail::HandleSlot& s = slots_[index];
   s.generation += 1;
   if (s.generation == 0) s.generation = 1;
   s.alive = true;
   e->slot_ = index;
   e->generation_ = s.generation;
-  s.entity = std::move(e);
+  s.entity = e.release();
   return index;
 }
 
@@ -102,6 +109,7 @@ World::World() {
   LookupChanged();
   previous_ = g_current;
   g_current = this;
+  PublishHandles();
   scenes_.push_back({0, ""});
   activeScene_ = 0;
 }
@@ -112,11 +120,22 @@ World::~World() {
     if (s && s->handle) s->handle.destroy();
   }
   seqs_.clear();
+  seqGates_.clear();
   seqById_.clear();
-  ownedSequences_.clear();
+  endOfFrameWaits_.clear();
+  finishedThisFrame_.clear();
   for (auto& slot : slots_) slot.alive = false;
+  for (auto& slot : slots_) {
+    delete slot.entity;
+    slot.entity = nullptr;
+  }
   slots_.clear();
   g_current = previous_;
+  if (previous_) {
+    previous_->PublishHandles();
+  } else {
+    detail::currentHandles = {};
+  }
   LookupChanged();
 }
 
@@ -183,7 +202,7 @@ void World::IndexRemove(StrMap<std::vector<Object*>>& index, const std::string& 
   if (list.empty()) index.erase(it);
 }
 
-void World::IndexRemoveAll(StrMap<std::vector<Object*>>& index, std::vector<Object*>& objs,
+void World::IndexRemoveAll(StrMap<std::vector<Object*>>& index, std::span<Object*> objs,
                            const std::string& (*key)(const Object*)) {
   // By key, then in creation order: one pass over each list's tail from the first of its objects
   // instead of one shift of it for each.
@@ -291,12 +310,12 @@ void World::AddComponent(Object* obj, std::unique_ptr<Component> owned, FrameCal
   LookupChanged(obj);
   c->object_ = obj;
   obj->components_.push_back(c);
-  if (calls.update) updaters_.push_back(c);
-  if (calls.lateUpdate) lateUpdaters_.push_back(c);
+  if (calls.update) updaters_.Add(c, obj, c->updateStamp_ = nextCallStamp_++);
+  if (calls.lateUpdate) lateUpdaters_.Add(c, obj, c->lateUpdateStamp_ = nextCallStamp_++);
   // Only a component with a start or a per-frame call waits for its start: for the others the
   // start changes nothing, and hidden widgets would otherwise be looked at every frame.
   if (calls.start || calls.update || calls.lateUpdate) {
-    pendingStart_.push_back(c);
+    pendingStart_.Add(c, obj, c->startStamp_ = nextCallStamp_++);
     startCheckDue_ = true;
   }
   if (obj->activeInHierarchy()) WakeComponent(c);
@@ -309,12 +328,13 @@ void World::CollectSubtree(Object* obj, std::vector<Object*>& out) const {
 
 void World::StopHostedSequences(Object* obj) {
   if (obj->sequences_.empty()) return;
-  auto ids = std::move(obj->sequences_);
+  ScratchTail<std::uint32_t> ids(seqIdScratch_);
+  seqIdScratch_.insert(seqIdScratch_.end(), obj->sequences_.begin(), obj->sequences_.end());
   obj->sequences_.clear();
-  for (auto id : ids)
-    if (SeqState* s = FindSeq(id)) s->cancelled = true;
-  for (auto id : ids)
-    if (SeqState* s = FindSeq(id); s && !s->running) FinishSequence(s);
+  for (std::size_t i = 0; i < ids.size(); ++i)
+    if (SeqState* s = FindSeq(ids[i])) s->cancelled = true;
+  for (std::size_t i = 0; i < ids.size(); ++i)
+    if (SeqState* s = FindSeq(ids[i]); s && !s->running) FinishSequence(s);
 }
 
 void World::SetActive(Object* obj, bool active) {
@@ -340,13 +360,11 @@ void World::SetEnabled(Component* c, bool enabled) {
 }
 
 void World::DetachFromParent(Object* obj) {
-  if (obj->parent_) {
-    auto& sib = obj->parent_->children_;
-    sib.erase(std::remove(sib.begin(), sib.end(), obj), sib.end());
-  } else {
-    auto& roots = RootList(obj->scene_);
-    roots.erase(std::remove(roots.begin(), roots.end(), obj), roots.end());
-  }
+  // An object is in its parent's list (or the roots) once; looked for from the end, where the
+  // short-lived ones were just added.
+  auto& list = obj->parent_ ? obj->parent_->children_ : RootList(obj->scene_);
+  auto it = std::find(list.rbegin(), list.rend(), obj);
+  if (it != list.rend()) list.erase(std::next(it).base());
 }
 
 void World::SetParent(Object* obj, Object* parent) {
@@ -365,38 +383,46 @@ void World::SetParent(Object* obj, Object* parent) {
   } else {
     RootList(scene).push_back(obj);
   }
-  std::vector<Object*> subtree;
-  CollectSubtree(obj, subtree);
-  for (Object* o : subtree) o->scene_ = scene;
+  {
+    ScratchTail<Object*> subtree(objectScratch_);
+    CollectSubtree(obj, objectScratch_);
+    for (std::size_t i = 0; i < subtree.size(); ++i) subtree[i]->scene_ = scene;
+  }
   UpdateActiveInHierarchy(obj);
 }
 
 // Recomputes the hierarchy flag of obj's subtree and runs the activation or deactivation
 // callbacks of every object whose flag changed.
 void World::UpdateActiveInHierarchy(Object* obj) {
-  std::vector<Object*> subtree;
-  CollectSubtree(obj, subtree);
-  std::vector<Object*> changed;
-  for (Object* o : subtree) {
+  // The subtree, then only the objects whose flag changed, in the same order.
+  ScratchTail<Object*> changed(objectScratch_);
+  CollectSubtree(obj, objectScratch_);
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < changed.size(); ++i) {
+    Object* o = changed[i];
     bool v = o->activeSelf_ && (!o->parent_ || o->parent_->activeInHierarchy_);
     if (v != o->activeInHierarchy_) {
       LookupChanged(o);
       o->activeInHierarchy_ = v;
       startCheckDue_ = startCheckDue_ || v;
-      changed.push_back(o);
+      changed.Set(kept++, o);
     }
   }
-  for (Object* o : changed) {
+  changed.Keep(kept);
+  for (std::size_t i = 0; i < changed.size(); ++i) {
+    Object* o = changed[i];
     if (o->destroyed()) continue;
-    auto comps = o->components_;
+    ScratchTail<Component*> comps(componentScratch_);
+    componentScratch_.insert(componentScratch_.end(), o->components_.begin(), o->components_.end());
     if (o->activeInHierarchy_) {
-      for (Component* c : comps) {
+      for (std::size_t k = 0; k < comps.size(); ++k) {
         if (!o->activeInHierarchy()) break;
-        WakeComponent(c);
+        WakeComponent(comps[k]);
       }
     } else {
       StopHostedSequences(o);
-      for (Component* c : comps) {
+      for (std::size_t k = 0; k < comps.size(); ++k) {
+        Component* c = comps[k];
         if (c->destroyed() || !c->enabledCalled_) continue;
         c->enabledCalled_ = false;
         c->OnDisable();
@@ -412,9 +438,9 @@ void World::MakeSurvivor(Object* obj) {
   if (root->scene_ == kSurviveScene) return;
   LookupChanged(root);
   DetachFromParent(root);
-  std::vector<Object*> subtree;
-  CollectSubtree(root, subtree);
-  for (Object* o : subtree) o->scene_ = kSurviveScene;
+  ScratchTail<Object*> subtree(objectScratch_);
+  CollectSubtree(root, objectScratch_);
+  for (std::size_t i = 0; i < subtree.size(); ++i) subtree[i]->scene_ = kSurviveScene;
   survivorRoots_.push_back(root);
 }
 
@@ -423,10 +449,11 @@ void World::DestroyObject(Object* obj) {
   if (!obj || obj->destroyed()) return;
   LookupChanged(obj);
   DetachFromParent(obj);
-  std::vector<Object*> subtree;
-  CollectSubtree(obj, subtree);
+  ScratchTail<Object*> subtree(objectScratch_);
+  CollectSubtree(obj, objectScratch_);
   // Gone from every lookup and handle at once.
-  for (Object* o : subtree) {
+  for (std::size_t i = 0; i < subtree.size(); ++i) {
+    Object* o = subtree[i];
     LookupChanged(o);
     o->destroyed_ = true;
     slots_[o->slot_].alive = false;
@@ -437,17 +464,23 @@ void World::DestroyObject(Object* obj) {
     IndexRemove(byName_, obj->name_, obj);
     IndexRemove(byTag_, obj->tag_, obj);
   } else {
-    std::vector<Object*> gone = subtree;
-    IndexRemoveAll(byName_, gone, [](const Object* o) -> const std::string& { return o->name_; });
-    IndexRemoveAll(byTag_, gone, [](const Object* o) -> const std::string& { return o->tag_; });
+    const std::size_t n = subtree.size();
+    ScratchTail<Object*> gone(objectScratch_);
+    for (std::size_t i = 0; i < n; ++i) objectScratch_.push_back(subtree[i]);
+    IndexRemoveAll(byName_, gone.span(), [](const Object* o) -> const std::string& { return o->name_; });
+    IndexRemoveAll(byTag_, gone.span(), [](const Object* o) -> const std::string& { return o->tag_; });
   }
-  for (Object* o : subtree) StopHostedSequences(o);
-  for (Object* o : subtree)
-    for (Component* c : o->components_) StopSequences(c, {});
+  for (std::size_t i = 0; i < subtree.size(); ++i) StopHostedSequences(subtree[i]);
+  for (std::size_t i = 0; i < subtree.size(); ++i)
+    for (Component* c : subtree[i]->components_) StopSequences(c, {});
   // Callbacks, parent before children; each still reaches its own components and children.
-  for (Object* o : subtree) {
+  for (std::size_t i = 0; i < subtree.size(); ++i) {
+    Object* o = subtree[i];
     bool wasActive = o->activeInHierarchy_;
-    for (Component* c : std::vector<Component*>(o->components_)) {
+    ScratchTail<Component*> comps(componentScratch_);
+    componentScratch_.insert(componentScratch_.end(), o->components_.begin(), o->components_.end());
+    for (std::size_t k = 0; k < comps.size(); ++k) {
+      Component* c = comps[k];
       if (c->destroyed()) continue;
       if (wasActive && c->enabledCalled_) {
         c->enabledCalled_ = false;
@@ -456,15 +489,16 @@ void World::DestroyObject(Object* obj) {
       if (c->awoken_) c->OnDestroy();
     }
   }
-  for (Object* o : subtree) {
+  for (std::size_t i = 0; i < subtree.size(); ++i) {
+    Object* o = subtree[i];
     o->activeInHierarchy_ = false;
     for (Component* c : o->components_) {
       c->destroyed_ = true;
+      LeaveCallLists(c);
       toFree_.push_back(c);
     }
     toFree_.push_back(o);
   }
-  updatablesDirty_ = true;
 }
 
 void World::DestroyObjectLater(Object* obj, float seconds) {
@@ -487,8 +521,32 @@ void World::DestroyComponent(Component* c) {
   c->destroyed_ = true;
   auto& list = c->object_->components_;
   list.erase(std::remove(list.begin(), list.end(), c), list.end());
+  LeaveCallLists(c);
   toFree_.push_back(c);
-  updatablesDirty_ = true;
+}
+
+void World::LeaveCallLists(Component* c) {
+  if (c->updateStamp_) updaters_.Remove(c, std::exchange(c->updateStamp_, 0));
+  if (c->lateUpdateStamp_) lateUpdaters_.Remove(c, std::exchange(c->lateUpdateStamp_, 0));
+  // A component still in the list the start phase is walking is not found here; that walk skips
+  // it as destroyed, and the list is emptied before the frame ends.
+  if (c->startStamp_) pendingStart_.Remove(c, std::exchange(c->startStamp_, 0));
+}
+
+void World::CallList::Remove(const Component* c, std::uint64_t stamp) {
+  auto it = std::lower_bound(entries_.begin(), entries_.end(), stamp,
+                             [](const Entry& e, std::uint64_t s) { return e.stamp < s; });
+  if (it == entries_.end() || it->stamp != stamp || it->component != c) return;
+  it->component = nullptr;
+  it->object = nullptr;
+  ++holes_;
+}
+
+void World::CallList::CompactIfSparse() {
+  // A pass over the entries alone, so it may wait until the emptied ones are an eighth.
+  if (holes_ == 0 || holes_ * 8 < entries_.size()) return;
+  std::erase_if(entries_, [](const Entry& e) { return e.component == nullptr; });
+  holes_ = 0;
 }
 
 Object* World::FindByPath(std::string_view path) const {
@@ -542,22 +600,41 @@ std::span<Object* const> World::TagIndex(std::string_view tag) const {
 // ---- frame -------------------------------------------------------------------------------
 
 void World::FreeDestroyed() {
-  if (updatablesDirty_) {
-    std::erase_if(updaters_, [](Component* c) { return c->destroyed(); });
-    std::erase_if(lateUpdaters_, [](Component* c) { return c->destroyed(); });
-    std::erase_if(pendingStart_, [](Component* c) { return c->destroyed(); });
-    updatablesDirty_ = false;
-  }
-  std::erase_if(seqs_, [](const std::unique_ptr<SeqState>& s) { return !s || s->finished; });
+  updaters_.CompactIfSparse();
+  lateUpdaters_.CompactIfSparse();
+  pendingStart_.CompactIfSparse();
+  ReleaseFinishedSequences();
   if (toFree_.empty()) return;
-  auto batch = std::move(toFree_);
-  toFree_.clear();
-  for (Entity* e : batch) {
+  // Every component in the batch left the frame-call lists when it was destroyed.
+  std::swap(toFree_, freeSpare_);
+  for (Entity* e : freeSpare_) {
     std::uint32_t index = e->slot();
-    Slot& s = slots_[index];
+    detail::HandleSlot& s = slots_[index];
     s.alive = false;
-    s.entity.reset();
+    s.entity = nullptr;  // unresolvable first, as its destructor runs
+    delete e;
     freeSlots_.push_back(index);
+  }
+  freeSpare_.clear();
+}
+
+template <void (Component::*Call)()>
+void World::RunCalls(const CallList& list) {
+  // Entries are read afresh each time: a call may add to the list (and move it).
+  constexpr std::size_t kAhead = 8;
+  const std::size_t n = list.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i + kAhead < n) {
+      // Each entry costs two cache misses (component, object); fetching them ahead overlaps them.
+      const CallList::Entry& next = list[i + kAhead];
+      if (next.component) {
+        __builtin_prefetch(&next.component->started_);
+        __builtin_prefetch(&next.object->activeInHierarchy_);
+      }
+    }
+    const CallList::Entry& e = list[i];
+    Component* c = e.component;
+    if (c && c->started_ && c->enabled_ && !c->destroyed() && e.object->activeInHierarchy_) (c->*Call)();
   }
 }
 
@@ -570,40 +647,34 @@ void World::Step(float realSeconds) {
   MainThread::Drain();
   if (inputPump_) inputPump_();
 
-  if (startCheckDue_ && !pendingStart_.empty()) {
+  if (startCheckDue_ && pendingStart_.live() > 0) {
     // Cleared first: what the starts below add or activate is looked at next frame.
     startCheckDue_ = false;
-    auto pending = std::move(pendingStart_);
+    CallList pending = std::move(pendingStart_);
     pendingStart_ = std::move(startSpare_);
-    pendingStart_.clear();
-    for (Component* c : pending) {
-      if (c->destroyed()) continue;
+    pendingStart_.Clear();
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+      Component* c = pending[i].component;
+      if (!c || c->destroyed()) continue;
       if (c->awoken_ && c->enabled_ && c->object_->activeInHierarchy()) {
+        c->startStamp_ = 0;
         c->started_ = true;
         c->Start();
       } else {
-        pendingStart_.push_back(c);
+        pendingStart_.Add(c, c->object_, c->startStamp_ = nextCallStamp_++);
       }
     }
-    pending.clear();
+    pending.Clear();
     startSpare_ = std::move(pending);
   }
 
-  const std::size_t n = updaters_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Component* c = updaters_[i];
-    if (c->started_ && c->enabled_ && !c->destroyed() && c->object_->activeInHierarchy_) c->Update();
-  }
+  RunCalls<&Component::Update>(updaters_);
   RunModules();
 
   RunInvokes();
   RunSequencePhase();
 
-  const std::size_t m = lateUpdaters_.size();
-  for (std::size_t i = 0; i < m; ++i) {
-    Component* c = lateUpdaters_[i];
-    if (c->started_ && c->enabled_ && !c->destroyed() && c->object_->activeInHierarchy_) c->LateUpdate();
-  }
+  RunCalls<&Component::LateUpdate>(lateUpdaters_);
 
   RunEndOfFramePhase();
   FreeDestroyed();

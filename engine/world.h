@@ -127,14 +127,12 @@ class World {
   std::vector<Object*> SceneRoots(std::string_view sceneName) const;
   std::size_t objectCount() const { return liveObjects_; }
   // Components called every frame, by call (benchmarks and tests).
-  std::size_t updaterCount() const { return updaters_.size(); }
-  std::size_t lateUpdaterCount() const { return lateUpdaters_.size(); }
+  std::size_t updaterCount() const { return updaters_.live(); }
+  std::size_t lateUpdaterCount() const { return lateUpdaters_.live(); }
   // Components waiting for their start (until their object is active), checked when one may be due.
-  std::size_t startWaitingCount() const { return pendingStart_.size(); }
+  std::size_t startWaitingCount() const { return pendingStart_.live(); }
 
   // Internals used by Object, Component and the scheduler.
-  Entity* Resolve(std::uint32_t slot, std::uint32_t gen) const;
-  Entity* ResolveUnfreed(std::uint32_t slot, std::uint32_t gen) const;
   Object* NewObject(std::string name, Object* parent);
   void AddComponent(Object* obj, std::unique_ptr<Component> c, FrameCalls calls = {});
   void DestroyObject(Object* obj);
@@ -171,20 +169,35 @@ class World {
   bool IsInvoking(const Component* c, std::string_view method) const;
 
  private:
-  struct Slot {
-    std::unique_ptr<Entity> entity;
-    std::uint32_t generation = 0;
-    bool alive = false;
+  // Components with one frame call, in the order they joined. A destroyed component's entry is
+  // emptied at once, found by the stamp it got on joining (entries keep their stamps' order), so
+  // its memory may go at the end of the frame without a pass over the list; emptied entries are
+  // dropped once they make up a good part of it.
+  class CallList {
+   public:
+    struct Entry {
+      Component* component = nullptr;  // null once it left
+      Object* object = nullptr;        // the component's own, read here to fetch both ahead
+      std::uint64_t stamp = 0;
+    };
+    void Add(Component* c, Object* obj, std::uint64_t stamp) { entries_.push_back({c, obj, stamp}); }
+    void Remove(const Component* c, std::uint64_t stamp);
+    void CompactIfSparse();
+    void Clear() {
+      entries_.clear();
+      holes_ = 0;
+    }
+    std::size_t size() const { return entries_.size(); }
+    std::size_t live() const { return entries_.size() - holes_; }
+    const Entry& operator[](std::size_t i) const { return entries_[i]; }
+
+   private:
+    std::vector<Entry> entries_;
+    std::size_t holes_ = 0;
   };
+
   struct SeqState {
-    std::uint32_t id = 0;
-    std::coroutine_handle<> handle;
-    detail::PromiseBase* promise = nullptr;
-    Ref<Object> host;
-    Ref<Component> owner;
-    std::string name;
-    std::uint32_t waitingParent = 0;
-    SequenceWait wait;
+    // What the frame phases look at, first and together.
     bool running = false;
     bool cancelled = false;
     bool finished = false;
@@ -192,6 +205,16 @@ class World {
     bool gathering = false;  // starting its children: their endings are only recorded
     bool childLacking = false;
     bool childEnded = false;  // gathering under any: one ended (its index is in wait.winner)
+    std::uint32_t id = 0;
+    SequenceWait wait;
+    std::uint64_t order = 0;  // start order, which the phases resume in
+    std::size_t at = 0;       // its place in seqs_ and seqGates_
+    std::coroutine_handle<> handle;
+    detail::PromiseBase* promise = nullptr;
+    Ref<Object> host;
+    Ref<Component> owner;
+    std::string name;
+    std::uint32_t waitingParent = 0;
   };
   struct InvokeEntry {
     Ref<Component> target;
@@ -223,16 +246,25 @@ class World {
   using StrMap = std::unordered_map<std::string, V, StrHash, std::equal_to<>>;
 
   std::uint32_t AllocSlot(std::unique_ptr<Entity> e);
+  // Points the inline handle look-ups at this world's table, when this world is current.
+  void PublishHandles() const;
   void CollectSubtree(Object* obj, std::vector<Object*>& out) const;
   void UpdateActiveInHierarchy(Object* obj);
   void IndexAdd(StrMap<std::vector<Object*>>& index, const std::string& key, Object* obj);
   void IndexRemove(StrMap<std::vector<Object*>>& index, const std::string& key, Object* obj);
   // Removes many objects at once, each list compacted once; `objs` is reordered.
-  void IndexRemoveAll(StrMap<std::vector<Object*>>& index, std::vector<Object*>& objs,
+  void IndexRemoveAll(StrMap<std::vector<Object*>>& index, std::span<Object*> objs,
                       const std::string& (*key)(const Object*));
   void DetachFromParent(Object* obj);
   void WakeComponent(Component* c);
+  // Takes a destroyed component out of the frame-call lists, before its memory may go.
+  void LeaveCallLists(Component* c);
+  // Runs each list's calls in order; what joins meanwhile waits for the next frame.
+  template <void (Component::*Call)()>
+  void RunCalls(const CallList& list);
   void StopHostedSequences(Object* obj);
+  void ReleaseFinishedSequences();
+  bool Due(const SequenceWait& w) const;
   SeqState* Launch(Object* host, Component* owner, detail::SequenceFrame seq, std::string_view name,
                    std::uint32_t parent);
   void ResumeSequence(SeqState* s);
@@ -260,9 +292,14 @@ class World {
   static inline thread_local std::uint64_t taggedLookupClock_ = 0;
 
   Clock clock_;
-  std::vector<Slot> slots_;
+  std::vector<detail::HandleSlot> slots_;  // owns each entity (see engine/ref.h)
   std::vector<std::uint32_t> freeSlots_;
   std::vector<Entity*> toFree_;
+  std::vector<Entity*> freeSpare_;  // the last batch, kept for its capacity
+  // Subtrees and component lists being walked, nested walks (from callbacks) stacked on top:
+  // each walk takes the tail it pushed and gives it back before it returns.
+  std::vector<Object*> objectScratch_;
+  std::vector<Component*> componentScratch_;
   std::uint64_t nextSerial_ = 1;
   std::size_t liveObjects_ = 0;
 
@@ -272,21 +309,38 @@ class World {
   std::vector<Object*> survivorRoots_;
 
   // Only components whose type defines the call; the rest cost nothing a frame.
-  std::vector<Component*> updaters_;
-  std::vector<Component*> lateUpdaters_;
-  std::vector<Component*> pendingStart_;
-  std::vector<Component*> startSpare_;  // the last frame's list, kept for its capacity
+  CallList updaters_;
+  CallList lateUpdaters_;
+  CallList pendingStart_;
+  CallList startSpare_;  // the last frame's list, kept for its capacity
+  std::uint64_t nextCallStamp_ = 1;
   // A pending component may have become ready to start (added, woken, enabled or activated) since
   // the last look; until then every one left is still waiting.
   bool startCheckDue_ = false;
-  bool updatablesDirty_ = false;
 
-  std::vector<std::unique_ptr<SeqState>> seqs_;
+  // What the sequence phase needs to pass over a sequence without reading its state: the last
+  // wait it suspended on (None once resumed or finished). A sequence it shows as due is checked
+  // on its state as before; one it shows as not due cannot be, as only a suspension sets a wait
+  // that phase resumes.
+  struct SeqGate {
+    SequenceWait::Kind kind = SequenceWait::Kind::None;
+    bool finished = false;
+    std::uint64_t frame = 0;
+    double target = 0;
+  };
+  std::vector<std::unique_ptr<SeqState>> seqs_;     // in start order, finished ones until compacted
+  std::vector<SeqGate> seqGates_;                   // one per entry of seqs_
+  std::vector<std::unique_ptr<SeqState>> seqPool_;  // released states, cleared, for reuse
+  std::vector<SeqState*> finishedThisFrame_;        // their waits are released at the frame's end
+  std::size_t seqsFinished_ = 0;                    // finished ones still in seqs_
   std::unordered_map<std::uint32_t, SeqState*> seqById_;
-  // Unfinished sequences by owner component, so that stopping an owner's sequences (every
-  // component of every destroyed object) walks the list only for owners that have some.
-  std::unordered_map<const Component*, std::uint32_t> ownedSequences_;
+  SeqState* resuming_ = nullptr;  // the innermost sequence whose step is running
+  // Sequences that suspended until the end of a frame since that phase last looked.
+  std::vector<SeqState*> endOfFrameWaits_;
+  std::vector<SeqState*> endOfFrameSpare_;
+  std::vector<std::uint32_t> seqIdScratch_;
   std::uint32_t nextSeqId_ = 1;
+  std::uint64_t nextSeqOrder_ = 1;
   bool inEndOfFrame_ = false;
 
   std::vector<InvokeEntry> invokes_;

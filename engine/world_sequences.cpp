@@ -12,6 +12,9 @@ namespace qv {
 // ---- sequences ---------------------------------------------------------------------------
 
 World::SeqState* World::FindSeq(std::uint32_t id) const {
+  // Most look-ups come from the running step's own waits: no hash look-up for those. A running
+  // sequence is never finished (a stop finishes it once its step returns).
+  if (resuming_ && resuming_->id == id) return resuming_;
   auto it = seqById_.find(id);
   return it == seqById_.end() ? nullptr : it->second;
 }
@@ -29,8 +32,15 @@ World::SeqState* World::Launch(Object* host, Component* owner, detail::SequenceF
                                std::string_view name, std::uint32_t parent) {
   if (!seq.valid()) return nullptr;
   if (!host || !host->activeInHierarchy()) return nullptr;  // the frame is released with `seq`
-  auto state = std::make_unique<SeqState>();
+  std::unique_ptr<SeqState> state;
+  if (seqPool_.empty()) {
+    state = std::make_unique<SeqState>();
+  } else {
+    state = std::move(seqPool_.back());
+    seqPool_.pop_back();
+  }
   SeqState* s = state.get();
+  s->order = nextSeqOrder_++;
   s->id = nextSeqId_++;
   if (nextSeqId_ == 0) nextSeqId_ = 1;
   s->promise = seq.promise();
@@ -38,20 +48,26 @@ World::SeqState* World::Launch(Object* host, Component* owner, detail::SequenceF
   s->handle = seq.Release();
   s->host = Ref<Object>(host);
   s->owner = Ref<Component>(owner);
-  s->name = std::string(name);
+  s->name.assign(name);
   s->waitingParent = parent;
+  s->at = seqs_.size();
   seqs_.push_back(std::move(state));
+  seqGates_.emplace_back();
   seqById_[s->id] = s;
   host->sequences_.push_back(s->id);
-  if (owner) ++ownedSequences_[owner];
+  if (owner) ++owner->ownedSequences_;
   ResumeSequence(s);  // the first step runs now
   return s;
 }
 
 void World::ResumeSequence(SeqState* s) {
   s->wait = {};
+  seqGates_[s->at].kind = SequenceWait::Kind::None;
   s->running = true;
+  SeqState* const outer = resuming_;
+  resuming_ = s;
   s->handle.resume();
+  resuming_ = outer;
   s->running = false;
   if (s->handle.done() || s->cancelled) FinishSequence(s);
 }
@@ -59,6 +75,8 @@ void World::ResumeSequence(SeqState* s) {
 void World::FinishSequence(SeqState* s) {
   if (s->finished) return;
   s->finished = true;
+  seqGates_[s->at] = {SequenceWait::Kind::None, true, 0, 0};
+  finishedThisFrame_.push_back(s);
   s->lacking = s->promise && s->promise->valued && !s->promise->returned;
   const std::uint32_t parent = s->waitingParent;
   if (s->handle) s->handle.destroy();
@@ -69,10 +87,9 @@ void World::FinishSequence(SeqState* s) {
     ids.erase(std::remove(ids.begin(), ids.end(), s->id), ids.end());
   }
   seqById_.erase(s->id);
-  if (const Component* owner = s->owner.getUntilFreed()) {
-    auto it = ownedSequences_.find(owner);
-    if (it != ownedSequences_.end() && --it->second == 0) ownedSequences_.erase(it);
-  }
+  ++seqsFinished_;
+  if (Component* owner = s->owner.getUntilFreed(); owner && owner->ownedSequences_ > 0)
+    --owner->ownedSequences_;
   // The state object itself is released when the list is compacted at the end of the frame.
   if (parent)
     if (SeqState* p = FindSeq(parent)) ChildEnded(p, s->id, s->lacking);
@@ -172,7 +189,7 @@ void World::StopSequence(std::uint32_t id) {
 
 void World::StopSequences(Component* owner, std::string_view name) {
   CheckThread("StopSequences");
-  if (owner && !ownedSequences_.contains(owner)) return;
+  if (owner && owner->ownedSequences_ == 0) return;
   std::vector<std::uint32_t> ids;
   for (auto& s : seqs_) {
     if (!s || s->finished) continue;
@@ -193,7 +210,11 @@ std::size_t World::SequenceCount(const Object* host) const {
 }
 
 void World::Suspend(std::uint32_t id, SequenceWait wait) {
-  if (SeqState* s = FindSeq(id)) s->wait = std::move(wait);
+  SeqState* s = FindSeq(id);
+  if (!s) return;
+  s->wait = std::move(wait);
+  seqGates_[s->at] = {s->wait.kind, false, s->wait.frame, s->wait.target};
+  if (s->wait.kind == SequenceWait::Kind::EndOfFrame) endOfFrameWaits_.push_back(s);
 }
 
 void World::Unhandled(std::uint32_t id, std::string_view what) {
@@ -203,42 +224,99 @@ void World::Unhandled(std::uint32_t id, std::string_view what) {
              (host ? host->Path() : std::string("?")) + " ended by an exception: " + std::string(what));
 }
 
+bool World::Due(const SequenceWait& w) const {
+  switch (w.kind) {
+    case SequenceWait::Kind::NextFrame:
+      return clock_.frame > w.frame;
+    case SequenceWait::Kind::Seconds:
+      return clock_.frame > w.frame && clock_.time + 1e-9 >= w.target;
+    case SequenceWait::Kind::RealSeconds:
+      return clock_.frame > w.frame && clock_.realtime + 1e-9 >= w.target;
+    case SequenceWait::Kind::Until:
+      return clock_.frame > w.frame && (!w.pred || w.pred());
+    default:
+      return false;
+  }
+}
+
 void World::RunSequencePhase() {
   const std::size_t n = seqs_.size();
   for (std::size_t i = 0; i < n; ++i) {
-    SeqState* s = seqs_[i].get();
-    if (!s || s->finished || s->running || s->cancelled) continue;
-    const SequenceWait& w = s->wait;
-    bool ready = false;
-    switch (w.kind) {
+    const SeqGate& g = seqGates_[i];
+    bool maybe = false;
+    switch (g.kind) {
       case SequenceWait::Kind::NextFrame:
-        ready = clock_.frame > w.frame;
+      case SequenceWait::Kind::Until:
+        maybe = clock_.frame > g.frame;
         break;
       case SequenceWait::Kind::Seconds:
-        ready = clock_.frame > w.frame && clock_.time + 1e-9 >= w.target;
+        maybe = clock_.frame > g.frame && clock_.time + 1e-9 >= g.target;
         break;
       case SequenceWait::Kind::RealSeconds:
-        ready = clock_.frame > w.frame && clock_.realtime + 1e-9 >= w.target;
-        break;
-      case SequenceWait::Kind::Until:
-        ready = clock_.frame > w.frame && (!w.pred || w.pred());
+        maybe = clock_.frame > g.frame && clock_.realtime + 1e-9 >= g.target;
         break;
       default:
         break;
     }
-    if (ready) ResumeSequence(s);
+    if (!maybe) continue;
+    SeqState* s = seqs_[i].get();
+    if (!s || s->finished || s->running || s->cancelled) continue;
+    if (Due(s->wait)) ResumeSequence(s);
   }
 }
 
 void World::RunEndOfFramePhase() {
   inEndOfFrame_ = true;
-  const std::size_t n = seqs_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    SeqState* s = seqs_[i].get();
-    if (!s || s->finished || s->running || s->cancelled) continue;
-    if (s->wait.kind == SequenceWait::Kind::EndOfFrame && clock_.frame >= s->wait.frame) ResumeSequence(s);
+  // Only sequences that suspended until a frame's end can be due, and every one that did is in
+  // the list: those from before this phase are due now, those it resumes wait for the next
+  // frame's end and join the fresh list. Resumed in start order, as a walk of all would.
+  std::swap(endOfFrameWaits_, endOfFrameSpare_);
+  std::vector<SeqState*>& due = endOfFrameSpare_;
+  std::sort(due.begin(), due.end(), [](const SeqState* a, const SeqState* b) { return a->order < b->order; });
+  for (std::size_t i = 0; i < due.size(); ++i) {
+    SeqState* s = due[i];
+    if (s->finished || s->running || s->cancelled || s->wait.kind != SequenceWait::Kind::EndOfFrame) continue;
+    if (clock_.frame >= s->wait.frame) {
+      ResumeSequence(s);
+    } else {
+      endOfFrameWaits_.push_back(s);
+    }
   }
+  due.clear();
   inEndOfFrame_ = false;
+}
+
+void World::ReleaseFinishedSequences() {
+  if (!finishedThisFrame_.empty()) {
+    // What a finished sequence's wait holds goes at the end of the frame it ended in.
+    std::erase_if(endOfFrameWaits_, [](const SeqState* s) { return s->finished; });
+    for (SeqState* s : finishedThisFrame_) s->wait = {};
+    finishedThisFrame_.clear();
+  }
+  // The states themselves leave the list once they are an eighth of it: the phases pass over
+  // them on their gates alone.
+  if (seqsFinished_ == 0 || seqsFinished_ * 8 < seqs_.size()) return;
+  seqsFinished_ = 0;
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < seqs_.size(); ++i) {
+    if (!seqGates_[i].finished) {
+      if (kept != i) {
+        seqs_[kept] = std::move(seqs_[i]);
+        seqGates_[kept] = seqGates_[i];
+        seqs_[kept]->at = kept;
+      }
+      ++kept;
+      continue;
+    }
+    // Cleared for reuse; the name keeps its buffer.
+    std::string name = std::move(seqs_[i]->name);
+    *seqs_[i] = SeqState{};
+    name.clear();
+    seqs_[i]->name = std::move(name);
+    seqPool_.push_back(std::move(seqs_[i]));
+  }
+  seqs_.resize(kept);
+  seqGates_.resize(kept);
 }
 
 // ---- delayed calls -----------------------------------------------------------------------
