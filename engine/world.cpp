@@ -183,7 +183,12 @@ std::vector<Object*> World::SceneRoots(std::string_view sceneName) const {
 
 void World::IndexAdd(StrMap<std::vector<Object*>>& index, const std::string& key, Object* obj) {
   auto& list = index[key];
-  // Keep creation order: most additions are the newest object.
+  // Keep creation order: most additions are the newest object, which goes last without a search
+  // through the list's (cold) objects.
+  if (list.empty() || list.back()->serial() < obj->serial()) {
+    list.push_back(obj);
+    return;
+  }
   auto pos = std::upper_bound(list.begin(), list.end(), obj,
                               [](const Object* a, const Object* b) { return a->serial() < b->serial(); });
   list.insert(pos, obj);
