@@ -314,6 +314,14 @@ void World::AddComponent(Object* obj, std::unique_ptr<Component> owned, FrameCal
   AllocSlot(std::move(owned));
   LookupChanged(obj);
   c->object_ = obj;
+  if (obj->destroyed()) {
+    // The object is freed at the frame's end: a component added to it now goes with it, without
+    // a call, instead of joining the frame's lists beside freed memory.
+    c->destroyed_ = true;
+    slots_[c->slot_].alive = false;
+    toFree_.push_back(c);
+    return;
+  }
   obj->components_.push_back(c);
   if (calls.update) updaters_.Add(c, obj, c->updateStamp_ = nextCallStamp_++);
   if (calls.lateUpdate) lateUpdaters_.Add(c, obj, c->lateUpdateStamp_ = nextCallStamp_++);

@@ -594,6 +594,25 @@ TEST_F(ObjectsTest, AComponentAddedDuringStartStartsNextFrameAndADestroyedOneNev
   EXPECT_EQ(std::count(events.begin(), events.end(), "doomed:Start"), 0);
 }
 
+TEST_F(ObjectsTest, AComponentAddedToAnObjectDestroyedThisFrameGoesWithItUncalled) {
+  // Destroyed with its object at the frame's end: no call ever reaches it, and the frame's lists
+  // hold nothing of the freed object (the address checker sees any read of it).
+  for (const bool active : {true, false}) {
+    SCOPED_TRACE(active ? "active" : "inactive");
+    events.clear();
+    Object* o = Object::Create("Gone");
+    o->SetActive(active);
+    Object::Destroy(o);
+    auto* late = o->AddComponent<Recorder>();
+    late->label = "late";
+    EXPECT_EQ(o->GetComponent<Recorder>(), nullptr);
+    world.StepFrames(3, 1 / 60.f);
+    EXPECT_EQ(std::count_if(events.begin(), events.end(),
+                            [](const std::string& e) { return e.rfind("late:", 0) == 0; }),
+              0);
+  }
+}
+
 TEST_F(ObjectsTest, DestroyRunsParentBeforeChildrenAndOwnComponentsStayReachable) {
   Object* p = Object::Create("P");
   auto* reader = p->AddComponent<Reader>();
