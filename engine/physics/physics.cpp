@@ -36,12 +36,16 @@ void PhysicsScene::Remove(Collider* c) {
 // ---- triggers ----------------------------------------------------------------------------
 
 void PhysicsScene::SweepEntry::Refresh() {
-  shape = &c->worldShape();
+  // The shape is the collider's own, made again only when it changed; the object and the id never
+  // change for a collider.
+  c->worldShape();
   body = c->attachedRigidbody();
+  trigger = c->isTrigger();
+  if (made == c->shapeMade_) return;
+  made = c->shapeMade_;
   object = c->object();
   id = c->physicsId();
-  trigger = c->isTrigger();
-  const Bounds& b = shape->bounds;
+  const Bounds& b = c->shape_.bounds;
   minX = b.center.x - b.extents.x;
   maxX = b.center.x + b.extents.x;
   cy = b.center.y;
@@ -54,7 +58,7 @@ inline void PhysicsScene::Consider(const SweepEntry& x, const SweepEntry& y) {
   if (!x.trigger && !y.trigger) return;
   if (!x.body && !y.body) return;
   if (x.body == y.body || x.object == y.object) return;  // parts of one body or object
-  if (!shapes::Overlap(*x.shape, *y.shape)) return;
+  if (!shapes::Overlap(x.c->shape_, y.c->shape_)) return;
   const bool xFirst = x.id < y.id;
   const std::uint64_t lo = xFirst ? x.id : y.id, hi = xFirst ? y.id : x.id;
   found_.push_back({lo << 32 | hi, xFirst ? &x : &y, xFirst ? &y : &x});
@@ -63,13 +67,21 @@ inline void PhysicsScene::Consider(const SweepEntry& x, const SweepEntry& y) {
 void PhysicsScene::Across(const std::vector<Span>& from, const std::vector<Span>& to, bool sameStart) {
   std::size_t first = 0;
   const std::size_t n = to.size();
+  // Whether two that meet along x meet in y and z is a coin toss in a crowd: the test picks
+  // without branching and writes the places of those that pass, in order, to be considered after.
+  met_.resize(n);
+  std::uint32_t* met = met_.data();
   for (const Span& x : from) {
     while (first < n && (sameStart ? to[first].minX < x.minX : to[first].minX <= x.minX)) ++first;
-    for (std::size_t j = first; j < n && to[j].minX <= x.maxX; ++j) {
+    const float maxX = x.maxX, cy = x.cy, ey = x.ey, cz = x.cz, ez = x.ez;
+    std::size_t m = 0;
+    for (std::size_t j = first; j < n && to[j].minX <= maxX; ++j) {
       const Span& y = to[j];
-      if (std::fabs(x.cy - y.cy) <= x.ey + y.ey && std::fabs(x.cz - y.cz) <= x.ez + y.ez)
-        Consider(sweep_[x.entry], sweep_[y.entry]);
+      met[m] = y.entry;
+      m +=
+          static_cast<std::size_t>((std::fabs(cy - y.cy) <= ey + y.ey) & (std::fabs(cz - y.cz) <= ez + y.ez));
     }
+    for (std::size_t k = 0; k < m; ++k) Consider(sweep_[x.entry], sweep_[met[k]]);
   }
 }
 
@@ -104,16 +116,19 @@ void PhysicsScene::StepTriggers() {
   // The colliders and their objects lie all over memory: ask for those a few entries ahead while
   // this one is read (an entry's object is the one it had last step, as a collider never moves
   // to another object).
+  // What a step reads of a collider lies from its start to its centre; of its object, the parent
+  // and the stamps.
   constexpr std::size_t kAhead = 4;
-  const auto fetch = [](const void* p, int from) {
-    const char* b = static_cast<const char*>(p);
-    __builtin_prefetch(b + from);
-    __builtin_prefetch(b + from + 128);
-  };
   for (std::size_t k = 0; k < sweep_.size(); ++k) {
     if (k + kAhead < sweep_.size()) {
-      fetch(sweep_[k + kAhead].c, 0);
-      if (sweep_[k + kAhead].object) fetch(sweep_[k + kAhead].object, 64);
+      const Collider* c = sweep_[k + kAhead].c;
+      __builtin_prefetch(c);
+      __builtin_prefetch(&c->isTrigger_);
+      __builtin_prefetch(&c->center_);
+      if (const char* o = reinterpret_cast<const char*>(sweep_[k + kAhead].object)) {
+        __builtin_prefetch(o + 64);
+        __builtin_prefetch(o + 192);
+      }
     }
     SweepEntry& e = sweep_[k];
     e.Refresh();

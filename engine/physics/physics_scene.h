@@ -36,7 +36,9 @@ class PhysicsScene : public WorldModule {
     float minX = 0, maxX = 0;
     float cy = 0, ey = 0, cz = 0, ez = 0;  // y and z centre and half extent of the bounds
     Collider* c = nullptr;
-    const shapes::Shape* shape = nullptr;
+    // The collider's count of shapes made when the bounds above were read (0: not yet): a shape
+    // kept from last step leaves them as they are, unread.
+    std::uint64_t made = 0;
     Rigidbody* body = nullptr;
     Object* object = nullptr;
     std::uint32_t id = 0;
@@ -76,6 +78,7 @@ class PhysicsScene : public WorldModule {
   // This step's spans in sweep order: all; the triggers with a body and the rest; and of the rest
   // the other triggers and the other bodies.
   std::vector<Span> all_, both_, rest_, triggers_, bodies_;
+  std::vector<std::uint32_t> met_;  // Across's places that met along all three axes
   std::vector<Candidate> found_;
   std::vector<Pair> pairs_, next_;
   std::vector<Event> events_;
