@@ -83,16 +83,19 @@ class Collider : public Component {
 
  private:
   friend class PhysicsScene;
+  // What every trigger step reads comes first, together; the shape itself is read only when it
+  // was made again.
   bool isTrigger_ = false;
-  Vec3 center_;
-  mutable shapes::Shape shape_;
-  mutable std::uint64_t shapeClock_ = 0;
   mutable bool shapeValid_ = false;
+  std::uint32_t physicsId_ = 0;  // given at first registration; orders pairs and ties
+  int sceneIndex_ = -1;          // place in the scene's list while registered
+  mutable std::uint64_t shapeClock_ = 0;
+  mutable std::uint64_t shapeMade_ = 0;  // how often the shape was made
   mutable Rigidbody* body_ = nullptr;
   mutable std::uint64_t bodyClock_ = 0;
   mutable std::uint64_t bodyEpoch_ = ~0ull;
-  std::uint32_t physicsId_ = 0;  // given at first registration; orders pairs and ties
-  int sceneIndex_ = -1;          // place in the scene's list while registered
+  Vec3 center_;
+  mutable shapes::Shape shape_;
 };
 
 class SphereCollider : public Collider {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/physics/physics_scene.h"
 
@@ -36,12 +37,16 @@ void PhysicsScene::Remove(Collider* c) {
 // ---- triggers ----------------------------------------------------------------------------
 
 void PhysicsScene::SweepEntry::Refresh() {
-  shape = &c->worldShape();
+  // The shape is the collider's own, made again only when it changed; the object and the id never
+  // change for a collider.
+  c->worldShape();
   body = c->attachedRigidbody();
+  trigger = c->isTrigger();
+  if (made == c->shapeMade_) return;
+  made = c->shapeMade_;
   object = c->object();
   id = c->physicsId();
-  trigger = c->isTrigger();
-  const Bounds& b = shape->bounds;
+  const Bounds& b = c->shape_.bounds;
   minX = b.center.x - b.extents.x;
   maxX = b.center.x + b.extents.x;
   cy = b.center.y;
@@ -54,22 +59,31 @@ inline void PhysicsScene::Consider(const SweepEntry& x, const SweepEntry& y) {
   if (!x.trigger && !y.trigger) return;
   if (!x.body && !y.body) return;
   if (x.body == y.body || x.object == y.object) return;  // parts of one body or object
-  if (!shapes::Overlap(*x.shape, *y.shape)) return;
+  if (!shapes::Overlap(x.c->shape_, y.c->shape_)) return;
   const bool xFirst = x.id < y.id;
   const std::uint64_t lo = xFirst ? x.id : y.id, hi = xFirst ? y.id : x.id;
   found_.push_back({lo << 32 | hi, xFirst ? &x : &y, xFirst ? &y : &x});
 }
 
-void PhysicsScene::Across(const std::vector<Span>& from, const std::vector<Span>& to, bool sameStart) {
+void PhysicsScene::Across(const std::vector<Span>& from, const std::vector<Span>& to, bool sameStart,
+                          std::uint32_t band) {
   std::size_t first = 0;
   const std::size_t n = to.size();
+  // Whether two that meet along x meet in y and z is a coin toss in a crowd: the test picks
+  // without branching and writes the places of those that pass, in order, to be considered after.
+  met_.resize(n);
+  std::uint32_t* met = met_.data();
   for (const Span& x : from) {
     while (first < n && (sameStart ? to[first].minX < x.minX : to[first].minX <= x.minX)) ++first;
-    for (std::size_t j = first; j < n && to[j].minX <= x.maxX; ++j) {
+    const float maxX = x.maxX, cy = x.cy, ey = x.ey, cz = x.cz, ez = x.ez;
+    std::size_t m = 0;
+    for (std::size_t j = first; j < n && to[j].minX <= maxX; ++j) {
       const Span& y = to[j];
-      if (std::fabs(x.cy - y.cy) <= x.ey + y.ey && std::fabs(x.cz - y.cz) <= x.ez + y.ez)
-        Consider(sweep_[x.entry], sweep_[y.entry]);
+      met[m] = y.entry;
+      const bool meets = (std::fabs(cy - y.cy) <= ey + y.ey) & (std::fabs(cz - y.cz) <= ez + y.ez);
+      m += static_cast<std::size_t>(meets & (std::max(x.band, y.band) == band));
     }
+    for (std::size_t k = 0; k < m; ++k) Consider(sweep_[x.entry], sweep_[met[k]]);
   }
 }
 
@@ -104,16 +118,19 @@ void PhysicsScene::StepTriggers() {
   // The colliders and their objects lie all over memory: ask for those a few entries ahead while
   // this one is read (an entry's object is the one it had last step, as a collider never moves
   // to another object).
+  // What a step reads of a collider lies from its start to its centre; of its object, the parent
+  // and the stamps.
   constexpr std::size_t kAhead = 4;
-  const auto fetch = [](const void* p, int from) {
-    const char* b = static_cast<const char*>(p);
-    __builtin_prefetch(b + from);
-    __builtin_prefetch(b + from + 128);
-  };
   for (std::size_t k = 0; k < sweep_.size(); ++k) {
     if (k + kAhead < sweep_.size()) {
-      fetch(sweep_[k + kAhead].c, 0);
-      if (sweep_[k + kAhead].object) fetch(sweep_[k + kAhead].object, 64);
+      const Collider* c = sweep_[k + kAhead].c;
+      __builtin_prefetch(c);
+      __builtin_prefetch(&c->isTrigger_);
+      __builtin_prefetch(&c->center_);
+      if (const char* o = reinterpret_cast<const char*>(sweep_[k + kAhead].object)) {
+        __builtin_prefetch(o + 64);
+        __builtin_prefetch(o + 192);
+      }
     }
     SweepEntry& e = sweep_[k];
     e.Refresh();
@@ -142,30 +159,62 @@ void PhysicsScene::StepTriggers() {
   // a trigger with a body meets everything starting at or after it, the rest meet the triggers
   // with bodies starting after them. (Two that start together meet each other twice; the pair
   // list below keeps one.)
-  all_.clear();
-  both_.clear();
-  rest_.clear();
-  triggers_.clear();
-  bodies_.clear();
+  //
+  // In a crowd most that meet along x are apart along z, so the kinds are also cut in bands along
+  // z, each span in every band its z extent reaches (widened by far more than the rounding of the
+  // y-z test, so two that pass it share a band; one with no number there reaches all), and a pair
+  // is met only in the first band the two share.
+  float z0 = std::numeric_limits<float>::infinity(), z1 = -z0;
+  for (std::size_t k = 0; k < ordered; ++k) {
+    if (!std::isfinite(sweep_[k].cz)) continue;
+    z0 = std::min(z0, sweep_[k].cz);
+    z1 = std::max(z1, sweep_[k].cz);
+  }
+  float scale = z1 > z0 ? static_cast<float>(kBands) / (z1 - z0) : 0;
+  if (!std::isfinite(scale)) scale = 0;
+  const auto band = [&](float z) {
+    const float t = (z - z0) * scale;
+    return t <= 0 ? 0u : t >= kBands - 1 ? kBands - 1 : static_cast<std::uint32_t>(t);
+  };
+  for (Kinds& b : bands_) {
+    b.all.clear();
+    b.both.clear();
+    b.rest.clear();
+    b.triggers.clear();
+    b.bodies.clear();
+  }
   for (std::size_t k = 0; k < ordered; ++k) {
     const SweepEntry& e = sweep_[k];
-    const Span s{e.minX, e.maxX, e.cy, e.ey, e.cz, e.ez, static_cast<std::uint32_t>(k)};
-    all_.push_back(s);
-    if (e.trigger && e.body) {
-      both_.push_back(s);
-      continue;
+    const float pad = (std::fabs(e.cz) + e.ez) * 1e-5f;
+    const float lo = e.cz - e.ez - pad, hi = e.cz + e.ez + pad;
+    std::uint32_t from = 0, to = kBands - 1;
+    if (lo <= hi) {  // else no number or no order: every band
+      from = band(lo);
+      to = band(hi);
     }
-    rest_.push_back(s);
-    if (e.trigger) {
-      triggers_.push_back(s);
-    } else if (e.body) {
-      bodies_.push_back(s);
+    const Span s{e.minX, e.maxX, e.cy, e.ey, e.cz, e.ez, static_cast<std::uint32_t>(k), from};
+    for (std::uint32_t i = from; i <= to; ++i) {
+      Kinds& b = bands_[i];
+      b.all.push_back(s);
+      if (e.trigger && e.body) {
+        b.both.push_back(s);
+        continue;
+      }
+      b.rest.push_back(s);
+      if (e.trigger) {
+        b.triggers.push_back(s);
+      } else if (e.body) {
+        b.bodies.push_back(s);
+      }
     }
   }
-  Across(both_, all_, true);
-  Across(rest_, both_, false);
-  Across(triggers_, bodies_, true);
-  Across(bodies_, triggers_, false);
+  for (std::uint32_t i = 0; i < kBands; ++i) {
+    const Kinds& b = bands_[i];
+    Across(b.both, b.all, true, i);
+    Across(b.rest, b.both, false, i);
+    Across(b.triggers, b.bodies, true, i);
+    Across(b.bodies, b.triggers, false, i);
+  }
   for (const SweepEntry& g : ground_)
     for (const SweepEntry& e : sweep_) Consider(g, e);
   std::sort(found_.begin(), found_.end(),

@@ -36,7 +36,9 @@ class PhysicsScene : public WorldModule {
     float minX = 0, maxX = 0;
     float cy = 0, ey = 0, cz = 0, ez = 0;  // y and z centre and half extent of the bounds
     Collider* c = nullptr;
-    const shapes::Shape* shape = nullptr;
+    // The collider's count of shapes made when the bounds above were read (0: not yet): a shape
+    // kept from last step leaves them as they are, unread.
+    std::uint64_t made = 0;
     Rigidbody* body = nullptr;
     Object* object = nullptr;
     std::uint32_t id = 0;
@@ -48,7 +50,14 @@ class PhysicsScene : public WorldModule {
   struct Span {
     float minX, maxX, cy, ey, cz, ez;
     std::uint32_t entry;
+    std::uint32_t band;  // the first band along z it reaches
   };
+  // This step's spans of one band along z in sweep order: all; the triggers with a body and the
+  // rest; and of the rest the other triggers and the other bodies.
+  struct Kinds {
+    std::vector<Span> all, both, rest, triggers, bodies;
+  };
+  static constexpr std::uint32_t kBands = 8;
   // An overlap found this step: the two entries, lower physics id first.
   struct Candidate {
     std::uint64_t key;
@@ -63,8 +72,9 @@ class PhysicsScene : public WorldModule {
 
   void Consider(const SweepEntry& x, const SweepEntry& y);
   // Pairs each span of `from` with the spans of `to` whose start lies within its x extent (at or
-  // after its own start when sameStart, else strictly after) and that overlap it in y and z.
-  void Across(const std::vector<Span>& from, const std::vector<Span>& to, bool sameStart);
+  // after its own start when sameStart, else strictly after), that overlap it in y and z and for
+  // which `band` is the first band the two share.
+  void Across(const std::vector<Span>& from, const std::vector<Span>& to, bool sameStart, std::uint32_t band);
   static Pair MakePair(const Candidate& c);
   void Dispatch(const Event& e);
 
@@ -73,9 +83,8 @@ class PhysicsScene : public WorldModule {
   std::vector<Collider*> added_;   // registered since the last step, not yet in the sweep
   std::vector<SweepEntry> sweep_;  // kept sorted by minX between frames
   std::vector<SweepEntry> ground_;
-  // This step's spans in sweep order: all; the triggers with a body and the rest; and of the rest
-  // the other triggers and the other bodies.
-  std::vector<Span> all_, both_, rest_, triggers_, bodies_;
+  Kinds bands_[kBands];
+  std::vector<std::uint32_t> met_;  // Across's places that met along all three axes
   std::vector<Candidate> found_;
   std::vector<Pair> pairs_, next_;
   std::vector<Event> events_;

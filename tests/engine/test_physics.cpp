@@ -721,7 +721,8 @@ std::vector<std::string> CallsBetween(const std::map<std::uint64_t, Heads>& befo
 TEST_F(PhysicsTest, SweepCallsAsTheLiteralRuleOverAChurningCrowd) {
   // A seeded crowd of spheres, capsules and boxes on a coarse grid (many share their start along
   // x), triggers and solids, with their own body, a parent's body or none, over a ground plane;
-  // each step some move, switch off or on, change kind, are destroyed or made, and one stands
+  // each step some move, switch off or on, change kind, are destroyed or made (or, in a still
+  // step, only change their shape in place), and one stands
   // where no number is along x, another along z; a wide zone and an endless wall stand among
   // them. The calls each step are exactly those of the pairs the literal rule finds.
   using namespace sweep_check;
@@ -783,7 +784,15 @@ TEST_F(PhysicsTest, SweepCallsAsTheLiteralRuleOverAChurningCrowd) {
     std::size_t calls = 0;
     for (int frame = 0; frame < 40; ++frame) {
       SCOPED_TRACE(frame);
-      for (std::size_t k = 0; k < things.size(); ++k) {
+      // Now and then a still frame: nothing moves and no stamp changes, but some change their
+      // shape in place.
+      const bool still = frame % 10 == 9;
+      for (std::size_t k = 0; still && k < things.size(); ++k) {
+        if (rng.Range(0, 3) != 0) continue;
+        auto* c = things[k]->GetComponent<Collider>();
+        c->SetCenter(c->center() + Vec3{snap(rng.Range(-1.0f, 1.0f)), 0, snap(rng.Range(-1.0f, 1.0f))});
+      }
+      for (std::size_t k = 0; !still && k < things.size(); ++k) {
         Object* o = things[k];
         const int roll = rng.Range(0, 100);
         auto* c = o->GetComponent<Collider>();
