@@ -1,5 +1,6 @@
 #include "engine/calls.h"
 
+#include <charconv>
 #include <mutex>
 #include <unordered_map>
 #include <utility>
@@ -11,10 +12,15 @@
 namespace qv {
 namespace {
 
+struct KeyHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+};
+
 struct Record {
   std::mutex mutex;
   std::vector<DroppedCall> calls;
-  std::unordered_map<std::string, std::size_t> index;  // key -> position in calls
+  std::unordered_map<std::string, std::size_t, KeyHash, std::equal_to<>> index;  // key -> position in calls
   std::size_t overflow = 0;
   std::function<void(const DroppedCall&)> observer;
 };
@@ -82,22 +88,45 @@ std::string DroppedCall::Text() const {
          " (" + site + ")";
 }
 
-std::string DroppedCalls::SiteText(const CallSite& site) {
+namespace {
+void AppendSite(std::string& out, const CallSite& site) {
   std::string_view file = site.file_name();
   const std::string_view root = SourceRoot();
   if (!root.empty() && file.substr(0, root.size()) == root) file.remove_prefix(root.size());
-  return std::string(file) + ":" + std::to_string(site.line());
+  out.append(file);
+  out += ':';
+  char digits[16];
+  const auto end = std::to_chars(digits, digits + sizeof digits, site.line()).ptr;
+  out.append(digits, end);
+}
+}  // namespace
+
+std::string DroppedCalls::SiteText(const CallSite& site) {
+  std::string text;
+  AppendSite(text, site);
+  return text;
 }
 
 void DroppedCalls::Note(std::string_view method, std::string_view target, CallMiss reason,
                         const CallSite& site) {
   Record& r = TheRecord();
-  DroppedCall call{std::string(method), std::string(target), reason, SiteText(site), 1};
-  std::string key = call.method + '\n' + call.target + '\n' + CallMissName(reason) + '\n' + call.site;
+  // A miss seen before (most of them: the same call each frame) is only counted, so its key is
+  // built in a kept buffer and the record's strings only for a new one.
+  thread_local std::string key;
+  key.clear();
+  key.append(method);
+  key += '\n';
+  key.append(target);
+  key += '\n';
+  key.append(CallMissName(reason));
+  key += '\n';
+  const std::size_t siteAt = key.size();
+  AppendSite(key, site);
+  DroppedCall call;
   std::function<void(const DroppedCall&)> observer;
   {
     std::lock_guard lock(r.mutex);
-    if (auto it = r.index.find(key); it != r.index.end()) {
+    if (auto it = r.index.find(std::string_view(key)); it != r.index.end()) {
       ++r.calls[it->second].count;
       return;
     }
@@ -105,7 +134,8 @@ void DroppedCalls::Note(std::string_view method, std::string_view target, CallMi
       ++r.overflow;
       return;
     }
-    r.index.emplace(std::move(key), r.calls.size());
+    call = DroppedCall{std::string(method), std::string(target), reason, key.substr(siteAt), 1};
+    r.index.emplace(key, r.calls.size());
     r.calls.push_back(call);
     observer = r.observer;
   }

@@ -173,6 +173,14 @@ struct Param<const Json*> {
 };
 }  // namespace detail
 
+// A method's name with its hash taken once, for a call that asks the tables of many components.
+struct MethodName {
+  explicit MethodName(std::string_view name) : text(name), hash(std::hash<std::string_view>{}(name)) {}
+  std::string_view text;
+  std::size_t hash;
+  friend bool operator==(const std::string& key, const MethodName& name) { return key == name.text; }
+};
+
 class MethodTableBase {
  public:
   struct Entry;
@@ -184,8 +192,14 @@ class MethodTableBase {
     std::vector<std::string> params;  // named parameters, read from a JSON object argument
     bool Call(Component* c, const Value& v, std::string_view name) const { return thunk(c, v, *this, name); }
   };
-  // Exact argument kind first, then a method without parameters (which ignores the argument).
-  const Entry* Find(std::string_view name, ArgKind kind) const;
+  // The entry to call (exact argument kind first, then a method without parameters, which ignores
+  // the argument; null when neither) and whether the table answers the name at all.
+  struct Found {
+    const Entry* entry = nullptr;
+    bool named = false;
+  };
+  Found Find(const MethodName& name, ArgKind kind) const;
+  const Entry* Find(std::string_view name, ArgKind kind) const { return Find(MethodName(name), kind).entry; }
   bool Has(std::string_view name) const { return entries_.find(name) != entries_.end(); }
   // Every name this table answers.
   std::vector<std::string> Names() const;
@@ -194,6 +208,7 @@ class MethodTableBase {
   struct Hash {
     using is_transparent = void;
     std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+    std::size_t operator()(const MethodName& n) const noexcept { return n.hash; }
   };
   std::unordered_map<std::string, std::vector<Entry>, Hash, std::equal_to<>> entries_;
 };

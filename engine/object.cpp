@@ -1,8 +1,11 @@
 #include "engine/object.h"
 
+#include <algorithm>
+#include <array>
 #include <nlohmann/json.hpp>
 
 #include <optional>
+#include <span>
 
 #include "engine/component_registry.h"
 #include "engine/log.h"
@@ -38,15 +41,15 @@ JsonPtr ShareJson(const Json& j) {
   return std::make_shared<const Json>(j);
 }
 
-const MethodTableBase::Entry* MethodTableBase::Find(std::string_view name, ArgKind kind) const {
+MethodTableBase::Found MethodTableBase::Find(const MethodName& name, ArgKind kind) const {
   auto it = entries_.find(name);
-  if (it == entries_.end()) return nullptr;
+  if (it == entries_.end()) return {};
   const Entry* fallback = nullptr;
   for (const Entry& e : it->second) {
-    if (e.kind == kind) return &e;
+    if (e.kind == kind) return {&e, true};
     if (e.kind == ArgKind::None) fallback = &e;
   }
-  return fallback;
+  return {fallback, true};
 }
 
 // ---- Object ------------------------------------------------------------------------------
@@ -179,8 +182,16 @@ bool Object::IsChildOf(const Object* ancestor) const {
 }
 
 std::string Object::Path() const {
-  std::string p = name_;
-  for (const Object* o = parent_; o; o = o->parent_) p = o->name_ + "/" + p;
+  // Sized first, then written from the end: one allocation however deep the object stands.
+  std::size_t size = name_.size();
+  for (const Object* o = parent_; o; o = o->parent_) size += o->name_.size() + 1;
+  std::string p(size, '/');
+  std::size_t end = size;
+  for (const Object* o = this; o; o = o->parent_) {
+    end -= o->name_.size();
+    o->name_.copy(p.data() + end, o->name_.size());
+    if (end > 0) --end;
+  }
   return p;
 }
 
@@ -276,22 +287,36 @@ Object::Delivery Object::SendTo(std::string_view method, const Value& arg) {
   Delivery d;
   bool disabled = false, otherKind = false, refused = false;
   const ArgKind kind = KindOf(arg);
-  auto comps = components_;
+  const MethodName name(method);
+  // The components as the call starts (one a method adds is not called); most objects have few,
+  // so they are kept on the stack.
+  constexpr std::size_t kInline = 16;
+  std::array<Component*, kInline> inlineComps;
+  std::vector<Component*> heapComps;
+  std::span<Component* const> comps;
+  if (components_.size() <= kInline) {
+    std::copy(components_.begin(), components_.end(), inlineComps.begin());
+    comps = std::span<Component* const>(inlineComps.data(), components_.size());
+  } else {
+    heapComps = components_;
+    comps = heapComps;
+  }
   for (Component* c : comps) {
     if (c->destroyed()) continue;
     const MethodTableBase& table = c->MethodsTable();
+    const MethodTableBase::Found found = table.Find(name, kind);
     if (!c->enabled()) {
-      disabled = disabled || table.Has(method);
+      disabled = disabled || found.named;
       continue;
     }
-    if (auto* e = table.Find(method, kind)) {
-      if (e->Call(c, arg, method)) {
+    if (found.entry) {
+      if (found.entry->Call(c, arg, method)) {
         d.received = true;
       } else {
         refused = true;
       }
     } else {
-      otherKind = otherKind || table.Has(method);
+      otherKind = otherKind || found.named;
     }
   }
   if (refused) {

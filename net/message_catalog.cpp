@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <unordered_map>
@@ -170,11 +171,17 @@ static_assert(CountIf([](const MessageKeyInfo& k) { return !k.builder.empty(); }
               MessageCatalog::kBuilderCount);
 static_assert(CountIf([](const MessageKeyInfo& k) { return k.handler.empty(); }) == 9);
 
+// The handler and the listeners are shared, never changed in place: a dispatch holds the ones it
+// started with (a handler that registers another one for its own key runs to its end) without
+// copying them for every message.
+using SharedHandler = std::shared_ptr<const MessageHandler>;
+using SharedListeners = std::shared_ptr<const std::vector<MessageHandler>>;
+
 struct Slot {
-  MessageHandler handler;  // empty: not handled yet
+  SharedHandler handler;  // null: not handled yet
   const MessageKeyInfo* info = nullptr;
-  std::vector<MessageHandler> listeners;  // after the handler, in the order added
-  bool reported = false;                  // "not handled yet" was logged
+  SharedListeners listeners;  // after the handler, in the order added; null: none
+  bool reported = false;      // "not handled yet" was logged
   std::size_t fills = 0;
   std::uint64_t dispatched = 0;
 };
@@ -189,9 +196,11 @@ using SlotMap = std::unordered_map<std::string, Slot, StrHash, std::equal_to<>>;
 // The link's own handlers; false for every other key.
 bool BuiltIn(Slot& slot, std::string_view key) {
   if (key == "alive") {
-    slot.handler = [](ClientSocket& s, const nlohmann::ordered_json& data) { s.OnAlive(data); };
+    slot.handler = std::make_shared<const MessageHandler>(
+        [](ClientSocket& s, const nlohmann::ordered_json& data) { s.OnAlive(data); });
   } else if (key == "shutdown") {
-    slot.handler = [](ClientSocket& s, const nlohmann::ordered_json& data) { s.OnShutdown(data); };
+    slot.handler = std::make_shared<const MessageHandler>(
+        [](ClientSocket& s, const nlohmann::ordered_json& data) { s.OnShutdown(data); });
   } else {
     return false;
   }
@@ -201,7 +210,7 @@ bool BuiltIn(Slot& slot, std::string_view key) {
 void Restore(SlotMap::value_type& entry) {
   Slot& slot = entry.second;
   slot.handler = nullptr;
-  slot.listeners.clear();
+  slot.listeners = nullptr;
   slot.reported = false;
   slot.dispatched = 0;
   slot.fills = BuiltIn(slot, entry.first) ? 1 : 0;
@@ -249,7 +258,7 @@ bool MessageCatalog::Register(std::string_view key, MessageHandler handler) {
     qv::Log::Warning("net: empty handler for \"" + std::string(key) + "\" refused");
     return false;
   }
-  it->second.handler = std::move(handler);
+  it->second.handler = std::make_shared<const MessageHandler>(std::move(handler));
   ++it->second.fills;
   return true;
 }
@@ -271,7 +280,7 @@ void MessageCatalog::Unregister(std::string_view key) {
   if (it == Slots().end()) return;
   const bool reported = it->second.reported;
   const std::uint64_t dispatched = it->second.dispatched;
-  std::vector<MessageHandler> listeners = std::move(it->second.listeners);
+  SharedListeners listeners = std::move(it->second.listeners);
   Restore(*it);
   it->second.reported = reported;
   it->second.dispatched = dispatched;
@@ -284,7 +293,10 @@ bool MessageCatalog::Listen(std::string_view key, MessageHandler listener) {
     qv::Log::Warning("net: a listener for \"" + std::string(key) + "\" refused (no handler slot or empty)");
     return false;
   }
-  it->second.listeners.push_back(std::move(listener));
+  auto grown = it->second.listeners ? std::make_shared<std::vector<MessageHandler>>(*it->second.listeners)
+                                    : std::make_shared<std::vector<MessageHandler>>();
+  grown->push_back(std::move(listener));
+  it->second.listeners = std::move(grown);
   return true;
 }
 
@@ -304,7 +316,7 @@ std::uint64_t MessageCatalog::Dispatched(std::string_view key) {
 
 MessageHandler MessageCatalog::Handler(std::string_view key) {
   auto it = Slots().find(key);
-  return it == Slots().end() ? MessageHandler{} : it->second.handler;
+  return it == Slots().end() || !it->second.handler ? MessageHandler{} : *it->second.handler;
 }
 
 bool MessageCatalog::IsHandled(std::string_view key) {
@@ -324,16 +336,18 @@ bool MessageCatalog::Dispatch(ClientSocket& socket, std::string_view type,
   if (it == Slots().end()) return false;
   Slot& slot = it->second;
   ++slot.dispatched;
-  // Copied, so a handler that registers another one for its own key runs to its end.
-  const MessageHandler handler = slot.handler;
-  const std::vector<MessageHandler> listeners = slot.listeners;
+  // Held, so a handler that registers another one for its own key runs to its end.
+  const SharedHandler handler = slot.handler;
+  const SharedListeners listeners = slot.listeners;
   if (handler) {
-    handler(socket, data);
+    (*handler)(socket, data);
   } else if (!slot.reported) {
     slot.reported = true;
     qv::Log::Warning("net: \"" + it->first + "\" is not handled yet (" + std::string(slot.info->handler) +
                      ", " + std::string(slot.info->folder) + "/); the message is skipped");
   }
-  for (const MessageHandler& listener : listeners) listener(socket, data);
+  if (listeners) {
+    for (const MessageHandler& listener : *listeners) listener(socket, data);
+  }
   return true;
 }

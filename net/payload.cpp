@@ -120,8 +120,12 @@ std::string Payload::String(std::string_view member, std::string fallback) {
 template <class T>
 T Payload::ReadOpt(std::string_view member, T fallback, std::optional<T> (*as)(const Json&),
                    std::string_view type) {
-  if (!Has(member)) return fallback;
-  return Read(member, std::move(fallback), as, type);
+  // Found once: absent or null is the fallback, a value of another kind the fault.
+  const Json* v = Find(member);
+  if (!v || v->is_null()) return fallback;
+  if (auto value = as(*v)) return std::move(*value);
+  Fault(member, type);
+  return fallback;
 }
 
 bool Payload::Has(std::string_view member) const {

@@ -44,6 +44,17 @@ class Named : public Component {
   void Count(int n) { g_calls.push_back("Count " + std::to_string(n)); }
 };
 
+// Answers "Ping" by adding another answering component to its own object.
+class Grower : public Component {
+  QV_COMPONENT(Grower)
+ public:
+  static void Methods(MethodTable<Grower>& m) { m.Add<&Grower::Ping>("Ping"); }
+  void Ping() {
+    g_calls.push_back("Grow");
+    object()->AddComponent<Named>();
+  }
+};
+
 struct CallsTest : ::testing::Test {
   World world;
   void SetUp() override {
@@ -212,6 +223,60 @@ TEST_F(CallsTest, ADestroyedTargetAndADelayedCallToAHiddenObjectAreNoted) {
   EXPECT_EQ(DroppedCalls::All()[0].reason, CallMiss::Inactive);
   EXPECT_EQ(DroppedCalls::All()[0].target, "H");
   EXPECT_TRUE(g_calls.empty());
+}
+
+// One miss per (method, target, reason, site), counted, with the site as "file:line" of the call;
+// a long method or target name (no short-string storage) is kept whole.
+TEST_F(CallsTest, MissesAreKeptApartBySiteAndCountedPerSite) {
+  const std::string longMethod = "AZ_" + std::string(40, 'x');
+  Object* deep = Object::Create(std::string(30, 'r'));
+  deep = Object::Create(std::string(30, 'c'), deep);
+  const std::string line = std::to_string(std::source_location::current().line() + 3);
+  const std::string nextLine = std::to_string(std::source_location::current().line() + 3);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_FALSE(Send(deep, longMethod));
+    EXPECT_FALSE(Send(deep, longMethod));
+  }
+  EXPECT_FALSE(Send(deep, "Ping"));
+  const auto drops = DroppedCalls::All();
+  ASSERT_EQ(drops.size(), 3u);
+  struct Want {
+    std::string method;
+    std::string site;
+    std::size_t count;
+  };
+  const Want wants[] = {{longMethod, "tests/engine/test_calls.cpp:" + line, 3},
+                        {longMethod, "tests/engine/test_calls.cpp:" + nextLine, 3},
+                        {"Ping", "", 1}};
+  for (std::size_t i = 0; i < drops.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(drops[i].method, wants[i].method);
+    EXPECT_EQ(drops[i].target, std::string(30, 'r') + "/" + std::string(30, 'c'));
+    EXPECT_EQ(drops[i].reason, CallMiss::NoAnswer);
+    if (!wants[i].site.empty()) {
+      EXPECT_EQ(drops[i].site, wants[i].site);
+    }
+    EXPECT_EQ(drops[i].count, wants[i].count);
+  }
+}
+
+// A call reaches the components the object had when it began, however many: one a method adds is
+// not called until the next call.
+TEST_F(CallsTest, ACallReachesTheComponentsItBeganWith) {
+  for (int answering : {0, 1, 15, 16, 40}) {
+    SCOPED_TRACE(answering);
+    g_calls.clear();
+    Object* o = Object::Create("O");
+    o->AddComponent<Grower>();
+    for (int i = 0; i < answering; ++i) o->AddComponent<Named>();
+    EXPECT_TRUE(o->SendMessage("Ping"));
+    EXPECT_EQ(g_calls.size(), static_cast<std::size_t>(answering) + 1);
+    g_calls.clear();
+    EXPECT_TRUE(o->SendMessage("Ping"));
+    EXPECT_EQ(g_calls.size(), static_cast<std::size_t>(answering) + 2);
+    Object::Destroy(o);
+  }
+  EXPECT_TRUE(DroppedCalls::All().empty());
 }
 
 TEST_F(CallsTest, EngineEventsAreNoDrops) {

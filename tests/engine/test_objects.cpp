@@ -111,6 +111,29 @@ TEST_F(ObjectsTest, FindByNameSeesActiveObjectsInCreationOrderAndNamesWithBlanks
   EXPECT_EQ(Object::Find("Item Slot"), a);
 }
 
+// The path is each ancestor's name and its own joined by "/", empty names and renames included,
+// as the plain joining writes it.
+TEST_F(ObjectsTest, PathJoinsTheNamesOfTheChain) {
+  const auto joined = [](const Object* o) {
+    std::string p = o->name();
+    for (const Object* a = o->parent(); a; a = a->parent()) p = a->name() + "/" + p;
+    return p;
+  };
+  Rng random(7);
+  const std::vector<std::string> names = {"", "a", "Canvas_InGame", std::string(40, 'n'), "/", "한글 창"};
+  for (int round = 0; round < 200; ++round) {
+    SCOPED_TRACE(round);
+    Object* o = nullptr;
+    const int depth = random.Range(1, 7);
+    for (int d = 0; d < depth; ++d) {
+      o = Object::Create(names[static_cast<std::size_t>(random.Range(0, static_cast<int>(names.size())))], o);
+    }
+    EXPECT_EQ(o->Path(), joined(o));
+    o->SetName(names[static_cast<std::size_t>(random.Range(0, static_cast<int>(names.size())))]);
+    EXPECT_EQ(o->Path(), joined(o));
+  }
+}
+
 TEST_F(ObjectsTest, FindByPathAndUnderObjectIncludingInactive) {
   Object* canvas = Object::Create("Canvas_Login");
   Object* screen = Object::Create("Intro_SelectID", canvas);

@@ -79,6 +79,38 @@ TEST(MessageCatalog, ListenersRunAfterTheHandlerUntilReset) {
   EXPECT_EQ(qv::Log::Count("listener", qv::LogLevel::Warning), 1u);
 }
 
+// A dispatch runs the handler and the listeners it began with to their ends, though the handler
+// registers another one for its own key and listeners are added meanwhile; what was added answers
+// the next message.
+TEST(MessageCatalog, WhatAHandlerRegistersAnswersTheNextMessage) {
+  qv::World world;
+  ClientSocket* socket = ClientSocket::GetInstance();
+  MessageCatalog::Reset();
+  std::string order;
+  const std::string first(40, 'h');   // held on the heap by the handler while it runs
+  const std::string listen(40, '1');  // and by the first listener
+  ASSERT_TRUE(MessageCatalog::Register("coupon", [&order, first](ClientSocket&, const Json&) {
+    MessageCatalog::Register("coupon", [&order](ClientSocket&, const Json&) { order += "H"; });
+    MessageCatalog::Listen("coupon", [&order](ClientSocket&, const Json&) { order += "2"; });
+    order += first.substr(0, 1);
+  }));
+  ASSERT_TRUE(MessageCatalog::Listen("coupon", [&order, listen](ClientSocket&, const Json&) {
+    MessageCatalog::Listen("coupon", [&order](ClientSocket&, const Json&) { order += "3"; });
+    order += listen.substr(0, 1);
+  }));
+  const char* const after[] = {"h1", "h1H123", "h1H123H1233"};
+  for (const char* want : after) {
+    SCOPED_TRACE(want);
+    EXPECT_TRUE(MessageCatalog::Dispatch(*socket, "coupon", Json()));
+    EXPECT_EQ(order, want);
+  }
+  EXPECT_EQ(MessageCatalog::Dispatched("coupon"), 3u);
+  MessageCatalog::Reset();
+  EXPECT_TRUE(MessageCatalog::Dispatch(*socket, "coupon", Json()));
+  EXPECT_EQ(order, after[2]);
+  qv::Log::Clear();  // the emptied slot's one warning
+}
+
 TEST(MessageCatalog, AnEmptySlotSaysSoOnce) {
   qv::Log::Clear();
   qv::World world;
