@@ -94,6 +94,16 @@ class NPC_Object : public qv::Component, public NpcCombatFacts {
     float roll = 0;
   };
   TiltProbe m_TiltProbe;
+  // The leaning rotation of a yaw, pitch and roll as last composed: a model that stands still on
+  // its slope composes the same every frame.
+  struct TiltPose {
+    bool composed = false;
+    bool root = false;
+    qv::Quat yaw;
+    float pitch = 0, roll = 0;
+    qv::Quat rotation;
+  };
+  TiltPose m_TiltPose;
   // The turn's facing of a direction and its angle to the yaw, as last computed: a model that
   // faces where it goes asks the same every frame.
   struct TurnMemo {
