@@ -49,6 +49,17 @@ class NpcWidgetsTest : public NpcScene {
     Step(2);
     return npc;
   }
+  // The plate's point mapped afresh from the NPC's anchor, panel and interface camera.
+  static Vec3 Fresh(const NPC_Object* npc) {
+    const Object* ui = npc->m_UICamera.get();
+    const qv::Vec3 screen = qv::Camera::main()->WorldToScreenPoint(npc->m_nameTran->position());
+    qv::Vec2 local;
+    if (!qv::ScreenPointToLocalPointInRectangle(qv::RectTransform::Of(npc->m_npcPanel.get()),
+                                                {screen.x, screen.y},
+                                                ui ? ui->GetComponent<qv::Camera>() : nullptr, &local))
+      return Vec3{0, -2048, 0};
+    return Vec3{local.x, local.y, 0};
+  }
   static std::string Mark(const NPC_Object* npc) {
     if (!npc->m_mark) return "none";
     return npc->m_mark->name() + " " + testsupport::SpriteOf(npc->m_mark.get(), "Mark");
@@ -192,16 +203,6 @@ TEST_F(NpcWidgetsTest, ThePlatesFollowThePanelAndTheInterfaceCameraOfEachNpc) {
   Object* other = Object::Create("OtherPanel", Object::Find("Canvas_InGame"));
   other->AddComponent<qv::RectTransform>()->SetSizeDelta({640, 360});
   other->SetLocalPosition({100, -50, 0});
-  const auto fresh = [](const NPC_Object* npc) {
-    const Object* ui = npc->m_UICamera.get();
-    const qv::Vec3 screen = qv::Camera::main()->WorldToScreenPoint(npc->m_nameTran->position());
-    qv::Vec2 local;
-    if (!qv::ScreenPointToLocalPointInRectangle(qv::RectTransform::Of(npc->m_npcPanel.get()),
-                                                {screen.x, screen.y},
-                                                ui ? ui->GetComponent<qv::Camera>() : nullptr, &local))
-      return Vec3{0, -2048, 0};
-    return Vec3{local.x, local.y, 0};
-  };
   struct Change {
     const char* what;
     std::function<void()> apply;
@@ -236,8 +237,8 @@ TEST_F(NpcWidgetsTest, ThePlatesFollowThePanelAndTheInterfaceCameraOfEachNpc) {
     Step();
     for (const NPC_Object* npc : {gate, elder}) {
       ASSERT_TRUE(npc->m_name->activeSelf());
-      EXPECT_EQ(npc->GetNameScreenPosition(), fresh(npc));
-      EXPECT_EQ(npc->m_name->localPosition(), fresh(npc));
+      EXPECT_EQ(npc->GetNameScreenPosition(), Fresh(npc));
+      EXPECT_EQ(npc->m_name->localPosition(), Fresh(npc));
     }
     moved += gate->m_name->localPosition() == before ? 0 : 1;
     before = gate->m_name->localPosition();
@@ -257,16 +258,6 @@ TEST_F(NpcWidgetsTest, TheKeptPlatePointIsThePointMappedAfreshUnderSeededChanges
   auto* uiCamera = uiObject->AddComponent<qv::Camera>();
   uiObject->SetLocalPosition({0, 0, -100});
   Object* mainObject = qv::Camera::main()->object();
-  const auto fresh = [](const NPC_Object* npc) {
-    const Object* ui = npc->m_UICamera.get();
-    const qv::Vec3 screen = qv::Camera::main()->WorldToScreenPoint(npc->m_nameTran->position());
-    qv::Vec2 local;
-    if (!qv::ScreenPointToLocalPointInRectangle(qv::RectTransform::Of(npc->m_npcPanel.get()),
-                                                {screen.x, screen.y},
-                                                ui ? ui->GetComponent<qv::Camera>() : nullptr, &local))
-      return Vec3{0, -2048, 0};
-    return Vec3{local.x, local.y, 0};
-  };
   std::mt19937 rng(20261230);
   const auto pick = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
   struct Change {
@@ -323,14 +314,14 @@ TEST_F(NpcWidgetsTest, TheKeptPlatePointIsThePointMappedAfreshUnderSeededChanges
     c.apply();
     for (const NPC_Object* npc : {gate, elder}) {
       const Vec3 now = npc->GetNameScreenPosition();
-      ASSERT_TRUE(qv::SameBits(now, fresh(npc)));
+      ASSERT_TRUE(qv::SameBits(now, Fresh(npc)));
       ASSERT_TRUE(qv::SameBits(npc->GetNameScreenPosition(), now));
     }
     (qv::SameBits(was, gate->GetNameScreenPosition()) ? kept : remapped) += 1;
     if (round % 5 == 0) {
       Step();
       for (const NPC_Object* npc : {gate, elder})
-        ASSERT_TRUE(qv::SameBits(npc->GetNameScreenPosition(), fresh(npc)));
+        ASSERT_TRUE(qv::SameBits(npc->GetNameScreenPosition(), Fresh(npc)));
     }
   }
   // Both ways were taken many times.
