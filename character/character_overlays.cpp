@@ -147,9 +147,8 @@ qv::Vec2 Character_UI::GetNameScreenPosition() const {
   auto* camera = uiCam ? uiCam->GetComponent<qv::Camera>() : nullptr;
   qv::Camera* main = qv::Camera::main();
   if (!rect || !camera || !anchor || !main) return {};
-  const qv::Vec3 screen = main->WorldToScreenPoint(anchor->position());
   qv::Vec2 local;
-  if (!qv::ScreenPointToLocalPointInRectangle(rect, {screen.x, screen.y}, camera, &local)) return {};
+  if (!namePoint_.Map(*main, anchor->position(), *rect, camera, &local)) return {};
   return local;
 }
 

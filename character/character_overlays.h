@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/assets/asset.h"
+#include "engine/camera/kept_screen_point.h"
 #include "engine/math.h"
 #include "engine/object.h"
 
@@ -72,6 +73,7 @@ class Character_UI : public qv::Component {
   void UpdateOthersWidgets();
   void UpdateBalloon();
   bool bound_ = false;
+  mutable qv::KeptScreenPoint namePoint_;  // the name anchor's point on the panel
 };
 
 class Character_DecalEft : public qv::Component {

@@ -1,5 +1,6 @@
 #include "engine/camera/camera.h"
 #include "engine/camera/filming.h"
+#include "engine/camera/kept_screen_point.h"
 
 #include <algorithm>
 #include <bit>
@@ -92,6 +93,7 @@ const Camera::View& Camera::CurrentView() const {
   if (fresh) return v;
   v.kept = true;
   v.clock = Object::transformClock();
+  v.generation = ++viewGenerations_;
   v.fieldOfView = std::bit_cast<std::uint32_t>(fieldOfView);
   v.orthographicSize = std::bit_cast<std::uint32_t>(orthographicSize);
   v.orthographic = orthographic;
@@ -214,6 +216,27 @@ bool ScreenPointToLocalPointInRectangle(const RectTransform* rect, Vec2 screen, 
   Vec2 p = rect->WorldToLocalPoint(origin + dir * t);
   if (local) *local = p;
   return true;
+}
+
+bool KeptScreenPoint::Map(const Camera& camera, Vec3 world, const RectTransform& rect, const Camera* uiCamera,
+                          Vec2* local) {
+  const std::uint64_t view = camera.viewGeneration();
+  const std::uint64_t uiView = uiCamera ? uiCamera->viewGeneration() : 0;
+  const std::uint32_t uiNear = uiCamera ? std::bit_cast<std::uint32_t>(uiCamera->nearClipPlane) : 0;
+  const std::uint64_t plane = rect.placementGeneration();
+  if (!kept_ || view_ != view || uiView_ != uiView || uiNear_ != uiNear || plane_ != plane ||
+      !SameBits(world_, world)) {
+    const Vec3 screen = camera.WorldToScreenPoint(world);
+    hit_ = ScreenPointToLocalPointInRectangle(&rect, {screen.x, screen.y}, uiCamera, &local_);
+    kept_ = true;
+    world_ = world;
+    view_ = view;
+    uiView_ = uiView;
+    uiNear_ = uiNear;
+    plane_ = plane;
+  }
+  if (hit_ && local) *local = local_;
+  return hit_;
 }
 
 }  // namespace qv

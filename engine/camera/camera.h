@@ -41,6 +41,10 @@ class Camera : public Component {
   Ray ScreenPointToRay(Vec3 screen) const;
   // The world point at distance screen.z in front of the camera.
   Vec3 ScreenToWorldPoint(Vec3 screen) const;
+  // A number that changes whenever what the mappings above read of the view may have changed (its
+  // pose, projection fields and the display's size; nearClipPlane not included): a point mapped
+  // at one value maps the same while it holds. Never the same for two cameras.
+  std::uint64_t viewGeneration() const { return CurrentView().generation; }
 
   void LoadFields(const Json& fields) override;
 
@@ -51,6 +55,7 @@ class Camera : public Component {
   struct View {
     bool kept = false;
     std::uint64_t clock = 0;                              // Object::transformClock() when taken
+    std::uint64_t generation = 0;                         // from viewGenerations_, at each taking
     std::uint32_t fieldOfView = 0, orthographicSize = 0;  // their bits
     bool orthographic = false;
     int width = 0, height = 0;
@@ -61,6 +66,7 @@ class Camera : public Component {
   };
   const View& CurrentView() const;
   mutable View view_;
+  static inline std::uint64_t viewGenerations_ = 0;  // main thread only, like every transform
   // A screen point on the view plane at distance 1 (perspective) or in world units (orthographic).
   static Vec2 ViewPoint(const View& view, Vec3 screen);
 };

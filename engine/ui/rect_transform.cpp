@@ -130,6 +130,7 @@ const RectTransform::Placement& RectTransform::CurrentPlacement() const {
   if (fresh) return pl;
   pl.kept = true;
   pl.clock = Object::transformClock();
+  pl.generation = ++placementGenerations_;
   pl.position = o->position();
   pl.forward = o->forward();
   pl.steps.clear();

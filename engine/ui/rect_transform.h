@@ -76,6 +76,10 @@ class RectTransform : public Component {
   Vec3 worldPosition() const { return CurrentPlacement().position; }
   Vec3 worldForward() const { return CurrentPlacement().forward; }
   Vec3 LocalToWorldPoint(Vec2 local) const;
+  // A number that changes whenever the world plane and steps the conversions above read may have
+  // changed: a point converted at one value converts the same while it holds. Never the same for
+  // two rectangles.
+  std::uint64_t placementGeneration() const { return CurrentPlacement().generation; }
   bool ContainsWorldPoint(Vec3 world) const { return rect().Contains(WorldToLocalPoint(world)); }
 
   void LoadFields(const Json& fields) override;
@@ -96,12 +100,14 @@ class RectTransform : public Component {
       Vec3 position, scale;
     };
     bool kept = false;
-    std::uint64_t clock = 0;  // Object::transformClock() when taken
+    std::uint64_t clock = 0;       // Object::transformClock() when taken
+    std::uint64_t generation = 0;  // from placementGenerations_, at each taking
     Vec3 position, forward;
     std::vector<Step> steps;
   };
   const Placement& CurrentPlacement() const;
   mutable Placement placement_;
+  static inline std::uint64_t placementGenerations_ = 0;  // main thread only, like every transform
 
   Vec2 sizeDelta_{100, 100};
   Vec2 pivot_{0.5f, 0.5f};

@@ -13,6 +13,7 @@
 
 #include "engine/assets/scenes.h"
 #include "engine/camera/camera.h"
+#include "engine/camera/kept_screen_point.h"
 #include "engine/display.h"
 #include "engine/log.h"
 #include "engine/ui/rect_transform.h"
@@ -341,6 +342,95 @@ TEST_F(CameraTest, KeptViewsAnswerBitForBitWhatTheFreshComputationGives) {
   }
   EXPECT_EQ(checked, 2400);
   EXPECT_LT(misses, checked);
+}
+
+// A kept screen point answers what the mapping gives afresh, over seeded changes of everything
+// the mapping reads: both cameras' poses and fields (the interface camera's near plane, which its
+// view leaves out, included), the display, the rectangle's chain, cameras and rectangles replaced
+// and points that repeat, so that most asks are answered from what was kept.
+TEST_F(CameraTest, AKeptScreenPointIsTheMappingAfresh) {
+  std::mt19937 random(1230);
+  std::uniform_real_distribution<float> unit(-1, 1);
+  const auto vec = [&](float scale) { return Vec3{unit(random), unit(random), unit(random)} * scale; };
+  Object* rig = Object::Create("Rig");
+  Camera* main = MakeCamera({0, 20, -40}, {20, 0, 0});
+  main->object()->SetParent(rig);
+  Object* canvas = Object::Create("Canvas");
+  Object* uiObject = Object::Create("UI_Camera", canvas);
+  uiObject->SetLocalPosition({0, 0, -100});
+  Camera* ui = uiObject->AddComponent<Camera>();
+  Object* panel = Object::Create("Panel", canvas);
+  RectTransform* rect = panel->AddComponent<RectTransform>();
+  const Vec3 points[] = {{0, 0, 0}, {5, 1, 10}, {-3, 2, 30}, {0, 0, -50}, {1e-3f, 0, 0}};
+  KeptScreenPoint kept[std::size(points)];
+  int same = 0, moved = 0;
+  Vec2 last{};
+  for (int step = 0; step < 800; ++step) {
+    SCOPED_TRACE("step " + std::to_string(step));
+    switch (random() % 14) {
+      case 0:
+        rig->SetLocalPosition(vec(20));
+        break;
+      case 1:
+        main->object()->SetLocalEulerAngles(vec(60));
+        break;
+      case 2:
+        main->fieldOfView = random() % 2 ? 60 : 30;
+        break;
+      case 3:
+        main->orthographic = !main->orthographic;
+        break;
+      case 4:
+        ui->nearClipPlane = random() % 2 ? 0.3f : 50;
+        break;
+      case 5:
+        ui->orthographic = !ui->orthographic;
+        ui->orthographicSize = random() % 2 ? 360 : 5;
+        break;
+      case 6:
+        uiObject->SetLocalPosition(vec(30) + Vec3{0, 0, -100});
+        break;
+      case 7:
+        canvas->SetLocalPosition(vec(10));
+        break;
+      case 8:
+        panel->SetLocalEulerAngles(random() % 4 ? Vec3{} : vec(30));
+        break;
+      case 9:
+        Display::SetResolution(random() % 2 ? 1920 : 1280, random() % 2 ? 1080 : 720, false);
+        break;
+      case 10: {  // a new camera, perhaps where the old one was
+        Object* holder = main->object();
+        Object::Destroy(main);
+        main = holder->AddComponent<Camera>();
+        break;
+      }
+      case 11:
+        Object::Destroy(panel);
+        panel = Object::Create("Panel", canvas);
+        rect = panel->AddComponent<RectTransform>();
+        break;
+      default:  // nothing changed
+        break;
+    }
+    for (std::size_t k = 0; k < std::size(points); ++k) {
+      const Camera* through = k == 4 ? nullptr : ui;
+      const Vec3 screen = main->WorldToScreenPoint(points[k]);
+      Vec2 fresh{-7, -7}, local{-7, -7};
+      const bool freshHit = ScreenPointToLocalPointInRectangle(rect, {screen.x, screen.y}, through, &fresh);
+      const Vec2 before = local;
+      const bool hit = kept[k].Map(*main, points[k], *rect, through, &local);
+      ASSERT_EQ(hit, freshHit);
+      ASSERT_TRUE(Bits(local, hit ? fresh : before));
+      if (k == 1) {
+        (Bits(local, last) ? same : moved) += 1;
+        last = local;
+      }
+    }
+  }
+  // The churn both kept and moved the answers.
+  EXPECT_GT(same, 100);
+  EXPECT_GT(moved, 100);
 }
 
 TEST_F(CameraTest, TemplateFieldsAndCullingMaskByName) {

@@ -310,6 +310,53 @@ TEST_F(NpcMovementTest, AStandingWolfLeansByItsKeptProbesUntilItTurnsOrTheGround
   }
 }
 
+// The leaning rotation is composed again only when yaw, pitch or roll changed: over seeded frames
+// of standing, turning, eased and overridden leans and turns from outside, a wolf and a root model
+// on the ramp and a wolf on flat ground (whose lean stays nought as it turns) take exactly the
+// rotation composed afresh.
+TEST_F(NpcMovementTest, TheLeaningRotationIsTheOneComposedAfreshUnderSeededFrames) {
+  NPC_Object* wolf = Wolf({80, 10, 0}, kWolf, "w");
+  NPC_Object* golem = Wolf({80, 10, 6}, kGolem, "g");
+  NPC_Object* flat = Wolf({0, 0, 20}, kWolf, "f");
+  std::mt19937 rng(1230);
+  const auto pick = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+  const auto composed = [](const NPC_Object* npc, bool root) {
+    qv::Quat q = npc->m_YawRotation * qv::Quat::AngleAxis(npc->m_ObjectPitch, Vec3::Right()) *
+                 qv::Quat::AngleAxis(npc->m_ObjectRoll, -Vec3::Forward());
+    if (root) q = q * qv::Quat::AngleAxis(180, Vec3::Up());
+    return npc->object()->WorldRotationFor(q);
+  };
+  int turned = 0;
+  for (int frame = 0; frame < 400; ++frame) {
+    SCOPED_TRACE("frame " + std::to_string(frame));
+    for (NPC_Object* npc : {wolf, golem, flat}) {
+      switch (rng() % 8) {
+        case 0:
+          npc->m_YawRotation = qv::Quat::AngleAxis(pick(-180, 180), Vec3::Up());
+          break;
+        case 1:
+          npc->m_TargetVector = {pick(-1, 1), 0, pick(-1, 1)};
+          break;
+        case 2:
+          npc->m_ObjectPitch = pick(-20, 20);
+          break;
+        case 3:
+          npc->object()->SetRotation(qv::Quat::Euler({pick(-30, 30), pick(-180, 180), 0}));
+          break;
+        default:  // stands
+          break;
+      }
+    }
+    const qv::Quat before = wolf->object()->rotation();
+    Step();
+    ASSERT_TRUE(qv::SameBits(wolf->object()->rotation(), composed(wolf, false)));
+    ASSERT_TRUE(qv::SameBits(golem->object()->rotation(), composed(golem, true)));
+    ASSERT_TRUE(qv::SameBits(flat->object()->rotation(), composed(flat, false)));
+    turned += qv::SameBits(before, wolf->object()->rotation()) ? 0 : 1;
+  }
+  EXPECT_GT(turned, 100);
+}
+
 TEST_F(NpcMovementTest, ARootModelGetsAHalfTurnBesideItsYaw) {
   NPC_Object* golem = Wolf({0, 0, 0}, kGolem, "g");
   EXPECT_NEAR(qv::Quat::Angle(golem->m_YawRotation, qv::Quat::Identity()), 0, 1e-3);

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <functional>
+#include <random>
 
 #include "character/zone_hooks.h"
+#include "engine/display.h"
 #include "engine/log.h"
 #include "engine/ui/graphics.h"
 #include "world/npc/ui_npc_mark.h"
@@ -46,6 +48,17 @@ class NpcWidgetsTest : public NpcScene {
     NPC_Object* npc = Appear(key, id, at);
     Step(2);
     return npc;
+  }
+  // The plate's point mapped afresh from the NPC's anchor, panel and interface camera.
+  static Vec3 Fresh(const NPC_Object* npc) {
+    const Object* ui = npc->m_UICamera.get();
+    const qv::Vec3 screen = qv::Camera::main()->WorldToScreenPoint(npc->m_nameTran->position());
+    qv::Vec2 local;
+    if (!qv::ScreenPointToLocalPointInRectangle(qv::RectTransform::Of(npc->m_npcPanel.get()),
+                                                {screen.x, screen.y},
+                                                ui ? ui->GetComponent<qv::Camera>() : nullptr, &local))
+      return Vec3{0, -2048, 0};
+    return Vec3{local.x, local.y, 0};
   }
   static std::string Mark(const NPC_Object* npc) {
     if (!npc->m_mark) return "none";
@@ -190,16 +203,6 @@ TEST_F(NpcWidgetsTest, ThePlatesFollowThePanelAndTheInterfaceCameraOfEachNpc) {
   Object* other = Object::Create("OtherPanel", Object::Find("Canvas_InGame"));
   other->AddComponent<qv::RectTransform>()->SetSizeDelta({640, 360});
   other->SetLocalPosition({100, -50, 0});
-  const auto fresh = [](const NPC_Object* npc) {
-    const Object* ui = npc->m_UICamera.get();
-    const qv::Vec3 screen = qv::Camera::main()->WorldToScreenPoint(npc->m_nameTran->position());
-    qv::Vec2 local;
-    if (!qv::ScreenPointToLocalPointInRectangle(qv::RectTransform::Of(npc->m_npcPanel.get()),
-                                                {screen.x, screen.y},
-                                                ui ? ui->GetComponent<qv::Camera>() : nullptr, &local))
-      return Vec3{0, -2048, 0};
-    return Vec3{local.x, local.y, 0};
-  };
   struct Change {
     const char* what;
     std::function<void()> apply;
@@ -234,13 +237,96 @@ TEST_F(NpcWidgetsTest, ThePlatesFollowThePanelAndTheInterfaceCameraOfEachNpc) {
     Step();
     for (const NPC_Object* npc : {gate, elder}) {
       ASSERT_TRUE(npc->m_name->activeSelf());
-      EXPECT_EQ(npc->GetNameScreenPosition(), fresh(npc));
-      EXPECT_EQ(npc->m_name->localPosition(), fresh(npc));
+      EXPECT_EQ(npc->GetNameScreenPosition(), Fresh(npc));
+      EXPECT_EQ(npc->m_name->localPosition(), Fresh(npc));
     }
     moved += gate->m_name->localPosition() == before ? 0 : 1;
     before = gate->m_name->localPosition();
   }
   EXPECT_GE(moved, 4);
+}
+
+// The plate's point is kept while the anchor, both cameras and the panel stand still: over seeded
+// changes of each of them, asked twice between frames and once after a frame, it is always the
+// point mapped afresh, bit for bit.
+TEST_F(NpcWidgetsTest, TheKeptPlatePointIsThePointMappedAfreshUnderSeededChanges) {
+  NPC_Object* gate = Placed("g", kGate, {0, 0, 20});
+  NPC_Object* elder = Placed("e", kElder, {4, 0, 22});
+  Player({0, 0, 12});
+  Object* panel = Object::Find("Canvas_InGame/NpcPanel");
+  Object* uiObject = Object::Find("Canvas_InGame/UI_Camera");
+  auto* uiCamera = uiObject->AddComponent<qv::Camera>();
+  uiObject->SetLocalPosition({0, 0, -100});
+  Object* mainObject = qv::Camera::main()->object();
+  std::mt19937 rng(20261230);
+  const auto pick = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+  };
+  const Change changes[] = {
+      {"nothing", [] {}},
+      {"the gate moved",
+       [&] {
+         gate->object()->SetPosition({pick(-5, 5), 0, pick(15, 25)});
+       }},
+      {"the gate's anchor moved",
+       [&] {
+         gate->m_nameTran->SetLocalPosition({0, pick(1, 3), 0});
+       }},
+      {"the main camera moved",
+       [&] {
+         mainObject->SetPosition({pick(-5, 5), 40, -60});
+       }},
+      {"the main camera turned",
+       [&] {
+         mainObject->LookAt({pick(-3, 3), 0, pick(-3, 3)});
+       }},
+      {"the main camera's field of view", [&] { qv::Camera::main()->fieldOfView = pick(30, 90); }},
+      {"the main camera went orthographic and back",
+       [&] { qv::Camera::main()->orthographic = !qv::Camera::main()->orthographic; }},
+      {"the interface camera's near plane", [&] { uiCamera->nearClipPlane = pick(0.1f, 5); }},
+      {"the interface camera moved",
+       [&] {
+         uiObject->SetLocalPosition({pick(-50, 50), 0, -100});
+       }},
+      {"the interface camera's projection", [&] { uiCamera->orthographic = !uiCamera->orthographic; }},
+      {"the panel moved",
+       [&] {
+         panel->SetLocalPosition({pick(-30, 30), pick(-30, 30), pick(0, 5)});
+       }},
+      {"the panel turned",
+       [&] {
+         panel->SetLocalEulerAngles({0, pick(-20, 20), 0});
+       }},
+      {"the canvas moved",
+       [&] {
+         panel->parent()->SetLocalPosition({pick(-10, 10), 0, 0});
+       }},
+      {"the display resized",
+       [&] { qv::Display::SetResolution(rng() % 2 ? 1280 : 1920, rng() % 2 ? 720 : 1080, false); }},
+  };
+  int kept = 0, remapped = 0;
+  for (int round = 0; round < 300; ++round) {
+    const Change& c = changes[rng() % std::size(changes)];
+    SCOPED_TRACE(std::to_string(round) + ": " + c.what);
+    const Vec3 was = gate->GetNameScreenPosition();
+    c.apply();
+    for (const NPC_Object* npc : {gate, elder}) {
+      const Vec3 now = npc->GetNameScreenPosition();
+      ASSERT_TRUE(qv::SameBits(now, Fresh(npc)));
+      ASSERT_TRUE(qv::SameBits(npc->GetNameScreenPosition(), now));
+    }
+    (qv::SameBits(was, gate->GetNameScreenPosition()) ? kept : remapped) += 1;
+    if (round % 5 == 0) {
+      Step();
+      for (const NPC_Object* npc : {gate, elder})
+        ASSERT_TRUE(qv::SameBits(npc->GetNameScreenPosition(), Fresh(npc)));
+    }
+  }
+  // Both ways were taken many times.
+  EXPECT_GE(kept, 5);
+  EXPECT_GE(remapped, 100);
 }
 
 // The handles read every frame follow a widget destroyed from outside and an anchor handed over.

@@ -437,8 +437,15 @@ void NPC_Object::TurnAndTilt() {
   if (m_ObjectRoll != kUnmeasured) roll = MoveTowardsValue(m_ObjectRoll, roll, kTiltRate * dt);
   m_ObjectPitch = pitch;
   m_ObjectRoll = roll;
-  qv::Quat rotation = m_YawRotation * qv::Quat::AngleAxis(pitch, qv::Vec3::Right()) *
-                      qv::Quat::AngleAxis(roll, -qv::Vec3::Forward());
-  if (m_NPCInfo->root) rotation = rotation * qv::Quat::AngleAxis(180, qv::Vec3::Up());
-  object()->SetRotation(rotation);
+  TiltPose& pose = m_TiltPose;
+  const bool root = m_NPCInfo->root;
+  if (!pose.composed || pose.root != root || !SameBits(pose.yaw, m_YawRotation) ||
+      !SameBits(pose.pitch, pitch) || !SameBits(pose.roll, roll)) {
+    qv::Quat rotation = m_YawRotation * qv::Quat::AngleAxis(pitch, qv::Vec3::Right()) *
+                        qv::Quat::AngleAxis(roll, -qv::Vec3::Forward());
+    if (root) rotation = rotation * qv::Quat::AngleAxis(180, qv::Vec3::Up());
+    pose = {true, root, m_YawRotation, pitch, roll, rotation};
+  }
+  // Set even when composed alike: other code may have turned the model since.
+  object()->SetRotation(pose.rotation);
 }

@@ -13,6 +13,7 @@
 
 #include "character/combat_facts.h"
 #include "core/tables/world_tables.h"
+#include "engine/camera/kept_screen_point.h"
 #include "engine/math.h"
 #include "engine/object.h"
 #include "engine/ref.h"
@@ -67,6 +68,11 @@ class NPC_Object : public qv::Component, public NpcCombatFacts {
   float m_ObjectPitch = kUnmeasured;
   float m_ObjectRoll = kUnmeasured;
   std::vector<qv::Vec3> m_movePath;
+
+ private:
+  mutable qv::KeptScreenPoint m_namePoint;  // the name anchor's point on the panel
+
+ public:
   // Widgets (npc_object_widgets.cpp).
   qv::Ref<qv::Object> m_nameTran;
   qv::Ref<qv::Object> m_hpBar;
@@ -88,6 +94,16 @@ class NPC_Object : public qv::Component, public NpcCombatFacts {
     float roll = 0;
   };
   TiltProbe m_TiltProbe;
+  // The leaning rotation of a yaw, pitch and roll as last composed: a model that stands still on
+  // its slope composes the same every frame.
+  struct TiltPose {
+    bool composed = false;
+    bool root = false;
+    qv::Quat yaw;
+    float pitch = 0, roll = 0;
+    qv::Quat rotation;
+  };
+  TiltPose m_TiltPose;
   // The turn's facing of a direction and its angle to the yaw, as last computed: a model that
   // faces where it goes asks the same every frame.
   struct TurnMemo {

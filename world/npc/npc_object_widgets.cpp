@@ -166,10 +166,8 @@ qv::Vec3 NPC_Object::NameScreenPosition(const qv::Camera* camera) const {
   qv::Object* anchor = m_keptNameTran.Get(m_nameTran);
   const PanelView view = PanelViewOf(m_npcPanel, m_UICamera);
   if (!anchor || !camera || !view.panel) return kOffScreen;
-  const qv::Vec3 screen = camera->WorldToScreenPoint(anchor->position());
   qv::Vec2 local;
-  if (!qv::ScreenPointToLocalPointInRectangle(view.panel, {screen.x, screen.y}, view.uiCamera, &local))
-    return kOffScreen;
+  if (!m_namePoint.Map(*camera, anchor->position(), *view.panel, view.uiCamera, &local)) return kOffScreen;
   return {local.x, local.y, 0};
 }
 
