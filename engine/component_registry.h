@@ -1,5 +1,6 @@
 #pragma once
 // Component types by name, so templates can name the components of their objects.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -23,6 +24,10 @@ class ComponentRegistry {
   static bool Has(std::string_view typeName);
   // nullptr for an unknown type.
   static Component* Create(Object* obj, std::string_view typeName);
+  // The factory of a type, for callers that create by the same name again and again: it stays
+  // valid and current until generation() changes (at every Register and Clear). nullptr: unknown.
+  static const Factory* FindFactory(std::string_view typeName);
+  static std::uint64_t generation();
   // Every registered type's name, and its method table where registered with one.
   struct Entry {
     std::string typeName;

@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cmath>
-#include <unordered_map>
 
 #include "engine/assets/asset_path.h"
 #include "engine/json/wire.h"
@@ -53,20 +52,6 @@ AssetData::AssetData(std::string name, std::string extension, AssetKind kind, st
       bytes_(std::move(bytes)),
       json_(std::move(json)),
       clipLength_(clipLength) {}
-
-struct AssetData::FieldCache {
-  std::unordered_map<const Json*, Json> fields;  // nodes keep their address while json_ lives
-};
-
-const Json& AssetData::ComponentFields(const Json& component) const {
-  if (!fieldCache_) fieldCache_ = std::make_shared<FieldCache>();
-  auto [it, added] = fieldCache_->fields.try_emplace(&component);
-  if (added) {
-    it->second = component;
-    if (it->second.is_object()) it->second.erase("type");
-  }
-  return it->second;
-}
 
 std::string AssetData::stem() const {
   std::size_t slash = name_.find_last_of('/');

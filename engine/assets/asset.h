@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/value.h"
 
@@ -48,14 +49,17 @@ class AssetData {
   // Pictures double as sprites; a sprite is known by its stem.
   bool isPicture() const;
 
-  // A template's component description without its "type": what that component's LoadFields
-  // gets. Made at the first instantiation and kept with the asset, so building a template again
-  // copies no description. `component` is a node of json(). Main thread only.
-  const Json& ComponentFields(const Json& component) const;
+  // What the template builder prepared from json() at the first instantiation (its members found,
+  // component types and fields read), kept with the asset so that building it again reads no
+  // description by name. Of the builder's own type; main thread only.
+  struct BuildPlan {
+    virtual ~BuildPlan() = default;
+  };
+  BuildPlan* buildPlan() const { return buildPlan_.get(); }
+  void SetBuildPlan(std::unique_ptr<BuildPlan> plan) const { buildPlan_ = std::move(plan); }
 
  private:
-  struct FieldCache;
-  mutable std::shared_ptr<FieldCache> fieldCache_;
+  mutable std::unique_ptr<BuildPlan> buildPlan_;
   std::string name_;
   std::string extension_;
   AssetKind kind_;

@@ -40,36 +40,121 @@ bool ReadVec3(const Json& v, Vec3* out) {
 // "Assets/Data/<bundle>/" of a bundle asset's full name; "" for a built-in resource.
 std::string BundlePrefix(std::string_view fullName) {
   constexpr std::string_view kData = "assets/data/";
-  std::string key = PathKey(fullName);
-  if (key.rfind(kData, 0) != 0) return {};
+  if (fullName.size() < kData.size() || PathKey(fullName.substr(0, kData.size())) != kData) return {};
   std::size_t slash = fullName.find('/', kData.size());
   return slash == std::string_view::npos ? std::string() : std::string(fullName.substr(0, slash + 1));
 }
 
+// One node of a template description with its members found: null where the node has none.
+struct NodePlan {
+  struct Comp {
+    bool typed = false;    // an object with a string "type"
+    std::string typeName;  // when typed
+    Json fields;           // its members but "type", when typed
+    // Found at the first build and again only after the registry changed.
+    mutable const ComponentRegistry::Factory* factory = nullptr;
+    mutable std::uint64_t factoryGeneration = ~std::uint64_t{0};
+  };
+  const Json* templ = nullptr;
+  const Json* name = nullptr;
+  const Json* active = nullptr;
+  const Json* tag = nullptr;
+  const Json* layer = nullptr;
+  const Json* position = nullptr;
+  const Json* rotation = nullptr;
+  const Json* scale = nullptr;
+  const Json* components = nullptr;
+  const Json* children = nullptr;
+  std::vector<std::string> ignored;  // members a template reference does not use, in their order
+  std::vector<Comp> comps;           // when components is an array: one per entry
+  std::vector<NodePlan> kids;        // when children is an array: one per entry (empty for a non-object)
+};
+
+// Reads t's members once; children to depth levels below t.
+void PlanNode(const Json& t, NodePlan& p, int depth) {
+  auto member = [&](const char* key) -> const Json* {
+    auto it = t.find(key);
+    return it == t.end() ? nullptr : &*it;
+  };
+  p.templ = member("template");
+  p.name = member("name");
+  p.active = member("active");
+  p.tag = member("tag");
+  p.layer = member("layer");
+  p.position = member("position");
+  p.rotation = member("rotation");
+  p.scale = member("scale");
+  if (p.templ) {
+    static const char* const kKnown[] = {"template", "name",     "active",   "tag",
+                                         "layer",    "position", "rotation", "scale"};
+    for (auto it = t.begin(); it != t.end(); ++it)
+      if (std::find_if(std::begin(kKnown), std::end(kKnown), [&](const char* k) { return it.key() == k; }) ==
+          std::end(kKnown))
+        p.ignored.push_back(it.key());
+    return;  // a reference builds the template it names: nothing else of it is read
+  }
+  p.components = member("components");
+  p.children = member("children");
+  if (p.components && p.components->is_array()) {
+    p.comps.resize(p.components->size());
+    for (std::size_t i = 0; i < p.comps.size(); ++i) {
+      const Json& c = (*p.components)[i];
+      auto type = c.is_object() ? c.find("type") : c.end();
+      if (!c.is_object() || type == c.end() || !type->is_string()) continue;
+      NodePlan::Comp& comp = p.comps[i];
+      comp.typed = true;
+      comp.typeName = type->get<std::string>();
+      comp.fields = c;
+      comp.fields.erase("type");
+    }
+  }
+  if (p.children && p.children->is_array() && depth + 1 < kMaxDepth) {
+    p.kids.resize(p.children->size());
+    for (std::size_t i = 0; i < p.kids.size(); ++i)
+      if ((*p.children)[i].is_object()) PlanNode((*p.children)[i], p.kids[i], depth + 1);
+  }
+}
+
+// A template asset's plan, made at its first instantiation.
+struct TemplatePlan : AssetData::BuildPlan {
+  std::string key;     // PathKey of the asset's name: what a reference chain compares
+  std::string prefix;  // BundlePrefix of the asset's name
+  NodePlan root;
+};
+
+const TemplatePlan& PlanOf(const AssetData& asset) {
+  if (auto* plan = dynamic_cast<TemplatePlan*>(asset.buildPlan())) return *plan;
+  auto plan = std::make_unique<TemplatePlan>();
+  plan->key = PathKey(asset.name());
+  plan->prefix = BundlePrefix(asset.name());
+  PlanNode(*asset.json(), plan->root, 0);
+  const TemplatePlan& out = *plan;
+  asset.SetBuildPlan(std::move(plan));
+  return out;
+}
+
 class TreeBuilder {
  public:
-  // `source`: the asset the description came from, whose component fields are then made only once.
-  explicit TreeBuilder(std::string bundlePrefix = {}, const AssetData* source = nullptr)
-      : source_(source), prefix_(std::move(bundlePrefix)) {}
+  explicit TreeBuilder(std::string_view bundlePrefix = {}) : prefix_(bundlePrefix) {}
 
-  Object* Build(const Json& t, Object* parent, const std::string& givenName, int depth) {
-    if (auto it = t.find("template"); it != t.end()) return BuildReference(t, *it, parent, givenName, depth);
+  Object* Build(const NodePlan& t, Object* parent, const std::string& givenName, int depth) {
+    if (t.templ) return BuildReference(t, *t.templ, parent, givenName, depth);
     const bool root = depth == 0;
     std::string name = givenName;
-    if (auto it = t.find("name"); it != t.end()) {
-      if (it->is_string()) {
-        if (!root || name.empty()) name = it->get<std::string>();
+    if (const Json* n = t.name) {
+      if (n->is_string()) {
+        if (!root || name.empty()) name = n->get_ref<const std::string&>();
       } else {
         Warn(parent, "member 'name' is not a string");
       }
     }
     if (name.empty()) name = "Object";
-    Object* obj = Object::Create(name, parent);
+    Object* obj = Object::Create(std::move(name), parent);
     // The root stays inactive until the whole tree exists; children keep their own flag.
     bool active = true;
-    if (auto it = t.find("active"); it != t.end()) {
-      if (it->is_boolean())
-        active = it->get<bool>();
+    if (const Json* a = t.active) {
+      if (a->is_boolean())
+        active = a->get<bool>();
       else
         Warn(obj, "member 'active' is not a bool");
     }
@@ -82,22 +167,22 @@ class TreeBuilder {
     ApplyProperties(t, obj);
     AddComponents(t, obj);
 
-    if (auto it = t.find("children"); it != t.end()) {
-      if (!it->is_array()) {
+    if (const Json* children = t.children) {
+      if (!children->is_array()) {
         Warn(obj, "member 'children' is not an array");
       } else if (depth + 1 >= kMaxDepth) {
         Warn(obj, "children nested deeper than " + std::to_string(kMaxDepth) + " levels are left out");
       } else {
-        for (const Json& child : *it) {
+        for (std::size_t i = 0; i < children->size(); ++i) {
           if (++count_ > kMaxObjects) {
             Warn(obj, "more than " + std::to_string(kMaxObjects) + " objects; the rest are left out");
             break;
           }
-          if (!child.is_object()) {
+          if (!(*children)[i].is_object()) {
             Warn(obj, "a child is not an object");
             continue;
           }
-          Build(child, obj, {}, depth + 1);
+          Build(t.kids[i], obj, {}, depth + 1);
         }
       }
     }
@@ -109,49 +194,42 @@ class TreeBuilder {
  private:
   // {"template": path, ...}: that template built in this place; the reference's name, active flag,
   // tag, layer, position, rotation and scale apply over the template root's.
-  Object* BuildReference(const Json& ref, const Json& pathValue, Object* parent, const std::string& givenName,
-                         int depth) {
+  Object* BuildReference(const NodePlan& ref, const Json& pathValue, Object* parent,
+                         const std::string& givenName, int depth) {
     if (!pathValue.is_string()) {
       Warn(parent, "member 'template' is not a path; the child is left out");
       return nullptr;
     }
-    const std::string path = pathValue.get<std::string>();
+    const std::string& path = pathValue.get_ref<const std::string&>();
     Asset asset = Resolve(path);
     if (!asset) {
       Warn(parent, "no template '" + path + "'; the child is left out");
       return nullptr;
     }
-    const std::string key = PathKey(asset->name());
-    if (std::find(chain_.begin(), chain_.end(), key) != chain_.end()) {
+    const TemplatePlan& plan = PlanOf(*asset);
+    if (std::find(chain_.begin(), chain_.end(), plan.key) != chain_.end()) {
       Warn(parent, "template '" + path + "' contains itself; the child is left out");
       return nullptr;
     }
-    for (auto it = ref.begin(); it != ref.end(); ++it) {
-      static const char* const kKnown[] = {"template", "name",     "active",   "tag",
-                                           "layer",    "position", "rotation", "scale"};
-      if (std::find_if(std::begin(kKnown), std::end(kKnown), [&](const char* k) { return it.key() == k; }) ==
-          std::end(kKnown))
-        Warn(parent, "member '" + it.key() + "' of a template reference is ignored");
-    }
-    chain_.push_back(key);
-    std::string saved = std::exchange(prefix_, BundlePrefix(asset->name()));
-    const AssetData* savedSource = std::exchange(source_, asset.get());
+    for (const std::string& key : ref.ignored)
+      Warn(parent, "member '" + key + "' of a template reference is ignored");
+    chain_.push_back(plan.key);
+    std::string_view saved = std::exchange(prefix_, plan.prefix);
     const bool root = depth == 0;
     std::string name = givenName;
-    if (auto it = ref.find("name"); it != ref.end() && it->is_string() && (!root || name.empty()))
-      name = it->get<std::string>();
-    Object* obj = Build(*asset->json(), parent, name, depth);
-    prefix_ = std::move(saved);
-    source_ = savedSource;
+    if (const Json* n = ref.name; n && n->is_string() && (!root || name.empty()))
+      name = n->get_ref<const std::string&>();
+    Object* obj = Build(plan.root, parent, name, depth);
+    prefix_ = saved;
     chain_.pop_back();
     if (!name.empty() && obj->name() != name) obj->SetName(name);
-    if (auto it = ref.find("active"); it != ref.end()) {
-      if (!it->is_boolean())
+    if (const Json* a = ref.active) {
+      if (!a->is_boolean())
         Warn(obj, "member 'active' is not a bool");
       else if (root)
-        rootActive_ = it->get<bool>();
+        rootActive_ = a->get<bool>();
       else
-        obj->SetActive(it->get<bool>());
+        obj->SetActive(a->get<bool>());
     }
     ApplyProperties(ref, obj);
     return obj;
@@ -167,7 +245,7 @@ class TreeBuilder {
     };
     if (!BundlePrefix(path).empty()) return inBundles(path);
     if (!prefix_.empty())
-      if (Asset a = inBundles(prefix_ + path)) return a;
+      if (Asset a = inBundles(std::string(prefix_) + path)) return a;
     return templ(Resources::Load(path));
   }
 
@@ -175,78 +253,72 @@ class TreeBuilder {
     Log::Warning("template" + (where ? " '" + where->Path() + "'" : std::string()) + ": " + what);
   }
 
-  static void ApplyProperties(const Json& t, Object* obj) {
-    if (auto it = t.find("tag"); it != t.end()) {
-      if (it->is_string())
-        obj->SetTag(it->get<std::string>());
+  static void ApplyProperties(const NodePlan& t, Object* obj) {
+    if (const Json* tag = t.tag) {
+      if (tag->is_string())
+        obj->SetTag(tag->get<std::string>());
       else
         Warn(obj, "member 'tag' is not a string");
     }
-    if (auto it = t.find("layer"); it != t.end()) {
-      if (it->is_number_integer() && it->get<std::int64_t>() >= 0 && it->get<std::int64_t>() < 32)
-        obj->SetLayer(static_cast<int>(it->get<std::int64_t>()));
+    if (const Json* layer = t.layer) {
+      if (layer->is_number_integer() && layer->get<std::int64_t>() >= 0 && layer->get<std::int64_t>() < 32)
+        obj->SetLayer(static_cast<int>(layer->get<std::int64_t>()));
       else
         Warn(obj, "member 'layer' is not a layer number (0 to 31)");
     }
     Vec3 v;
-    if (auto it = t.find("position"); it != t.end()) {
-      if (ReadVec3(*it, &v))
+    if (const Json* p = t.position) {
+      if (ReadVec3(*p, &v))
         obj->SetLocalPosition(v);
       else
         Warn(obj, "member 'position' is not three numbers");
     }
-    if (auto it = t.find("rotation"); it != t.end()) {
-      if (ReadVec3(*it, &v))
+    if (const Json* r = t.rotation) {
+      if (ReadVec3(*r, &v))
         obj->SetLocalEulerAngles(v);
       else
         Warn(obj, "member 'rotation' is not three numbers");
     }
-    if (auto it = t.find("scale"); it != t.end()) {
-      if (ReadVec3(*it, &v))
+    if (const Json* s = t.scale) {
+      if (ReadVec3(*s, &v))
         obj->SetLocalScale(v);
       else
         Warn(obj, "member 'scale' is not three numbers");
     }
   }
 
-  void AddComponents(const Json& t, Object* obj) const {
-    auto it = t.find("components");
-    if (it == t.end()) return;
-    if (!it->is_array()) {
+  static void AddComponents(const NodePlan& t, Object* obj) {
+    if (!t.components) return;
+    if (!t.components->is_array()) {
       Warn(obj, "member 'components' is not an array");
       return;
     }
-    for (const Json& c : *it) {
-      auto type = c.is_object() ? c.find("type") : c.end();
-      if (!c.is_object() || type == c.end() || !type->is_string()) {
+    for (const NodePlan::Comp& c : t.comps) {
+      if (!c.typed) {
         Warn(obj, "a component without a type name is left out");
         continue;
       }
-      const std::string typeName = type->get<std::string>();
-      Component* comp = ComponentRegistry::Create(obj, typeName);
-      if (!comp) {
-        Warn(obj, "unknown component type '" + typeName + "'");
+      if (c.factoryGeneration != ComponentRegistry::generation()) {
+        c.factory = ComponentRegistry::FindFactory(c.typeName);
+        c.factoryGeneration = ComponentRegistry::generation();
+      }
+      Component* made = c.factory ? (*c.factory)(obj) : nullptr;
+      if (!made) {
+        Warn(obj, "unknown component type '" + c.typeName + "'");
         continue;
       }
-      Json copy;
-      if (!source_) {
-        copy = c;
-        copy.erase("type");
-      }
-      const Json& fields = source_ ? source_->ComponentFields(c) : copy;
       try {
-        comp->LoadFields(fields);
+        made->LoadFields(c.fields);
       } catch (const std::exception& e) {
-        Warn(obj, typeName + " fields: " + e.what());
+        Warn(obj, c.typeName + " fields: " + e.what());
       }
     }
   }
 
-  const AssetData* source_;
   bool rootActive_ = true;
   int count_ = 1;
-  std::string prefix_;              // bundle of the template being built, for relative references
-  std::vector<std::string> chain_;  // templates being built, outermost first
+  std::string_view prefix_;              // bundle of the template being built, for relative references
+  std::vector<std::string_view> chain_;  // keys of the templates being built, outermost first
 };
 
 }  // namespace
@@ -266,8 +338,11 @@ Object* BuildTemplate(const Json& templ, Object* parent, const std::string& name
     Log::Warning("Instantiate: the template is not a JSON object");
     return nullptr;
   }
-  TreeBuilder b(source ? BundlePrefix(source->name()) : std::string(), source);
-  Object* root = b.Build(templ, parent, name, 0);
+  NodePlan once;
+  const TemplatePlan* plan = source ? &PlanOf(*source) : nullptr;
+  if (!plan) PlanNode(templ, once, 0);
+  TreeBuilder b(plan ? std::string_view(plan->prefix) : std::string_view());
+  Object* root = b.Build(plan ? plan->root : once, parent, name, 0);
   if (root && b.rootActive()) root->SetActive(true);
   return root;
 }
