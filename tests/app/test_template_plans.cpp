@@ -52,8 +52,9 @@ void Dump(const Object* o, int depth, std::string& out) {
   for (const qv::Component* c : o->components()) {
     out += std::string(static_cast<std::size_t>(depth) * 2 + 1, ' ') + std::string(c->TypeName());
     if (const auto* rt = dynamic_cast<const qv::RectTransform*>(c))
-      out += " min=" + Bits(rt->anchorMin()) + " max=" + Bits(rt->anchorMax()) + " pivot=" + Bits(rt->pivot()) +
-             " size=" + Bits(rt->sizeDelta()) + " at=" + Bits(rt->anchoredPosition());
+      out += " min=" + Bits(rt->anchorMin()) + " max=" + Bits(rt->anchorMax()) +
+             " pivot=" + Bits(rt->pivot()) + " size=" + Bits(rt->sizeDelta()) +
+             " at=" + Bits(rt->anchoredPosition());
     out += "\n";
   }
   for (const Object* child : o->children()) Dump(child, depth + 1, out);
