@@ -247,16 +247,6 @@ bool FreshLocal(const RectTransform& rect, Vec2 screen, const Camera* camera, Ve
   return true;
 }
 
-bool Bits(float a, float b) {
-  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
-}
-bool Bits(Vec2 a, Vec2 b) {
-  return Bits(a.x, b.x) && Bits(a.y, b.y);
-}
-bool Bits(Vec3 a, Vec3 b) {
-  return Bits(a.x, b.x) && Bits(a.y, b.y) && Bits(a.z, b.z);
-}
-
 // The camera keeps its pose and extents and a rectangle its plane and steps to local space between
 // changes: under random moves of every object on their ways to the root, reparenting, projection
 // fields (edge and NaN fields of view), display sizes and rectangles scaled to nothing, every
@@ -314,29 +304,29 @@ TEST_F(CameraTest, KeptViewsAnswerBitForBitWhatTheFreshComputationGives) {
       const Vec3 point = vec(80);
       const Vec3 screen{unit(random) * 2000, unit(random) * 1200, unit(random) * 50};
       ++checked;
-      EXPECT_TRUE(Bits(cam->WorldToViewportPoint(point), FreshViewport(*cam, point)));
+      EXPECT_TRUE(SameBits(cam->WorldToViewportPoint(point), FreshViewport(*cam, point)));
       const Vec3 v = FreshViewport(*cam, point);
       EXPECT_TRUE(
-          Bits(cam->WorldToScreenPoint(point), Vec3{v.x * static_cast<float>(Display::width()),
-                                                    v.y * static_cast<float>(Display::height()), v.z}));
+          SameBits(cam->WorldToScreenPoint(point), Vec3{v.x * static_cast<float>(Display::width()),
+                                                        v.y * static_cast<float>(Display::height()), v.z}));
       const Ray kept = cam->ScreenPointToRay(screen), fresh = FreshRay(*cam, screen);
-      EXPECT_TRUE(Bits(kept.origin, fresh.origin) && Bits(kept.direction, fresh.direction));
+      EXPECT_TRUE(SameBits(kept.origin, fresh.origin) && SameBits(kept.direction, fresh.direction));
       const Vec2 p = FreshViewPoint(*cam, screen);
       const float scale = cam->orthographic ? 1.0f : screen.z;
       EXPECT_TRUE(
-          Bits(cam->ScreenToWorldPoint(screen),
-               camObject->position() + camObject->rotation() * Vec3{p.x * scale, p.y * scale, screen.z}));
+          SameBits(cam->ScreenToWorldPoint(screen),
+                   camObject->position() + camObject->rotation() * Vec3{p.x * scale, p.y * scale, screen.z}));
       for (const Camera* through : {static_cast<const Camera*>(cam), static_cast<const Camera*>(nullptr)}) {
         Vec2 keptLocal{-1, -1}, freshLocal{-1, -1};
         const bool hit = ScreenPointToLocalPointInRectangle(rect, {screen.x, screen.y}, through, &keptLocal);
         misses += hit ? 0 : 1;
         EXPECT_EQ(hit, FreshLocal(*rect, {screen.x, screen.y}, through, &freshLocal));
-        EXPECT_TRUE(Bits(keptLocal, freshLocal));
+        EXPECT_TRUE(SameBits(keptLocal, freshLocal));
       }
       const Vec3 l = panel->InverseTransformPoint(point);
-      EXPECT_TRUE(Bits(rect->WorldToLocalPoint(point), Vec2{l.x, l.y}));
-      EXPECT_TRUE(Bits(rect->worldPosition(), panel->position()) &&
-                  Bits(rect->worldForward(), panel->forward()));
+      EXPECT_TRUE(SameBits(rect->WorldToLocalPoint(point), Vec2{l.x, l.y}));
+      EXPECT_TRUE(SameBits(rect->worldPosition(), panel->position()) &&
+                  SameBits(rect->worldForward(), panel->forward()));
     }
     if (HasFailure()) break;
   }
@@ -421,9 +411,9 @@ TEST_F(CameraTest, AKeptScreenPointIsTheMappingAfresh) {
       const Vec2 before = local;
       const bool hit = kept[k].Map(*main, points[k], *rect, through, &local);
       ASSERT_EQ(hit, freshHit);
-      ASSERT_TRUE(Bits(local, hit ? fresh : before));
+      ASSERT_TRUE(SameBits(local, hit ? fresh : before));
       if (k == 1) {
-        (Bits(local, last) ? same : moved) += 1;
+        (SameBits(local, last) ? same : moved) += 1;
         last = local;
       }
     }

@@ -151,9 +151,7 @@ class SequenceRise : public qv::Component {
   }
 };
 
-bool SameBits(float a, float b) {
-  return std::memcmp(&a, &b, sizeof a) == 0;
-}
+using qv::SameBits;
 
 // Pairs of numbers, one of each form, made at random moments with random speeds, under frames of
 // random lengths and time scales (a pause included), their objects or their parent deactivated and
@@ -221,7 +219,7 @@ TEST(RisingNumber, StepsAsTheSequenceAwaitingTheEndOfEachFrame) {
       ASSERT_EQ(late == nullptr, sequence == nullptr);
       if (!late) continue;
       const qv::Vec3 a = late->localPosition(), b = sequence->localPosition();
-      ASSERT_TRUE(SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z)) << a.y << " vs " << b.y;
+      ASSERT_TRUE(SameBits(a, b)) << a.y << " vs " << b.y;
       ASSERT_TRUE(SameBits(late->GetComponent<UI_NpcDamage>()->m_DamageSpeed,
                            sequence->GetComponent<SequenceRise>()->m_DamageSpeed));
     }
