@@ -112,6 +112,11 @@ class Object final : public Entity {
   // The same clock's value at the last change of parent.
   std::uint64_t parentStamp() const { return parentStamp_; }
   static std::uint64_t transformClock() { return transformClock_; }
+  // The same clock's value at the last change that can move a tagged object (a tag other than
+  // "Untagged"): of a tagged object's transform or parent, or of an ancestor's. A place read from
+  // tagged objects alone at this value is still right while it reads the same; the many untagged
+  // effects and widgets moved every frame leave it alone.
+  static std::uint64_t taggedTransformClock() { return taggedTransformClock_; }
   Vec3 position() const;
   void SetPosition(Vec3 p);
   Quat rotation() const;
@@ -182,8 +187,12 @@ class Object final : public Entity {
     CallMiss miss = CallMiss::NoAnswer;
   };
   Delivery SendTo(std::string_view method, const Value& arg);
-  void TransformChanged() { transformStamp_ = ++transformClock_; }
+  void TransformChanged() {
+    transformStamp_ = ++transformClock_;
+    if (taggedInSubtree_ != 0) taggedTransformClock_ = transformClock_;
+  }
   static inline std::uint64_t transformClock_ = 0;  // main thread only, like every transform
+  static inline std::uint64_t taggedTransformClock_ = 0;
 
   std::string name_;
   std::string tag_{kUntagged};
@@ -201,6 +210,8 @@ class Object final : public Entity {
   Vec3 localScale_{1, 1, 1};
   std::uint64_t transformStamp_ = 0;
   std::uint64_t parentStamp_ = 0;
+  // Tagged objects in this subtree, this one included (World keeps it at retags and re-parenting).
+  std::uint32_t taggedInSubtree_ = 0;
   // The world position and rotation as last computed, at these clock values (see transformStamp).
   bool ChainUnchangedSince(std::uint64_t clock) const;
   mutable Vec3 worldPosition_{};

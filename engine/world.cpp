@@ -289,9 +289,16 @@ void World::Retag(Object* obj, std::string tag) {
     obj->tag_ = std::move(tag);
     return;
   }
+  const int counted = (obj->tag_ != Object::kUntagged ? 1 : 0) - (tag != Object::kUntagged ? 1 : 0);
+  if (counted != 0) CountTagged(obj, -counted);
   IndexRemove(byTag_, obj->tag_, obj);
   obj->tag_ = std::move(tag);
   IndexAdd(byTag_, obj->tag_, obj);
+}
+
+void World::CountTagged(Object* from, int delta) {
+  for (Object* o = from; o; o = o->parent_)
+    o->taggedInSubtree_ = static_cast<std::uint32_t>(static_cast<int>(o->taggedInSubtree_) + delta);
 }
 
 void World::WakeComponent(Component* c) {
@@ -378,6 +385,8 @@ void World::DetachFromParent(Object* obj) {
   auto& list = obj->parent_ ? obj->parent_->children_ : RootList(obj->scene_);
   auto it = std::find(list.rbegin(), list.rend(), obj);
   if (it != list.rend()) list.erase(std::next(it).base());
+  if (obj->parent_ && obj->taggedInSubtree_ != 0)
+    CountTagged(obj->parent_, -static_cast<int>(obj->taggedInSubtree_));
 }
 
 void World::SetParent(Object* obj, Object* parent) {
@@ -393,6 +402,7 @@ void World::SetParent(Object* obj, Object* parent) {
   int scene = parent ? parent->scene_ : (obj->scene_ == kSurviveScene ? activeScene_ : obj->scene_);
   if (parent) {
     parent->children_.push_back(obj);
+    if (obj->taggedInSubtree_ != 0) CountTagged(parent, static_cast<int>(obj->taggedInSubtree_));
   } else {
     RootList(scene).push_back(obj);
   }

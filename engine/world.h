@@ -256,6 +256,8 @@ class World {
   void IndexRemoveAll(StrMap<std::vector<Object*>>& index, std::span<Object*> objs,
                       const std::string& (*key)(const Object*));
   void DetachFromParent(Object* obj);
+  // Adds delta to the tagged count of `from` and each of its ancestors.
+  void CountTagged(Object* from, int delta);
   void WakeComponent(Component* c);
   // Takes a destroyed component out of the frame-call lists, before its memory may go.
   void LeaveCallLists(Component* c);

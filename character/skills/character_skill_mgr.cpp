@@ -226,7 +226,8 @@ FactRow ReadFacts(const Source& s, int& npcId) {
 // searches: one table the searches scan instead of reaching into every object at every hit. What
 // finds the objects (the tag's index, their names, activity, components) moves
 // World::taggedLookupClock when it changes and the facts look-up moves its own revision; the facts move
-// combat_facts::Clock and the places Object::transformClock. Each part is taken again once its clocks moved,
+// combat_facts::Clock and the places Object::taggedTransformClock (the damage balls flying between
+// two searches of a frame are untagged and leave it). Each part is taken again once its clocks moved,
 // so a search reads what a walk of the objects would read at that moment.
 struct FactTable {
   bool built = false;
@@ -250,7 +251,7 @@ const FactTable& Table() {
   const std::uint64_t lookups = qv::World::taggedLookupClock();
   const std::uint64_t revision = ZoneHooks::npcFactsRevision();
   const std::uint64_t facts = combat_facts::Clock();
-  const std::uint64_t transforms = qv::Object::transformClock();
+  const std::uint64_t transforms = qv::Object::taggedTransformClock();
   if (!kept.built || kept.lookups != lookups || kept.revision != revision) {
     kept.sources.clear();
     for (qv::Object* obj : qv::World::Current()->TagIndex("Object")) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <thread>
 
@@ -342,6 +343,100 @@ TEST_F(ObjectsTest, TheTaggedLookUpStampMovesWheneverWhatTheTagIndexesShowChange
   widget->AddComponent<LateOnly>();
   Object::Destroy(widget);
   EXPECT_EQ(World::taggedLookupClock(), stamp);
+}
+
+TEST_F(ObjectsTest, TheTaggedTransformStampMovesWheneverATaggedObjectsPlaceCanChange) {
+  // Random moves, re-parenting, retags, scale changes, makes and destroys over nested tagged and
+  // untagged objects: while neither tagged stamp moves, every tagged object stands where it stood
+  // (bit for bit); moves of untagged objects with no tagged object below leave the stamp alone.
+  const char* tags[] = {"Untagged", "Object", "UI"};
+  const auto snapshot = [] {
+    std::vector<std::string> out;
+    for (const char* tag : {"Object", "UI"}) {
+      for (Object* o : World::Current()->TagIndex(tag)) {
+        const Vec3 p = o->position();
+        const Quat q = o->rotation();
+        char row[160];
+        std::snprintf(row, sizeof row, "%p %a %a %a %a %a %a %a", static_cast<void*>(o), p.x, p.y, p.z, q.x,
+                      q.y, q.z, q.w);
+        out.emplace_back(row);
+      }
+    }
+    return out;
+  };
+  Rng rng(23);
+  std::vector<Ref<Object>> made;
+  std::vector<std::string> before = snapshot();
+  int kept = 0;
+  const auto value = [&] { return static_cast<float>(rng.Range(-40, 41)) / 8; };
+  for (int step = 0; step < 3000; ++step) {
+    const auto pick = [&]() -> Object* {
+      return made.empty() ? nullptr
+                          : made[static_cast<std::size_t>(rng.Range(0, static_cast<int>(made.size())))].get();
+    };
+    const std::uint64_t places = Object::taggedTransformClock();
+    const std::uint64_t lookups = World::taggedLookupClock();
+    Object* o = pick();
+    switch (rng.Range(0, 10)) {
+      case 0: {
+        Object* made1 = Object::Create("Thing", rng.Range(0, 3) ? o : nullptr);
+        if (rng.Range(0, 3) == 0) made1->SetTag(tags[rng.Range(0, 3)]);
+        made.emplace_back(made1);
+        break;
+      }
+      case 1:
+        if (o && rng.Range(0, 3) == 0) Object::Destroy(o);
+        break;
+      case 2:
+        if (o) o->SetTag(tags[rng.Range(0, 3)]);
+        break;
+      case 3:
+      case 4:
+        if (o) o->SetLocalPosition({value(), value(), value()});
+        break;
+      case 5:
+        if (o) o->SetPosition({value(), value(), value()});
+        break;
+      case 6:
+        if (o) o->SetLocalRotation(Quat::Euler({value() * 20, value() * 20, 0}));
+        break;
+      case 7:
+        if (o) o->SetLocalScale({1 + value() / 8, 1, 1 + value() / 8});
+        break;
+      case 8:
+        if (Object* p = rng.Range(0, 3) ? pick() : nullptr; o && (!p || (p != o && !p->IsChildOf(o))))
+          o->SetParent(p, rng.Range(0, 2) == 0);
+        break;
+      case 9:
+        if (o) o->SetLocalPosition(o->localPosition());  // a set to the held pose
+        break;
+    }
+    if (rng.Range(0, 50) == 0) world.Step(1 / 60.f);
+    const std::vector<std::string> after = snapshot();
+    if (Object::taggedTransformClock() == places && World::taggedLookupClock() == lookups) {
+      ++kept;
+      ASSERT_EQ(after, before) << "step " << step;
+    }
+    before = after;
+  }
+  EXPECT_GT(kept, 600);  // the stamp stays over the untagged moves
+  Object* tagged = Object::Create("Tagged");
+  tagged->SetTag("Object");
+  Object* holder = Object::Create("Holder");
+  Object* effect = Object::Create("Effect", holder);
+  const std::uint64_t stamp = Object::taggedTransformClock();
+  holder->SetPosition({1, 2, 3});
+  effect->SetLocalRotation(Quat::Euler({0, 90, 0}));
+  EXPECT_EQ(Object::taggedTransformClock(), stamp);
+  tagged->SetParent(effect);
+  EXPECT_NE(Object::taggedTransformClock(), stamp);
+  const std::uint64_t below = Object::taggedTransformClock();
+  holder->SetPosition({2, 2, 3});  // now carries a tagged object
+  EXPECT_NE(Object::taggedTransformClock(), below);
+  tagged->SetParent(nullptr);
+  const std::uint64_t away = Object::taggedTransformClock();
+  holder->SetPosition({3, 2, 3});
+  EXPECT_EQ(Object::taggedTransformClock(), away);
 }
 
 TEST_F(ObjectsTest, SurvivorsAreFoundAndKeepThroughSceneLoads) {
