@@ -330,8 +330,10 @@ void World::AddComponent(Object* obj, std::unique_ptr<Component> owned, FrameCal
     return;
   }
   obj->components_.push_back(c);
-  if (calls.update) updaters_.Add(c, obj, c->updateStamp_ = nextCallStamp_++);
-  if (calls.lateUpdate) lateUpdaters_.Add(c, obj, c->lateUpdateStamp_ = nextCallStamp_++);
+  // In the per-frame lists from now on, but without its object until it starts (JoinCallLists):
+  // the components waiting on hidden objects are passed over without a look at them.
+  if (calls.update) updaters_.Add(c, nullptr, c->updateStamp_ = nextCallStamp_++);
+  if (calls.lateUpdate) lateUpdaters_.Add(c, nullptr, c->lateUpdateStamp_ = nextCallStamp_++);
   // Only a component with a start or a per-frame call waits for its start: for the others the
   // start changes nothing, and hidden widgets would otherwise be looked at every frame.
   if (calls.start || calls.update || calls.lateUpdate) {
@@ -556,6 +558,17 @@ void World::LeaveCallLists(Component* c) {
   if (c->startStamp_) pendingStart_.Remove(c, std::exchange(c->startStamp_, 0));
 }
 
+void World::JoinCallLists(Component* c) {
+  if (c->updateStamp_) updaters_.Ready(c, c->object_, c->updateStamp_);
+  if (c->lateUpdateStamp_) lateUpdaters_.Ready(c, c->object_, c->lateUpdateStamp_);
+}
+
+void World::CallList::Ready(const Component* c, Object* obj, std::uint64_t stamp) {
+  auto it = std::lower_bound(entries_.begin(), entries_.end(), stamp,
+                             [](const Entry& e, std::uint64_t s) { return e.stamp < s; });
+  if (it != entries_.end() && it->stamp == stamp && it->component == c) it->object = obj;
+}
+
 void World::CallList::Remove(const Component* c, std::uint64_t stamp) {
   auto it = std::lower_bound(entries_.begin(), entries_.end(), stamp,
                              [](const Entry& e, std::uint64_t s) { return e.stamp < s; });
@@ -650,14 +663,15 @@ void World::RunCalls(const CallList& list) {
     if (i + kAhead < n) {
       // Each entry costs two cache misses (component, object); fetching them ahead overlaps them.
       const CallList::Entry& next = list[i + kAhead];
-      if (next.component) {
+      if (next.object) {
         __builtin_prefetch(&next.component->started_);
         __builtin_prefetch(&next.object->activeInHierarchy_);
       }
     }
     const CallList::Entry& e = list[i];
+    if (!e.object) continue;  // gone, or not started yet
     Component* c = e.component;
-    if (c && c->started_ && c->enabled_ && !c->destroyed() && e.object->activeInHierarchy_) (c->*Call)();
+    if (c->started_ && c->enabled_ && !c->destroyed() && e.object->activeInHierarchy_) (c->*Call)();
   }
 }
 
@@ -682,6 +696,7 @@ void World::Step(float realSeconds) {
       if (c->awoken_ && c->enabled_ && c->object_->activeInHierarchy()) {
         c->startStamp_ = 0;
         c->started_ = true;
+        JoinCallLists(c);
         c->Start();
       } else {
         pendingStart_.Add(c, c->object_, c->startStamp_ = nextCallStamp_++);

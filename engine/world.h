@@ -126,7 +126,7 @@ class World {
   // Roots of the first loaded scene of that name, in order (none when it is not loaded).
   std::vector<Object*> SceneRoots(std::string_view sceneName) const;
   std::size_t objectCount() const { return liveObjects_; }
-  // Components called every frame, by call (benchmarks and tests).
+  // Components called every frame, by call, started or waiting for their start (benchmarks and tests).
   std::size_t updaterCount() const { return updaters_.live(); }
   std::size_t lateUpdaterCount() const { return lateUpdaters_.live(); }
   // Components waiting for their start (until their object is active), checked when one may be due.
@@ -177,10 +177,12 @@ class World {
    public:
     struct Entry {
       Component* component = nullptr;  // null once it left
-      Object* object = nullptr;        // the component's own, read here to fetch both ahead
+      Object* object = nullptr;        // its own once it started (null before, and once it left)
       std::uint64_t stamp = 0;
     };
     void Add(Component* c, Object* obj, std::uint64_t stamp) { entries_.push_back({c, obj, stamp}); }
+    // Gives a component's entry its object: until then (object null) the entry is passed over.
+    void Ready(const Component* c, Object* obj, std::uint64_t stamp);
     void Remove(const Component* c, std::uint64_t stamp);
     void CompactIfSparse();
     void Clear() {
@@ -256,6 +258,8 @@ class World {
   void IndexRemoveAll(StrMap<std::vector<Object*>>& index, std::span<Object*> objs,
                       const std::string& (*key)(const Object*));
   void DetachFromParent(Object* obj);
+  // A started component's entries in the update and late-update lists are called from now on.
+  void JoinCallLists(Component* c);
   // Adds delta to the tagged count of `from` and each of its ancestors.
   void CountTagged(Object* from, int delta);
   void WakeComponent(Component* c);
