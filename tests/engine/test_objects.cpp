@@ -261,9 +261,10 @@ TEST_F(ObjectsTest, DestroyingTreesLeavesTheNameAndTagIndexesAsAScanWouldFindThe
 
 TEST_F(ObjectsTest, LookUpsByNamePathAndTagAnswerAsAScanInCreationOrderThroughChurn) {
   // Seeded churn over few shared names and tags (long lists, members far apart): objects made,
-  // renamed, retagged (to the tag they have, too), re-parented, switched off and on, subtrees
-  // destroyed, young and old alike, frames stepped. After each change every look-up answers what
-  // a walk of the live objects in creation order answers, the tag index showing inactive ones too.
+  // renamed, retagged (to the tag they have, too), re-parented, switched off and on, kept over
+  // scene loads, subtrees destroyed, young and old alike, frames stepped. After each change every
+  // look-up answers what a walk of the live objects in creation order answers, the tag index
+  // showing inactive ones too.
   const char* names[] = {"Bone", "Image", "Effect", "Root"};
   const char* tags[] = {"Untagged", "Object", "UI", "MainCamera"};
   Rng rng(23);
@@ -316,7 +317,7 @@ TEST_F(ObjectsTest, LookUpsByNamePathAndTagAnswerAsAScanInCreationOrderThroughCh
   };
   for (int step = 0; step < 3000; ++step) {
     Object* o = pick();
-    const int what = step < 300 ? 0 : rng.Range(0, 10);
+    const int what = step < 300 ? 0 : rng.Range(0, 11);
     switch (what) {
       case 0:
       case 1:
@@ -346,6 +347,9 @@ TEST_F(ObjectsTest, LookUpsByNamePathAndTagAnswerAsAScanInCreationOrderThroughCh
       case 9:
         // The young go too: what was just made, with whatever it holds.
         if (!made.empty() && made.back()) Object::Destroy(made.back().get());
+        break;
+      case 10:
+        if (o) Object::DontDestroyOnLoad(o->root());
         break;
     }
     if (rng.Range(0, 25) == 0) world.Step(1 / 60.f);
