@@ -181,62 +181,77 @@ std::vector<Object*> World::SceneRoots(std::string_view sceneName) const {
   return out;
 }
 
-void World::IndexAdd(StrMap<std::vector<Object*>>& index, const std::string& key, Object* obj) {
-  auto& list = index[key];
-  // Keep creation order: most additions are the newest object, which goes last without a search
-  // through the list's (cold) objects.
-  if (list.empty() || list.back()->serial() < obj->serial()) {
-    list.push_back(obj);
+void World::IndexAdd(StrMap<IndexList>& index, const std::string& key, Object* obj) {
+  index[key].Add(obj);
+}
+
+void World::IndexRemove(StrMap<IndexList>& index, const std::string& key, Object* obj) {
+  auto it = index.find(key);
+  if (it == index.end() || !it->second.Remove(obj)) return;
+  if (it->second.live() == 0) index.erase(it);
+}
+
+void World::IndexList::Add(Object* obj) {
+  const std::uint64_t serial = obj->serial();
+  // Most additions are the newest object, which goes last.
+  if (serials_.empty() || serials_.back() < serial) {
+    serials_.push_back(serial);
+    objects_.push_back(obj);
     return;
   }
-  auto pos = std::upper_bound(list.begin(), list.end(), obj,
-                              [](const Object* a, const Object* b) { return a->serial() < b->serial(); });
-  list.insert(pos, obj);
-}
-
-void World::IndexRemove(StrMap<std::vector<Object*>>& index, const std::string& key, Object* obj) {
-  auto it = index.find(key);
-  if (it == index.end()) return;
-  auto& list = it->second;
-  // Kept in creation order (IndexAdd), so the object is found by its serial, not by a scan: every
-  // untagged object shares one list.
-  auto pos = std::lower_bound(list.begin(), list.end(), obj,
-                              [](const Object* a, const Object* b) { return a->serial() < b->serial(); });
-  if (pos == list.end() || *pos != obj) return;
-  list.erase(pos);
-  if (list.empty()) index.erase(it);
-}
-
-void World::IndexRemoveAll(StrMap<std::vector<Object*>>& index, std::span<Object*> objs,
-                           const std::string& (*key)(const Object*)) {
-  // By key, then in creation order: one pass over each list's tail from the first of its objects
-  // instead of one shift of it for each.
-  std::sort(objs.begin(), objs.end(), [&](const Object* a, const Object* b) {
-    const int order = key(a).compare(key(b));
-    return order < 0 || (order == 0 && a->serial() < b->serial());
-  });
-  const auto bySerial = [](const Object* a, const Object* b) { return a->serial() < b->serial(); };
-  for (std::size_t g = 0; g < objs.size();) {
-    std::size_t end = g + 1;
-    while (end < objs.size() && key(objs[end]) == key(objs[g])) ++end;
-    auto it = index.find(key(objs[g]));
-    if (it != index.end()) {
-      auto& list = it->second;
-      auto write = std::lower_bound(list.begin(), list.end(), objs[g], bySerial);
-      std::size_t next = g;
-      for (auto read = write; read != list.end(); ++read) {
-        while (next < end && objs[next]->serial() < (*read)->serial()) ++next;
-        if (next < end && objs[next] == *read) {
-          ++next;
-          continue;
-        }
-        *write++ = *read;
-      }
-      list.erase(write, list.end());
-      if (list.empty()) index.erase(it);
-    }
-    g = end;
+  const std::size_t at = LowerBound(serial);
+  if (at < serials_.size() && serials_[at] == serial && !objects_[at]) {
+    // Its own hole (an object is in a list once), taken back.
+    objects_[at] = obj;
+    --holes_;
+    return;
   }
+  serials_.insert(serials_.begin() + static_cast<std::ptrdiff_t>(at), serial);
+  objects_.insert(objects_.begin() + static_cast<std::ptrdiff_t>(at), obj);
+}
+
+bool World::IndexList::Remove(const Object* obj) {
+  const std::size_t at = LowerBound(obj->serial());
+  if (at == objects_.size() || objects_[at] != obj) return false;
+  objects_[at] = nullptr;
+  firstHole_ = holes_++ == 0 ? at : std::min(firstHole_, at);
+  if (holes_ * 4 >= objects_.size() - firstHole_) Compact();
+  return true;
+}
+
+std::span<Object* const> World::IndexList::Compacted() {
+  if (holes_ != 0) Compact();
+  return objects_;
+}
+
+std::size_t World::IndexList::LowerBound(std::uint64_t serial) const {
+  std::size_t lo = 0;
+  std::size_t hi = serials_.size();
+  for (std::size_t step = 1; step <= hi; step *= 2) {
+    const std::size_t probe = hi - step;
+    if (serials_[probe] < serial) {
+      lo = probe + 1;
+      break;
+    }
+    hi = probe;
+  }
+  const auto first = serials_.begin();
+  return static_cast<std::size_t>(std::lower_bound(first + static_cast<std::ptrdiff_t>(lo),
+                                                   first + static_cast<std::ptrdiff_t>(hi), serial) -
+                                  first);
+}
+
+void World::IndexList::Compact() {
+  std::size_t write = firstHole_;
+  for (std::size_t read = firstHole_; read < objects_.size(); ++read) {
+    if (!objects_[read]) continue;
+    objects_[write] = objects_[read];
+    serials_[write] = serials_[read];
+    ++write;
+  }
+  objects_.resize(write);
+  serials_.resize(write);
+  holes_ = 0;
 }
 
 Object* World::NewObject(std::string name, Object* parent) {
@@ -485,15 +500,9 @@ void World::DestroyObject(Object* obj) {
     for (Component* c : o->components_) slots_[c->slot_].alive = false;
     --liveObjects_;
   }
-  if (subtree.size() == 1) {
-    IndexRemove(byName_, obj->name_, obj);
-    IndexRemove(byTag_, obj->tag_, obj);
-  } else {
-    const std::size_t n = subtree.size();
-    ScratchTail<Object*> gone(objectScratch_);
-    for (std::size_t i = 0; i < n; ++i) objectScratch_.push_back(subtree[i]);
-    IndexRemoveAll(byName_, gone.span(), [](const Object* o) -> const std::string& { return o->name_; });
-    IndexRemoveAll(byTag_, gone.span(), [](const Object* o) -> const std::string& { return o->tag_; });
+  for (std::size_t i = 0; i < subtree.size(); ++i) {
+    IndexRemove(byName_, subtree[i]->name_, subtree[i]);
+    IndexRemove(byTag_, subtree[i]->tag_, subtree[i]);
   }
   for (std::size_t i = 0; i < subtree.size(); ++i) StopHostedSequences(subtree[i]);
   for (std::size_t i = 0; i < subtree.size(); ++i)
@@ -592,8 +601,8 @@ Object* World::FindByPath(std::string_view path) const {
   if (last.empty()) return nullptr;
   auto it = byName_.find(last);
   if (it == byName_.end()) return nullptr;
-  for (Object* o : it->second) {
-    if (!o->activeInHierarchy()) continue;
+  for (Object* o : it->second.entries()) {
+    if (!o || !o->activeInHierarchy()) continue;
     Object* cur = o;
     bool ok = true;
     std::size_t end = rest;
@@ -613,8 +622,8 @@ Object* World::FindByPath(std::string_view path) const {
 Object* World::FindByTag(std::string_view tag) const {
   auto it = byTag_.find(tag);
   if (it == byTag_.end()) return nullptr;
-  for (Object* o : it->second)
-    if (o->activeInHierarchy()) return o;
+  for (Object* o : it->second.entries())
+    if (o && o->activeInHierarchy()) return o;
   return nullptr;
 }
 
@@ -622,15 +631,15 @@ std::vector<Object*> World::FindAllByTag(std::string_view tag) const {
   std::vector<Object*> out;
   auto it = byTag_.find(tag);
   if (it == byTag_.end()) return out;
-  for (Object* o : it->second)
-    if (o->activeInHierarchy()) out.push_back(o);
+  for (Object* o : it->second.entries())
+    if (o && o->activeInHierarchy()) out.push_back(o);
   return out;
 }
 
 std::span<Object* const> World::TagIndex(std::string_view tag) const {
   auto it = byTag_.find(tag);
   if (it == byTag_.end()) return {};
-  return it->second;
+  return it->second.Compacted();
 }
 
 // ---- frame -------------------------------------------------------------------------------

@@ -198,6 +198,32 @@ class World {
     std::size_t holes_ = 0;
   };
 
+  // One name's or tag's objects in creation order. A removed object leaves a hole that keeps its
+  // serial, so the list stays sorted and is searched without touching its (cold) objects, and a
+  // long list shared by thousands (untagged objects, the bones of every skeleton) is not shifted
+  // for each one that goes. Holes are dropped once they are a quarter of the stretch a pass
+  // rewrites (from the first hole on), and before the list is handed out whole.
+  class IndexList {
+   public:
+    void Add(Object* obj);
+    bool Remove(const Object* obj);  // false: not in the list
+    std::size_t live() const { return objects_.size() - holes_; }
+    // In creation order, holes (null) among them.
+    const std::vector<Object*>& entries() const { return objects_; }
+    // In creation order, without holes.
+    std::span<Object* const> Compacted();
+
+   private:
+    // The first place whose serial is not below `serial`, looked for from the end, where the
+    // objects that come and go most were just added.
+    std::size_t LowerBound(std::uint64_t serial) const;
+    void Compact();
+    std::vector<std::uint64_t> serials_;
+    std::vector<Object*> objects_;  // null: a hole
+    std::size_t holes_ = 0;
+    std::size_t firstHole_ = 0;  // no hole before it
+  };
+
   struct SeqState {
     // What the frame phases look at, first and together.
     bool running = false;
@@ -252,11 +278,8 @@ class World {
   void PublishHandles() const;
   void CollectSubtree(Object* obj, std::vector<Object*>& out) const;
   void UpdateActiveInHierarchy(Object* obj);
-  void IndexAdd(StrMap<std::vector<Object*>>& index, const std::string& key, Object* obj);
-  void IndexRemove(StrMap<std::vector<Object*>>& index, const std::string& key, Object* obj);
-  // Removes many objects at once, each list compacted once; `objs` is reordered.
-  void IndexRemoveAll(StrMap<std::vector<Object*>>& index, std::span<Object*> objs,
-                      const std::string& (*key)(const Object*));
+  void IndexAdd(StrMap<IndexList>& index, const std::string& key, Object* obj);
+  void IndexRemove(StrMap<IndexList>& index, const std::string& key, Object* obj);
   void DetachFromParent(Object* obj);
   // A started component's entries in the update and late-update lists are called from now on.
   void JoinCallLists(Component* c);
@@ -309,8 +332,8 @@ class World {
   std::uint64_t nextSerial_ = 1;
   std::size_t liveObjects_ = 0;
 
-  StrMap<std::vector<Object*>> byName_;
-  StrMap<std::vector<Object*>> byTag_;
+  StrMap<IndexList> byName_;
+  mutable StrMap<IndexList> byTag_;  // TagIndex drops a list's holes before handing it out
   std::vector<Object*> sceneRoots_;
   std::vector<Object*> survivorRoots_;
 

@@ -260,6 +260,104 @@ TEST_F(ObjectsTest, DestroyingTreesLeavesTheNameAndTagIndexesAsAScanWouldFindThe
   }
 }
 
+TEST_F(ObjectsTest, LookUpsByNamePathAndTagAnswerAsAScanInCreationOrderThroughChurn) {
+  // Seeded churn over few shared names and tags (long lists, members far apart): objects made,
+  // renamed, retagged (to the tag they have, too), re-parented, switched off and on, kept over
+  // scene loads, subtrees destroyed, young and old alike, frames stepped. After each change every
+  // look-up answers what a walk of the live objects in creation order answers, the tag index
+  // showing inactive ones too.
+  const char* names[] = {"Bone", "Image", "Effect", "Root"};
+  const char* tags[] = {"Untagged", "Object", "UI", "MainCamera"};
+  Rng rng(23);
+  std::vector<Ref<Object>> made;  // creation order
+  const auto pick = [&]() -> Object* {
+    return made.empty() ? nullptr
+                        : made[static_cast<std::size_t>(rng.Range(0, static_cast<int>(made.size())))].get();
+  };
+  const auto check = [&](int step) {
+    std::erase_if(made, [](const Ref<Object>& r) { return !r; });
+    for (const char* tag : tags) {
+      SCOPED_TRACE(testing::Message() << "step " << step << " tag " << tag);
+      std::vector<Object*> all;
+      std::vector<Object*> active;
+      for (const Ref<Object>& r : made) {
+        if (r->tag() != tag) continue;
+        all.push_back(r.get());
+        if (r->activeInHierarchy()) active.push_back(r.get());
+      }
+      ASSERT_EQ(Object::FindAllWithTag(tag), active);
+      ASSERT_EQ(Object::FindWithTag(tag), active.empty() ? nullptr : active.front());
+      const std::span<Object* const> index = World::Current()->TagIndex(tag);
+      ASSERT_EQ(std::vector<Object*>(index.begin(), index.end()), all);
+    }
+    for (const char* name : names) {
+      for (const char* parent : names) {
+        for (const bool anchored : {false, true}) {
+          Object* first = nullptr;
+          for (const Ref<Object>& r : made) {
+            const Object* up = r->parent();
+            if (r->activeInHierarchy() && r->name() == name && up && up->name() == parent &&
+                (!anchored || !up->parent())) {
+              first = r.get();
+              break;
+            }
+          }
+          const std::string path = (anchored ? "/" : "") + std::string(parent) + "/" + name;
+          ASSERT_EQ(Object::Find(path), first) << "step " << step << " path " << path;
+        }
+      }
+      Object* first = nullptr;
+      for (const Ref<Object>& r : made) {
+        if (r->activeInHierarchy() && r->name() == name) {
+          first = r.get();
+          break;
+        }
+      }
+      ASSERT_EQ(Object::Find(name), first) << "step " << step << " name " << name;
+    }
+  };
+  for (int step = 0; step < 3000; ++step) {
+    Object* o = pick();
+    const int what = step < 300 ? 0 : rng.Range(0, 11);
+    switch (what) {
+      case 0:
+      case 1:
+      case 2: {
+        Object* child = Object::Create(names[rng.Range(0, 4)], rng.Range(0, 4) ? o : nullptr);
+        if (rng.Range(0, 2)) child->SetTag(tags[rng.Range(0, 4)]);
+        made.emplace_back(child);
+        break;
+      }
+      case 3:
+      case 4:
+        if (o) Object::Destroy(o);
+        break;
+      case 5:
+        if (o) o->SetTag(rng.Range(0, 3) ? tags[rng.Range(0, 4)] : o->tag());
+        break;
+      case 6:
+        if (o) o->SetName(rng.Range(0, 3) ? names[rng.Range(0, 4)] : o->name());
+        break;
+      case 7:
+        if (o) o->SetActive(!o->activeSelf());
+        break;
+      case 8:
+        if (Object* p = rng.Range(0, 3) ? pick() : nullptr; o && (!p || (p != o && !p->IsChildOf(o))))
+          o->SetParent(p);
+        break;
+      case 9:
+        // The young go too: what was just made, with whatever it holds.
+        if (!made.empty() && made.back()) Object::Destroy(made.back().get());
+        break;
+      case 10:
+        if (o) Object::DontDestroyOnLoad(o->root());
+        break;
+    }
+    if (rng.Range(0, 25) == 0) world.Step(1 / 60.f);
+    ASSERT_NO_FATAL_FAILURE(check(step));
+  }
+}
+
 TEST_F(ObjectsTest, TheTaggedLookUpStampMovesWheneverWhatTheTagIndexesShowChanges) {
   // Random changes to tagged and untagged objects: while the tagged stamp stays, every tag's index
   // shows the same objects with the same names, activity and components (what a search keeping
