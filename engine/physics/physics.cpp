@@ -13,6 +13,7 @@ namespace qv {
 void PhysicsScene::Add(Collider* c) {
   if (c->sceneIndex_ >= 0) return;
   if (c->physicsId_ == 0) c->physicsId_ = nextId_++;
+  c->scene_ = this;
   c->sceneIndex_ = static_cast<int>(colliders_.size());
   colliders_.push_back(c);
   added_.push_back(c);
@@ -27,8 +28,13 @@ void PhysicsScene::Remove(Collider* c) {
   colliders_[static_cast<std::size_t>(i)]->sceneIndex_ = i;
   colliders_.pop_back();
   c->sceneIndex_ = -1;
+  c->scene_ = nullptr;
   // Out of the sweep at once: the collider may be gone by the next step.
   std::erase(added_, c);
+  if (c->touched_) {
+    c->touched_ = false;
+    std::erase(touched_, c);
+  }
   const auto same = [c](const SweepEntry& e) { return e.c == c; };
   std::erase_if(sweep_, same);
   std::erase_if(ground_, same);
@@ -36,23 +42,36 @@ void PhysicsScene::Remove(Collider* c) {
 
 // ---- triggers ----------------------------------------------------------------------------
 
+void PhysicsScene::Touched(Collider* c) {
+  if (c->touched_) return;
+  c->touched_ = true;
+  touched_.push_back(c);
+}
+
 void PhysicsScene::SweepEntry::Refresh() {
-  // The shape is the collider's own, made again only when it changed; the object and the id never
-  // change for a collider.
-  c->worldShape();
+  // The object and the id never change for a collider.
+  const Bounds& b = c->worldShape().bounds;
   body = c->attachedRigidbody();
   trigger = c->isTrigger();
-  if (made == c->shapeMade_) return;
-  made = c->shapeMade_;
   object = c->object();
+  parent = object->parent();
   id = c->physicsId();
-  const Bounds& b = c->shape_.bounds;
+  read = true;
   minX = b.center.x - b.extents.x;
   maxX = b.center.x + b.extents.x;
   cy = b.center.y;
   ey = b.extents.y;
   cz = b.center.z;
   ez = b.extents.z;
+}
+
+bool PhysicsScene::SweepEntry::Kept(std::uint64_t since) const {
+  // A new parent stamps the object, so while the object's stamp is old its parent is the one
+  // kept; the world shape and the body derive from the stamps along that chain alone.
+  if (!read || object->transformStamp() > since) return false;
+  for (const Object* o = parent; o; o = o->parent())
+    if (o->transformStamp() > since) return false;
+  return true;
 }
 
 inline void PhysicsScene::Consider(const SweepEntry& x, const SweepEntry& y) {
@@ -115,28 +134,48 @@ void PhysicsScene::StepTriggers() {
   // the end of the list.
   const auto unordered = [](const SweepEntry& e) { return std::isnan(e.minX) || std::isnan(e.maxX); };
   bool anyUnordered = false;
-  // The colliders and their objects lie all over memory: ask for those a few entries ahead while
-  // this one is read (an entry's object is the one it had last step, as a collider never moves
-  // to another object).
-  // What a step reads of a collider lies from its start to its centre; of its object, the parent
-  // and the stamps.
-  constexpr std::size_t kAhead = 4;
+  // An entry is read again from its collider only when something it was read from changed since
+  // the last step: its settings (the colliders say so), the stamps on the way to the root, or the
+  // bodies. The objects lie all over memory: ask for the stamps of those a few entries ahead while
+  // this one is looked at.
+  std::sort(touched_.begin(), touched_.end(), std::less<>());
+  const bool bodiesKept = readEpoch_ == Rigidbody::epoch();
+  const std::uint64_t since = readClock_;
+  readClock_ = Object::transformClock();
+  readEpoch_ = Rigidbody::epoch();
+  // An object keeps its stamps in its fourth cache line and its parent in its second.
+  constexpr std::size_t kAhead = 4, kStamps = 232, kParent = 112;
+  stale_.clear();
   for (std::size_t k = 0; k < sweep_.size(); ++k) {
-    if (k + kAhead < sweep_.size()) {
-      const Collider* c = sweep_[k + kAhead].c;
-      __builtin_prefetch(c);
-      __builtin_prefetch(&c->isTrigger_);
-      __builtin_prefetch(&c->center_);
-      if (const char* o = reinterpret_cast<const char*>(sweep_[k + kAhead].object)) {
-        __builtin_prefetch(o + 64);
-        __builtin_prefetch(o + 192);
-      }
+    if (k + kAhead < sweep_.size())
+      if (const char* o = reinterpret_cast<const char*>(sweep_[k + kAhead].object))
+        __builtin_prefetch(o + kStamps);
+    const SweepEntry& e = sweep_[k];
+    if (!bodiesKept || !e.Kept(since) ||
+        (!touched_.empty() && std::binary_search(touched_.begin(), touched_.end(), e.c, std::less<>()))) {
+      stale_.push_back(static_cast<std::uint32_t>(k));
+    } else {
+      anyUnordered = anyUnordered || unordered(e);
     }
-    SweepEntry& e = sweep_[k];
+  }
+  // What a step reads of a collider lies from its start to the end of its shape.
+  for (std::size_t i = 0; i < stale_.size(); ++i) {
+    if (i + kAhead < stale_.size()) {
+      const SweepEntry& ahead = sweep_[stale_[i + kAhead]];
+      const char* c = reinterpret_cast<const char*>(ahead.c);
+      __builtin_prefetch(c);
+      __builtin_prefetch(c + 64);
+      __builtin_prefetch(c + 128);
+      __builtin_prefetch(c + 192);
+      if (const char* o = reinterpret_cast<const char*>(ahead.object)) __builtin_prefetch(o + kParent);
+    }
+    SweepEntry& e = sweep_[stale_[i]];
     e.Refresh();
     anyUnordered = anyUnordered || unordered(e);
   }
   for (SweepEntry& g : ground_) g.Refresh();
+  for (Collider* c : touched_) c->touched_ = false;
+  touched_.clear();
   std::size_t ordered = sweep_.size();
   if (anyUnordered) {
     std::stable_partition(sweep_.begin(), sweep_.end(), [&](const SweepEntry& e) { return !unordered(e); });

@@ -14,6 +14,8 @@ class PhysicsScene : public WorldModule {
 
   void Add(Collider* c);
   void Remove(Collider* c);
+  // A registered collider's settings changed: the next step reads it again.
+  void Touched(Collider* c);
   // Registered colliders: exactly those enabled on active objects.
   const std::vector<Collider*>& colliders() const { return colliders_; }
 
@@ -30,20 +32,22 @@ class PhysicsScene : public WorldModule {
     Ref<Object> bodyA, bodyB;
     bool entered = false;  // new this step
   };
-  // A collider as one trigger step sees it: what the pair rule asks, read once per step, so the
-  // sweep never goes back to the collider or its object.
+  // A collider as one trigger step sees it: what the pair rule asks, kept from step to step and
+  // read again from the collider only when its settings, its object or an object above it, or
+  // the bodies changed. A kept entry costs the step the stamps of its object and parents alone.
   struct SweepEntry {
     float minX = 0, maxX = 0;
     float cy = 0, ey = 0, cz = 0, ez = 0;  // y and z centre and half extent of the bounds
     Collider* c = nullptr;
-    // The collider's count of shapes made when the bounds above were read (0: not yet): a shape
-    // kept from last step leaves them as they are, unread.
-    std::uint64_t made = 0;
     Rigidbody* body = nullptr;
     Object* object = nullptr;
+    Object* parent = nullptr;  // the object's parent when last read
     std::uint32_t id = 0;
     bool trigger = false;
+    bool read = false;  // false until first read
     void Refresh();
+    // Nothing it was read from changed since the clock value `since`.
+    bool Kept(std::uint64_t since) const;
   };
   // The facts the sweep compares, packed apart from the entries: x extent, y and z centre and
   // half extent, and the entry's place in sweep_.
@@ -83,6 +87,10 @@ class PhysicsScene : public WorldModule {
   std::vector<Collider*> added_;   // registered since the last step, not yet in the sweep
   std::vector<SweepEntry> sweep_;  // kept sorted by minX between frames
   std::vector<SweepEntry> ground_;
+  std::vector<std::uint32_t> stale_;  // places in sweep_ read again this step
+  std::vector<Collider*> touched_;    // changed since the last step, sorted there
+  std::uint64_t readClock_ = 0;       // the transform clock when the last step read the entries
+  std::uint64_t readEpoch_ = ~0ull;   // the bodies' epoch then
   Kinds bands_[kBands];
   std::vector<std::uint32_t> met_;  // Across's places that met along all three axes
   std::vector<Candidate> found_;
