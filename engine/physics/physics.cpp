@@ -35,7 +35,11 @@ void PhysicsScene::Remove(Collider* c) {
     c->touched_ = false;
     std::erase(touched_, c);
   }
-  const auto same = [c](const SweepEntry& e) { return e.c == c; };
+  const auto same = [this, c](const SweepEntry& e) {
+    if (e.c != c) return false;
+    freeShapes_.push_back(e.shape);
+    return true;
+  };
   std::erase_if(sweep_, same);
   std::erase_if(ground_, same);
 }
@@ -48,15 +52,15 @@ void PhysicsScene::Touched(Collider* c) {
   touched_.push_back(c);
 }
 
-void PhysicsScene::SweepEntry::Refresh() {
+void PhysicsScene::SweepEntry::Refresh(shapes::Shape& s) {
   // The object and the id never change for a collider.
-  const Bounds& b = c->worldShape().bounds;
+  s = c->worldShape();
   body = c->attachedRigidbody();
   trigger = c->isTrigger();
   object = c->object();
   parent = object->parent();
   id = c->physicsId();
-  read = true;
+  const Bounds& b = s.bounds;
   minX = b.center.x - b.extents.x;
   maxX = b.center.x + b.extents.x;
   cy = b.center.y;
@@ -68,7 +72,7 @@ void PhysicsScene::SweepEntry::Refresh() {
 bool PhysicsScene::SweepEntry::Kept(std::uint64_t since) const {
   // A new parent stamps the object, so while the object's stamp is old its parent is the one
   // kept; the world shape and the body derive from the stamps along that chain alone.
-  if (!read || object->transformStamp() > since) return false;
+  if (!object || object->transformStamp() > since) return false;
   for (const Object* o = parent; o; o = o->parent())
     if (o->transformStamp() > since) return false;
   return true;
@@ -78,7 +82,7 @@ inline void PhysicsScene::Consider(const SweepEntry& x, const SweepEntry& y) {
   if (!x.trigger && !y.trigger) return;
   if (!x.body && !y.body) return;
   if (x.body == y.body || x.object == y.object) return;  // parts of one body or object
-  if (!shapes::Overlap(x.c->shape_, y.c->shape_)) return;
+  if (!shapes::Overlap(shapes_[x.shape], shapes_[y.shape])) return;
   const bool xFirst = x.id < y.id;
   const std::uint64_t lo = xFirst ? x.id : y.id, hi = xFirst ? y.id : x.id;
   found_.push_back({lo << 32 | hi, xFirst ? &x : &y, xFirst ? &y : &x});
@@ -126,6 +130,13 @@ void PhysicsScene::StepTriggers() {
   for (Collider* c : added_) {
     SweepEntry e;
     e.c = c;
+    if (freeShapes_.empty()) {
+      e.shape = static_cast<std::uint32_t>(shapes_.size());
+      shapes_.emplace_back();
+    } else {
+      e.shape = freeShapes_.back();
+      freeShapes_.pop_back();
+    }
     (c->worldShape().Ground() ? ground_ : sweep_).push_back(e);
   }
   added_.clear();
@@ -170,10 +181,10 @@ void PhysicsScene::StepTriggers() {
       if (const char* o = reinterpret_cast<const char*>(ahead.object)) __builtin_prefetch(o + kParent);
     }
     SweepEntry& e = sweep_[stale_[i]];
-    e.Refresh();
+    e.Refresh(shapes_[e.shape]);
     anyUnordered = anyUnordered || unordered(e);
   }
-  for (SweepEntry& g : ground_) g.Refresh();
+  for (SweepEntry& g : ground_) g.Refresh(shapes_[g.shape]);
   for (Collider* c : touched_) c->touched_ = false;
   touched_.clear();
   std::size_t ordered = sweep_.size();

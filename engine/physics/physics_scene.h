@@ -40,15 +40,18 @@ class PhysicsScene : public WorldModule {
     float cy = 0, ey = 0, cz = 0, ez = 0;  // y and z centre and half extent of the bounds
     Collider* c = nullptr;
     Rigidbody* body = nullptr;
-    Object* object = nullptr;
+    Object* object = nullptr;  // null until first read
     Object* parent = nullptr;  // the object's parent when last read
     std::uint32_t id = 0;
-    bool trigger = false;
-    bool read = false;  // false until first read
-    void Refresh();
+    // Its place in shapes_, where the world shape read last lies: the pair test reads the shapes
+    // of all the crowd close together, not from the colliders all over memory.
+    std::uint32_t shape : 31 = 0;
+    std::uint32_t trigger : 1 = 0;
+    void Refresh(shapes::Shape& s);
     // Nothing it was read from changed since the clock value `since`.
     bool Kept(std::uint64_t since) const;
   };
+  static_assert(sizeof(SweepEntry) <= 64, "an entry fits one cache line");
   // The facts the sweep compares, packed apart from the entries: x extent, y and z centre and
   // half extent, and the entry's place in sweep_.
   struct Span {
@@ -87,10 +90,12 @@ class PhysicsScene : public WorldModule {
   std::vector<Collider*> added_;   // registered since the last step, not yet in the sweep
   std::vector<SweepEntry> sweep_;  // kept sorted by minX between frames
   std::vector<SweepEntry> ground_;
-  std::vector<std::uint32_t> stale_;  // places in sweep_ read again this step
-  std::vector<Collider*> touched_;    // changed since the last step, sorted there
-  std::uint64_t readClock_ = 0;       // the transform clock when the last step read the entries
-  std::uint64_t readEpoch_ = ~0ull;   // the bodies' epoch then
+  std::vector<shapes::Shape> shapes_;
+  std::vector<std::uint32_t> freeShapes_;  // places in shapes_ no entry holds
+  std::vector<std::uint32_t> stale_;       // places in sweep_ read again this step
+  std::vector<Collider*> touched_;         // changed since the last step, sorted there
+  std::uint64_t readClock_ = 0;            // the transform clock when the last step read the entries
+  std::uint64_t readEpoch_ = ~0ull;        // the bodies' epoch then
   Kinds bands_[kBands];
   std::vector<std::uint32_t> met_;  // Across's places that met along all three axes
   std::vector<Candidate> found_;
