@@ -29,6 +29,7 @@ void PhysicsScene::Remove(Collider* c) {
   colliders_.pop_back();
   c->sceneIndex_ = -1;
   c->scene_ = nullptr;
+  gone_.push_back(c->physicsId_);
   // Out of the sweep at once: the collider may be gone by the next step.
   std::erase(added_, c);
   if (c->touched_) {
@@ -88,8 +89,12 @@ inline void PhysicsScene::Consider(const SweepEntry& x, const SweepEntry& y) {
   found_.push_back({lo << 32 | hi, xFirst ? &x : &y, xFirst ? &y : &x});
 }
 
-void PhysicsScene::Across(const std::vector<Span>& from, const std::vector<Span>& to, bool sameStart,
-                          std::uint32_t band) {
+bool PhysicsScene::KeptId(std::uint32_t id) const {
+  return !unkeptMark_[id];
+}
+
+void PhysicsScene::Across(const std::vector<Span>& from, bool stale, const std::vector<Span>& to,
+                          bool sameStart, std::uint32_t band) {
   std::size_t first = 0;
   const std::size_t n = to.size();
   // Whether two that meet along x meet in y and z is a coin toss in a crowd: the test picks
@@ -97,6 +102,7 @@ void PhysicsScene::Across(const std::vector<Span>& from, const std::vector<Span>
   met_.resize(n);
   std::uint32_t* met = met_.data();
   for (const Span& x : from) {
+    if (x.stale != stale) continue;
     while (first < n && (sameStart ? to[first].minX < x.minX : to[first].minX <= x.minX)) ++first;
     const float maxX = x.maxX, cy = x.cy, ey = x.ey, cz = x.cz, ez = x.ez;
     std::size_t m = 0;
@@ -157,6 +163,7 @@ void PhysicsScene::StepTriggers() {
   // An object keeps its stamps in its fourth cache line and its parent in its second.
   constexpr std::size_t kAhead = 4, kStamps = 232, kParent = 112;
   stale_.clear();
+  unkept_.clear();
   for (std::size_t k = 0; k < sweep_.size(); ++k) {
     if (k + kAhead < sweep_.size())
       if (const char* o = reinterpret_cast<const char*>(sweep_[k + kAhead].object))
@@ -166,6 +173,7 @@ void PhysicsScene::StepTriggers() {
         (!touched_.empty() && std::binary_search(touched_.begin(), touched_.end(), e.c, std::less<>()))) {
       stale_.push_back(static_cast<std::uint32_t>(k));
     } else {
+      sweep_[k].stale = 0;
       anyUnordered = anyUnordered || unordered(e);
     }
   }
@@ -182,9 +190,18 @@ void PhysicsScene::StepTriggers() {
     }
     SweepEntry& e = sweep_[stale_[i]];
     e.Refresh(shapes_[e.shape]);
+    e.stale = 1;
+    unkept_.push_back(e.id);
     anyUnordered = anyUnordered || unordered(e);
   }
-  for (SweepEntry& g : ground_) g.Refresh(shapes_[g.shape]);
+  for (SweepEntry& g : ground_) {
+    g.Refresh(shapes_[g.shape]);
+    unkept_.push_back(g.id);
+  }
+  unkept_.insert(unkept_.end(), gone_.begin(), gone_.end());
+  gone_.clear();
+  if (unkeptMark_.size() < nextId_) unkeptMark_.resize(nextId_);
+  for (std::uint32_t id : unkept_) unkeptMark_[id] = true;
   for (Collider* c : touched_) c->touched_ = false;
   touched_.clear();
   std::size_t ordered = sweep_.size();
@@ -232,6 +249,10 @@ void PhysicsScene::StepTriggers() {
     b.rest.clear();
     b.triggers.clear();
     b.bodies.clear();
+    b.allStale.clear();
+    b.bothStale.clear();
+    b.triggersStale.clear();
+    b.bodiesStale.clear();
   }
   for (std::size_t k = 0; k < ordered; ++k) {
     const SweepEntry& e = sweep_[k];
@@ -242,28 +263,40 @@ void PhysicsScene::StepTriggers() {
       from = band(lo);
       to = band(hi);
     }
-    const Span s{e.minX, e.maxX, e.cy, e.ey, e.cz, e.ez, static_cast<std::uint32_t>(k), from};
+    const Span s{e.minX, e.maxX, e.cy, e.ey, e.cz, e.ez, static_cast<std::uint32_t>(k), from, e.stale};
     for (std::uint32_t i = from; i <= to; ++i) {
       Kinds& b = bands_[i];
       b.all.push_back(s);
+      if (e.stale) b.allStale.push_back(s);
       if (e.trigger && e.body) {
         b.both.push_back(s);
+        if (e.stale) b.bothStale.push_back(s);
         continue;
       }
       b.rest.push_back(s);
       if (e.trigger) {
         b.triggers.push_back(s);
+        if (e.stale) b.triggersStale.push_back(s);
       } else if (e.body) {
         b.bodies.push_back(s);
+        if (e.stale) b.bodiesStale.push_back(s);
       }
     }
   }
+  //
+  // Two entries both kept unread stand as they stood: their pair goes on or stays away as it was.
+  // So the sweep meets only the pairs with one read again, from both sides: those read again meet
+  // all, the others only those read again.
   for (std::uint32_t i = 0; i < kBands; ++i) {
     const Kinds& b = bands_[i];
-    Across(b.both, b.all, true, i);
-    Across(b.rest, b.both, false, i);
-    Across(b.triggers, b.bodies, true, i);
-    Across(b.bodies, b.triggers, false, i);
+    Across(b.both, true, b.all, true, i);
+    Across(b.both, false, b.allStale, true, i);
+    Across(b.rest, true, b.both, false, i);
+    Across(b.rest, false, b.bothStale, false, i);
+    Across(b.triggers, true, b.bodies, true, i);
+    Across(b.triggers, false, b.bodiesStale, true, i);
+    Across(b.bodies, true, b.triggers, false, i);
+    Across(b.bodies, false, b.triggersStale, false, i);
   }
   for (const SweepEntry& g : ground_)
     for (const SweepEntry& e : sweep_) Consider(g, e);
@@ -271,13 +304,21 @@ void PhysicsScene::StepTriggers() {
             [](const Candidate& l, const Candidate& r) { return l.key < r.key; });
 
   // Against last frame's pairs: a pair that goes on keeps its record; exits first, then enters,
-  // each in pair order.
+  // each in pair order. A pair of two kept unread goes on unmet.
   events_.clear();
+  const auto goesOn = [this](const Pair& p) {
+    return KeptId(static_cast<std::uint32_t>(p.key >> 32)) && KeptId(static_cast<std::uint32_t>(p.key));
+  };
+  const auto passBy = [&](const Pair& p) {
+    if (goesOn(p))
+      next_.push_back(p);
+    else
+      events_.push_back({EventKind::Exit, p});
+  };
   std::size_t i = 0;
   for (std::size_t k = 0; k < found_.size(); ++k) {
     if (k > 0 && found_[k].key == found_[k - 1].key) continue;
-    while (i < pairs_.size() && pairs_[i].key < found_[k].key)
-      events_.push_back({EventKind::Exit, pairs_[i++]});
+    while (i < pairs_.size() && pairs_[i].key < found_[k].key) passBy(pairs_[i++]);
     if (i < pairs_.size() && pairs_[i].key == found_[k].key) {
       next_.push_back(pairs_[i++]);
     } else {
@@ -285,7 +326,8 @@ void PhysicsScene::StepTriggers() {
       next_.back().entered = true;
     }
   }
-  while (i < pairs_.size()) events_.push_back({EventKind::Exit, pairs_[i++]});
+  while (i < pairs_.size()) passBy(pairs_[i++]);
+  for (std::uint32_t id : unkept_) unkeptMark_[id] = false;
   for (Pair& p : next_) {
     if (!p.entered) continue;
     p.entered = false;

@@ -45,8 +45,9 @@ class PhysicsScene : public WorldModule {
     std::uint32_t id = 0;
     // Its place in shapes_, where the world shape read last lies: the pair test reads the shapes
     // of all the crowd close together, not from the colliders all over memory.
-    std::uint32_t shape : 31 = 0;
+    std::uint32_t shape : 30 = 0;
     std::uint32_t trigger : 1 = 0;
+    std::uint32_t stale : 1 = 0;  // read again this step
     void Refresh(shapes::Shape& s);
     // Nothing it was read from changed since the clock value `since`.
     bool Kept(std::uint64_t since) const;
@@ -57,12 +58,15 @@ class PhysicsScene : public WorldModule {
   struct Span {
     float minX, maxX, cy, ey, cz, ez;
     std::uint32_t entry;
-    std::uint32_t band;  // the first band along z it reaches
+    std::uint32_t band : 31;  // the first band along z it reaches
+    std::uint32_t stale : 1;  // its entry was read again this step
   };
   // This step's spans of one band along z in sweep order: all; the triggers with a body and the
-  // rest; and of the rest the other triggers and the other bodies.
+  // rest; and of the rest the other triggers and the other bodies; and of all, the triggers with
+  // a body, the other triggers and the other bodies, those read again this step.
   struct Kinds {
     std::vector<Span> all, both, rest, triggers, bodies;
+    std::vector<Span> allStale, bothStale, triggersStale, bodiesStale;
   };
   static constexpr std::uint32_t kBands = 8;
   // An overlap found this step: the two entries, lower physics id first.
@@ -78,10 +82,14 @@ class PhysicsScene : public WorldModule {
   };
 
   void Consider(const SweepEntry& x, const SweepEntry& y);
-  // Pairs each span of `from` with the spans of `to` whose start lies within its x extent (at or
-  // after its own start when sameStart, else strictly after), that overlap it in y and z and for
-  // which `band` is the first band the two share.
-  void Across(const std::vector<Span>& from, const std::vector<Span>& to, bool sameStart, std::uint32_t band);
+  // Pairs each span of `from` read again this step or not (as `stale` says) with the spans of
+  // `to` whose start lies within its x extent (at or after its own start when sameStart, else
+  // strictly after), that overlap it in y and z and for which `band` is the first band the two
+  // share.
+  void Across(const std::vector<Span>& from, bool stale, const std::vector<Span>& to, bool sameStart,
+              std::uint32_t band);
+  // Whether the collider with this id was kept unread this step (and is no ground).
+  bool KeptId(std::uint32_t id) const;
   static Pair MakePair(const Candidate& c);
   void Dispatch(const Event& e);
 
@@ -93,9 +101,14 @@ class PhysicsScene : public WorldModule {
   std::vector<shapes::Shape> shapes_;
   std::vector<std::uint32_t> freeShapes_;  // places in shapes_ no entry holds
   std::vector<std::uint32_t> stale_;       // places in sweep_ read again this step
-  std::vector<Collider*> touched_;         // changed since the last step, sorted there
-  std::uint64_t readClock_ = 0;            // the transform clock when the last step read the entries
-  std::uint64_t readEpoch_ = ~0ull;        // the bodies' epoch then
+  // Ids of those read again this step, of the ground and of those gone since the last step, and
+  // the same marked by id for the step: a pair of two others is as it was.
+  std::vector<std::uint32_t> unkept_;
+  std::vector<bool> unkeptMark_;
+  std::vector<std::uint32_t> gone_;  // ids of colliders removed since the last step
+  std::vector<Collider*> touched_;   // changed since the last step, sorted there
+  std::uint64_t readClock_ = 0;      // the transform clock when the last step read the entries
+  std::uint64_t readEpoch_ = ~0ull;  // the bodies' epoch then
   Kinds bands_[kBands];
   std::vector<std::uint32_t> met_;  // Across's places that met along all three axes
   std::vector<Candidate> found_;

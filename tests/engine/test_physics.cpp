@@ -721,11 +721,11 @@ std::vector<std::string> CallsBetween(const std::map<std::uint64_t, Heads>& befo
 TEST_F(PhysicsTest, SweepCallsAsTheLiteralRuleOverAChurningCrowd) {
   // A seeded crowd of spheres, capsules and boxes on a coarse grid (many share their start along
   // x), triggers and solids, with their own body, a parent's body or none, over a ground plane;
-  // each step some move, are moved by their parent or by a group above it, move to another parent
-  // or to the root, switch off or on, change kind, gain or lose a body, are destroyed or made (or,
-  // in a still step, only change their shape or kind in place), and one stands where no number is
-  // along x, another along z; a wide zone and an endless wall stand among them. The calls each
-  // step are exactly those of the pairs the literal rule finds.
+  // each step some move (and now and then the ground), are moved by their parent or by a group
+  // above it, move to another parent or to the root, switch off or on, change kind, gain or lose a
+  // body, are destroyed or made (or, in a still step, only change their shape or kind in place),
+  // and one stands where no number is along x, another along z; a wide zone and an endless wall
+  // stand among them. The calls each step are exactly those of the pairs the literal rule finds.
   using namespace sweep_check;
   for (std::uint64_t seed : {11u, 12u, 13u}) {
     SCOPED_TRACE(seed);
@@ -733,7 +733,8 @@ TEST_F(PhysicsTest, SweepCallsAsTheLiteralRuleOverAChurningCrowd) {
     std::vector<std::string> heard;
     TriggerLog::all = &heard;
     Rng rng(seed);
-    Ground(0)->AddComponent<TriggerLog>();
+    Object* ground = Ground(0);
+    ground->AddComponent<TriggerLog>();
     int made = 0;
     std::vector<Object*> things;
     auto snap = [](float v) { return std::round(v * 2) / 2; };
@@ -815,6 +816,7 @@ TEST_F(PhysicsTest, SweepCallsAsTheLiteralRuleOverAChurningCrowd) {
       }
       if (!still && frame % 3 == 0)
         group->SetPosition(group->position() + Vec3{snap(rng.Range(-1.0f, 1.0f)), 0, 0});
+      if (!still && frame % 5 == 2) ground->SetPosition({0, snap(rng.Range(-1.0f, 1.0f)), 0});
       for (std::size_t k = 0; !still && k < things.size(); ++k) {
         Object* o = things[k];
         const int roll = rng.Range(0, 100);
