@@ -94,7 +94,6 @@ const shapes::Shape& Collider::worldShape() const {
     MakeShape(shape_);
     shape_.bounds = shapes::ComputeBounds(shape_);
     shapeValid_ = true;
-    ++shapeMade_;
   }
   return shape_;
 }

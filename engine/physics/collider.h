@@ -93,8 +93,7 @@ class Collider : public Component {
   friend class PhysicsScene;
   // Tells the scene the collider holds it in that the trigger step must read it again.
   void SettingsChanged();
-  // What every trigger step reads comes first, together; the shape itself is read only when it
-  // was made again.
+  // What the trigger step reads of a collider that changed comes first, together, then the shape.
   bool isTrigger_ = false;
   mutable bool shapeValid_ = false;
   std::uint32_t physicsId_ = 0;    // given at first registration; orders pairs and ties
@@ -102,7 +101,6 @@ class Collider : public Component {
   bool touched_ = false;           // in the scene's list of colliders changed since its last step
   PhysicsScene* scene_ = nullptr;  // the scene it is registered in
   mutable std::uint64_t shapeClock_ = 0;
-  mutable std::uint64_t shapeMade_ = 0;  // how often the shape was made
   mutable Rigidbody* body_ = nullptr;
   mutable std::uint64_t bodyClock_ = 0;
   mutable std::uint64_t bodyEpoch_ = ~0ull;
