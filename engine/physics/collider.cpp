@@ -71,8 +71,13 @@ void Collider::SetCenter(Vec3 c) {
 
 void Collider::LoadFields(const Json& fields) {
   FieldReader r(fields, this);
-  r.Bool("isTrigger", isTrigger_);
+  bool trigger = isTrigger_;
+  if (r.Bool("isTrigger", trigger)) SetTrigger(trigger);
   if (r.Vector3("center", center_)) ShapeChanged();
+}
+
+void Collider::SettingsChanged() {
+  if (scene_) scene_->Touched(this);
 }
 
 void Collider::OnEnable() {
@@ -89,7 +94,6 @@ const shapes::Shape& Collider::worldShape() const {
     MakeShape(shape_);
     shape_.bounds = shapes::ComputeBounds(shape_);
     shapeValid_ = true;
-    ++shapeMade_;
   }
   return shape_;
 }

@@ -26,6 +26,7 @@
 namespace qv {
 
 class Collider;
+class PhysicsScene;
 class Rigidbody;
 
 struct RaycastHit {
@@ -54,7 +55,11 @@ class Rigidbody : public Component {
 class Collider : public Component {
  public:
   bool isTrigger() const { return isTrigger_; }
-  void SetTrigger(bool trigger) { isTrigger_ = trigger; }
+  void SetTrigger(bool trigger) {
+    if (trigger == isTrigger_) return;
+    isTrigger_ = trigger;
+    SettingsChanged();
+  }
   Vec3 center() const { return center_; }
   void SetCenter(Vec3 c);
 
@@ -79,18 +84,23 @@ class Collider : public Component {
   Collider() = default;
   // Fills the kind and geometry from the fields and the object's pose.
   virtual void MakeShape(shapes::Shape& s) const = 0;
-  void ShapeChanged() { shapeValid_ = false; }
+  void ShapeChanged() {
+    shapeValid_ = false;
+    SettingsChanged();
+  }
 
  private:
   friend class PhysicsScene;
-  // What every trigger step reads comes first, together; the shape itself is read only when it
-  // was made again.
+  // Tells the scene the collider holds it in that the trigger step must read it again.
+  void SettingsChanged();
+  // What the trigger step reads of a collider that changed comes first, together, then the shape.
   bool isTrigger_ = false;
   mutable bool shapeValid_ = false;
-  std::uint32_t physicsId_ = 0;  // given at first registration; orders pairs and ties
-  int sceneIndex_ = -1;          // place in the scene's list while registered
+  std::uint32_t physicsId_ = 0;    // given at first registration; orders pairs and ties
+  int sceneIndex_ = -1;            // place in the scene's list while registered
+  bool touched_ = false;           // in the scene's list of colliders changed since its last step
+  PhysicsScene* scene_ = nullptr;  // the scene it is registered in
   mutable std::uint64_t shapeClock_ = 0;
-  mutable std::uint64_t shapeMade_ = 0;  // how often the shape was made
   mutable Rigidbody* body_ = nullptr;
   mutable std::uint64_t bodyClock_ = 0;
   mutable std::uint64_t bodyEpoch_ = ~0ull;

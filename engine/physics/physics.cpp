@@ -13,6 +13,7 @@ namespace qv {
 void PhysicsScene::Add(Collider* c) {
   if (c->sceneIndex_ >= 0) return;
   if (c->physicsId_ == 0) c->physicsId_ = nextId_++;
+  c->scene_ = this;
   c->sceneIndex_ = static_cast<int>(colliders_.size());
   colliders_.push_back(c);
   added_.push_back(c);
@@ -27,26 +28,40 @@ void PhysicsScene::Remove(Collider* c) {
   colliders_[static_cast<std::size_t>(i)]->sceneIndex_ = i;
   colliders_.pop_back();
   c->sceneIndex_ = -1;
+  c->scene_ = nullptr;
+  gone_.push_back(c->physicsId_);
   // Out of the sweep at once: the collider may be gone by the next step.
   std::erase(added_, c);
-  const auto same = [c](const SweepEntry& e) { return e.c == c; };
+  if (c->touched_) {
+    c->touched_ = false;
+    std::erase(touched_, c);
+  }
+  const auto same = [this, c](const SweepEntry& e) {
+    if (e.c != c) return false;
+    freeShapes_.push_back(e.shape);
+    return true;
+  };
   std::erase_if(sweep_, same);
   std::erase_if(ground_, same);
 }
 
 // ---- triggers ----------------------------------------------------------------------------
 
-void PhysicsScene::SweepEntry::Refresh() {
-  // The shape is the collider's own, made again only when it changed; the object and the id never
-  // change for a collider.
-  c->worldShape();
+void PhysicsScene::Touched(Collider* c) {
+  if (c->touched_) return;
+  c->touched_ = true;
+  touched_.push_back(c);
+}
+
+void PhysicsScene::SweepEntry::Refresh(shapes::Shape& s) {
+  // The object and the id never change for a collider.
+  s = c->worldShape();
   body = c->attachedRigidbody();
   trigger = c->isTrigger();
-  if (made == c->shapeMade_) return;
-  made = c->shapeMade_;
   object = c->object();
+  parent = object->parent();
   id = c->physicsId();
-  const Bounds& b = c->shape_.bounds;
+  const Bounds& b = s.bounds;
   minX = b.center.x - b.extents.x;
   maxX = b.center.x + b.extents.x;
   cy = b.center.y;
@@ -55,18 +70,31 @@ void PhysicsScene::SweepEntry::Refresh() {
   ez = b.extents.z;
 }
 
+bool PhysicsScene::SweepEntry::Kept(std::uint64_t since) const {
+  // A new parent stamps the object, so while the object's stamp is old its parent is the one
+  // kept; the world shape and the body derive from the stamps along that chain alone.
+  if (!object || object->transformStamp() > since) return false;
+  for (const Object* o = parent; o; o = o->parent())
+    if (o->transformStamp() > since) return false;
+  return true;
+}
+
 inline void PhysicsScene::Consider(const SweepEntry& x, const SweepEntry& y) {
   if (!x.trigger && !y.trigger) return;
   if (!x.body && !y.body) return;
   if (x.body == y.body || x.object == y.object) return;  // parts of one body or object
-  if (!shapes::Overlap(x.c->shape_, y.c->shape_)) return;
+  if (!shapes::Overlap(shapes_[x.shape], shapes_[y.shape])) return;
   const bool xFirst = x.id < y.id;
   const std::uint64_t lo = xFirst ? x.id : y.id, hi = xFirst ? y.id : x.id;
   found_.push_back({lo << 32 | hi, xFirst ? &x : &y, xFirst ? &y : &x});
 }
 
-void PhysicsScene::Across(const std::vector<Span>& from, const std::vector<Span>& to, bool sameStart,
-                          std::uint32_t band) {
+bool PhysicsScene::KeptId(std::uint32_t id) const {
+  return !unkeptMark_[id];
+}
+
+void PhysicsScene::Across(const std::vector<Span>& from, bool stale, const std::vector<Span>& to,
+                          bool sameStart, std::uint32_t band) {
   std::size_t first = 0;
   const std::size_t n = to.size();
   // Whether two that meet along x meet in y and z is a coin toss in a crowd: the test picks
@@ -74,6 +102,7 @@ void PhysicsScene::Across(const std::vector<Span>& from, const std::vector<Span>
   met_.resize(n);
   std::uint32_t* met = met_.data();
   for (const Span& x : from) {
+    if (x.stale != stale) continue;
     while (first < n && (sameStart ? to[first].minX < x.minX : to[first].minX <= x.minX)) ++first;
     const float maxX = x.maxX, cy = x.cy, ey = x.ey, cz = x.cz, ez = x.ez;
     std::size_t m = 0;
@@ -107,6 +136,13 @@ void PhysicsScene::StepTriggers() {
   for (Collider* c : added_) {
     SweepEntry e;
     e.c = c;
+    if (freeShapes_.empty()) {
+      e.shape = static_cast<std::uint32_t>(shapes_.size());
+      shapes_.emplace_back();
+    } else {
+      e.shape = freeShapes_.back();
+      freeShapes_.pop_back();
+    }
     (c->worldShape().Ground() ? ground_ : sweep_).push_back(e);
   }
   added_.clear();
@@ -115,28 +151,59 @@ void PhysicsScene::StepTriggers() {
   // the end of the list.
   const auto unordered = [](const SweepEntry& e) { return std::isnan(e.minX) || std::isnan(e.maxX); };
   bool anyUnordered = false;
-  // The colliders and their objects lie all over memory: ask for those a few entries ahead while
-  // this one is read (an entry's object is the one it had last step, as a collider never moves
-  // to another object).
-  // What a step reads of a collider lies from its start to its centre; of its object, the parent
-  // and the stamps.
-  constexpr std::size_t kAhead = 4;
+  // An entry is read again from its collider only when something it was read from changed since
+  // the last step: its settings (the colliders say so), the stamps on the way to the root, or the
+  // bodies. The objects lie all over memory: ask for the stamps of those a few entries ahead while
+  // this one is looked at.
+  std::sort(touched_.begin(), touched_.end(), std::less<>());
+  const bool bodiesKept = readEpoch_ == Rigidbody::epoch();
+  const std::uint64_t since = readClock_;
+  readClock_ = Object::transformClock();
+  readEpoch_ = Rigidbody::epoch();
+  // An object keeps its stamps in its fourth cache line and its parent in its second.
+  constexpr std::size_t kAhead = 4, kStamps = 232, kParent = 112;
+  stale_.clear();
+  unkept_.clear();
   for (std::size_t k = 0; k < sweep_.size(); ++k) {
-    if (k + kAhead < sweep_.size()) {
-      const Collider* c = sweep_[k + kAhead].c;
-      __builtin_prefetch(c);
-      __builtin_prefetch(&c->isTrigger_);
-      __builtin_prefetch(&c->center_);
-      if (const char* o = reinterpret_cast<const char*>(sweep_[k + kAhead].object)) {
-        __builtin_prefetch(o + 64);
-        __builtin_prefetch(o + 192);
-      }
+    if (k + kAhead < sweep_.size())
+      if (const char* o = reinterpret_cast<const char*>(sweep_[k + kAhead].object))
+        __builtin_prefetch(o + kStamps);
+    const SweepEntry& e = sweep_[k];
+    if (!bodiesKept || !e.Kept(since) ||
+        (!touched_.empty() && std::binary_search(touched_.begin(), touched_.end(), e.c, std::less<>()))) {
+      stale_.push_back(static_cast<std::uint32_t>(k));
+    } else {
+      sweep_[k].stale = 0;
+      anyUnordered = anyUnordered || unordered(e);
     }
-    SweepEntry& e = sweep_[k];
-    e.Refresh();
+  }
+  // What a step reads of a collider lies from its start to the end of its shape.
+  for (std::size_t i = 0; i < stale_.size(); ++i) {
+    if (i + kAhead < stale_.size()) {
+      const SweepEntry& ahead = sweep_[stale_[i + kAhead]];
+      const char* c = reinterpret_cast<const char*>(ahead.c);
+      __builtin_prefetch(c);
+      __builtin_prefetch(c + 64);
+      __builtin_prefetch(c + 128);
+      __builtin_prefetch(c + 192);
+      if (const char* o = reinterpret_cast<const char*>(ahead.object)) __builtin_prefetch(o + kParent);
+    }
+    SweepEntry& e = sweep_[stale_[i]];
+    e.Refresh(shapes_[e.shape]);
+    e.stale = 1;
+    unkept_.push_back(e.id);
     anyUnordered = anyUnordered || unordered(e);
   }
-  for (SweepEntry& g : ground_) g.Refresh();
+  for (SweepEntry& g : ground_) {
+    g.Refresh(shapes_[g.shape]);
+    unkept_.push_back(g.id);
+  }
+  unkept_.insert(unkept_.end(), gone_.begin(), gone_.end());
+  gone_.clear();
+  if (unkeptMark_.size() < nextId_) unkeptMark_.resize(nextId_);
+  for (std::uint32_t id : unkept_) unkeptMark_[id] = true;
+  for (Collider* c : touched_) c->touched_ = false;
+  touched_.clear();
   std::size_t ordered = sweep_.size();
   if (anyUnordered) {
     std::stable_partition(sweep_.begin(), sweep_.end(), [&](const SweepEntry& e) { return !unordered(e); });
@@ -182,6 +249,10 @@ void PhysicsScene::StepTriggers() {
     b.rest.clear();
     b.triggers.clear();
     b.bodies.clear();
+    b.allStale.clear();
+    b.bothStale.clear();
+    b.triggersStale.clear();
+    b.bodiesStale.clear();
   }
   for (std::size_t k = 0; k < ordered; ++k) {
     const SweepEntry& e = sweep_[k];
@@ -192,28 +263,40 @@ void PhysicsScene::StepTriggers() {
       from = band(lo);
       to = band(hi);
     }
-    const Span s{e.minX, e.maxX, e.cy, e.ey, e.cz, e.ez, static_cast<std::uint32_t>(k), from};
+    const Span s{e.minX, e.maxX, e.cy, e.ey, e.cz, e.ez, static_cast<std::uint32_t>(k), from, e.stale};
     for (std::uint32_t i = from; i <= to; ++i) {
       Kinds& b = bands_[i];
       b.all.push_back(s);
+      if (e.stale) b.allStale.push_back(s);
       if (e.trigger && e.body) {
         b.both.push_back(s);
+        if (e.stale) b.bothStale.push_back(s);
         continue;
       }
       b.rest.push_back(s);
       if (e.trigger) {
         b.triggers.push_back(s);
+        if (e.stale) b.triggersStale.push_back(s);
       } else if (e.body) {
         b.bodies.push_back(s);
+        if (e.stale) b.bodiesStale.push_back(s);
       }
     }
   }
+  //
+  // Two entries both kept unread stand as they stood: their pair goes on or stays away as it was.
+  // So the sweep meets only the pairs with one read again, from both sides: those read again meet
+  // all, the others only those read again.
   for (std::uint32_t i = 0; i < kBands; ++i) {
     const Kinds& b = bands_[i];
-    Across(b.both, b.all, true, i);
-    Across(b.rest, b.both, false, i);
-    Across(b.triggers, b.bodies, true, i);
-    Across(b.bodies, b.triggers, false, i);
+    Across(b.both, true, b.all, true, i);
+    Across(b.both, false, b.allStale, true, i);
+    Across(b.rest, true, b.both, false, i);
+    Across(b.rest, false, b.bothStale, false, i);
+    Across(b.triggers, true, b.bodies, true, i);
+    Across(b.triggers, false, b.bodiesStale, true, i);
+    Across(b.bodies, true, b.triggers, false, i);
+    Across(b.bodies, false, b.triggersStale, false, i);
   }
   for (const SweepEntry& g : ground_)
     for (const SweepEntry& e : sweep_) Consider(g, e);
@@ -221,13 +304,21 @@ void PhysicsScene::StepTriggers() {
             [](const Candidate& l, const Candidate& r) { return l.key < r.key; });
 
   // Against last frame's pairs: a pair that goes on keeps its record; exits first, then enters,
-  // each in pair order.
+  // each in pair order. A pair of two kept unread goes on unmet.
   events_.clear();
+  const auto goesOn = [this](const Pair& p) {
+    return KeptId(static_cast<std::uint32_t>(p.key >> 32)) && KeptId(static_cast<std::uint32_t>(p.key));
+  };
+  const auto passBy = [&](const Pair& p) {
+    if (goesOn(p))
+      next_.push_back(p);
+    else
+      events_.push_back({EventKind::Exit, p});
+  };
   std::size_t i = 0;
   for (std::size_t k = 0; k < found_.size(); ++k) {
     if (k > 0 && found_[k].key == found_[k - 1].key) continue;
-    while (i < pairs_.size() && pairs_[i].key < found_[k].key)
-      events_.push_back({EventKind::Exit, pairs_[i++]});
+    while (i < pairs_.size() && pairs_[i].key < found_[k].key) passBy(pairs_[i++]);
     if (i < pairs_.size() && pairs_[i].key == found_[k].key) {
       next_.push_back(pairs_[i++]);
     } else {
@@ -235,7 +326,8 @@ void PhysicsScene::StepTriggers() {
       next_.back().entered = true;
     }
   }
-  while (i < pairs_.size()) events_.push_back({EventKind::Exit, pairs_[i++]});
+  while (i < pairs_.size()) passBy(pairs_[i++]);
+  for (std::uint32_t id : unkept_) unkeptMark_[id] = false;
   for (Pair& p : next_) {
     if (!p.entered) continue;
     p.entered = false;

@@ -721,10 +721,11 @@ std::vector<std::string> CallsBetween(const std::map<std::uint64_t, Heads>& befo
 TEST_F(PhysicsTest, SweepCallsAsTheLiteralRuleOverAChurningCrowd) {
   // A seeded crowd of spheres, capsules and boxes on a coarse grid (many share their start along
   // x), triggers and solids, with their own body, a parent's body or none, over a ground plane;
-  // each step some move, switch off or on, change kind, are destroyed or made (or, in a still
-  // step, only change their shape in place), and one stands
-  // where no number is along x, another along z; a wide zone and an endless wall stand among
-  // them. The calls each step are exactly those of the pairs the literal rule finds.
+  // each step some move (and now and then the ground), are moved by their parent or by a group
+  // above it, move to another parent or to the root, switch off or on, change kind, gain or lose a
+  // body, are destroyed or made (or, in a still step, only change their shape or kind in place),
+  // and one stands where no number is along x, another along z; a wide zone and an endless wall
+  // stand among them. The calls each step are exactly those of the pairs the literal rule finds.
   using namespace sweep_check;
   for (std::uint64_t seed : {11u, 12u, 13u}) {
     SCOPED_TRACE(seed);
@@ -732,18 +733,33 @@ TEST_F(PhysicsTest, SweepCallsAsTheLiteralRuleOverAChurningCrowd) {
     std::vector<std::string> heard;
     TriggerLog::all = &heard;
     Rng rng(seed);
-    Ground(0)->AddComponent<TriggerLog>();
+    Object* ground = Ground(0);
+    ground->AddComponent<TriggerLog>();
     int made = 0;
     std::vector<Object*> things;
     auto snap = [](float v) { return std::round(v * 2) / 2; };
     auto spot = [&] {
       return Vec3{snap(rng.Range(-6.0f, 6.0f)), snap(rng.Range(-0.5f, 1.5f)), snap(rng.Range(-6.0f, 6.0f))};
     };
+    // Holders that children move to and from: two bodies and a plain object, one of the bodies
+    // and the plain one in a group that moves now and then.
+    Object* group = Object::Create("Group");
+    std::vector<Object*> holders;
+    for (int i = 0; i < 3; ++i) {
+      Object* h = Object::Create("H" + std::to_string(i), i == 0 ? nullptr : group);
+      h->SetPosition(spot());
+      if (i < 2) h->AddComponent<Rigidbody>()->isKinematic = true;
+      h->AddComponent<TriggerLog>();
+      holders.push_back(h);
+    }
+    auto holder = [&](const Object* o) {
+      return std::find(holders.begin(), holders.end(), o) != holders.end();
+    };
     auto make = [&] {
       const int i = made++;
       Object* parent = nullptr;
       if (rng.Range(0, 4) == 0) {  // a part of a body that lives on its parent
-        parent = Object::Create("P" + std::to_string(i));
+        parent = Object::Create("P" + std::to_string(i), rng.Range(0, 3) == 0 ? group : nullptr);
         parent->SetPosition(spot());
         parent->AddComponent<Rigidbody>()->isKinematic = true;
         parent->AddComponent<TriggerLog>();
@@ -787,11 +803,20 @@ TEST_F(PhysicsTest, SweepCallsAsTheLiteralRuleOverAChurningCrowd) {
       // Now and then a still frame: nothing moves and no stamp changes, but some change their
       // shape in place.
       const bool still = frame % 10 == 9;
+      // Bodies come and go only every other frame, so that in the rest what was read of each
+      // collider can be kept.
+      const bool bodies = frame % 2 == 0;
       for (std::size_t k = 0; still && k < things.size(); ++k) {
-        if (rng.Range(0, 3) != 0) continue;
+        const int roll = rng.Range(0, 6);
         auto* c = things[k]->GetComponent<Collider>();
-        c->SetCenter(c->center() + Vec3{snap(rng.Range(-1.0f, 1.0f)), 0, snap(rng.Range(-1.0f, 1.0f))});
+        if (roll < 2)
+          c->SetCenter(c->center() + Vec3{snap(rng.Range(-1.0f, 1.0f)), 0, snap(rng.Range(-1.0f, 1.0f))});
+        else if (roll == 2)
+          c->SetTrigger(!c->isTrigger());
       }
+      if (!still && frame % 3 == 0)
+        group->SetPosition(group->position() + Vec3{snap(rng.Range(-1.0f, 1.0f)), 0, 0});
+      if (!still && frame % 5 == 2) ground->SetPosition({0, snap(rng.Range(-1.0f, 1.0f)), 0});
       for (std::size_t k = 0; !still && k < things.size(); ++k) {
         Object* o = things[k];
         const int roll = rng.Range(0, 100);
@@ -805,10 +830,23 @@ TEST_F(PhysicsTest, SweepCallsAsTheLiteralRuleOverAChurningCrowd) {
           top->SetActive(!top->activeSelf());
         } else if (roll < 50) {
           c->SetTrigger(!c->isTrigger());
-        } else if (roll < 52) {
-          Object::Destroy(rng.Range(0, 2) == 0 && o->parent() ? o->parent() : o);
+        } else if (roll < 52 && bodies) {
+          Object* p = o->parent();
+          Object::Destroy(rng.Range(0, 2) == 0 && p && !holder(p) && p != group ? p : o);
           things.erase(things.begin() + static_cast<std::ptrdiff_t>(k--));
           make();
+        } else if (roll < 56) {
+          if (Object* p = o->parent(); p && p != group)
+            p->SetPosition(p->position() +
+                           Vec3{snap(rng.Range(-1.0f, 1.0f)), 0, snap(rng.Range(-1.0f, 1.0f))});
+        } else if (roll < 58 && (!o->parent() || holder(o->parent()))) {
+          const int to = rng.Range(0, 4);
+          o->SetParent(to < 3 ? holders[static_cast<std::size_t>(to)] : nullptr);
+        } else if (roll >= 58 && roll < 60 && bodies) {
+          if (auto* r = o->GetComponent<Rigidbody>())
+            Object::Destroy(r);
+          else
+            o->AddComponent<Rigidbody>()->isKinematic = true;
         }
       }
       // One stands nowhere for a while, then comes back.
