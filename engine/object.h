@@ -112,6 +112,12 @@ class Object final : public Entity {
   // The same clock's value at the last change of parent.
   std::uint64_t parentStamp() const { return parentStamp_; }
   static std::uint64_t transformClock() { return transformClock_; }
+  // Asks the cache for what a check of the way to the root reads of this object (its parent and
+  // stamp), ahead of a pass over many objects.
+  void PrefetchChain() const {
+    __builtin_prefetch(&parent_);
+    __builtin_prefetch(&transformStamp_);
+  }
   // The same clock's value at the last change that can move a tagged object (a tag other than
   // "Untagged"): of a tagged object's transform or parent, or of an ancestor's. A place read from
   // tagged objects alone at this value is still right while it reads the same; the many untagged

@@ -160,14 +160,12 @@ void PhysicsScene::StepTriggers() {
   const std::uint64_t since = readClock_;
   readClock_ = Object::transformClock();
   readEpoch_ = Rigidbody::epoch();
-  // An object keeps its stamps in its fourth cache line and its parent in its second.
-  constexpr std::size_t kAhead = 4, kStamps = 232, kParent = 112;
+  constexpr std::size_t kAhead = 4;
   stale_.clear();
   unkept_.clear();
   for (std::size_t k = 0; k < sweep_.size(); ++k) {
     if (k + kAhead < sweep_.size())
-      if (const char* o = reinterpret_cast<const char*>(sweep_[k + kAhead].object))
-        __builtin_prefetch(o + kStamps);
+      if (const Object* o = sweep_[k + kAhead].object) o->PrefetchChain();
     const SweepEntry& e = sweep_[k];
     if (!bodiesKept || !e.Kept(since) ||
         (!touched_.empty() && std::binary_search(touched_.begin(), touched_.end(), e.c, std::less<>()))) {
@@ -186,7 +184,7 @@ void PhysicsScene::StepTriggers() {
       __builtin_prefetch(c + 64);
       __builtin_prefetch(c + 128);
       __builtin_prefetch(c + 192);
-      if (const char* o = reinterpret_cast<const char*>(ahead.object)) __builtin_prefetch(o + kParent);
+      if (ahead.object) ahead.object->PrefetchChain();
     }
     SweepEntry& e = sweep_[stale_[i]];
     e.Refresh(shapes_[e.shape]);
