@@ -32,12 +32,23 @@ struct AssetBundle::Impl {
   std::vector<Asset> loaded;  // by entry: what Load made of it, kept until unloaded
   bool open = false;
 
-  const Entry* Find(std::string_view assetPath) const {
-    if (!open || assetPath.empty() || assetPath.back() == '/' || assetPath.back() == '\\') return nullptr;
+  // A folder's path names no asset.
+  static bool Nameable(std::string_view assetPath) {
+    return !assetPath.empty() && assetPath.back() != '/' && assetPath.back() != '\\';
+  }
+  // The key written into a kept buffer, one per thread.
+  static const std::string& KeyOf(std::string_view assetPath) {
     thread_local std::string key;
     AssignPathKey(key, assetPath);
+    return key;
+  }
+  const Entry* FindKey(const std::string& key) const {
+    if (!open) return nullptr;
     auto it = byKey.find(key);
     return it == byKey.end() ? nullptr : &entries[it->second];
+  }
+  const Entry* Find(std::string_view assetPath) const {
+    return Nameable(assetPath) ? FindKey(KeyOf(assetPath)) : nullptr;
   }
 
   Asset Load(std::string_view assetPath) {
@@ -260,9 +271,11 @@ std::size_t AssetBundle::UnloadUnusedAssets() {
 }
 
 Asset AssetBundle::LoadFromAnyOpen(std::string_view fullName) {
+  if (!Impl::Nameable(fullName)) return nullptr;
+  const std::string& key = Impl::KeyOf(fullName);  // one key for every bundle asked
   for (auto& w : OpenList()) {
     auto b = w.lock();
-    if (const Impl::Entry* e = b ? b->Find(fullName) : nullptr) return b->Load(*e);
+    if (const Impl::Entry* e = b ? b->FindKey(key) : nullptr) return b->Load(*e);
   }
   return nullptr;
 }
