@@ -6,12 +6,17 @@
 namespace qv {
 namespace fs = std::filesystem;
 
-std::string PathKey(std::string_view path) {
-  std::string out(path);
+void AssignPathKey(std::string& out, std::string_view path) {
+  out.assign(path);
   for (char& c : out) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     if (c == '\\') c = '/';
   }
+}
+
+std::string PathKey(std::string_view path) {
+  std::string out;
+  AssignPathKey(out, path);
   return out;
 }
 

@@ -9,6 +9,8 @@ namespace qv {
 
 // Look-up key of a path: ASCII lower case, '\\' turned into '/'.
 std::string PathKey(std::string_view path);
+// The same key written into `out`, whose storage is reused: for look-ups made again and again.
+void AssignPathKey(std::string& out, std::string_view path);
 bool PathEquals(std::string_view a, std::string_view b);
 
 // The file `relPath` ('/'-separated) below `dir`, each step matched case-insensitively (an exact

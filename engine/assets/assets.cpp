@@ -65,6 +65,16 @@ struct NodePlan {
   const Json* scale = nullptr;
   const Json* components = nullptr;
   const Json* children = nullptr;
+  // The members' values read once; each is null (or not ok) where the member is absent or of the
+  // wrong kind, and the builder warns at every instance as it would reading the member.
+  const std::string* nameText = nullptr;
+  const std::string* tagText = nullptr;
+  bool activeOk = false, activeValue = true;
+  int layerValue = -1;
+  bool positionOk = false, rotationOk = false, scaleOk = false;
+  Vec3 positionValue, rotationValue, scaleValue;
+  bool isObject = false;  // false for an entry of children that is no object
+  bool componentsArray = false, childrenArray = false;
   std::vector<std::string> ignored;  // members a template reference does not use, in their order
   std::vector<Comp> comps;           // when components is an array: one per entry
   std::vector<NodePlan> kids;        // when children is an array: one per entry (empty for a non-object)
@@ -72,6 +82,7 @@ struct NodePlan {
 
 // Reads t's members once; children to depth levels below t.
 void PlanNode(const Json& t, NodePlan& p, int depth) {
+  p.isObject = true;
   auto member = [&](const char* key) -> const Json* {
     auto it = t.find(key);
     return it == t.end() ? nullptr : &*it;
@@ -84,6 +95,18 @@ void PlanNode(const Json& t, NodePlan& p, int depth) {
   p.position = member("position");
   p.rotation = member("rotation");
   p.scale = member("scale");
+  if (p.name && p.name->is_string()) p.nameText = &p.name->get_ref<const std::string&>();
+  if (p.tag && p.tag->is_string()) p.tagText = &p.tag->get_ref<const std::string&>();
+  if (p.active && p.active->is_boolean()) {
+    p.activeOk = true;
+    p.activeValue = p.active->get<bool>();
+  }
+  if (p.layer && p.layer->is_number_integer() && p.layer->get<std::int64_t>() >= 0 &&
+      p.layer->get<std::int64_t>() < 32)
+    p.layerValue = static_cast<int>(p.layer->get<std::int64_t>());
+  p.positionOk = p.position && ReadVec3(*p.position, &p.positionValue);
+  p.rotationOk = p.rotation && ReadVec3(*p.rotation, &p.rotationValue);
+  p.scaleOk = p.scale && ReadVec3(*p.scale, &p.scaleValue);
   if (p.templ) {
     static const char* const kKnown[] = {"template", "name",     "active",   "tag",
                                          "layer",    "position", "rotation", "scale"};
@@ -95,7 +118,9 @@ void PlanNode(const Json& t, NodePlan& p, int depth) {
   }
   p.components = member("components");
   p.children = member("children");
-  if (p.components && p.components->is_array()) {
+  p.componentsArray = p.components && p.components->is_array();
+  p.childrenArray = p.children && p.children->is_array();
+  if (p.componentsArray) {
     p.comps.resize(p.components->size());
     for (std::size_t i = 0; i < p.comps.size(); ++i) {
       const Json& c = (*p.components)[i];
@@ -108,7 +133,7 @@ void PlanNode(const Json& t, NodePlan& p, int depth) {
       comp.fields.erase("type");
     }
   }
-  if (p.children && p.children->is_array() && depth + 1 < kMaxDepth) {
+  if (p.childrenArray && depth + 1 < kMaxDepth) {
     p.kids.resize(p.children->size());
     for (std::size_t i = 0; i < p.kids.size(); ++i)
       if ((*p.children)[i].is_object()) PlanNode((*p.children)[i], p.kids[i], depth + 1);
@@ -140,24 +165,12 @@ class TreeBuilder {
   Object* Build(const NodePlan& t, Object* parent, const std::string& givenName, int depth) {
     if (t.templ) return BuildReference(t, *t.templ, parent, givenName, depth);
     const bool root = depth == 0;
-    std::string name = givenName;
-    if (const Json* n = t.name) {
-      if (n->is_string()) {
-        if (!root || name.empty()) name = n->get_ref<const std::string&>();
-      } else {
-        Warn(parent, "member 'name' is not a string");
-      }
-    }
-    if (name.empty()) name = "Object";
-    Object* obj = Object::Create(std::move(name), parent);
+    if (t.name && !t.nameText) Warn(parent, "member 'name' is not a string");
+    const std::string& name = t.nameText && (!root || givenName.empty()) ? *t.nameText : givenName;
+    Object* obj = Object::Create(name.empty() ? std::string("Object") : name, parent);
     // The root stays inactive until the whole tree exists; children keep their own flag.
-    bool active = true;
-    if (const Json* a = t.active) {
-      if (a->is_boolean())
-        active = a->get<bool>();
-      else
-        Warn(obj, "member 'active' is not a bool");
-    }
+    const bool active = t.activeValue;
+    if (t.active && !t.activeOk) Warn(obj, "member 'active' is not a bool");
     if (root) {
       rootActive_ = active;
       obj->SetActive(false);
@@ -167,22 +180,24 @@ class TreeBuilder {
     ApplyProperties(t, obj);
     AddComponents(t, obj);
 
-    if (const Json* children = t.children) {
-      if (!children->is_array()) {
+    if (t.children) {
+      if (!t.childrenArray) {
         Warn(obj, "member 'children' is not an array");
       } else if (depth + 1 >= kMaxDepth) {
         Warn(obj, "children nested deeper than " + std::to_string(kMaxDepth) + " levels are left out");
       } else {
-        for (std::size_t i = 0; i < children->size(); ++i) {
+        // The plan holds every entry here: it was made to kMaxDepth below its own root, and the
+        // build stands at least as deep.
+        for (const NodePlan& kid : t.kids) {
           if (++count_ > kMaxObjects) {
             Warn(obj, "more than " + std::to_string(kMaxObjects) + " objects; the rest are left out");
             break;
           }
-          if (!(*children)[i].is_object()) {
+          if (!kid.isObject) {
             Warn(obj, "a child is not an object");
             continue;
           }
-          Build(t.kids[i], obj, {}, depth + 1);
+          Build(kid, obj, {}, depth + 1);
         }
       }
     }
@@ -216,20 +231,18 @@ class TreeBuilder {
     chain_.push_back(plan.key);
     std::string_view saved = std::exchange(prefix_, plan.prefix);
     const bool root = depth == 0;
-    std::string name = givenName;
-    if (const Json* n = ref.name; n && n->is_string() && (!root || name.empty()))
-      name = n->get_ref<const std::string&>();
+    const std::string& name = ref.nameText && (!root || givenName.empty()) ? *ref.nameText : givenName;
     Object* obj = Build(plan.root, parent, name, depth);
     prefix_ = saved;
     chain_.pop_back();
     if (!name.empty() && obj->name() != name) obj->SetName(name);
-    if (const Json* a = ref.active) {
-      if (!a->is_boolean())
+    if (ref.active) {
+      if (!ref.activeOk)
         Warn(obj, "member 'active' is not a bool");
       else if (root)
-        rootActive_ = a->get<bool>();
+        rootActive_ = ref.activeValue;
       else
-        obj->SetActive(a->get<bool>());
+        obj->SetActive(ref.activeValue);
     }
     ApplyProperties(ref, obj);
     return obj;
@@ -254,34 +267,33 @@ class TreeBuilder {
   }
 
   static void ApplyProperties(const NodePlan& t, Object* obj) {
-    if (const Json* tag = t.tag) {
-      if (tag->is_string())
-        obj->SetTag(tag->get<std::string>());
+    if (t.tag) {
+      if (t.tagText)
+        obj->SetTag(*t.tagText);
       else
         Warn(obj, "member 'tag' is not a string");
     }
-    if (const Json* layer = t.layer) {
-      if (layer->is_number_integer() && layer->get<std::int64_t>() >= 0 && layer->get<std::int64_t>() < 32)
-        obj->SetLayer(static_cast<int>(layer->get<std::int64_t>()));
+    if (t.layer) {
+      if (t.layerValue >= 0)
+        obj->SetLayer(t.layerValue);
       else
         Warn(obj, "member 'layer' is not a layer number (0 to 31)");
     }
-    Vec3 v;
-    if (const Json* p = t.position) {
-      if (ReadVec3(*p, &v))
-        obj->SetLocalPosition(v);
+    if (t.position) {
+      if (t.positionOk)
+        obj->SetLocalPosition(t.positionValue);
       else
         Warn(obj, "member 'position' is not three numbers");
     }
-    if (const Json* r = t.rotation) {
-      if (ReadVec3(*r, &v))
-        obj->SetLocalEulerAngles(v);
+    if (t.rotation) {
+      if (t.rotationOk)
+        obj->SetLocalEulerAngles(t.rotationValue);
       else
         Warn(obj, "member 'rotation' is not three numbers");
     }
-    if (const Json* s = t.scale) {
-      if (ReadVec3(*s, &v))
-        obj->SetLocalScale(v);
+    if (t.scale) {
+      if (t.scaleOk)
+        obj->SetLocalScale(t.scaleValue);
       else
         Warn(obj, "member 'scale' is not three numbers");
     }
@@ -289,7 +301,7 @@ class TreeBuilder {
 
   static void AddComponents(const NodePlan& t, Object* obj) {
     if (!t.components) return;
-    if (!t.components->is_array()) {
+    if (!t.componentsArray) {
       Warn(obj, "member 'components' is not an array");
       return;
     }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fstream>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/assets/asset_path.h"
 #include "engine/assets/assets.h"
@@ -28,13 +29,26 @@ struct AssetBundle::Impl {
   std::uint64_t dataStart = 0;
   std::vector<Entry> entries;
   std::unordered_map<std::string, std::size_t> byKey;
-  std::unordered_map<std::string, Asset> cache;
+  std::vector<Asset> loaded;  // by entry: what Load made of it, kept until unloaded
   bool open = false;
 
-  const Entry* Find(std::string_view assetPath) const {
-    if (!open || assetPath.empty() || assetPath.back() == '/' || assetPath.back() == '\\') return nullptr;
-    auto it = byKey.find(PathKey(assetPath));
+  // A folder's path names no asset.
+  static bool Nameable(std::string_view assetPath) {
+    return !assetPath.empty() && assetPath.back() != '/' && assetPath.back() != '\\';
+  }
+  // The key written into a kept buffer, one per thread.
+  static const std::string& KeyOf(std::string_view assetPath) {
+    thread_local std::string key;
+    AssignPathKey(key, assetPath);
+    return key;
+  }
+  const Entry* FindKey(const std::string& key) const {
+    if (!open) return nullptr;
+    auto it = byKey.find(key);
     return it == byKey.end() ? nullptr : &entries[it->second];
+  }
+  const Entry* Find(std::string_view assetPath) const {
+    return Nameable(assetPath) ? FindKey(KeyOf(assetPath)) : nullptr;
   }
 
   Asset Load(std::string_view assetPath) {
@@ -43,20 +57,25 @@ struct AssetBundle::Impl {
       Log::Debug("asset bundle '" + name + "' has no asset '" + std::string(assetPath) + "'");
       return nullptr;
     }
-    std::string key = PathKey(e->name);
-    if (auto it = cache.find(key); it != cache.end()) return it->second;
-    std::string bytes(static_cast<std::size_t>(e->size), '\0');
+    return Load(*e);
+  }
+
+  // e: one of entries (the index keeps one entry per key, so an entry stands for its key).
+  Asset Load(const Entry& e) {
+    const auto i = static_cast<std::size_t>(&e - entries.data());
+    if (loaded[i]) return loaded[i];
+    std::string bytes(static_cast<std::size_t>(e.size), '\0');
     file.clear();
-    file.seekg(static_cast<std::streamoff>(dataStart + e->offset));
-    if (e->size > 0) {
-      file.read(bytes.data(), static_cast<std::streamsize>(e->size));
-      if (!file || static_cast<std::uint64_t>(file.gcount()) != e->size) {
-        Log::Warning("asset bundle '" + name + "': cannot read '" + e->name + "' from " + path);
+    file.seekg(static_cast<std::streamoff>(dataStart + e.offset));
+    if (e.size > 0) {
+      file.read(bytes.data(), static_cast<std::streamsize>(e.size));
+      if (!file || static_cast<std::uint64_t>(file.gcount()) != e.size) {
+        Log::Warning("asset bundle '" + name + "': cannot read '" + e.name + "' from " + path);
         return nullptr;
       }
     }
-    Asset a = MakeAsset(e->name, e->extension, e->kind, std::move(bytes));
-    if (a) cache.emplace(std::move(key), a);
+    Asset a = MakeAsset(e.name, e.extension, e.kind, std::move(bytes));
+    if (a && i < loaded.size()) loaded[i] = a;
     return a;
   }
 
@@ -65,7 +84,7 @@ struct AssetBundle::Impl {
     if (file.is_open()) file.close();
     entries.clear();
     byKey.clear();
-    cache.clear();
+    loaded.clear();
   }
 };
 
@@ -163,6 +182,7 @@ std::string ReadIndex(AssetBundle::Impl& b) {
     if (e.offset > dataSize || e.size > dataSize - e.offset) return "entry '" + e.name + "' out of bounds";
     if (!b.byKey.emplace(PathKey(e.name), i).second) return "duplicate entry '" + e.name + "'";
   }
+  b.loaded.resize(b.entries.size());
   return {};
 }
 
@@ -240,15 +260,22 @@ std::size_t AssetBundle::UnloadUnusedAssets() {
   for (auto& w : OpenList()) {
     auto b = w.lock();
     if (!b) continue;
-    released += std::erase_if(b->cache, [](const auto& kv) { return kv.second.use_count() == 1; });
+    for (Asset& a : b->loaded) {
+      if (a && a.use_count() == 1) {
+        a.reset();
+        ++released;
+      }
+    }
   }
   return released;
 }
 
 Asset AssetBundle::LoadFromAnyOpen(std::string_view fullName) {
+  if (!Impl::Nameable(fullName)) return nullptr;
+  const std::string& key = Impl::KeyOf(fullName);  // one key for every bundle asked
   for (auto& w : OpenList()) {
     auto b = w.lock();
-    if (b && b->Find(fullName)) return b->Load(fullName);
+    if (const Impl::Entry* e = b ? b->FindKey(key) : nullptr) return b->Load(*e);
   }
   return nullptr;
 }

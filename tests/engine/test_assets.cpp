@@ -699,6 +699,12 @@ TEST_F(AssetsTest, FindSearchesEveryOpenBundle) {
   EXPECT_EQ(qv::AssetBundle::OpenBundleNames(), (std::vector<std::string>{"ui", "sound"}));
   EXPECT_TRUE(qv::Assets::Find(qv::Assets::FullName("sound", "Effect/Beep.wav")));
   EXPECT_TRUE(qv::Assets::Find("assets/data/ui/text/notes.txt"));
+  // One asset whichever way it is asked for, until nothing holds it.
+  std::weak_ptr<const qv::AssetData> notes = qv::Assets::Find("ASSETS/DATA/UI/TEXT/NOTES.TXT");
+  EXPECT_EQ(notes.lock(), ui->LoadAsset("Assets/Data/ui/Text/Notes.txt"));
+  EXPECT_EQ(qv::AssetBundle::UnloadUnusedAssets(), 2u);  // the notes and the beep found above
+  EXPECT_TRUE(notes.expired());
+  EXPECT_EQ(qv::Assets::Find("assets/data/ui/text/notes.txt")->name(), "Assets/Data/ui/Text/Notes.txt");
   sound->Unload();
   EXPECT_FALSE(qv::Assets::Find("Assets/Data/sound/Effect/Beep.wav"));
   EXPECT_EQ(qv::AssetBundle::OpenBundleNames(), (std::vector<std::string>{"ui"}));
