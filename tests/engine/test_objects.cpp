@@ -18,6 +18,12 @@ using namespace qv;
 
 namespace {
 
+// One of the objects made so far, at random (null when none is made or it is gone).
+Object* PickMade(Rng& rng, const std::vector<Ref<Object>>& made) {
+  return made.empty() ? nullptr
+                      : made[static_cast<std::size_t>(rng.Range(0, static_cast<int>(made.size())))].get();
+}
+
 std::vector<std::string>* g_events = nullptr;
 
 class Recorder : public Component {
@@ -241,8 +247,7 @@ TEST_F(ObjectsTest, DestroyingTreesLeavesTheNameAndTagIndexesAsAScanWouldFindThe
       }
     }
     for (int d = 0; d < 4; ++d) {
-      if (Object* victim = made[static_cast<std::size_t>(rng.Range(0, static_cast<int>(made.size())))].get())
-        Object::Destroy(victim);
+      if (Object* victim = PickMade(rng, made)) Object::Destroy(victim);
     }
     for (const char* tag : {"Untagged", "Object", "UI"}) {
       std::vector<Object*> scan;
@@ -270,10 +275,7 @@ TEST_F(ObjectsTest, LookUpsByNamePathAndTagAnswerAsAScanInCreationOrderThroughCh
   const char* tags[] = {"Untagged", "Object", "UI", "MainCamera"};
   Rng rng(23);
   std::vector<Ref<Object>> made;  // creation order
-  const auto pick = [&]() -> Object* {
-    return made.empty() ? nullptr
-                        : made[static_cast<std::size_t>(rng.Range(0, static_cast<int>(made.size())))].get();
-  };
+  const auto pick = [&] { return PickMade(rng, made); };
   const auto check = [&](int step) {
     std::erase_if(made, [](const Ref<Object>& r) { return !r; });
     for (const char* tag : tags) {
@@ -382,10 +384,7 @@ TEST_F(ObjectsTest, TheTaggedLookUpStampMovesWheneverWhatTheTagIndexesShowChange
   std::vector<std::string> before = snapshot();
   int kept = 0;
   for (int step = 0; step < 1500; ++step) {
-    const auto pick = [&]() -> Object* {
-      return made.empty() ? nullptr
-                          : made[static_cast<std::size_t>(rng.Range(0, static_cast<int>(made.size())))].get();
-    };
+    const auto pick = [&] { return PickMade(rng, made); };
     const std::uint64_t stamp = World::taggedLookupClock();
     Object* o = pick();
     switch (rng.Range(0, 9)) {
@@ -468,10 +467,7 @@ TEST_F(ObjectsTest, TheTaggedTransformStampMovesWheneverATaggedObjectsPlaceCanCh
   int kept = 0;
   const auto value = [&] { return static_cast<float>(rng.Range(-40, 41)) / 8; };
   for (int step = 0; step < 3000; ++step) {
-    const auto pick = [&]() -> Object* {
-      return made.empty() ? nullptr
-                          : made[static_cast<std::size_t>(rng.Range(0, static_cast<int>(made.size())))].get();
-    };
+    const auto pick = [&] { return PickMade(rng, made); };
     const std::uint64_t places = Object::taggedTransformClock();
     const std::uint64_t lookups = World::taggedLookupClock();
     Object* o = pick();
