@@ -204,7 +204,11 @@ TEST(CharacterAI, FirstRunWaitsForTheCharacterAndFacesTheArena) {
     world.Step(kFrame);
     EXPECT_TRUE(ai->m_TotalControl);
     EXPECT_EQ(ai->m_SkillCoolTime_Slots[1][2], 0);
-    EXPECT_TRUE(character->m_IsRotateDirection) << c.map;
+    // Another's character starts at a random heading; one drawn within a degree of the arena ends its
+    // turn in this same frame.
+    EXPECT_TRUE(character->m_IsRotateDirection ||
+                qv::Quat::Angle(obj->rotation(), character->m_RotateTargetDirection) < 1)
+        << c.map;
     const qv::Vec3 toArena = (c.point - obj->position()).Normalized();
     const qv::Vec3 front = character->m_RotateTargetDirection * qv::Vec3(0, 0, -1);
     EXPECT_NEAR(front.x, toArena.x, 0.01f) << c.map;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/random.h"
 #include "engine/resets.h"
 
 namespace testsupport {
@@ -9,6 +10,8 @@ namespace testsupport {
 void FreshStart() {
   qv::Resets::RunAll();
   RegisterForTests();
+  // Every test draws the same numbers on every run, so a test that fails fails again.
+  qv::Random::Seed(1);
 }
 
 }  // namespace testsupport
